@@ -1,0 +1,93 @@
+#include "platform/DateTime.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace mf {
+namespace {
+// Howard Hinnant's civil-date algorithms, on days since 1970-01-01.
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + int64_t(doe) - 719468;
+}
+
+struct Civil {
+    int64_t y;
+    unsigned m, d;
+};
+
+Civil CivilFromDays(int64_t z) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t y = int64_t(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp + (mp < 10 ? 3 : -9);
+    return {y + (m <= 2), m, d};
+}
+
+constexpr int64_t TicksPerDay = DateTime::TicksPerSecond * 86400;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+int64_t DaysSinceEpoch(int64_t ticks) { return FloorDiv(ticks - DateTime::UnixEpochTicks, TicksPerDay); }
+int64_t TicksIntoDay(int64_t ticks) { return (ticks - DateTime::UnixEpochTicks) - DaysSinceEpoch(ticks) * TicksPerDay; }
+} // namespace
+
+int DateTime::Year() const { return int(CivilFromDays(DaysSinceEpoch(ticks)).y); }
+int DateTime::Month() const { return int(CivilFromDays(DaysSinceEpoch(ticks)).m); }
+int DateTime::Day() const { return int(CivilFromDays(DaysSinceEpoch(ticks)).d); }
+int DateTime::Hour() const { return int(TicksIntoDay(ticks) / (TicksPerSecond * 3600)); }
+int DateTime::Minute() const { return int(TicksIntoDay(ticks) / (TicksPerSecond * 60) % 60); }
+int DateTime::Second() const { return int(TicksIntoDay(ticks) / TicksPerSecond % 60); }
+DateTime DateTime::Date() const { return DateTime{ticks - TicksIntoDay(ticks)}; }
+
+DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
+    const int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day));
+    return DateTime{UnixEpochTicks + days * TicksPerDay +
+                    (int64_t(hour) * 3600 + int64_t(minute) * 60 + second) * TicksPerSecond};
+}
+
+std::string DateTime::ToIso8601() const {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", Year(), Month(), Day(), Hour(), Minute(),
+                  Second());
+    return buf;
+}
+
+std::optional<DateTime> DateTime::ParseIso8601(const std::string& text) {
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    char tail[8] = {0};
+    const int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%7s", &y, &mo, &d, &h, &mi, &s, tail);
+    if (n != 3 && n != 6 && n != 7) return std::nullopt;
+    if (n == 3 && text.size() != 10) return std::nullopt;
+    if (n == 7 && std::strcmp(tail, "Z") != 0) return std::nullopt;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || h < 0 || mi < 0 || s < 0)
+        return std::nullopt;
+    return FromCivil(y, mo, d, h, mi, s);
+}
+
+std::optional<DateTime> DateTime::ParseHttpDate(const std::string& text) {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char wk[8] = {0}, mon[8] = {0}, zone[8] = {0};
+    int d, y, h, mi, s;
+    if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d %3s", wk, &d, mon, &y, &h, &mi, &s, zone) != 8)
+        return std::nullopt;
+    if (std::strcmp(zone, "GMT") != 0) return std::nullopt;
+    int m = 0;
+    for (int i = 0; i < 12; ++i)
+        if (std::strcmp(mon, months[i]) == 0) m = i + 1;
+    if (m == 0 || d < 1 || d > 31 || y < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+        return std::nullopt;
+    return FromCivil(y, m, d, h, mi, s);
+}
+} // namespace mf

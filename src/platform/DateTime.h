@@ -1,0 +1,45 @@
+#pragma once
+// A calendar instant with 100 ns ticks counted from 0001-01-01T00:00:00, the range the game's
+// stored dates use ("the minimum date-time" is tick 0). Kind says whether it is UTC or local.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mf {
+struct DateTime {
+    static constexpr int64_t TicksPerSecond = 10'000'000;
+    // Ticks from year 1 to the Unix epoch.
+    static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
+
+    int64_t ticks = 0;
+
+    static DateTime MinValue() { return DateTime{0}; }
+    static DateTime FromUnixSeconds(double seconds) {
+        return DateTime{UnixEpochTicks + int64_t(seconds * double(TicksPerSecond))};
+    }
+    double ToUnixSeconds() const { return double(ticks - UnixEpochTicks) / double(TicksPerSecond); }
+    DateTime AddSeconds(double s) const { return DateTime{ticks + int64_t(s * double(TicksPerSecond))}; }
+    double SecondsSince(const DateTime& earlier) const {
+        return double(ticks - earlier.ticks) / double(TicksPerSecond);
+    }
+
+    int Year() const;
+    int Month() const;
+    int Day() const;
+    int Hour() const;
+    int Minute() const;
+    int Second() const;
+    // Midnight at the start of this instant's day.
+    DateTime Date() const;
+
+    static DateTime FromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+    // "2026-12-23T08:30:00Z" style text (the Z is written always; the reader takes it or not).
+    std::string ToIso8601() const;
+    static std::optional<DateTime> ParseIso8601(const std::string& text);
+    // An HTTP "date" header: "Wed, 23 Dec 2026 08:30:00 GMT".
+    static std::optional<DateTime> ParseHttpDate(const std::string& text);
+
+    auto operator<=>(const DateTime&) const = default;
+};
+} // namespace mf
