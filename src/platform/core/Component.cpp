@@ -1,0 +1,28 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace mf {
+Scene& Component::scene() const { return owner_->scene(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyQueued_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_ || !owner_->activeInHierarchy() || destroyQueued_) return;
+    if (on) {
+        owner_->scene().AwakeAndEnable(this);
+    } else if (enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) { return scene().StartRoutine(this, std::move(routine)); }
+void Component::StopRoutine(RoutineId id) { scene().StopRoutine(id); }
+void Component::StopAllRoutines() { scene().StopRoutinesOf(this); }
+} // namespace mf

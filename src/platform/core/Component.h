@@ -1,0 +1,58 @@
+#pragma once
+// Components: the behaviour attached to a GameObject. The scene calls them in a fixed order:
+// every Awake (set-up), then every Start, then each frame FixedUpdate (per physics step),
+// Update, and the routines. OnEnable/OnDisable follow the active flags; OnDestroy comes last.
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mf {
+class GameObject;
+class Scene;
+struct Collision2D;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+
+    GameObject* gameObject() const { return owner_; }
+    Scene& scene() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Routines stop when the component is destroyed or its object is deactivated.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    const std::shared_ptr<Lifetime>& LifetimeToken() const { return life_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
+    bool destroyQueued_ = false;
+};
+} // namespace mf

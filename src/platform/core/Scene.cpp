@@ -1,0 +1,437 @@
+#include "platform/core/Scene.h"
+
+#include "platform/Log.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace mf {
+namespace {
+Scene* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+} // namespace
+
+double RoutineClock::GameNow() { return g_current ? g_current->time.time : 0.0; }
+double RoutineClock::RealNow() { return g_current ? g_current->time.realtime : 0.0; }
+
+Scene::Scene(uint64_t seed) : random(seed), clock_(std::make_shared<SystemClock>()) { g_current = this; }
+
+Scene::~Scene() {
+    // Routine frames may hold references into objects: drop them first.
+    routines_.clear();
+    tweens.Clear();
+    roots_.clear();
+    systems_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = obj.get();
+    raw->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(obj));
+        parent->RebuildChildView();
+    } else {
+        roots_.push_back(std::move(obj));
+        RebuildRootView();
+    }
+    return raw;
+}
+
+GameObject* Scene::Instantiate(const Template& t, GameObject* parent) {
+    BeginBuild();
+    GameObject* root = t.build ? t.build(*this, parent) : nullptr;
+    EndBuild();
+    return root;
+}
+
+GameObject* Scene::Instantiate(const Template& t, Vec2 worldPosition, GameObject* parent) {
+    BeginBuild();
+    GameObject* root = t.build ? t.build(*this, parent) : nullptr;
+    if (root) root->SetPosition(worldPosition);
+    EndBuild();
+    return root;
+}
+
+void Scene::EndBuild() {
+    if (--buildDepth_ > 0 || !began_) return;
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& r : pending)
+        if (Component* c = r.get()) AwakeAndEnable(c);
+}
+
+void Scene::Register(Component* c) {
+    registry_.push_back(c);
+    if (!began_ || buildDepth_ > 0) {
+        pendingAwake_.push_back(Ref<Component>(c));
+        return;
+    }
+    AwakeAndEnable(c);
+}
+
+void Scene::AwakeAndEnable(Component* c) {
+    if (!c->owner_->activeInHierarchy() || c->destroyQueued_) return;
+    Scene* previous = g_current;
+    g_current = this;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && !c->destroyQueued_ && c->owner_->activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        if (!c->started_) pendingStart_.push_back(Ref<Component>(c));
+    }
+    g_current = previous ? previous : this;
+}
+
+void Scene::RunPendingStarts() {
+    // Starts may add components of their own; those start in the next round of this loop.
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c || c->started_ || !c->isActiveAndEnabled()) {
+                if (c && !c->started_) {
+                    // Not active now: it will be queued again when it is enabled.
+                }
+                continue;
+            }
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::Destroy(GameObject* obj, float delaySeconds) {
+    if (!obj || obj->destroyQueued_) return;
+    if (delaySeconds > 0) {
+        delayed_.push_back({time.time + double(delaySeconds), Ref<GameObject>(obj)});
+        return;
+    }
+    obj->destroyQueued_ = true;
+    destroyQueue_.push_back(Ref<GameObject>(obj));
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->destroyQueued_) return;
+    componentDestroyQueue_.push_back(Ref<Component>(c));
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    std::function<GameObject*(GameObject*)> walk = [&](GameObject* o) -> GameObject* {
+        if (!o->activeSelf() || o->destroyQueued_) return nullptr;
+        if (o->name == name) return o;
+        for (GameObject* ch : o->children())
+            if (GameObject* f = walk(ch)) return f;
+        return nullptr;
+    };
+    for (GameObject* r : rootView_)
+        if (GameObject* f = walk(r)) return f;
+    return nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(const std::string& name) const {
+    for (GameObject* r : rootView_)
+        if (GameObject* f = r->FindDescendant(name)) return f;
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        if (!o->activeSelf() || o->destroyQueued_) return;
+        if (o->tag == tag) out.push_back(o);
+        for (GameObject* ch : o->children()) walk(ch);
+    };
+    for (GameObject* r : rootView_) walk(r);
+    return out;
+}
+
+size_t Scene::ObjectCount() const {
+    size_t n = 0;
+    std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
+        ++n;
+        for (GameObject* ch : o->children()) walk(ch);
+    };
+    for (GameObject* r : rootView_) walk(r);
+    return n;
+}
+
+void Scene::AddResource(const std::string& folder, Template t) { resources_[folder].push_back(std::move(t)); }
+
+const std::vector<Template>& Scene::LoadAll(const std::string& folder) const {
+    static const std::vector<Template> empty;
+    auto it = resources_.find(folder);
+    return it == resources_.end() ? empty : it->second;
+}
+
+const Template* Scene::LoadResource(const std::string& folder, const std::string& name) const {
+    for (const Template& t : LoadAll(folder))
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
+    auto& owners = obj->parent_ ? obj->parent_->children_ : roots_;
+    auto it = std::find_if(owners.begin(), owners.end(), [obj](auto& p) { return p.get() == obj; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    owners.erase(it);
+    if (obj->parent_)
+        obj->parent_->RebuildChildView();
+    else
+        RebuildRootView();
+    return self;
+}
+
+void Scene::RebuildRootView() {
+    rootView_.clear();
+    for (auto& r : roots_) rootView_.push_back(r.get());
+}
+
+void Scene::ForEachComponent(const std::function<void(Component*)>& fn) const {
+    const size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = registry_[i]) fn(c);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Scene::DestroyComponentNow(Component* c) {
+    if (c->destroyQueued_) return;
+    c->destroyQueued_ = true;
+    StopRoutinesOf(c);
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+}
+
+void Scene::DestroyNow(GameObject* obj) {
+    // Children first go through their callbacks, then the whole tree is freed at once.
+    std::vector<GameObject*> order;
+    std::function<void(GameObject*)> collect = [&](GameObject* o) {
+        order.push_back(o);
+        for (GameObject* ch : o->children()) collect(ch);
+    };
+    collect(obj);
+    for (GameObject* o : order) {
+        o->destroyQueued_ = true;
+        for (auto& c : o->components_) DestroyComponentNow(c.get());
+    }
+    for (GameObject* o : order) {
+        tweens.Kill(o);
+        for (auto& s : systems_) s->OnObjectDestroyed(o);
+    }
+    for (GameObject* o : order)
+        for (auto& c : o->components_) std::replace(registry_.begin(), registry_.end(), c.get(), (Component*)nullptr);
+    std::unique_ptr<GameObject> self = Detach(obj);
+    self.reset();
+}
+
+void Scene::FlushDestroyQueue() {
+    // Destroying may queue more (OnDestroy handlers): keep going until nothing is left.
+    for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            DestroyComponentNow(c);
+            GameObject* o = c->owner_;
+            std::replace(registry_.begin(), registry_.end(), c, (Component*)nullptr);
+            if (static_cast<Component*>(o->rect_) == c) o->rect_ = nullptr;
+            auto it = std::find_if(o->components_.begin(), o->components_.end(),
+                                   [c](auto& p) { return p.get() == c; });
+            if (it != o->components_.end()) {
+                (*it)->life_->alive = false;
+                o->components_.erase(it);
+            }
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : objs)
+            if (GameObject* o = r.get()) DestroyNow(o);
+    }
+    registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
+    if (!routine.Valid() || !owner || !owner->owner_->activeInHierarchy()) return 0;
+    auto e = std::make_unique<RoutineEntry>();
+    e->id = nextRoutineId_++;
+    e->owner = owner;
+    e->ownerRef = Ref<Component>(owner);
+    e->routine = std::move(routine);
+    RoutineEntry* raw = e.get();
+    routines_.push_back(std::move(e));
+    const RoutineId id = raw->id;
+    // Like the engine we learn from: a routine runs up to its first wait right away.
+    Resume(*raw);
+    return id;
+}
+
+void Scene::Resume(RoutineEntry& e) {
+    auto root = e.routine.handle();
+    auto& promise = root.promise();
+    promise.wait = {};
+    e.waitFrame = time.frameCount;
+    Scene* previous = g_current;
+    g_current = this;
+    promise.current.resume();
+    g_current = previous ? previous : this;
+    if (root.done()) e.dead = true;
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    for (auto& e : routines_)
+        if (e->id == id) e->dead = true;
+    if (!tickingRoutines_) CompactRoutines();
+}
+
+void Scene::StopRoutinesOf(const Component* owner) {
+    for (auto& e : routines_)
+        if (e->owner == owner) e->dead = true;
+    if (!tickingRoutines_) CompactRoutines();
+}
+
+size_t Scene::RoutineCount() const {
+    size_t n = 0;
+    for (auto& e : routines_)
+        if (!e->dead) ++n;
+    return n;
+}
+
+void Scene::CompactRoutines() {
+    // A routine may stop itself while it runs; its frame is only freed here, once it has returned.
+    if (tickingRoutines_) return;
+    std::vector<std::unique_ptr<RoutineEntry>> dead;
+    auto it = std::stable_partition(routines_.begin(), routines_.end(), [](auto& e) { return !e->dead; });
+    std::move(it, routines_.end(), std::back_inserter(dead));
+    routines_.erase(it, routines_.end());
+    dead.clear();
+}
+
+void Scene::TickRoutines() {
+    tickingRoutines_ = true;
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.dead) continue;
+        if (!e.ownerRef || !e.owner->owner_->activeInHierarchy()) {
+            e.dead = true;
+            continue;
+        }
+        if (e.waitFrame >= time.frameCount) continue; // waited this frame already
+        const WaitState& w = e.routine.handle().promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+        case WaitState::Kind::None:
+        case WaitState::Kind::NextFrame: ready = true; break;
+        case WaitState::Kind::GameTime: ready = time.time + kTimeEpsilon >= w.until; break;
+        case WaitState::Kind::RealTime: ready = time.realtime + kTimeEpsilon >= w.until; break;
+        case WaitState::Kind::Until: ready = w.predicate && w.predicate(); break;
+        case WaitState::Kind::While: ready = !w.predicate || !w.predicate(); break;
+        }
+        if (ready) Resume(e);
+    }
+    tickingRoutines_ = false;
+    CompactRoutines();
+}
+
+// ---------------------------------------------------------------- running
+
+void Scene::Begin() {
+    if (began_) return;
+    g_current = this;
+    began_ = true;
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& r : pending)
+        if (Component* c = r.get()) AwakeAndEnable(c);
+    RunPendingStarts();
+}
+
+void Scene::Frame(float realDeltaSeconds) {
+    g_current = this;
+    if (!began_) Begin();
+    time.frameCount += 1;
+    time.unscaledDeltaTime = realDeltaSeconds;
+    time.deltaTime = realDeltaSeconds * time.timeScale;
+    time.realtime += realDeltaSeconds;
+    time.time += time.deltaTime;
+    if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(realDeltaSeconds);
+
+    for (auto& s : systems_) s->BeforeUpdate(*this);
+    RunPendingStarts();
+
+    fixedAccumulator_ += time.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ + kTimeEpsilon >= time.fixedDeltaTime && steps < 8) {
+        fixedAccumulator_ -= time.fixedDeltaTime;
+        ++steps;
+        ForEachComponent([](Component* c) {
+            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        });
+        for (auto& s : systems_) s->FixedStep(*this, time.fixedDeltaTime);
+    }
+    if (steps == 8) fixedAccumulator_ = 0; // a long stall: drop the backlog instead of spiralling
+
+    ForEachComponent([](Component* c) {
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    });
+    TickRoutines();
+    tweens.Tick(time.deltaTime, realDeltaSeconds);
+    for (auto& s : systems_) s->AfterUpdate(*this);
+
+    if (!delayed_.empty()) {
+        std::vector<Delayed> keep;
+        for (auto& d : delayed_) {
+            if (!d.obj) continue;
+            if (d.at <= time.time + kTimeEpsilon)
+                Destroy(d.obj.get());
+            else
+                keep.push_back(d);
+        }
+        delayed_ = std::move(keep);
+    }
+    FlushDestroyQueue();
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    g_current = this;
+    ForEachComponent([paused](Component* c) {
+        if (c->awoken_ && !c->destroyQueued_) c->OnApplicationPause(paused);
+    });
+}
+
+void Scene::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    g_current = this;
+    ForEachComponent([](Component* c) {
+        if (c->awoken_ && !c->destroyQueued_) c->OnApplicationQuit();
+    });
+    // Every component is disabled (and so saves), then the whole scene goes.
+    ForEachComponent([](Component* c) {
+        if (c->enabledCalled_ && !c->destroyQueued_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    });
+    for (GameObject* r : std::vector<GameObject*>(rootView_)) Destroy(r);
+    FlushDestroyQueue();
+}
+
+void Scene::AddSystem(std::unique_ptr<SceneSystem> system) { systems_.push_back(std::move(system)); }
+} // namespace mf

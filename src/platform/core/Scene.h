@@ -1,0 +1,153 @@
+#pragma once
+// The scene: owns every GameObject, runs the component lifecycle, the routines, the tweens and
+// end-of-frame destruction, and holds the clocks, the input state and the random generator.
+//
+// One frame (Frame): UI pointer routing and other systems' BeforeUpdate, pending Starts,
+// FixedUpdate per physics step, Update, routines, tweens, systems' AfterUpdate, delayed and
+// end-of-frame destruction.
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
+#include "platform/input/Input.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mf {
+class Scene;
+
+// Engine services that hook into the frame (physics, the UI event system, animation).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void BeforeUpdate(Scene&) {}
+    virtual void FixedStep(Scene&, float /*dt*/) {}
+    virtual void AfterUpdate(Scene&) {}
+    virtual void OnObjectDestroyed(GameObject*) {}
+};
+
+// A template: builds a fresh object tree under the given parent and returns its root.
+struct Template {
+    std::string name;
+    std::function<GameObject*(Scene&, GameObject* parent)> build;
+};
+
+class Scene {
+public:
+    explicit Scene(uint64_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that is running now (the one whose frame or set-up is in progress, else the
+    // last one made). Routines' clocks read it.
+    static Scene* Current();
+
+    // ---- objects ----
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Vec2 worldPosition, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+    // Destruction happens at the end of the frame, or once delaySeconds of game time have passed.
+    void Destroy(GameObject* obj, float delaySeconds = 0);
+    void Destroy(Component* c);
+    const std::vector<GameObject*>& roots() const { return rootView_; }
+    GameObject* Find(const std::string& name) const;                 // active objects only
+    GameObject* FindIncludingInactive(const std::string& name) const;
+    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    size_t ObjectCount() const;
+
+    // ---- resource folders ----
+    void AddResource(const std::string& folder, Template t);
+    const std::vector<Template>& LoadAll(const std::string& folder) const;
+    const Template* LoadResource(const std::string& folder, const std::string& name) const;
+
+    // While a build scope is open, new components wait with their set-up until it closes, so
+    // that Awake sees the whole tree. Instantiate opens one itself.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    // ---- running ----
+    void Begin();                       // every Awake/OnEnable, then every Start
+    void Frame(float realDeltaSeconds); // one frame
+    void SendApplicationPause(bool paused);
+    // Quitting: OnApplicationQuit everywhere, then every component is disabled (each can save),
+    // then destroyed.
+    void Quit();
+    bool began() const { return began_; }
+    bool quit() const { return quit_; }
+
+    void AddSystem(std::unique_ptr<SceneSystem> system);
+    template <typename T> T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // ---- services ----
+    GameTime time;
+    Input input;
+    Random random;
+    TweenManager tweens;
+    DeviceClock& clock() const { return *clock_; }
+    void SetClock(std::shared_ptr<DeviceClock> clock) { clock_ = std::move(clock); }
+
+    // ---- routines (used through Component) ----
+    RoutineId StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component* owner);
+    size_t RoutineCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct RoutineEntry {
+        RoutineId id;
+        Component* owner;
+        Ref<Component> ownerRef;
+        Routine routine;
+        int64_t waitFrame = 0;
+        bool dead = false;
+    };
+
+    void Register(Component* c);
+    void AwakeAndEnable(Component* c);
+    void RunPendingStarts();
+    void Resume(RoutineEntry& e);
+    void TickRoutines();
+    void CompactRoutines();
+    void DestroyNow(GameObject* obj);
+    void DestroyComponentNow(Component* c);
+    void FlushDestroyQueue();
+    void RebuildRootView();
+    std::unique_ptr<GameObject> Detach(GameObject* obj);
+    void ForEachComponent(const std::function<void(Component*)>& fn) const;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<GameObject*> rootView_;
+    std::vector<Component*> registry_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    struct Delayed {
+        double at;
+        Ref<GameObject> obj;
+    };
+    std::vector<Delayed> delayed_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineId nextRoutineId_ = 1;
+    bool tickingRoutines_ = false;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::map<std::string, std::vector<Template>> resources_;
+    std::shared_ptr<DeviceClock> clock_;
+    double fixedAccumulator_ = 0;
+    int buildDepth_ = 0;
+    bool began_ = false;
+    bool quit_ = false;
+};
+} // namespace mf

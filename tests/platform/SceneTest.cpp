@@ -1,0 +1,242 @@
+#include "platform/core/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace mf;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string n) : name_(std::move(n)) {}
+    void Awake() override { g_log.push_back(name_ + ".Awake"); }
+    void OnEnable() override { g_log.push_back(name_ + ".OnEnable"); }
+    void Start() override { g_log.push_back(name_ + ".Start"); }
+    void Update() override {
+        if (!updated_) g_log.push_back(name_ + ".Update");
+        updated_ = true;
+    }
+    void OnDisable() override { g_log.push_back(name_ + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(name_ + ".OnDestroy"); }
+    void OnApplicationQuit() override { g_log.push_back(name_ + ".Quit"); }
+
+private:
+    std::string name_;
+    bool updated_ = false;
+};
+
+class Ticker : public Component {
+public:
+    int gameTicks = 0, realTicks = 0;
+    Routine GameLoop() {
+        while (true) {
+            co_await Wait(1.0f);
+            ++gameTicks;
+        }
+    }
+    Routine RealLoop() {
+        while (true) {
+            co_await WaitRealtime(1.0f);
+            ++realTicks;
+        }
+    }
+};
+
+void RunFrames(Scene& s, int n, float dt = 0.01f) {
+    for (int i = 0; i < n; ++i) {
+        s.Frame(dt);
+        s.input.EndFrame();
+    }
+}
+} // namespace
+
+TEST(Scene, EverySetUpThenEveryStartThenFrames) {
+    g_log.clear();
+    Scene s;
+    auto* a = s.CreateObject("a");
+    a->AddComponent<Recorder>("A");
+    auto* b = s.CreateObject("b", a);
+    b->AddComponent<Recorder>("B");
+    auto* hidden = s.CreateObject("hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>("H");
+    s.Begin();
+    RunFrames(s, 1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start",
+                                               "B.Start", "A.Update", "B.Update"}));
+    // An inactive object sets up only once it is shown.
+    g_log.clear();
+    hidden->SetActive(true);
+    RunFrames(s, 1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"H.Awake", "H.OnEnable", "H.Start", "H.Update"}));
+    g_log.clear();
+    s.Quit();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A.Quit", "B.Quit", "H.Quit", "A.OnDisable", "B.OnDisable",
+                                               "H.OnDisable", "A.OnDestroy", "B.OnDestroy", "H.OnDestroy"}));
+}
+
+TEST(Scene, InstantiatedTreeSetsUpAfterItIsWhole) {
+    g_log.clear();
+    Scene s;
+    s.Begin();
+    Template t{"pair", [](Scene& sc, GameObject* parent) {
+                   auto* root = sc.CreateObject("root", parent);
+                   root->AddComponent<Recorder>("R");
+                   auto* child = sc.CreateObject("child", root);
+                   child->AddComponent<Recorder>("C");
+                   return root;
+               }};
+    GameObject* root = s.Instantiate(t, Vec2{2, 3});
+    EXPECT_EQ(root->position(), (Vec2{2, 3}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"R.Awake", "R.OnEnable", "C.Awake", "C.OnEnable"}));
+}
+
+TEST(Scene, DestroyedObjectReadsNullAndStopsItsRoutinesAndTweens) {
+    Scene s;
+    auto* obj = s.CreateObject("o");
+    auto* child = s.CreateObject("c", obj);
+    auto* t = obj->AddComponent<Ticker>();
+    s.Begin();
+    t->StartRoutine(t->GameLoop());
+    bool completed = false;
+    s.tweens.Move(child, {5, 5}, 10.0f).OnComplete([&] { completed = true; });
+    Ref<GameObject> ref(obj), childRef(child);
+    Ref<Ticker> tickerRef(t);
+    RunFrames(s, 150);
+    EXPECT_EQ(t->gameTicks, 1);
+    EXPECT_EQ(s.RoutineCount(), 1u);
+    s.Destroy(obj);
+    EXPECT_TRUE(ref); // still there until the end of the frame
+    RunFrames(s, 1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(tickerRef);
+    EXPECT_EQ(s.RoutineCount(), 0u);
+    EXPECT_EQ(s.tweens.Count(), 0u);
+    RunFrames(s, 1000);
+    EXPECT_FALSE(completed);
+}
+
+TEST(Scene, DelayedDestroyWaitsForGameTime) {
+    Scene s;
+    auto* obj = s.CreateObject("o");
+    Ref<GameObject> ref(obj);
+    s.Begin();
+    s.Destroy(obj, 0.5f);
+    RunFrames(s, 45);
+    EXPECT_TRUE(ref);
+    RunFrames(s, 10);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Scene, RoutinesWaitInGameTimeOrRealTime) {
+    Scene s;
+    auto* t = s.CreateObject("o")->AddComponent<Ticker>();
+    s.Begin();
+    t->StartRoutine(t->GameLoop());
+    t->StartRoutine(t->RealLoop());
+    s.time.timeScale = 0.5f; // game time runs at half speed
+    RunFrames(s, 400);       // 4 real seconds, 2 game seconds
+    EXPECT_EQ(t->gameTicks, 2);
+    EXPECT_EQ(t->realTicks, 4);
+}
+
+TEST(Scene, DeactivatingStopsRoutines) {
+    Scene s;
+    auto* obj = s.CreateObject("o");
+    auto* t = obj->AddComponent<Ticker>();
+    s.Begin();
+    t->StartRoutine(t->GameLoop());
+    RunFrames(s, 110);
+    obj->SetActive(false);
+    obj->SetActive(true);
+    RunFrames(s, 300);
+    EXPECT_EQ(t->gameTicks, 1);
+}
+
+namespace {
+class Nested : public Component {
+public:
+    std::vector<std::string> steps;
+    Routine Inner() {
+        steps.push_back("inner-start");
+        co_await Wait(0.5f);
+        steps.push_back("inner-end");
+    }
+    Routine Outer() {
+        steps.push_back("outer-start");
+        co_await Inner();
+        steps.push_back("outer-after-inner");
+        co_await WaitUntil([this] { return flag; });
+        steps.push_back("outer-end");
+    }
+    bool flag = false;
+};
+} // namespace
+
+TEST(Scene, RoutineAwaitsAnotherAndAPredicate) {
+    Scene s;
+    auto* n = s.CreateObject("o")->AddComponent<Nested>();
+    s.Begin();
+    n->StartRoutine(n->Outer());
+    EXPECT_EQ(n->steps, (std::vector<std::string>{"outer-start", "inner-start"}));
+    RunFrames(s, 60);
+    EXPECT_EQ(n->steps.back(), "outer-after-inner");
+    n->flag = true;
+    RunFrames(s, 1);
+    EXPECT_EQ(n->steps.back(), "outer-end");
+    EXPECT_EQ(s.RoutineCount(), 0u);
+}
+
+TEST(Tween, EndsExactlyOnTargetAndCallsBackOnce) {
+    Scene s;
+    auto* obj = s.CreateObject("o");
+    s.Begin();
+    int calls = 0;
+    const Vec2 target{1.2345f, -6.789f};
+    s.tweens.Move(obj, target, 0.333f).OnComplete([&] { ++calls; });
+    s.tweens.Scale(obj, {2, 2}, 0.1f).SetEase(Ease::OutBack);
+    RunFrames(s, 10);
+    EXPECT_EQ(obj->localScale, (Vec2{2, 2}));
+    RunFrames(s, 100);
+    EXPECT_EQ(obj->position(), target);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Tween, KillWithCompleteJumpsToTheEnd) {
+    Scene s;
+    auto* obj = s.CreateObject("o");
+    s.Begin();
+    int calls = 0;
+    s.tweens.LocalMove(obj, {3, 0}, 5.0f).OnComplete([&] { ++calls; });
+    RunFrames(s, 2);
+    EXPECT_EQ(s.tweens.Kill(obj, true), 1);
+    EXPECT_EQ(obj->localPosition, (Vec2{3, 0}));
+    EXPECT_EQ(calls, 1);
+    RunFrames(s, 600);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Transform, WorldAndLocalAgreeThroughScaledRotatedParents) {
+    Scene s;
+    auto* street = s.CreateObject("street");
+    street->localScale = {0.01f, 0.01f};
+    street->localPosition = {0, 4};
+    auto* zombie = s.CreateObject("zombie", street);
+    zombie->localPosition = {-540, 0};
+    EXPECT_NEAR(zombie->position().x, -5.4f, 1e-5f);
+    EXPECT_NEAR(zombie->position().y, 4.0f, 1e-5f);
+    auto* arm = s.CreateObject("arm", zombie);
+    zombie->localRotation = 90;
+    arm->localPosition = {100, 0};
+    EXPECT_NEAR(arm->position().x, -5.4f, 1e-5f);
+    EXPECT_NEAR(arm->position().y, 5.0f, 1e-5f);
+    arm->SetParent(nullptr, true);
+    EXPECT_NEAR(arm->position().y, 5.0f, 1e-5f);
+    arm->SetPosition({1, 1});
+    EXPECT_NEAR(arm->localPosition.x, 1.0f, 1e-6f);
+}
