@@ -79,6 +79,12 @@ public:
     // then destroyed.
     void Quit();
     bool began() const { return began_; }
+    // Asked by the game (the back key pressed twice); the main loop quits after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Set by the game at set-up; the window loop honours them.
+    int targetFrameRate = 100;
+    bool keepScreenAwake = false;
     bool quit() const { return quit_; }
 
     void AddSystem(std::unique_ptr<SceneSystem> system);
@@ -149,5 +155,6 @@ private:
     int buildDepth_ = 0;
     bool began_ = false;
     bool quit_ = false;
+    bool quitRequested_ = false;
 };
 } // namespace mf

@@ -1,0 +1,26 @@
+#pragma once
+// The thin layer between the main loop and the operating system: start-up of SDL, the event
+// pump (pointer, keys, the back key, the application going to the background and back, the
+// window closing), the clock of the loop and its sleep.
+#include <string>
+
+namespace mf {
+class Input;
+class Renderer;
+
+struct PlatformEvents {
+    bool quit = false;
+    bool background = false;
+    bool foreground = false;
+};
+
+namespace platform {
+// Headless runs use SDL's dummy video and audio drivers: nothing opens, nothing sounds.
+bool Init(bool headless, std::string* error);
+void Shutdown();
+PlatformEvents Pump(Input& input, const Renderer* renderer);
+double NowSeconds();
+void SleepSeconds(double seconds);
+void SetScreenAwake(bool awake);
+} // namespace platform
+} // namespace mf

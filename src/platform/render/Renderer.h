@@ -1,0 +1,45 @@
+#pragma once
+// Draws a scene with SDL2: world sprites by sorting layer and order, then the canvases. The
+// logical 1080 x 1920 screen is letterboxed into the window; an offscreen renderer draws into
+// a software surface of that size for screenshots of headless runs.
+#include "platform/core/Math.h"
+
+#include <memory>
+#include <string>
+
+namespace mf {
+class Scene;
+class Atlas;
+
+struct RenderStats {
+    int sprites = 0;
+    int images = 0;
+    int texts = 0;
+};
+
+class Renderer {
+public:
+    ~Renderer();
+    static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width, int height,
+                                                    std::string* error);
+    static std::unique_ptr<Renderer> CreateOffscreen(std::string* error);
+
+    // Loads the atlas page images of the given atlas into textures.
+    bool LoadTextures(const Atlas& atlas, std::string* error);
+    void Draw(const Scene& scene);
+    void Present();
+    // Writes the last drawn frame (offscreen renderers only) as a PNG.
+    bool SaveScreenshot(const std::string& path, std::string* error);
+    // Window pixels -> logical screen pixels (letterbox aware).
+    Vec2 WindowToLogical(float x, float y) const;
+    const RenderStats& stats() const { return stats_; }
+    Color clearColor = Color::Rgb(30, 24, 48);
+
+    struct Impl;
+
+private:
+    Renderer();
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+} // namespace mf
