@@ -1,0 +1,29 @@
+#pragma once
+// What a unit costs in coins. Every coin purchase of a level makes the next one of that level
+// 15 % dearer; the discount upgrade takes a percentage off every coin price of a unit (shown
+// prices and paid prices alike). Diamond and video units never touch either.
+//
+// The shared values are static, as the shop, the buy button and the upgrades all read them; the
+// arithmetic is also offered as pure functions so it can be used and tested without them.
+namespace mf {
+class UnitPrice {
+  public:
+    // Price growth factor per coin purchase.
+    static constexpr float Precentage = 1.15f;
+    // Discount in percent (0 to 100), set by the discount upgrade; saved.
+    static inline float DiscountPrecentage = 0.0f;
+
+    // (100 - discount) / 100: the factor on every coin price of a unit.
+    static float GetPrecentage(float discountPrecentage);
+    static float GetPrecentage() { return GetPrecentage(DiscountPrecentage); }
+
+    // Raises the catalog price pr in place after a coin purchase.
+    static void IncreasePriceOfItem(float& pr);
+    // The price after one more coin purchase.
+    static float PriceAfterPurchase(float price);
+
+    // What the player pays now for a unit whose catalog price is price.
+    static float CostOf(float price, float discountPrecentage);
+    static float CostOf(float price) { return CostOf(price, DiscountPrecentage); }
+};
+} // namespace mf

@@ -1,0 +1,326 @@
+#include "scene/GameData.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <sstream>
+
+namespace mf {
+namespace {
+using nlohmann::json;
+
+constexpr float ScreenWidth = 1080.0f;
+constexpr float ScreenHeight = 1920.0f;
+constexpr size_t MinimumTiles = 13; // the board can open 13 tiles
+
+// Reads fields of one file and remembers the first thing wrong with it. Every reader returns
+// false once an error is known, so a caller can chain them with && and stop at the first.
+class FieldReader {
+  public:
+    explicit FieldReader(std::string file) : file_(std::move(file)) {}
+
+    const std::string& Error() const { return error_; }
+
+    bool Fail(const std::string& path, const std::string& what) {
+        if (error_.empty()) error_ = path.empty() ? fmt::format("{}: {}", file_, what)
+                                                  : fmt::format("{}: {}: {}", file_, path, what);
+        return false;
+    }
+
+    static std::string Join(const std::string& path, std::string_view key) {
+        return path.empty() ? std::string(key) : fmt::format("{}.{}", path, key);
+    }
+    static std::string Index(const std::string& path, size_t i) { return fmt::format("{}[{}]", path, i); }
+
+    // The object must hold exactly these keys: a misspelt key is a mistake, not an extra.
+    bool OnlyKeys(const json& obj, const std::string& path, std::initializer_list<std::string_view> keys) {
+        if (!error_.empty()) return false;
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool known = false;
+            for (std::string_view k : keys) known = known || it.key() == k;
+            if (!known) return Fail(Join(path, it.key()), "unknown field");
+        }
+        return true;
+    }
+
+    bool Member(const json& obj, const std::string& path, std::string_view key, const json*& out) {
+        if (!error_.empty()) return false;
+        auto it = obj.find(std::string(key));
+        if (it == obj.end()) return Fail(Join(path, key), "missing");
+        out = &*it;
+        return true;
+    }
+
+    bool Object(const json& obj, const std::string& path, std::string_view key, const json*& out) {
+        if (!Member(obj, path, key, out)) return false;
+        if (!out->is_object()) return Fail(Join(path, key), "expected an object");
+        return true;
+    }
+
+    bool Array(const json& obj, const std::string& path, std::string_view key, const json*& out) {
+        if (!Member(obj, path, key, out)) return false;
+        if (!out->is_array()) return Fail(Join(path, key), "expected an array");
+        return true;
+    }
+
+    bool Bool(const json& obj, const std::string& path, std::string_view key, bool& out) {
+        const json* v = nullptr;
+        if (!Member(obj, path, key, v)) return false;
+        if (!v->is_boolean()) return Fail(Join(path, key), "expected true or false");
+        out = v->get<bool>();
+        return true;
+    }
+
+    bool Text(const json& obj, const std::string& path, std::string_view key, std::string& out) {
+        const json* v = nullptr;
+        if (!Member(obj, path, key, v)) return false;
+        if (!v->is_string() || v->get_ref<const std::string&>().empty())
+            return Fail(Join(path, key), "expected a non-empty text");
+        out = v->get<std::string>();
+        return true;
+    }
+
+    // A finite number that fits a float32, at least min (or above it when strictly is set).
+    bool Float(const json& v, const std::string& path, float& out, double min, bool strictly) {
+        if (!error_.empty()) return false;
+        if (!v.is_number()) return Fail(path, "expected a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return Fail(path, "number out of range");
+        if (strictly ? !(d > min) : !(d >= min))
+            return Fail(path, fmt::format("expected a number {} {}", strictly ? "above" : "of at least", min));
+        out = static_cast<float>(d);
+        return true;
+    }
+    bool Float(const json& obj, const std::string& path, std::string_view key, float& out, double min,
+               bool strictly) {
+        const json* v = nullptr;
+        return Member(obj, path, key, v) && Float(*v, Join(path, key), out, min, strictly);
+    }
+
+    bool Int32(const json& obj, const std::string& path, std::string_view key, int32_t& out, int64_t min,
+               int64_t max) {
+        const json* v = nullptr;
+        if (!Member(obj, path, key, v)) return false;
+        if (!v->is_number_integer()) return Fail(Join(path, key), "expected a whole number");
+        const bool isUnsigned = v->is_number_unsigned();
+        const uint64_t u = isUnsigned ? v->get<uint64_t>() : 0;
+        const int64_t i = isUnsigned ? 0 : v->get<int64_t>();
+        if ((isUnsigned && u > uint64_t(max)) || (!isUnsigned && (i < min || i > max)))
+            return Fail(Join(path, key), fmt::format("expected a whole number from {} to {}", min, max));
+        out = static_cast<int32_t>(isUnsigned ? int64_t(u) : i);
+        return true;
+    }
+
+    bool UInt64(const json& obj, const std::string& path, std::string_view key, uint64_t& out) {
+        const json* v = nullptr;
+        if (!Member(obj, path, key, v)) return false;
+        if (!v->is_number_integer()) return Fail(Join(path, key), "expected a whole number");
+        if (!v->is_number_unsigned()) return Fail(Join(path, key), "expected a whole number of 0 or more");
+        out = v->get<uint64_t>();
+        return true;
+    }
+
+    bool Vector3(const json& obj, const std::string& path, std::string_view key, std::array<float, 3>& out) {
+        const json* v = nullptr;
+        if (!Array(obj, path, key, v)) return false;
+        const std::string p = Join(path, key);
+        if (v->size() != 3) return Fail(p, "expected three numbers [x, y, z]");
+        for (size_t i = 0; i < 3; ++i) {
+            if (!Float((*v)[i], Index(p, i), out[i], -std::numeric_limits<double>::max(), false)) return false;
+        }
+        return true;
+    }
+
+    bool Point(const json& v, const std::string& path, ScreenPoint& out) {
+        if (!error_.empty()) return false;
+        if (!v.is_object()) return Fail(path, "expected an object {\"x\": ..., \"y\": ...}");
+        const json* x = nullptr;
+        const json* y = nullptr;
+        if (!OnlyKeys(v, path, {"x", "y"}) || !Member(v, path, "x", x) ||
+            !Float(*x, Join(path, "x"), out.x, 0.0, false) || !Member(v, path, "y", y) ||
+            !Float(*y, Join(path, "y"), out.y, 0.0, false))
+            return false;
+        if (out.x > ScreenWidth) return Fail(Join(path, "x"), "off the 1080 px wide screen");
+        if (out.y > ScreenHeight) return Fail(Join(path, "y"), "off the 1920 px high screen");
+        return true;
+    }
+
+  private:
+    std::string file_;
+    std::string error_;
+};
+
+// Parses a whole file; on failure the error names the file and what went wrong.
+std::optional<json> ReadJsonFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = fmt::format("{}: cannot open the file", path);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json doc;
+    try {
+        doc = json::parse(text.str());
+    } catch (const json::parse_error& e) {
+        // The library's message carries the byte position of the fault.
+        error = fmt::format("{}: not valid JSON: {}", path, e.what());
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        error = fmt::format("{}: expected an object at the top", path);
+        return std::nullopt;
+    }
+    return doc;
+}
+
+bool ReadUnit(FieldReader& r, const json& u, const std::string& path, size_t index, UnitData& out) {
+    if (!u.is_object()) return r.Fail(path, "expected an object");
+    if (!r.OnlyKeys(u, path,
+                    {"type", "price", "earningPerSecond", "damage", "rateOfFire", "sprite", "scale",
+                     "positionOnTile", "startShootingParticle", "hitZombieParticle"}))
+        return false;
+
+    std::string typeName;
+    if (!r.Text(u, path, "type", typeName)) return false;
+    const auto expected = static_cast<UnitType>(index + 1);
+    const std::optional<UnitType> type = ParseUnitType(typeName);
+    if (!type || *type != expected)
+        return r.Fail(FieldReader::Join(path, "type"),
+                      fmt::format("expected \"{}\" (the entries go in level order), got \"{}\"",
+                                  UnitTypeName(expected), typeName));
+    out.type = *type;
+
+    return r.Float(u, path, "price", out.price, 0.0, true) &&
+           r.UInt64(u, path, "earningPerSecond", out.earningPerSecond) &&
+           r.Float(u, path, "damage", out.damage, 0.0, true) &&
+           r.Float(u, path, "rateOfFire", out.rateOfFire, 0.0, true) && r.Text(u, path, "sprite", out.sprite) &&
+           r.Float(u, path, "scale", out.scale, 0.0, true) &&
+           r.Vector3(u, path, "positionOnTile", out.positionOnTile) &&
+           r.Text(u, path, "startShootingParticle", out.startShootingParticle) &&
+           r.Text(u, path, "hitZombieParticle", out.hitZombieParticle);
+}
+
+bool ReadUnits(const std::string& file, std::vector<UnitData>& units, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json* list = nullptr;
+    bool ok = r.OnlyKeys(*doc, "", {"units"}) && r.Array(*doc, "", "units", list);
+    if (ok && list->size() != size_t(UnitTypeCount))
+        ok = r.Fail("units", fmt::format("expected {} entries, one per level, found {}", UnitTypeCount,
+                                         list->size()));
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        UnitData unit;
+        ok = ReadUnit(r, (*list)[i], FieldReader::Index("units", i), i, unit);
+        units.push_back(std::move(unit));
+    }
+    error = r.Error();
+    return ok;
+}
+
+bool ReadBoard(FieldReader& r, const json& b, BoardLayout& out) {
+    const std::string path = "Board";
+    const json* tiles = nullptr;
+    const json* button = nullptr;
+    const json* trash = nullptr;
+    if (!r.OnlyKeys(b, path, {"tileSize", "tiles", "CreateButton", "Trash"}) ||
+        !r.Float(b, path, "tileSize", out.tileSize, 0.0, true) || !r.Array(b, path, "tiles", tiles))
+        return false;
+    const std::string tilesPath = FieldReader::Join(path, "tiles");
+    if (tiles->size() < MinimumTiles)
+        return r.Fail(tilesPath, fmt::format("expected at least {} tiles, found {}", MinimumTiles, tiles->size()));
+    for (size_t i = 0; i < tiles->size(); ++i) {
+        ScreenPoint p;
+        if (!r.Point((*tiles)[i], FieldReader::Index(tilesPath, i), p)) return false;
+        // Two tiles closer than a tile's side would overlap and steal each other's drops.
+        for (size_t j = 0; j < out.tiles.size(); ++j) {
+            const float dx = p.x - out.tiles[j].x;
+            const float dy = p.y - out.tiles[j].y;
+            if (std::fabs(dx) < out.tileSize && std::fabs(dy) < out.tileSize)
+                return r.Fail(FieldReader::Index(tilesPath, i), fmt::format("overlaps tiles[{}]", j));
+        }
+        out.tiles.push_back(p);
+    }
+    return r.Member(b, path, "CreateButton", button) &&
+           r.Point(*button, FieldReader::Join(path, "CreateButton"), out.createButton) &&
+           r.Member(b, path, "Trash", trash) && r.Point(*trash, FieldReader::Join(path, "Trash"), out.trash);
+}
+
+bool ReadGame(const std::string& file, GameData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    bool ok = r.OnlyKeys(d, "",
+                         {"SceneController", "Diamonds", "Experience", "TimeController", "UnitsFieldCombat",
+                          "TutorialSistem", "BufferPrice", "RewardVideoSystem", "UnitSpawner", "BoxProperty",
+                          "Board"});
+
+    SceneControllerSwitches& sc = out.sceneController;
+    ok = ok && r.Object(d, "", "SceneController", o) &&
+         r.OnlyKeys(*o, "SceneController",
+                    {"SavingEnabled", "ShowUnlockedItem", "ShowLevelUpPanel", "ShowOfflineEarning"}) &&
+         r.Bool(*o, "SceneController", "SavingEnabled", sc.SavingEnabled) &&
+         r.Bool(*o, "SceneController", "ShowUnlockedItem", sc.ShowUnlockedItem) &&
+         r.Bool(*o, "SceneController", "ShowLevelUpPanel", sc.ShowLevelUpPanel) &&
+         r.Bool(*o, "SceneController", "ShowOfflineEarning", sc.ShowOfflineEarning);
+
+    StartValues& s = out.start;
+    constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
+    ok = ok && r.Object(d, "", "Diamonds", o) && r.OnlyKeys(*o, "Diamonds", {"Diamond"}) &&
+         r.Int32(*o, "Diamonds", "Diamond", s.Diamond, 0, Int32Max);
+    ok = ok && r.Object(d, "", "Experience", o) && r.OnlyKeys(*o, "Experience", {"userExperience"}) &&
+         r.Float(*o, "Experience", "userExperience", s.userExperience, 0.0, false);
+    // Three video spins a day at most.
+    ok = ok && r.Object(d, "", "TimeController", o) &&
+         r.OnlyKeys(*o, "TimeController", {"watchedVideoCountSpinSistem"}) &&
+         r.Int32(*o, "TimeController", "watchedVideoCountSpinSistem", s.watchedVideoCountSpinSistem, 0, 3);
+    // Four houses.
+    ok = ok && r.Object(d, "", "UnitsFieldCombat", o) && r.OnlyKeys(*o, "UnitsFieldCombat", {"houseNumber"}) &&
+         r.Int32(*o, "UnitsFieldCombat", "houseNumber", s.houseNumber, 1, 4);
+    ok = ok && r.Object(d, "", "TutorialSistem", o) &&
+         r.OnlyKeys(*o, "TutorialSistem", {"TutorialSistemIsFinished", "StartWaveTutorial"}) &&
+         r.Bool(*o, "TutorialSistem", "TutorialSistemIsFinished", s.TutorialSistemIsFinished) &&
+         r.Bool(*o, "TutorialSistem", "StartWaveTutorial", s.StartWaveTutorial);
+    ok = ok && r.Object(d, "", "BufferPrice", o) && r.OnlyKeys(*o, "BufferPrice", {"bufferMoney"}) &&
+         r.UInt64(*o, "BufferPrice", "bufferMoney", s.bufferMoney);
+    ok = ok && r.Object(d, "", "RewardVideoSystem", o) &&
+         r.OnlyKeys(*o, "RewardVideoSystem", {"adsAreAvailable"}) &&
+         r.Bool(*o, "RewardVideoSystem", "adsAreAvailable", s.adsAreAvailable);
+
+    UnitSpawnerTimings& t = out.unitSpawner;
+    ok = ok && r.Object(d, "", "UnitSpawner", o) &&
+         r.OnlyKeys(*o, "UnitSpawner", {"MinimumInterval", "MaximumInterval"}) &&
+         r.Float(*o, "UnitSpawner", "MinimumInterval", t.MinimumInterval, 0.0, true) &&
+         r.Float(*o, "UnitSpawner", "MaximumInterval", t.MaximumInterval, double(t.MinimumInterval), false);
+
+    BoxData& box = out.box;
+    ok = ok && r.Object(d, "", "BoxProperty", o) &&
+         r.OnlyKeys(*o, "BoxProperty", {"timeToOpenBox", "Scale", "PositionOnTile"}) &&
+         r.Float(*o, "BoxProperty", "timeToOpenBox", box.timeToOpenBox, 0.0, false) &&
+         r.Float(*o, "BoxProperty", "Scale", box.Scale, 0.0, true) &&
+         r.Vector3(*o, "BoxProperty", "PositionOnTile", box.PositionOnTile);
+
+    ok = ok && r.Object(d, "", "Board", o) && ReadBoard(r, *o, out.board);
+    error = r.Error();
+    return ok;
+}
+} // namespace
+
+GameDataResult LoadGameData(const std::string& dataDir) {
+    GameDataResult result;
+    const std::string dir = dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + "/";
+    GameData data;
+    if (!ReadUnits(dir + "units.json", data.units, result.error)) return result;
+    if (!ReadGame(dir + "game.json", data, result.error)) return result;
+    result.data = std::move(data);
+    return result;
+}
+} // namespace mf

@@ -1,0 +1,9 @@
+#include "state/Statics.h"
+
+namespace mf {
+std::string Statics::IndexedKey(std::string_view prefix, int32_t index) {
+    std::string key(prefix);
+    key += std::to_string(index);
+    return key;
+}
+} // namespace mf

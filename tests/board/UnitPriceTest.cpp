@@ -1,0 +1,38 @@
+#include "board/UnitPrice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using mf::UnitPrice;
+
+TEST(UnitPrice, DiscountAppliesToThePaidPriceAndGrowthToTheCatalogPrice) {
+    float price = 1000.0f;
+    EXPECT_FLOAT_EQ(UnitPrice::CostOf(price, 10.0f), 900.0f);
+    UnitPrice::IncreasePriceOfItem(price);
+    EXPECT_FLOAT_EQ(price, 1150.0f);
+    EXPECT_FLOAT_EQ(UnitPrice::CostOf(price, 10.0f), 1035.0f);
+}
+
+TEST(UnitPrice, DiscountFactor) {
+    struct Case {
+        float discount;
+        float factor;
+    };
+    for (const Case& c : {Case{0, 1.0f}, Case{10, 0.9f}, Case{25, 0.75f}, Case{100, 0.0f}}) {
+        EXPECT_FLOAT_EQ(UnitPrice::GetPrecentage(c.discount), c.factor) << c.discount;
+    }
+}
+
+TEST(UnitPrice, GrowthCompoundsPerPurchase) {
+    float price = 1000.0f;
+    for (int i = 0; i < 10; ++i) price = UnitPrice::PriceAfterPurchase(price);
+    EXPECT_NEAR(price, 1000.0 * std::pow(1.15, 10), 0.01);
+}
+
+TEST(UnitPrice, SharedDiscountFeedsTheShortForms) {
+    UnitPrice::DiscountPrecentage = 20.0f;
+    EXPECT_FLOAT_EQ(UnitPrice::GetPrecentage(), 0.8f);
+    EXPECT_FLOAT_EQ(UnitPrice::CostOf(2000.0f), 1600.0f);
+    UnitPrice::DiscountPrecentage = 0.0f;
+}
