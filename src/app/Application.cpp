@@ -1,10 +1,129 @@
 #include "app/Application.h"
 
-#include <cstdio>
+#include "app/CommandLine.h"
+#include "app/GameScene.h"
+#include "app/Script.h"
+#include "app/Session.h"
+#include "app/Tools.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/render/Atlas.h"
+#include "platform/render/Renderer.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 namespace mf {
-int RunMain(int, char**) {
-    std::puts("mergefront");
+namespace {
+bool WriteSnapshot(const Session& session, const std::string& path) {
+    const std::string text = session.Snapshot().dump(2) + "\n";
+    if (path == "-") {
+        std::cout << text;
+        std::cout.flush();
+        return true;
+    }
+    std::ofstream out(path);
+    out << text;
+    if (!out) {
+        LogError("--dump-state: cannot write {}", path);
+        return false;
+    }
+    return true;
+}
+
+int RunWindowed(Session& session) {
+    std::string err;
+    auto renderer = Renderer::CreateWindowed("Mergefront", 540, 960, &err);
+    if (!renderer) {
+        std::cerr << "mergefront: cannot open a window (" << err << ")\n"
+                  << "play headless with: mergefront --headless --seconds 60 --screenshot shot.png\n";
+        return 1;
+    }
+    renderer->LoadTextures(Atlas::Main(), nullptr);
+    Scene& scene = session.scene();
+    double last = platform::NowSeconds();
+    while (!scene.quitRequested()) {
+        const double frameStart = platform::NowSeconds();
+        const PlatformEvents ev = platform::Pump(scene.input, renderer.get());
+        if (ev.quit) break;
+        if (ev.background) session.SendToBackground();
+        if (ev.foreground) session.BringToForeground();
+        platform::SetScreenAwake(scene.keepScreenAwake);
+        const double now = platform::NowSeconds();
+        const float dt = float(std::min(0.1, now - last));
+        last = now;
+        session.Frame(dt);
+        renderer->Draw(scene);
+        renderer->Present();
+        if (session.options().seconds && scene.time.time >= *session.options().seconds) break;
+        const double budget = 1.0 / std::max(1, scene.targetFrameRate);
+        platform::SleepSeconds(budget - (platform::NowSeconds() - frameStart));
+    }
     return 0;
+}
+
+int RunHeadless(Session& session) {
+    const double seconds = session.options().seconds.value_or(10.0);
+    session.RunSeconds(seconds);
+    return 0;
+}
+} // namespace
+
+int RunMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "mergefront: " << parsed.error << "\n" << UsageText();
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (!o.command.empty()) return RunTool(o, std::cout, std::cerr);
+
+    std::vector<ScriptLine> script;
+    if (!o.scriptPath.empty()) {
+        std::ifstream in(o.scriptPath);
+        if (!in) {
+            std::cerr << "mergefront: --script: cannot read " << o.scriptPath << "\n";
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ScriptParse sp = ParseScript(ss.str(), o.scriptPath);
+        if (!sp.error.empty()) {
+            std::cerr << "mergefront: " << sp.error << "\n";
+            return 2;
+        }
+        script = std::move(sp.lines);
+    }
+
+    std::string err;
+    if (!platform::Init(o.headless, &err)) {
+        std::cerr << "mergefront: SDL: " << err << "\n";
+        return 1;
+    }
+    int rc = 0;
+    {
+        Session session(o, MakeGameScene());
+        if (!session.ok()) {
+            std::cerr << "mergefront: " << session.error() << "\n";
+            platform::Shutdown();
+            return 2;
+        }
+        session.SetScript(std::move(script));
+        rc = o.headless ? RunHeadless(session) : RunWindowed(session);
+        if (!o.screenshotPath.empty()) {
+            std::string shotErr;
+            if (!session.Screenshot(o.screenshotPath, &shotErr)) {
+                std::cerr << "mergefront: --screenshot: " << shotErr << "\n";
+                rc = rc ? rc : 1;
+            }
+        }
+        if (!o.dumpStatePath.empty() && !WriteSnapshot(session, o.dumpStatePath)) rc = rc ? rc : 1;
+        session.Quit();
+    }
+    CloseLogFile();
+    platform::Shutdown();
+    return rc;
 }
 } // namespace mf

@@ -1,0 +1,106 @@
+#include "app/CommandLine.h"
+
+#include "platform/DateTime.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace mf {
+std::string UsageText() {
+    return "usage: mergefront [--headless] [--seconds S] [--seed N] [--save-dir DIR] [--script FILE]\n"
+           "                  [--dump-state FILE|-] [--screenshot FILE.png] [--now UTC-ISO8601] [--dev]\n"
+           "       mergefront save list|get KEY|set KEY TYPE VALUE|delete KEY [--save-dir DIR]\n"
+           "       mergefront notifications [--save-dir DIR]\n"
+           "       mergefront sounds\n"
+           "       mergefront art-sheet FILE.png\n";
+}
+
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+} // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto need = [&](size_t& i, const std::string& opt) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            r.error = opt + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    size_t i = 0;
+    if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
+        o.command = args[0];
+        if (o.command != "save" && o.command != "notifications" && o.command != "sounds" && o.command != "art-sheet") {
+            r.error = "unknown command '" + o.command + "'";
+            return r;
+        }
+        i = 1;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--save-dir") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            o.saveDir = *v;
+        } else if (!o.command.empty()) {
+            o.commandArgs.push_back(a);
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--seconds") {
+            const std::string* v = need(i, a);
+            double s;
+            if (!v) return r;
+            if (!ParseDouble(*v, s) || s < 0) {
+                r.error = "--seconds: '" + *v + "' is not a number of seconds";
+                return r;
+            }
+            o.seconds = s;
+        } else if (a == "--seed") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            uint64_t n = 0;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || p != v->data() + v->size()) {
+                r.error = "--seed: '" + *v + "' is not a whole number";
+                return r;
+            }
+            o.seed = n;
+            o.seedGiven = true;
+        } else if (a == "--script") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            o.scriptPath = *v;
+        } else if (a == "--dump-state") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            o.dumpStatePath = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            o.screenshotPath = *v;
+        } else if (a == "--now") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            if (!DateTime::ParseIso8601(*v)) {
+                r.error = "--now: '" + *v + "' is not a UTC time like 2026-12-23T08:00:00Z";
+                return r;
+            }
+            o.now = *v;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+} // namespace mf

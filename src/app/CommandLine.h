@@ -1,0 +1,32 @@
+#pragma once
+// The command line of mergefront: options of a run, or a tool subcommand with its words.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mf {
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;
+    uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string saveDir;        // empty: the default save folder
+    std::string scriptPath;
+    std::string dumpStatePath;  // "-" for standard output
+    std::string screenshotPath;
+    std::string now;            // UTC ISO-8601, empty for the machine's clock
+    bool dev = false;
+    // A subcommand (save, notifications, sounds, art-sheet) and the words after it.
+    std::string command;
+    std::vector<std::string> commandArgs;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty on success
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+} // namespace mf

@@ -1,0 +1,5 @@
+#include "app/GameScene.h"
+
+namespace mf {
+SceneBuild MakeGameScene() { return SmokeScene(); }
+} // namespace mf

@@ -1,0 +1,65 @@
+#pragma once
+// One run of the game: the scene, the services around it and the script feeding it. The
+// window loop and the headless runner both drive a Session; scenario tests drive one directly,
+// as a player would, through pointer events and button presses.
+#include "app/CommandLine.h"
+#include "app/Script.h"
+#include "platform/core/Scene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace mf {
+class Renderer;
+
+// What a run needs to know of the game it hosts.
+struct SceneBuild {
+    // Builds every object and template; false (with a message) stops the start.
+    std::function<bool(Scene&, std::string* error)> build;
+    std::function<nlohmann::json(const Scene&)> snapshot;
+};
+
+class Session {
+public:
+    // Builds the scene (set-up and start run at the first frame). A failure leaves error() set.
+    explicit Session(const Options& options, SceneBuild game);
+    ~Session();
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    Scene& scene() { return *scene_; }
+    const Options& options() const { return options_; }
+    const std::string& saveDir() const { return saveDir_; }
+
+    void SetScript(std::vector<ScriptLine> lines);
+    // One frame of the given real length (headless frames are 0.01 s).
+    void Frame(float dt = 0.01f);
+    // Frames until the scene's game time has moved on by `seconds`.
+    void RunSeconds(double seconds);
+    void SendToBackground();
+    void BringToForeground();
+    bool paused() const { return paused_; }
+
+    nlohmann::json Snapshot() const;
+    // Draws the current frame offscreen and writes it as a PNG.
+    bool Screenshot(const std::string& path, std::string* error);
+    // The normal quit path: every component is disabled (and saves) inside one save moment.
+    void Quit();
+
+private:
+    Options options_;
+    SceneBuild game_;
+    std::string saveDir_;
+    std::string error_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<ScriptPlayer> script_;
+    bool paused_ = false;
+    bool quit_ = false;
+};
+
+// The smoke scene: shows the engine working until the game scene takes its place.
+SceneBuild SmokeScene();
+} // namespace mf
