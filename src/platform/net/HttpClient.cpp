@@ -70,7 +70,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 } // namespace
 
 class HttpClient::Worker {
-public:
+  public:
     Worker() : multi_(curl_multi_init()) {}
     ~Worker() {
         Stop();
@@ -106,7 +106,7 @@ public:
         if (multi_) curl_multi_wakeup(multi_);
     }
 
-private:
+  private:
     struct Active {
         std::shared_ptr<HttpTransfer> transfer;
         char errorText[CURL_ERROR_SIZE] = {0};
@@ -120,7 +120,8 @@ private:
                 if (stopping_) break;
                 fresh.swap(queue_);
             }
-            for (auto& t : fresh) Add(std::move(t));
+            for (auto& t : fresh)
+                Add(std::move(t));
             DropCancelled();
 
             int running = 0;
@@ -137,8 +138,10 @@ private:
             std::lock_guard lock(mutex_);
             rest.swap(queue_);
         }
-        for (auto& t : rest) Fail(*t, "HTTP client stopped");
-        while (!active_.empty()) Abandon(active_.begin()->first, "HTTP client stopped");
+        for (auto& t : rest)
+            Fail(*t, "HTTP client stopped");
+        while (!active_.empty())
+            Abandon(active_.begin()->first, "HTTP client stopped");
     }
 
     void Add(std::shared_ptr<HttpTransfer> t) {
@@ -156,7 +159,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, o.maxRedirects));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ToMilliseconds(o.timeoutSeconds, HttpOptions{}.timeoutSeconds));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                         ToMilliseconds(o.timeoutSeconds, HttpOptions{}.timeoutSeconds));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          ToMilliseconds(o.connectTimeoutSeconds, HttpOptions{}.connectTimeoutSeconds));
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -179,7 +183,8 @@ private:
     void DropCancelled() {
         for (auto it = active_.begin(); it != active_.end();) {
             auto next = std::next(it);
-            if (it->second->transfer->cancelled.load(std::memory_order_acquire)) Abandon(it->first, "cancelled");
+            if (it->second->transfer->cancelled.load(std::memory_order_acquire))
+                Abandon(it->first, "cancelled");
             it = next;
         }
     }
@@ -237,7 +242,9 @@ HttpClient::HttpClient() {
     worker_->Start();
 }
 
-HttpClient::~HttpClient() { worker_->Stop(); }
+HttpClient::~HttpClient() {
+    worker_->Stop();
+}
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpOptions& options) {
     auto transfer = std::make_shared<HttpTransfer>();

@@ -10,7 +10,7 @@
 
 namespace mf {
 class HttpClient {
-public:
+  public:
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -21,7 +21,7 @@ public:
 
     class Worker;
 
-private:
+  private:
     std::shared_ptr<Worker> worker_;
 };
 } // namespace mf

@@ -9,7 +9,8 @@ namespace mf {
 namespace {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 } // namespace
@@ -22,13 +23,21 @@ HttpRequest::~HttpRequest() {
     if (transfer_->wake) transfer_->wake();
 }
 
-const std::string& HttpRequest::Url() const { return transfer_->url; }
+const std::string& HttpRequest::Url() const {
+    return transfer_->url;
+}
 
-bool HttpRequest::IsDone() const { return transfer_->done.load(std::memory_order_acquire); }
+bool HttpRequest::IsDone() const {
+    return transfer_->done.load(std::memory_order_acquire);
+}
 
-bool HttpRequest::Ok() const { return IsDone() && transfer_->ok; }
+bool HttpRequest::Ok() const {
+    return IsDone() && transfer_->ok;
+}
 
-int HttpRequest::Status() const { return Ok() ? transfer_->status : 0; }
+int HttpRequest::Status() const {
+    return Ok() ? transfer_->status : 0;
+}
 
 std::string HttpRequest::BodyPrefix(std::size_t n) const {
     if (!Ok()) return {};

@@ -25,7 +25,7 @@ struct HttpOptions {
 };
 
 class HttpRequest {
-public:
+  public:
     explicit HttpRequest(std::shared_ptr<HttpTransfer> transfer);
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
@@ -46,7 +46,7 @@ public:
     // Why the request failed, empty when Ok().
     std::string Error() const;
 
-private:
+  private:
     std::shared_ptr<HttpTransfer> transfer_;
 };
 } // namespace mf

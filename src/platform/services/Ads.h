@@ -9,7 +9,7 @@
 
 namespace mf {
 class Ads {
-public:
+  public:
     using ClosedHandler = std::function<void(bool rewarded)>;
     using HandlerId = int;
 

@@ -8,7 +8,7 @@
 
 namespace mf {
 class Analytics {
-public:
+  public:
     using Params = std::map<std::string, std::string>;
 
     virtual ~Analytics() = default;

@@ -9,8 +9,9 @@
 namespace mf {
 namespace {
 bool LooksLikeAppKey(const std::string& key) {
-    return key.size() == 8 &&
-           std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
 }
 } // namespace
 
@@ -32,7 +33,9 @@ void LocalAds::ValidateIntegration() {
     LogInfo("Ads: integration {}", initialized_ ? "valid (local stand-in)" : "not started");
 }
 
-void LocalAds::SetAdaptersDebug(bool on) { debug_ = on; }
+void LocalAds::SetAdaptersDebug(bool on) {
+    debug_ = on;
+}
 
 void LocalAds::SetPaused(bool paused) {
     paused_ = paused;
@@ -44,7 +47,9 @@ void LocalAds::LoadInterstitial() {
     if (debug_) LogInfo("Ads: interstitial {}", interstitialLoaded_ ? "loaded" : "not loaded (not started)");
 }
 
-bool LocalAds::IsRewardedVideoAvailable() const { return initialized_ && available_ && !video_.showing; }
+bool LocalAds::IsRewardedVideoAvailable() const {
+    return initialized_ && available_ && !video_.showing;
+}
 
 bool LocalAds::ShowRewardedVideo(const std::string& placement) {
     if (!IsRewardedVideoAvailable()) {
@@ -69,7 +74,8 @@ void LocalAds::Close() {
     // earlier handler is skipped (its owner may be gone by then).
     std::vector<HandlerId> ids;
     ids.reserve(handlers_.size());
-    for (const auto& entry : handlers_) ids.push_back(entry.first);
+    for (const auto& entry : handlers_)
+        ids.push_back(entry.first);
     for (HandlerId id : ids) {
         const auto it = handlers_.find(id);
         if (it == handlers_.end()) continue;
@@ -84,5 +90,7 @@ Ads::HandlerId LocalAds::AddRewardedVideoClosedHandler(ClosedHandler handler) {
     return id;
 }
 
-void LocalAds::RemoveRewardedVideoClosedHandler(HandlerId id) { handlers_.erase(id); }
+void LocalAds::RemoveRewardedVideoClosedHandler(HandlerId id) {
+    handlers_.erase(id);
+}
 } // namespace mf

@@ -23,7 +23,7 @@ struct RewardedVideoState {
 };
 
 class LocalAds final : public Ads {
-public:
+  public:
     explicit LocalAds(LocalAdsSettings settings = {});
 
     void Init(const std::string& appKey) override;
@@ -47,7 +47,7 @@ public:
     // only when the countdown had run out.
     void Close();
 
-private:
+  private:
     LocalAdsSettings settings_;
     bool initialized_ = false;
     bool available_;

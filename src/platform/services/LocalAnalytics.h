@@ -12,7 +12,7 @@
 
 namespace mf {
 class LocalAnalytics final : public Analytics {
-public:
+  public:
     using Clock = std::function<DateTime()>;
 
     // No clock: the system's UTC time.
@@ -27,7 +27,7 @@ public:
     // The engine tells the service when its own screens cover the game; passed on to the game.
     void SetGameShown(bool shown);
 
-private:
+  private:
     std::string path_;
     Clock utcNow_;
     std::ofstream file_;

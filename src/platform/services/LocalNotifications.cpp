@@ -31,9 +31,10 @@ bool LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
         LogWarning("Notifications: a channel needs an id");
         return false;
     }
-    ServiceDatabase::Statement upsert(db_, "INSERT OR REPLACE INTO channels (id, name, description, importance,"
-                                           " can_bypass_dnd, can_show_badge, enable_lights, enable_vibration,"
-                                           " lock_screen) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    ServiceDatabase::Statement upsert(db_,
+                                      "INSERT OR REPLACE INTO channels (id, name, description, importance,"
+                                      " can_bypass_dnd, can_show_badge, enable_lights, enable_vibration,"
+                                      " lock_screen) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     return upsert.Bind(1, channel.id)
         .Bind(2, channel.name)
         .Bind(3, channel.description)
@@ -52,14 +53,21 @@ bool LocalNotifications::Schedule(int id, const std::string& channelId, const st
     {
         ServiceDatabase::Statement channel(db_, "SELECT 1 FROM channels WHERE id = ?1");
         if (!channel.Bind(1, channelId).Step()) {
-            LogWarning("Notifications: channel '{}' is not registered; notification {} not scheduled", channelId, id);
+            LogWarning("Notifications: channel '{}' is not registered; notification {} not scheduled",
+                       channelId, id);
             return false;
         }
     }
     // The id is the key, so scheduling an id again replaces the earlier notification.
-    ServiceDatabase::Statement upsert(db_, "INSERT OR REPLACE INTO scheduled (id, channel_id, title, text, fire_ticks)"
-                                           " VALUES (?1, ?2, ?3, ?4, ?5)");
-    return upsert.Bind(1, int64_t(id)).Bind(2, channelId).Bind(3, title).Bind(4, text).Bind(5, fireTimeUtc.ticks).Run();
+    ServiceDatabase::Statement upsert(
+        db_, "INSERT OR REPLACE INTO scheduled (id, channel_id, title, text, fire_ticks)"
+             " VALUES (?1, ?2, ?3, ?4, ?5)");
+    return upsert.Bind(1, int64_t(id))
+        .Bind(2, channelId)
+        .Bind(3, title)
+        .Bind(4, text)
+        .Bind(5, fireTimeUtc.ticks)
+        .Run();
 }
 
 void LocalNotifications::CancelAll() {
@@ -72,8 +80,8 @@ std::vector<ScheduledNotification> LocalNotifications::List() {
     ServiceDatabase::Statement select(db_, "SELECT id, channel_id, title, text, fire_ticks FROM scheduled"
                                            " ORDER BY fire_ticks, id");
     while (select.Step())
-        list.push_back({int(select.ColumnInt(0)), select.ColumnText(1), select.ColumnText(2), select.ColumnText(3),
-                        DateTime{select.ColumnInt(4)}});
+        list.push_back({int(select.ColumnInt(0)), select.ColumnText(1), select.ColumnText(2),
+                        select.ColumnText(3), DateTime{select.ColumnInt(4)}});
     return list;
 }
 
@@ -95,7 +103,7 @@ std::vector<NotificationChannel> LocalNotifications::Channels() {
         c.enableVibration = select.ColumnInt(7) != 0;
         const int64_t visibility = select.ColumnInt(8);
         c.lockScreenVisibility = visibility >= 0 && visibility <= 2 ? LockScreenVisibility(visibility)
-                                                                     : LockScreenVisibility::Public;
+                                                                    : LockScreenVisibility::Public;
         list.push_back(std::move(c));
     }
     return list;

@@ -6,7 +6,7 @@
 
 namespace mf {
 class LocalNotifications final : public Notifications {
-public:
+  public:
     // ReadOnly opens an existing schedule only (for listing it); nothing is created.
     explicit LocalNotifications(const std::string& saveDir,
                                 ServiceDatabase::Mode mode = ServiceDatabase::Mode::ReadWriteCreate);
@@ -22,7 +22,7 @@ public:
     std::vector<ScheduledNotification> List() override;
     std::vector<NotificationChannel> Channels() override;
 
-private:
+  private:
     ServiceDatabase db_;
     bool open_ = false;
 };

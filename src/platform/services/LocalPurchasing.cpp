@@ -75,7 +75,8 @@ std::string LocalPurchasing::LocalizedPriceString(const std::string& productId) 
 void LocalPurchasing::InitiatePurchase(const std::string& productId) {
     const Product* product = Find(productId);
     if (!initialized_ || !product) {
-        LogWarning("Store: cannot sell '{}' ({})", productId, initialized_ ? "unknown product" : "not initialized");
+        LogWarning("Store: cannot sell '{}' ({})", productId,
+                   initialized_ ? "unknown product" : "not initialized");
         return;
     }
     if (!product->availableToPurchase || sheet_) {
@@ -127,7 +128,8 @@ void LocalPurchasing::DeliverUnacknowledged() {
                        pending.transactionId, pending.productId);
             continue;
         }
-        LogInfo("Store: offering unacknowledged transaction {} ({}) again", pending.transactionId, pending.productId);
+        LogInfo("Store: offering unacknowledged transaction {} ({}) again", pending.transactionId,
+                pending.productId);
         Deliver(*product, pending.transactionId);
     }
 }

@@ -23,7 +23,7 @@ struct StoreSheet {
 };
 
 class LocalPurchasing final : public Purchasing {
-public:
+  public:
     LocalPurchasing(const std::string& saveDir, LocalStoreSettings settings);
 
     void Initialize(const std::vector<ProductDefinition>& products, PurchaseListener& listener) override;
@@ -42,7 +42,7 @@ public:
     // The player backs out: OnPurchaseFailed with UserCancelled.
     void CancelSheet();
 
-private:
+  private:
     const Product* Find(const std::string& productId) const;
     void Deliver(const Product& product, const std::string& transactionId);
     void DeliverUnacknowledged();

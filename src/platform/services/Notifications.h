@@ -32,13 +32,13 @@ struct ScheduledNotification {
 };
 
 class Notifications {
-public:
+  public:
     virtual ~Notifications() = default;
     // Registering an id again updates the channel.
     virtual bool RegisterChannel(const NotificationChannel& channel) = 0;
     // False (and logged) for a channel that was never registered; nothing is scheduled then.
-    virtual bool Schedule(int id, const std::string& channelId, const std::string& title, const std::string& text,
-                          DateTime fireTimeUtc) = 0;
+    virtual bool Schedule(int id, const std::string& channelId, const std::string& title,
+                          const std::string& text, DateTime fireTimeUtc) = 0;
     // Every notification of the game, scheduled or already shown.
     virtual void CancelAll() = 0;
     // Soonest first.

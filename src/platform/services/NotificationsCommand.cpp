@@ -29,8 +29,8 @@ int RunNotificationsCommand(const std::string& saveDir, std::ostream& out) {
     const auto list = notifications.List();
     if (list.empty()) out << "No notifications scheduled.\n";
     for (const auto& n : list)
-        out << n.id << '\t' << OneLine(n.channelId) << '\t' << n.fireTimeUtc.ToIso8601() << '\t' << OneLine(n.title)
-            << '\t' << OneLine(n.text) << '\n';
+        out << n.id << '\t' << OneLine(n.channelId) << '\t' << n.fireTimeUtc.ToIso8601() << '\t'
+            << OneLine(n.title) << '\t' << OneLine(n.text) << '\n';
     return 0;
 }
 } // namespace mf

@@ -19,15 +19,17 @@ PurchaseLedger::PurchaseLedger(const std::string& saveDir)
 
 bool PurchaseLedger::RecordPending(const std::string& transactionId, const std::string& productId) {
     if (!open_) return false;
-    ServiceDatabase::Statement insert(db_, "INSERT OR IGNORE INTO transactions"
-                                           " (transaction_id, product_id, state, recorded_utc)"
-                                           " VALUES (?1, ?2, 'pending', strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))");
+    ServiceDatabase::Statement insert(db_,
+                                      "INSERT OR IGNORE INTO transactions"
+                                      " (transaction_id, product_id, state, recorded_utc)"
+                                      " VALUES (?1, ?2, 'pending', strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))");
     return insert.Bind(1, transactionId).Bind(2, productId).Run();
 }
 
 bool PurchaseLedger::MarkAcknowledged(const std::string& transactionId) {
     if (!open_) return false;
-    ServiceDatabase::Statement update(db_, "UPDATE transactions SET state = 'acknowledged' WHERE transaction_id = ?1");
+    ServiceDatabase::Statement update(
+        db_, "UPDATE transactions SET state = 'acknowledged' WHERE transaction_id = ?1");
     return update.Bind(1, transactionId).Run();
 }
 
@@ -36,7 +38,8 @@ std::vector<LedgerTransaction> PurchaseLedger::Unacknowledged() {
     if (!open_) return pending;
     ServiceDatabase::Statement select(db_, "SELECT transaction_id, product_id, recorded_utc FROM transactions"
                                            " WHERE state = 'pending' ORDER BY rowid");
-    while (select.Step()) pending.push_back({select.ColumnText(0), select.ColumnText(1), select.ColumnText(2)});
+    while (select.Step())
+        pending.push_back({select.ColumnText(0), select.ColumnText(1), select.ColumnText(2)});
     return pending;
 }
 

@@ -22,7 +22,7 @@ struct LedgerTransaction {
 };
 
 class PurchaseLedger {
-public:
+  public:
     enum class GrantResult { Granted, AlreadyGranted, Failed };
 
     explicit PurchaseLedger(const std::string& saveDir);
@@ -44,7 +44,7 @@ public:
     // logged and answered with Failed. `grant` changes game state and must not call the ledger.
     GrantResult GrantOnce(const std::string& transactionId, const std::function<void()>& grant);
 
-private:
+  private:
     ServiceDatabase db_;
     bool open_ = false;
 };

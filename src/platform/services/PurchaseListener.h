@@ -40,13 +40,14 @@ const char* ToString(InitializationFailureReason reason);
 const char* ToString(PurchaseFailureReason reason);
 
 class PurchaseListener {
-public:
+  public:
     virtual ~PurchaseListener() = default;
     virtual void OnInitialized() = 0;
     virtual void OnInitializeFailed(InitializationFailureReason reason) = 0;
     // Grant the product. Complete acknowledges the transaction; Pending leaves it to be confirmed
     // later with ConfirmPendingPurchase (or offered again at the next start).
-    virtual PurchaseProcessingResult ProcessPurchase(const Product& product, const std::string& transactionId) = 0;
+    virtual PurchaseProcessingResult ProcessPurchase(const Product& product,
+                                                     const std::string& transactionId) = 0;
     virtual void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) = 0;
 };
 } // namespace mf

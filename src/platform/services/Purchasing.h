@@ -15,7 +15,7 @@
 
 namespace mf {
 class Purchasing {
-public:
+  public:
     virtual ~Purchasing() = default;
 
     // The listener must stay alive until DetachListener (or the service's end). Initializing an

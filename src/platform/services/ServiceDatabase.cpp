@@ -65,10 +65,13 @@ ServiceDatabase::Statement::Statement(ServiceDatabase& db, const char* sql) : db
     }
 }
 
-ServiceDatabase::Statement::~Statement() { sqlite3_finalize(stmt_); }
+ServiceDatabase::Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 ServiceDatabase::Statement& ServiceDatabase::Statement::Bind(int index, const std::string& text) {
-    if (stmt_ && sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
+    if (stmt_ &&
+        sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
         failed_ = true;
         db_.Report("cannot bind a value");
     }
@@ -102,9 +105,12 @@ bool ServiceDatabase::Statement::Run() {
 
 std::string ServiceDatabase::Statement::ColumnText(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt_, column)))
-                : std::string();
+    return text
+               ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(stmt_, column)))
+               : std::string();
 }
 
-int64_t ServiceDatabase::Statement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+int64_t ServiceDatabase::Statement::ColumnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 } // namespace mf

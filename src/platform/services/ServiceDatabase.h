@@ -10,7 +10,7 @@ struct sqlite3_stmt;
 
 namespace mf {
 class ServiceDatabase {
-public:
+  public:
     enum class Mode { ReadWriteCreate, ReadOnly };
 
     // Creates the parent folder in ReadWriteCreate mode. Check IsOpen(); Error() says why not.
@@ -27,7 +27,7 @@ public:
     bool Exec(const char* sql);
 
     class Statement {
-    public:
+      public:
         Statement(ServiceDatabase& db, const char* sql);
         ~Statement();
         Statement(const Statement&) = delete;
@@ -45,13 +45,13 @@ public:
         std::string ColumnText(int column) const;
         int64_t ColumnInt(int column) const;
 
-    private:
+      private:
         ServiceDatabase& db_;
         sqlite3_stmt* stmt_ = nullptr;
         bool failed_ = false;
     };
 
-private:
+  private:
     void Report(const std::string& what);
 
     std::string path_;

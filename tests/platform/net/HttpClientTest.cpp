@@ -17,7 +17,7 @@ namespace {
 // A tiny blocking HTTP/1.1 server on 127.0.0.1, one connection at a time. With answer=false it
 // listens but never accepts: the kernel completes the handshake and the client waits for nothing.
 class TestHttpServer {
-public:
+  public:
     explicit TestHttpServer(bool answer = true) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -36,9 +36,11 @@ public:
         if (thread_.joinable()) thread_.join();
         close(fd_);
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
-private:
+  private:
     void Serve() {
         while (!stop_) {
             pollfd p{fd_, POLLIN, 0};
@@ -65,8 +67,8 @@ private:
     }
 
     static std::string Answer(int status, const std::string& headers, const std::string& body) {
-        return "HTTP/1.1 " + std::to_string(status) + " Test\r\n" + headers + "Content-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 " + std::to_string(status) + " Test\r\n" + headers +
+               "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
     static std::string Reply(const std::string& path) {
@@ -88,7 +90,8 @@ private:
 
 // Well above the short time-outs the tests set and below the 5 s default, so a test only passes
 // when its own time-out was honoured; it never fails for being a little slow.
-bool WaitDone(const mf::HttpRequest& request, std::chrono::milliseconds limit = std::chrono::milliseconds(4000)) {
+bool WaitDone(const mf::HttpRequest& request,
+              std::chrono::milliseconds limit = std::chrono::milliseconds(4000)) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!request.IsDone() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

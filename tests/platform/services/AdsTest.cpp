@@ -18,11 +18,8 @@ TEST(Ads, RewardOnlyWhenTheCountdownRanOut) {
         bool paused;
         bool rewarded;
     } cases[] = {
-        {{}, false, false},
-        {{2.0f, 2.9f}, false, false},
-        {{2.0f, 3.0f}, false, true},
-        {{10.0f}, false, true},
-        {{10.0f}, true, false}, // the application is away: the video waits
+        {{}, false, false},     {{2.0f, 2.9f}, false, false}, {{2.0f, 3.0f}, false, true},
+        {{10.0f}, false, true}, {{10.0f}, true, false}, // the application is away: the video waits
     };
     for (const auto& c : cases) {
         mf::LocalAds ads = StartedAds();
@@ -31,7 +28,8 @@ TEST(Ads, RewardOnlyWhenTheCountdownRanOut) {
         ASSERT_TRUE(ads.ShowRewardedVideo("shop"));
         EXPECT_FALSE(ads.IsRewardedVideoAvailable()) << "one video at a time";
         ads.SetPaused(c.paused);
-        for (float dt : c.frames) ads.Update(dt);
+        for (float dt : c.frames)
+            ads.Update(dt);
         EXPECT_EQ(ads.Video().canClose, c.rewarded);
         ads.Close();
         EXPECT_EQ(closed, std::vector<bool>{c.rewarded});

@@ -28,9 +28,11 @@ TEST(Analytics, EventsAreAppendedAsJsonLines) {
     mf::SetLogToStderr(true);
     std::ifstream in(mf::LocalAnalytics::FilePath(dir.str()));
     std::vector<nlohmann::json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (nlohmann::json{{"time", "2026-12-23T08:30:00Z"}, {"event", "fb_mobile_level_achieved"}}));
+    EXPECT_EQ(lines[0],
+              (nlohmann::json{{"time", "2026-12-23T08:30:00Z"}, {"event", "fb_mobile_level_achieved"}}));
     EXPECT_EQ(lines[1]["event"], "fb_mobile_content_view");
     EXPECT_EQ(lines[1]["params"]["placement"], "shop \"quoted\"");
 }

@@ -63,9 +63,10 @@ TEST(Notifications, CommandListsTheSchedule) {
     }
     std::ostringstream out;
     EXPECT_EQ(mf::RunNotificationsCommand(dir.str(), out), 0);
-    EXPECT_EQ(out.str(), "1\tOfflineEarning\t2026-12-23T10:30:00Z\tOffline Earning\tgrab your coins\n"
-                         "3\tComeBackAfterSevenDays\t2026-12-30T08:30:00Z\tYour tower is left without defence!\t"
-                         "Come back soon\n");
+    EXPECT_EQ(out.str(),
+              "1\tOfflineEarning\t2026-12-23T10:30:00Z\tOffline Earning\tgrab your coins\n"
+              "3\tComeBackAfterSevenDays\t2026-12-30T08:30:00Z\tYour tower is left without defence!\t"
+              "Come back soon\n");
 }
 
 TEST(Notifications, CommandReportsADamagedScheduleAndLeavesIt) {

@@ -8,9 +8,15 @@
 
 namespace {
 const std::vector<mf::ProductDefinition> Products = {
-    {"diamonds_30", mf::ProductType::Consumable, {{"GooglePlay", "diamonds_30"}, {"MacAppStore", "Diamonds_30"}}},
-    {"diamonds_180", mf::ProductType::Consumable, {{"GooglePlay", "diamonds_180"}, {"MacAppStore", "Diamonds_180"}}},
-    {"membership", mf::ProductType::Subscription, {{"GooglePlay", "membership"}, {"MacAppStore", "Membership"}}},
+    {"diamonds_30",
+     mf::ProductType::Consumable,
+     {{"GooglePlay", "diamonds_30"}, {"MacAppStore", "Diamonds_30"}}},
+    {"diamonds_180",
+     mf::ProductType::Consumable,
+     {{"GooglePlay", "diamonds_180"}, {"MacAppStore", "Diamonds_180"}}},
+    {"membership",
+     mf::ProductType::Subscription,
+     {{"GooglePlay", "membership"}, {"MacAppStore", "Membership"}}},
 };
 
 mf::LocalStoreSettings Prices(std::string store = "GooglePlay") {
@@ -28,7 +34,8 @@ struct Game : mf::PurchaseListener {
         ++deliveries;
         store.Ledger().GrantOnce(tx, [&] { diamonds += product.definition.id == "diamonds_30" ? 30 : 100; });
         // The game "dies" before it can tell the store: the answer never arrives.
-        return dieBeforeAcknowledging ? mf::PurchaseProcessingResult::Pending : mf::PurchaseProcessingResult::Complete;
+        return dieBeforeAcknowledging ? mf::PurchaseProcessingResult::Pending
+                                      : mf::PurchaseProcessingResult::Complete;
     }
     void OnPurchaseFailed(const mf::Product& product, mf::PurchaseFailureReason reason) override {
         failures.push_back(product.definition.id + ":" + mf::ToString(reason));
@@ -119,8 +126,9 @@ TEST(Purchasing, RefusalsReachTheListenerAndGrantNothing) {
     store.InitiatePurchase("membership");
     store.InitiatePurchase("diamonds_30");
     store.InitiatePurchase("no_such_product");
-    EXPECT_EQ(game.failures, (std::vector<std::string>{"diamonds_30:UserCancelled", "diamonds_180:ProductUnavailable",
-                                                       "diamonds_30:ExistingPurchasePending"}));
+    EXPECT_EQ(game.failures,
+              (std::vector<std::string>{"diamonds_30:UserCancelled", "diamonds_180:ProductUnavailable",
+                                        "diamonds_30:ExistingPurchasePending"}));
     EXPECT_EQ(store.Sheet()->productId, "membership");
     EXPECT_EQ(game.diamonds, 0);
     EXPECT_TRUE(store.Ledger().Unacknowledged().empty());

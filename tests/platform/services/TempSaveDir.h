@@ -10,8 +10,8 @@
 struct TempSaveDir {
     TempSaveDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = std::filesystem::temp_directory_path() /
-               ("mf_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(getpid()));
+        path = std::filesystem::temp_directory_path() / ("mf_" + std::string(info->test_suite_name()) + "_" +
+                                                         info->name() + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(path);
     }
     ~TempSaveDir() { std::filesystem::remove_all(path); }
