@@ -1,0 +1,27 @@
+#pragma once
+// HTTP GETs on libcurl, for the network clock and the connectivity probe. One worker thread per
+// client runs every transfer at once (a curl multi handle); Get() only queues and returns at once.
+// HTTPS always checks the certificate and the host name. Destroying the client cancels whatever
+// is still running; requests the game still holds then read as failed.
+#include "platform/net/HttpRequest.h"
+
+#include <memory>
+#include <string>
+
+namespace mf {
+class HttpClient {
+  public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Only http:// and https:// addresses are fetched (redirects included); anything else fails.
+    std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
+
+    class Worker;
+
+  private:
+    std::shared_ptr<Worker> worker_;
+};
+} // namespace mf

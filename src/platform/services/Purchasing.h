@@ -1,0 +1,36 @@
+#pragma once
+// The in-app purchasing service as the game sees it: register products, hear back through a
+// listener, start purchases, read localized prices. A real store SDK goes behind this interface;
+// LocalPurchasing is the stand-in with an on-screen store sheet.
+//
+// Every callback comes on the main thread. ProcessPurchase may be called again for a transaction
+// the game has seen before (it was not acknowledged before the game stopped), so grants go
+// through Ledger().GrantOnce(transactionId, ...).
+#include "platform/services/PurchaseLedger.h"
+#include "platform/services/PurchaseListener.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mf {
+class Purchasing {
+  public:
+    virtual ~Purchasing() = default;
+
+    // The listener must stay alive until DetachListener (or the service's end). Initializing an
+    // initialized service only attaches the new listener and says OnInitialized again (the
+    // products stay as first registered); either way, unacknowledged transactions follow.
+    virtual void Initialize(const std::vector<ProductDefinition>& products, PurchaseListener& listener) = 0;
+    // Call when the listener goes away (its scene ends); callbacks stop until the next Initialize.
+    virtual void DetachListener() = 0;
+    virtual bool IsInitialized() const = 0;
+    virtual std::optional<Product> FindProduct(const std::string& productId) const = 0;
+    // The answer comes later, through ProcessPurchase or OnPurchaseFailed.
+    virtual void InitiatePurchase(const std::string& productId) = 0;
+    // "" for an unknown product or before initialization.
+    virtual std::string LocalizedPriceString(const std::string& productId) const = 0;
+    virtual void ConfirmPendingPurchase(const std::string& transactionId) = 0;
+    virtual PurchaseLedger& Ledger() = 0;
+};
+} // namespace mf
