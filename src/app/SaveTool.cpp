@@ -24,11 +24,20 @@ std::string Escaped(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -36,13 +45,20 @@ std::string Escaped(const std::string& text) {
 
 std::string ValueHint(ValueType type) {
     switch (type) {
-    case ValueType::Bool: return "true or false";
-    case ValueType::Int: return "a whole number from -2147483648 to 2147483647";
-    case ValueType::Float: return "a number such as 1.5, -2e3, inf or nan";
-    case ValueType::ULong: return "a whole number from 0 to 18446744073709551615";
-    case ValueType::String: return "any text";
-    case ValueType::DateTime: return "a UTC date-time such as 2026-12-23T08:30:00Z";
-    case ValueType::Vector3: return "three numbers as x,y,z";
+    case ValueType::Bool:
+        return "true or false";
+    case ValueType::Int:
+        return "a whole number from -2147483648 to 2147483647";
+    case ValueType::Float:
+        return "a number such as 1.5, -2e3, inf or nan";
+    case ValueType::ULong:
+        return "a whole number from 0 to 18446744073709551615";
+    case ValueType::String:
+        return "any text";
+    case ValueType::DateTime:
+        return "a UTC date-time such as 2026-12-23T08:30:00Z";
+    case ValueType::Vector3:
+        return "three numbers as x,y,z";
     }
     return "";
 }
@@ -100,8 +116,8 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
         if (!type) return UsageError(err, "unknown TYPE '" + args[2] + "'");
         const auto value = ValueFromText(*type, args[3]);
         if (!value)
-            return UsageError(err, "'" + args[3] + "' is not a " + ValueTypeName(*type) + " value (expected " +
-                                       ValueHint(*type) + ")");
+            return UsageError(err, "'" + args[3] + "' is not a " + ValueTypeName(*type) +
+                                       " value (expected " + ValueHint(*type) + ")");
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
         if (store->Save(key, *value)) return Done;

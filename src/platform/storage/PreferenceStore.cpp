@@ -12,7 +12,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& folder
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(store)));
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return store_->KeyExists(key); }
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return store_->KeyExists(key);
+}
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {
     return store_->LoadInt(key).ValueOr(fallback);
@@ -27,10 +29,16 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 }
 
 // The interface has no room for a failure; the store has already logged it.
-void PreferenceStore::SetInt(const std::string& key, int value) { store_->SaveInt(key, value); }
-void PreferenceStore::SetFloat(const std::string& key, float value) { store_->SaveFloat(key, value); }
+void PreferenceStore::SetInt(const std::string& key, int value) {
+    store_->SaveInt(key, value);
+}
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+    store_->SaveFloat(key, value);
+}
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
     store_->SaveString(key, value);
 }
-void PreferenceStore::DeleteKey(const std::string& key) { store_->DeleteKey(key); }
+void PreferenceStore::DeleteKey(const std::string& key) {
+    store_->DeleteKey(key);
+}
 } // namespace mf

@@ -11,7 +11,7 @@ namespace mf {
 class SaveStore;
 
 class PreferenceStore final : public Preferences {
-public:
+  public:
     static constexpr const char* FileName = "prefs.db";
 
     // Nothing (and a log line) when it cannot be opened; callers then keep preferences in memory.
@@ -27,7 +27,7 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
 
-private:
+  private:
     explicit PreferenceStore(std::unique_ptr<SaveStore> store);
     std::unique_ptr<SaveStore> store_;
 };

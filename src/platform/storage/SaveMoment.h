@@ -5,7 +5,7 @@
 
 namespace mf {
 class SaveMoment {
-public:
+  public:
     explicit SaveMoment(SaveStore& store) : store_(store) { store_.BeginSaveMoment(); }
     ~SaveMoment() {
         if (open_) store_.RollbackSaveMoment();
@@ -24,7 +24,7 @@ public:
         open_ = false;
     }
 
-private:
+  private:
     SaveStore& store_;
     bool open_ = true;
 };

@@ -9,6 +9,8 @@
 #include <bit>
 #include <limits>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 
 namespace mf {
 namespace {
@@ -23,10 +25,18 @@ const SqliteDatabase::Schema EntrySchema = {
 
 constexpr const char* SelectSql = "SELECT type, value FROM entries WHERE key = ?1";
 constexpr const char* ExistsSql = "SELECT 1 FROM entries WHERE key = ?1";
-constexpr const char* UpsertSql = "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3)"
-                                  " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* UpsertSql =
+    "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* DeleteSql = "DELETE FROM entries WHERE key = ?1";
 constexpr const char* ListSql = "SELECT key, type, value FROM entries ORDER BY key";
+
+// Built in place: moving a finished variant into the optional trips a false uninitialised-use
+// warning in g++ 12 at -O2.
+template <typename T> std::optional<SaveValue> Some(T&& value) {
+    return std::optional<SaveValue>(std::in_place, std::in_place_type<std::decay_t<T>>,
+                                    std::forward<T>(value));
+}
 
 // Statements are shared, so each use ends with a reset: a read left open would pin the WAL.
 struct ResetOnExit {
@@ -48,22 +58,31 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 void BindValue(sqlite3_stmt* statement, int index, const SaveValue& value) {
     switch (TypeOf(value)) {
-    case ValueType::Bool: sqlite3_bind_int64(statement, index, std::get<bool>(value) ? 1 : 0); break;
-    case ValueType::Int: sqlite3_bind_int64(statement, index, std::get<int32_t>(value)); break;
+    case ValueType::Bool:
+        sqlite3_bind_int64(statement, index, std::get<bool>(value) ? 1 : 0);
+        break;
+    case ValueType::Int:
+        sqlite3_bind_int64(statement, index, std::get<int32_t>(value));
+        break;
     case ValueType::Float:
         sqlite3_bind_int64(statement, index, std::bit_cast<uint32_t>(std::get<float>(value)));
         break;
     case ValueType::ULong:
         sqlite3_bind_int64(statement, index, std::bit_cast<sqlite3_int64>(std::get<uint64_t>(value)));
         break;
-    case ValueType::String: BindText(statement, index, std::get<std::string>(value)); break;
-    case ValueType::DateTime: sqlite3_bind_int64(statement, index, std::get<DateTime>(value).ticks); break;
+    case ValueType::String:
+        BindText(statement, index, std::get<std::string>(value));
+        break;
+    case ValueType::DateTime:
+        sqlite3_bind_int64(statement, index, std::get<DateTime>(value).ticks);
+        break;
     case ValueType::Vector3: {
         const Vector3& v = std::get<Vector3>(value);
         std::array<unsigned char, 12> bytes{};
         const std::array<uint32_t, 3> bits = {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
                                               std::bit_cast<uint32_t>(v.z)};
-        for (size_t i = 0; i < 12; ++i) bytes[i] = (unsigned char)(bits[i / 4] >> (8 * (i % 4)));
+        for (size_t i = 0; i < 12; ++i)
+            bytes[i] = (unsigned char)(bits[i / 4] >> (8 * (i % 4)));
         sqlite3_bind_blob(statement, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
@@ -79,31 +98,33 @@ std::optional<SaveValue> ColumnValue(sqlite3_stmt* statement, int typeColumn, in
     switch (ValueType(type)) {
     case ValueType::Bool:
         if (storage != SQLITE_INTEGER || (n != 0 && n != 1)) return std::nullopt;
-        return SaveValue{n == 1};
+        return Some(n == 1);
     case ValueType::Int:
         if (storage != SQLITE_INTEGER || n < std::numeric_limits<int32_t>::min() ||
             n > std::numeric_limits<int32_t>::max())
             return std::nullopt;
-        return SaveValue{int32_t(n)};
+        return Some(int32_t(n));
     case ValueType::Float:
-        if (storage != SQLITE_INTEGER || n < 0 || n > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-        return SaveValue{std::bit_cast<float>(uint32_t(n))};
+        if (storage != SQLITE_INTEGER || n < 0 || n > std::numeric_limits<uint32_t>::max())
+            return std::nullopt;
+        return Some(std::bit_cast<float>(uint32_t(n)));
     case ValueType::ULong:
         if (storage != SQLITE_INTEGER) return std::nullopt;
-        return SaveValue{std::bit_cast<uint64_t>(n)};
+        return Some(std::bit_cast<uint64_t>(n));
     case ValueType::String:
         if (storage != SQLITE_TEXT) return std::nullopt;
-        return SaveValue{ColumnText(statement, valueColumn)};
+        return Some(ColumnText(statement, valueColumn));
     case ValueType::DateTime:
         if (storage != SQLITE_INTEGER) return std::nullopt;
-        return SaveValue{DateTime{n}};
+        return Some(DateTime{n});
     case ValueType::Vector3: {
         if (storage != SQLITE_BLOB || sqlite3_column_bytes(statement, valueColumn) != 12) return std::nullopt;
         const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, valueColumn));
         std::array<uint32_t, 3> bits{};
-        for (size_t i = 0; i < 12; ++i) bits[i / 4] |= uint32_t(bytes[i]) << (8 * (i % 4));
-        return SaveValue{Vector3{std::bit_cast<float>(bits[0]), std::bit_cast<float>(bits[1]),
-                                 std::bit_cast<float>(bits[2])}};
+        for (size_t i = 0; i < 12; ++i)
+            bits[i / 4] |= uint32_t(bytes[i]) << (8 * (i % 4));
+        return Some(Vector3{std::bit_cast<float>(bits[0]), std::bit_cast<float>(bits[1]),
+                            std::bit_cast<float>(bits[2])});
     }
     }
     return std::nullopt;
@@ -120,7 +141,9 @@ SaveStore::~SaveStore() {
     }
 }
 
-std::unique_ptr<SaveStore> SaveStore::Open(const std::string& folder) { return OpenFile(folder, FileName); }
+std::unique_ptr<SaveStore> SaveStore::Open(const std::string& folder) {
+    return OpenFile(folder, FileName);
+}
 
 std::unique_ptr<SaveStore> SaveStore::OpenFile(const std::string& folder, const std::string& fileName) {
     std::error_code ec;
@@ -168,20 +191,34 @@ template <typename T> LoadResult<T> SaveStore::LoadAs(const std::string& key) co
     LoadResult<SaveValue> loaded = Load(key);
     if (!loaded) return {T{}, loaded.error};
     if (!std::holds_alternative<T>(loaded.value)) {
-        LogWarning("{}: '{}' holds a {}, not a {}", db_->Name(), key, ValueTypeName(TypeOf(loaded.value)),
-                   ValueTypeName(TypeOf(SaveValue{T{}})));
+        LogWarning("{}: '{}' is stored as {}; reading it as {} is refused", db_->Name(), key,
+                   ValueTypeName(TypeOf(loaded.value)), ValueTypeName(TypeOf(SaveValue{T{}})));
         return {T{}, LoadError::WrongType};
     }
     return {std::get<T>(std::move(loaded.value)), LoadError::None};
 }
 
-LoadResult<bool> SaveStore::LoadBool(const std::string& key) const { return LoadAs<bool>(key); }
-LoadResult<int32_t> SaveStore::LoadInt(const std::string& key) const { return LoadAs<int32_t>(key); }
-LoadResult<float> SaveStore::LoadFloat(const std::string& key) const { return LoadAs<float>(key); }
-LoadResult<uint64_t> SaveStore::LoadULong(const std::string& key) const { return LoadAs<uint64_t>(key); }
-LoadResult<std::string> SaveStore::LoadString(const std::string& key) const { return LoadAs<std::string>(key); }
-LoadResult<DateTime> SaveStore::LoadDateTime(const std::string& key) const { return LoadAs<DateTime>(key); }
-LoadResult<Vector3> SaveStore::LoadVector3(const std::string& key) const { return LoadAs<Vector3>(key); }
+LoadResult<bool> SaveStore::LoadBool(const std::string& key) const {
+    return LoadAs<bool>(key);
+}
+LoadResult<int32_t> SaveStore::LoadInt(const std::string& key) const {
+    return LoadAs<int32_t>(key);
+}
+LoadResult<float> SaveStore::LoadFloat(const std::string& key) const {
+    return LoadAs<float>(key);
+}
+LoadResult<uint64_t> SaveStore::LoadULong(const std::string& key) const {
+    return LoadAs<uint64_t>(key);
+}
+LoadResult<std::string> SaveStore::LoadString(const std::string& key) const {
+    return LoadAs<std::string>(key);
+}
+LoadResult<DateTime> SaveStore::LoadDateTime(const std::string& key) const {
+    return LoadAs<DateTime>(key);
+}
+LoadResult<Vector3> SaveStore::LoadVector3(const std::string& key) const {
+    return LoadAs<Vector3>(key);
+}
 
 bool SaveStore::WriteAllowed(const std::string& key) const {
     if (momentDepth_ > 0 && momentDoomed_) {

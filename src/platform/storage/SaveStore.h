@@ -35,7 +35,7 @@ struct SaveEntry {
 };
 
 class SaveStore {
-public:
+  public:
     static constexpr const char* FileName = "save.db";
 
     // Creates the folder and the file as needed. Nothing (and a log line) if it cannot be opened.
@@ -80,7 +80,7 @@ public:
     void RollbackSaveMoment();
     bool InSaveMoment() const { return momentDepth_ > 0; }
 
-private:
+  private:
     explicit SaveStore(std::unique_ptr<SqliteDatabase> db);
     template <typename T> LoadResult<T> LoadAs(const std::string& key) const;
     bool WriteAllowed(const std::string& key) const;

@@ -4,15 +4,26 @@
 
 #include <array>
 #include <charconv>
+#include <type_traits>
+#include <utility>
 
 namespace mf {
 namespace {
 constexpr std::array<const char*, 7> TypeNames = {"bool",   "int",      "float",  "ulong",
                                                   "string", "datetime", "vector3"};
 
+// Built in place: moving a finished variant into the optional trips a false uninitialised-use
+// warning in g++ 12 at -O2.
+template <typename T> std::optional<SaveValue> Some(T&& value) {
+    return std::optional<SaveValue>(std::in_place, std::in_place_type<std::decay_t<T>>,
+                                    std::forward<T>(value));
+}
+
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     return text;
 }
 
@@ -40,7 +51,9 @@ std::optional<Vector3> ParseVector3(std::string_view text) {
 }
 } // namespace
 
-ValueType TypeOf(const SaveValue& value) { return ValueType(value.index()); }
+ValueType TypeOf(const SaveValue& value) {
+    return ValueType(value.index());
+}
 
 const char* ValueTypeName(ValueType type) {
     const auto i = size_t(type);
@@ -55,12 +68,18 @@ std::optional<ValueType> ParseValueType(std::string_view name) {
 
 std::string ValueToText(const SaveValue& value) {
     switch (TypeOf(value)) {
-    case ValueType::Bool: return std::get<bool>(value) ? "true" : "false";
-    case ValueType::Int: return fmt::format("{}", std::get<int32_t>(value));
-    case ValueType::Float: return fmt::format("{}", std::get<float>(value));
-    case ValueType::ULong: return fmt::format("{}", std::get<uint64_t>(value));
-    case ValueType::String: return std::get<std::string>(value);
-    case ValueType::DateTime: return std::get<DateTime>(value).ToIso8601();
+    case ValueType::Bool:
+        return std::get<bool>(value) ? "true" : "false";
+    case ValueType::Int:
+        return fmt::format("{}", std::get<int32_t>(value));
+    case ValueType::Float:
+        return fmt::format("{}", std::get<float>(value));
+    case ValueType::ULong:
+        return fmt::format("{}", std::get<uint64_t>(value));
+    case ValueType::String:
+        return std::get<std::string>(value);
+    case ValueType::DateTime:
+        return std::get<DateTime>(value).ToIso8601();
     case ValueType::Vector3: {
         const Vector3& v = std::get<Vector3>(value);
         return fmt::format("{},{},{}", v.x, v.y, v.z);
@@ -72,24 +91,25 @@ std::string ValueToText(const SaveValue& value) {
 std::optional<SaveValue> ValueFromText(ValueType type, std::string_view text) {
     switch (type) {
     case ValueType::Bool:
-        if (text == "true") return SaveValue{true};
-        if (text == "false") return SaveValue{false};
+        if (text == "true") return Some(true);
+        if (text == "false") return Some(false);
         return std::nullopt;
     case ValueType::Int:
-        if (auto v = ParseNumber<int32_t>(text)) return SaveValue{*v};
+        if (auto v = ParseNumber<int32_t>(text)) return Some(*v);
         return std::nullopt;
     case ValueType::Float:
-        if (auto v = ParseNumber<float>(text)) return SaveValue{*v};
+        if (auto v = ParseNumber<float>(text)) return Some(*v);
         return std::nullopt;
     case ValueType::ULong:
-        if (auto v = ParseNumber<uint64_t>(text)) return SaveValue{*v};
+        if (auto v = ParseNumber<uint64_t>(text)) return Some(*v);
         return std::nullopt;
-    case ValueType::String: return SaveValue{std::string(text)};
+    case ValueType::String:
+        return Some(std::string(text));
     case ValueType::DateTime:
-        if (auto v = DateTime::ParseIso8601(std::string(text))) return SaveValue{*v};
+        if (auto v = DateTime::ParseIso8601(std::string(text))) return Some(*v);
         return std::nullopt;
     case ValueType::Vector3:
-        if (auto v = ParseVector3(text)) return SaveValue{*v};
+        if (auto v = ParseVector3(text)) return Some(*v);
         return std::nullopt;
     }
     return std::nullopt;

@@ -28,6 +28,15 @@ std::string UtcStamp() {
                        t.Second());
 }
 
+// Integrity reports list every bad page; the log needs the gist on one line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    constexpr size_t Longest = 160;
+    if (text.size() > Longest) text = text.substr(0, Longest) + "...";
+    return text;
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
     return std::filesystem::path(file.string() + suffix);
 }
@@ -36,15 +45,18 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
 SqliteDatabase::SqliteDatabase(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
 
 SqliteDatabase::~SqliteDatabase() {
-    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    for (auto& [sql, statement] : statements_)
+        sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file, const Schema& schema) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file,
+                                                     const Schema& schema) {
     // A second round only follows a move aside, and then the file is new.
     for (int round = 0; round < 2; ++round) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(raw, file));
         std::string reason;
         Check check = Check::Failed;
@@ -54,13 +66,20 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
             reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
             if (IsDamage(rc)) check = Check::Damaged;
         }
-        if (check == Check::Ok) return db;
+        if (check == Check::Ok) {
+            db->SetCheckpointOnClose(true);
+            return db;
+        }
         if (check == Check::Failed) {
             LogError("Cannot open {}: {}", file.string(), reason);
             return nullptr;
         }
         db.reset(); // the file must be closed before it can be moved
-        if (round > 0 || !MoveAside(file, reason)) return nullptr;
+        if (round > 0) {
+            LogError("A fresh {} is damaged as well ({}); giving up", file.string(), reason);
+            return nullptr;
+        }
+        if (!MoveAside(file, reason)) return nullptr;
     }
     return nullptr;
 }
@@ -88,12 +107,15 @@ SqliteDatabase::Check SqliteDatabase::Query(const char* sql, std::string& firstC
 SqliteDatabase::Check SqliteDatabase::Prepare(const Schema& schema, std::string& reason) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    // Closing the last connection folds the WAL into the file and deletes it: not while the file may be
+    // damaged, since the WAL then belongs to the damaged file and goes aside with it.
+    SetCheckpointOnClose(false);
 
     // SQLite reads lazily: a file of garbage only shows itself on the first query, so it goes first.
     std::string result;
     if (Check c = Query("PRAGMA quick_check", result, reason); c != Check::Ok) return c;
     if (result != "ok") {
-        reason = "integrity check: " + result;
+        reason = "integrity check: " + OneLine(result);
         return Check::Damaged;
     }
 
@@ -124,6 +146,10 @@ SqliteDatabase::Check SqliteDatabase::Prepare(const Schema& schema, std::string&
     return UseWal(reason);
 }
 
+void SqliteDatabase::SetCheckpointOnClose(bool on) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on ? 0 : 1, nullptr);
+}
+
 // Only once the file is known to be ours: switching the journal writes to the file, and a damaged one
 // must reach its new name exactly as it was found.
 SqliteDatabase::Check SqliteDatabase::UseWal(std::string& reason) {
@@ -150,23 +176,24 @@ bool SqliteDatabase::MoveAside(const std::filesystem::path& file, const std::str
     std::filesystem::path target = base;
     std::error_code ec;
     // Two damaged files within one second must not overwrite each other.
-    for (int n = 2; std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec);
-         ++n)
+    for (int n = 2;
+         std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec); ++n)
         target = base + "-" + std::to_string(n);
 
     std::filesystem::rename(file, target, ec);
     if (ec) {
-        LogError("{} is damaged ({}) and could not be moved aside: {}; leaving it untouched", file.string(), reason,
-                 ec.message());
+        LogError("{} is damaged ({}) and could not be moved aside: {}; leaving it untouched", file.string(),
+                 reason, ec.message());
         return false;
     }
     // The journal files belong to the damaged file: a stale WAL would be replayed into the fresh one.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const auto from = WithSuffix(file, suffix);
         if (!std::filesystem::exists(from, ec)) continue;
         std::filesystem::rename(from, WithSuffix(target, suffix), ec);
         if (ec) {
-            LogError("Could not move {} aside: {}; not starting a fresh store over it", from.string(), ec.message());
+            LogError("Could not move {} aside: {}; not starting a fresh store over it", from.string(),
+                     ec.message());
             return false;
         }
     }
@@ -179,7 +206,8 @@ sqlite3_stmt* SqliteDatabase::Statement(const std::string& sql) {
     auto it = statements_.find(sql);
     if (it != statements_.end()) return it->second;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
         LogError("{}: cannot compile \"{}\": {}", Name(), sql, LastError());
         sqlite3_finalize(statement);
         return nullptr;
@@ -191,12 +219,17 @@ sqlite3_stmt* SqliteDatabase::Statement(const std::string& sql) {
 bool SqliteDatabase::Exec(const char* sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
-    if (rc != SQLITE_OK) LogError("{}: \"{}\" failed: {}", Name(), sql, message ? message : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK)
+        LogError("{}: \"{}\" failed: {}", Name(), sql, message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
     return rc == SQLITE_OK;
 }
 
-bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool SqliteDatabase::InTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
-std::string SqliteDatabase::LastError() const { return sqlite3_errmsg(db_); }
+std::string SqliteDatabase::LastError() const {
+    return sqlite3_errmsg(db_);
+}
 } // namespace mf

@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 
 namespace mf {
 class SqliteDatabase {
-public:
+  public:
     struct Schema {
         int version;        // kept in the file's user_version; another number counts as damage
         const char* create; // run once, on a new empty file
@@ -37,13 +37,14 @@ public:
     sqlite3* Handle() const { return db_; }
     std::string Name() const { return file_.filename().string(); }
 
-private:
+  private:
     enum class Check { Ok, Damaged, Failed };
 
     SqliteDatabase(sqlite3* db, std::filesystem::path file);
     Check Prepare(const Schema& schema, std::string& reason);
     Check Query(const char* sql, std::string& firstColumn, std::string& reason);
     Check UseWal(std::string& reason);
+    void SetCheckpointOnClose(bool on);
     Check CreateSchema(const Schema& schema, std::string& reason);
     static bool MoveAside(const std::filesystem::path& file, const std::string& reason);
 
