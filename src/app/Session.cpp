@@ -1,6 +1,15 @@
 #include "app/Session.h"
 
 #include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/net/HttpClient.h"
+#include "platform/services/LocalAds.h"
+#include "platform/services/LocalAnalytics.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveMoment.h"
+#include "platform/storage/SaveStore.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -13,12 +22,7 @@
 
 namespace mf {
 namespace {
-std::string ResolveSaveDir(const Options& o) {
-    if (!o.saveDir.empty()) return o.saveDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mergefront";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/mergefront";
-    return "./mergefront-save";
-}
+std::string ResolveSaveDir(const Options& o) { return o.saveDir.empty() ? DefaultSaveDir() : o.saveDir; }
 
 std::string AssetDir() {
     if (const char* dir = std::getenv("MERGEFRONT_ASSETS"); dir && *dir) return dir;
@@ -35,6 +39,22 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
         return;
     }
     SetLogFile(saveDir_ + "/mergefront.log");
+    store_ = SaveStore::Open(saveDir_);
+    if (!store_) {
+        error_ = "the save store in " + saveDir_ + " cannot be opened (see mergefront.log)";
+        return;
+    }
+    prefs_ = PreferenceStore::Open(saveDir_);
+    analytics_ = std::make_unique<LocalAnalytics>(saveDir_);
+    ads_ = std::make_unique<LocalAds>();
+    notifications_ = std::make_unique<LocalNotifications>(saveDir_);
+    http_ = std::make_unique<HttpClient>();
+    Services::save = store_.get();
+    Services::preferences = prefs_.get();
+    Services::analytics = analytics_.get();
+    Services::ads = ads_.get();
+    Services::notifications = notifications_.get();
+    Services::http = http_.get();
     if (Atlas::Main().empty()) Atlas::Main().Load(AssetDir() + "/atlas");
 
     scene_ = std::make_unique<Scene>(options_.seed);
@@ -56,6 +76,8 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
 
 Session::~Session() {
     if (scene_ && ok() && !quit_) Quit();
+    scene_.reset();
+    if (Services::save == store_.get()) Services::Clear();
 }
 
 void Session::SetScript(std::vector<ScriptLine> lines) { script_ = std::make_unique<ScriptPlayer>(std::move(lines)); }
@@ -70,6 +92,7 @@ void Session::Frame(float dt) {
         });
     scene_->Frame(dt);
     scene_->input.EndFrame();
+    ads_->Update(dt);
 }
 
 void Session::RunSeconds(double seconds) {
@@ -80,7 +103,10 @@ void Session::RunSeconds(double seconds) {
 void Session::SendToBackground() {
     if (paused_) return;
     paused_ = true;
+    // The save broadcast runs inside the pause callbacks: one transaction for all of it.
+    SaveMoment moment(*store_);
     scene_->SendApplicationPause(true);
+    moment.Commit();
 }
 
 void Session::BringToForeground() {
@@ -107,7 +133,9 @@ bool Session::Screenshot(const std::string& path, std::string* error) {
 void Session::Quit() {
     if (quit_ || !scene_) return;
     quit_ = true;
+    SaveMoment moment(*store_);
     scene_->Quit();
+    moment.Commit();
 }
 
 // ---------------------------------------------------------------- smoke scene

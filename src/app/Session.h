@@ -14,6 +14,12 @@
 
 namespace mf {
 class Renderer;
+class SaveStore;
+class PreferenceStore;
+class LocalAnalytics;
+class LocalAds;
+class LocalNotifications;
+class HttpClient;
 
 // What a run needs to know of the game it hosts.
 struct SceneBuild {
@@ -33,6 +39,7 @@ public:
     Scene& scene() { return *scene_; }
     const Options& options() const { return options_; }
     const std::string& saveDir() const { return saveDir_; }
+    SaveStore& store() { return *store_; }
 
     void SetScript(std::vector<ScriptLine> lines);
     // One frame of the given real length (headless frames are 0.01 s).
@@ -54,6 +61,12 @@ private:
     SceneBuild game_;
     std::string saveDir_;
     std::string error_;
+    std::unique_ptr<SaveStore> store_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<LocalAnalytics> analytics_;
+    std::unique_ptr<LocalAds> ads_;
+    std::unique_ptr<LocalNotifications> notifications_;
+    std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<ScriptPlayer> script_;
     bool paused_ = false;

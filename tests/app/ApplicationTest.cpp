@@ -1,0 +1,151 @@
+#include "app/CommandLine.h"
+#include "app/Script.h"
+#include "app/Session.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace mf;
+namespace fs = std::filesystem;
+
+namespace {
+fs::path TempDir(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("mf_app_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+struct RunResult {
+    int code;
+    std::string out, err;
+};
+
+RunResult RunBinary(const std::string& args, const fs::path& dir) {
+    const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
+    const std::string cmd = std::string(MF_BINARY) + " " + args + " >" + out + " 2>" + err;
+    const int rc = std::system(cmd.c_str());
+    auto slurp = [](const std::string& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    return {WEXITSTATUS(rc), slurp(out), slurp(err)};
+}
+} // namespace
+
+TEST(CommandLine, BadOptionsAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    for (const Case& c : std::vector<Case>{{{"--speed", "2"}, "--speed"},
+                                           {{"--seconds", "soon"}, "--seconds"},
+                                           {{"--seconds"}, "--seconds needs a value"},
+                                           {{"--seed", "-3"}, "--seed"},
+                                           {{"--now", "2026-12-23 08:00"}, "--now"},
+                                           {{"frobnicate"}, "frobnicate"}}) {
+        ParseResult r = ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+    ParseResult ok = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "7", "--dev", "--now",
+                                       "2026-12-23T08:00:00Z", "--save-dir", "d"});
+    EXPECT_TRUE(ok.error.empty());
+    EXPECT_TRUE(ok.options.headless && ok.options.dev);
+    EXPECT_EQ(*ok.options.seconds, 2.5);
+    EXPECT_EQ(ok.options.seed, 7u);
+    EXPECT_EQ(ok.options.saveDir, "d");
+    ParseResult save = ParseCommandLine({"save", "get", "Coin", "--save-dir", "d"});
+    EXPECT_EQ(save.options.command, "save");
+    EXPECT_EQ(save.options.commandArgs, (std::vector<std::string>{"get", "Coin"}));
+}
+
+TEST(Script, MalformedLinesAreNamedByNumber) {
+    for (const std::string bad : {"at 1 tap 10", "at x tap 1 2", "tap 1 2", "at 1 jump", "at 1 drag 1 2 3 4 0",
+                                  "at 1 key ctrl", "at -1 back"}) {
+        ScriptParse p = ParseScript("# comment\n\nat 0 back\n" + bad + "\n", "s.txt");
+        EXPECT_NE(p.error.find("s.txt:4:"), std::string::npos) << bad << " -> " << p.error;
+    }
+    ScriptParse p = ParseScript("at 2 tap 540 960\nat 1 drag 0 0 100 100 0.5\nat 3 button CreateButton\n"
+                                "at 4 background\nat 5 foreground\nat 6 key o\n",
+                                "s.txt");
+    ASSERT_TRUE(p.error.empty()) << p.error;
+    ASSERT_EQ(p.lines.size(), 6u);
+    EXPECT_EQ(p.lines[0].kind, ScriptLine::Kind::Drag); // sorted by time
+    EXPECT_EQ(p.lines[0].seconds, 0.5);
+}
+
+namespace {
+class WorldTaps : public Component {
+public:
+    int downs = 0;
+    void Update() override {
+        if (scene().input.PointerDownForWorld()) ++downs;
+    }
+};
+} // namespace
+
+TEST(UI, TapOverAButtonReachesTheButtonAndNotTheWorld) {
+    Options o;
+    o.headless = true;
+    o.saveDir = TempDir("uitap").string();
+    int clicks = 0;
+    WorldTaps* world = nullptr;
+    SceneBuild b;
+    b.build = [&](Scene& s, std::string*) {
+        world = s.CreateObject("World")->AddComponent<WorldTaps>();
+        GameObject* canvas = Canvas::Create(s, "Canvas", 0);
+        GameObject* btn = s.CreateObject("OkButton", canvas);
+        btn->AddComponent<RectTransform>(Vec2{200, 100});
+        btn->AddComponent<Image>();
+        btn->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+        return true;
+    };
+    Session session(o, b);
+    ASSERT_TRUE(session.ok()) << session.error();
+    ScriptParse p = ParseScript("at 0.1 tap 540 960\nat 0.3 tap 100 100\nat 0.5 drag 540 960 900 1500 0.2\n"
+                                "at 0.9 button OkButton\n",
+                                "t");
+    ASSERT_TRUE(p.error.empty());
+    session.SetScript(p.lines);
+    session.RunSeconds(1.2);
+    // The button: the tap and the script line; the drag that left it is no click.
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(world->downs, 1);
+}
+
+TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
+    const fs::path dir = TempDir("headless");
+    const fs::path script = dir / "script.txt";
+    std::ofstream(script) << "at 0.5 button SmokeButton\nat 1.0 tap 540 1560\n";
+    RunResult r = RunBinary("--headless --seconds 2 --save-dir " + (dir / "save").string() + " --script " +
+                          script.string() + " --screenshot " + (dir / "s.png").string() + " --dump-state -",
+                      dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::file_size(dir / "s.png") > 1000);
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["taps"], 2);
+    EXPECT_TRUE(fs::exists(dir / "save" / "mergefront.log"));
+}
+
+TEST(Application, WrongOptionOrScriptLineStopsWithExitCode2) {
+    const fs::path dir = TempDir("badargs");
+    RunResult bad = RunBinary("--headless --warp 9", dir);
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("--warp"), std::string::npos);
+    const fs::path script = dir / "bad.txt";
+    std::ofstream(script) << "at 0 tap 1 2\nat 1 teleport\n";
+    RunResult badScript = RunBinary("--headless --seconds 1 --save-dir " + dir.string() + " --script " + script.string(), dir);
+    EXPECT_EQ(badScript.code, 2);
+    EXPECT_NE(badScript.err.find("bad.txt:2:"), std::string::npos) << badScript.err;
+}
