@@ -76,7 +76,7 @@ void ScrollList::SetScroll(float s) {
     scroll_ = std::clamp(s, 0.0f, std::max(0.0f, ContentHeight() - view));
 }
 
-void ScrollList::OnDrag(Vec2, Vec2 delta) { SetScroll(scroll_ + delta.y); }
+void ScrollList::OnDrag(Vec2, Vec2 delta) { SetScroll(scroll_ - delta.y); } // finger up: content up
 
 void ScrollList::Layout() {
     const RectTransform* rt = gameObject()->rectTransform();
