@@ -6,6 +6,7 @@
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/ServiceOverlay.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveMoment.h"
@@ -66,6 +67,7 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     std::string err;
     scene_->BeginBuild();
     const bool built = game_.build ? game_.build(*scene_, &err) : true;
+    if (built) ServiceOverlay::Create(*scene_, ads_.get(), nullptr);
     scene_->EndBuild();
     if (!built) {
         error_ = err.empty() ? "the scene could not be built" : err;

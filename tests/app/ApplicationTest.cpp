@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "platform/Services.h"
+#include "platform/services/Ads.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -148,4 +150,27 @@ TEST(Application, WrongOptionOrScriptLineStopsWithExitCode2) {
     RunResult badScript = RunBinary("--headless --seconds 1 --save-dir " + dir.string() + " --script " + script.string(), dir);
     EXPECT_EQ(badScript.code, 2);
     EXPECT_NE(badScript.err.find("bad.txt:2:"), std::string::npos) << badScript.err;
+}
+
+TEST(Services, RewardedVideoShowsAsAnOverlayThatClosesWithItsButton) {
+    Options o;
+    o.headless = true;
+    o.saveDir = TempDir("video").string();
+    Session session(o, SmokeScene());
+    ASSERT_TRUE(session.ok());
+    std::vector<bool> closed;
+    Ads* ads = Services::ads;
+    ASSERT_NE(ads, nullptr);
+    ads->AddRewardedVideoClosedHandler([&](bool rewarded) { closed.push_back(rewarded); });
+    ads->Init("85460dcd");
+    ASSERT_TRUE(ads->ShowRewardedVideo("test"));
+    session.RunSeconds(1.0);
+    EXPECT_NE(session.scene().Find("RewardedVideo"), nullptr);
+    // The overlay swallows taps meant for the game underneath.
+    ScriptParse p = ParseScript("at 1.1 tap 540 1560\nat 6.5 button VideoCloseButton\n", "t");
+    session.SetScript(p.lines);
+    session.RunSeconds(6.0);
+    EXPECT_EQ(session.Snapshot()["taps"], 0);
+    EXPECT_EQ(closed, (std::vector<bool>{true}));
+    EXPECT_EQ(session.scene().Find("RewardedVideo"), nullptr);
 }
