@@ -34,7 +34,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 class AudioManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = std::make_unique<AudioManager>(prefs);
@@ -61,18 +61,26 @@ TEST_F(AudioManagerTest, PlaylistHoldsEveryClipTheGamePlaysWithASaneLength) {
         bool music;
     };
     std::vector<Case> cases = {
-        {"Selection", 0.05f, 1.5f, false},   {"Pop_A", 0.05f, 1.5f, false},
-        {"Achievement", 0.3f, 3.0f, false},  {"Magic Prize", 0.3f, 3.0f, false},
-        {"button", 0.03f, 0.5f, false},      {"Victory", 0.5f, 4.0f, false},
-        {"Error", 0.1f, 1.5f, false},        {"Win Game Coin", 0.1f, 1.5f, false},
-        {"Hit1", 0.05f, 1.0f, false},        {"Hit2", 0.05f, 1.0f, false},
+        {"Selection", 0.05f, 1.5f, false},
+        {"Pop_A", 0.05f, 1.5f, false},
+        {"Achievement", 0.3f, 3.0f, false},
+        {"Magic Prize", 0.3f, 3.0f, false},
+        {"button", 0.03f, 0.5f, false},
+        {"Victory", 0.5f, 4.0f, false},
+        {"Error", 0.1f, 1.5f, false},
+        {"Win Game Coin", 0.1f, 1.5f, false},
+        {"Hit1", 0.05f, 1.0f, false},
+        {"Hit2", 0.05f, 1.0f, false},
         {"bullet_impact_body_flesh_01", 0.05f, 1.0f, false},
         {"bullet_impact_body_flesh_02", 0.05f, 1.0f, false},
-        {"GameMusic", 20.0f, 40.0f, true},   {"MenuMusic", 20.0f, 40.0f, true},
+        {"GameMusic", 20.0f, 40.0f, true},
+        {"MenuMusic", 20.0f, 40.0f, true},
         {"Spooky", 20.0f, 40.0f, true},
     };
-    for (int i = 1; i <= 8; ++i) cases.push_back({"Zombie Hurt v. " + std::to_string(i), 0.2f, 1.5f, false});
-    for (int i = 1; i <= 4; ++i) cases.push_back({"Zombie Dying v. " + std::to_string(i), 0.5f, 3.0f, false});
+    for (int i = 1; i <= 8; ++i)
+        cases.push_back({"Zombie Hurt v. " + std::to_string(i), 0.2f, 1.5f, false});
+    for (int i = 1; i <= 4; ++i)
+        cases.push_back({"Zombie Dying v. " + std::to_string(i), 0.5f, 3.0f, false});
 
     std::vector<std::pair<std::string, float>> listed;
     std::string error;
@@ -85,7 +93,8 @@ TEST_F(AudioManagerTest, PlaylistHoldsEveryClipTheGamePlaysWithASaneLength) {
         EXPECT_LE(clip->seconds, c.maxSeconds);
         EXPECT_EQ(clip->music, c.music);
         // The index written at build time agrees with the samples actually loaded.
-        auto it = std::find_if(listed.begin(), listed.end(), [&](const auto& l) { return l.first == c.name; });
+        auto it =
+            std::find_if(listed.begin(), listed.end(), [&](const auto& l) { return l.first == c.name; });
         ASSERT_NE(it, listed.end());
         EXPECT_NEAR(it->second, clip->seconds, 0.01f);
     }
@@ -131,12 +140,25 @@ TEST_F(AudioManagerTest, MusicTransitionsReachTheirVolumes) {
     };
     const std::vector<Case> cases = {
         {"swift cuts", true, MusicTransition::Swift, 2.0f, {{0.0f, 0.0f, 1.0f}}},
-        {"cross-fade", true, MusicTransition::CrossFade, 2.0f,
-         {{0.0f, 1.0f, 0.0f}, {1.0f, 0.5f, 0.5f}, {0.5f, 0.25f, 0.75f}, {0.5f, 0.0f, 1.0f}, {5.0f, 0.0f, 1.0f}}},
-        {"linear fade", true, MusicTransition::LinearFade, 2.0f,
+        {"cross-fade",
+         true,
+         MusicTransition::CrossFade,
+         2.0f,
+         {{0.0f, 1.0f, 0.0f},
+          {1.0f, 0.5f, 0.5f},
+          {0.5f, 0.25f, 0.75f},
+          {0.5f, 0.0f, 1.0f},
+          {5.0f, 0.0f, 1.0f}}},
+        {"linear fade",
+         true,
+         MusicTransition::LinearFade,
+         2.0f,
          {{0.5f, 0.5f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 1.0f}}},
         // The street music starts this way when nothing plays: in over the whole duration.
-        {"linear fade from silence", false, MusicTransition::LinearFade, 4.0f,
+        {"linear fade from silence",
+         false,
+         MusicTransition::LinearFade,
+         4.0f,
          {{0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.5f}, {2.0f, 0.0f, 1.0f}}},
         {"zero duration cuts", true, MusicTransition::CrossFade, 0.0f, {{0.0f, 0.0f, 1.0f}}},
     };
@@ -156,7 +178,8 @@ TEST_F(AudioManagerTest, MusicTransitionsReachTheirVolumes) {
             EXPECT_EQ(audio->CurrentMusic(), "Spooky");
         }
         // Once a fade is over the old tune has left its voice.
-        const int oldVoices = (audio->MusicVoiceClip(0) == "MenuMusic") + (audio->MusicVoiceClip(1) == "MenuMusic");
+        const int oldVoices =
+            (audio->MusicVoiceClip(0) == "MenuMusic") + (audio->MusicVoiceClip(1) == "MenuMusic");
         EXPECT_EQ(oldVoices, 0);
     }
 }
@@ -266,7 +289,8 @@ TEST(PlaylistFile, RejectsMalformedEntriesNamingThem) {
         {R"({"tracks":[]})", "\"clips\" list"},
         {R"({"clips":[{"file":"a.wav","seconds":1}]})", "clips[0].name"},
         {R"({"clips":[{"name":"A","file":"../../etc/passwd","seconds":1}]})", "clips[0].file"},
-        {R"({"clips":[{"name":"A","file":"a.wav","seconds":1},{"name":"B","file":"b.wav"}]})", "clips[1].seconds"},
+        {R"({"clips":[{"name":"A","file":"a.wav","seconds":1},{"name":"B","file":"b.wav"}]})",
+         "clips[1].seconds"},
         {R"({"clips":[{"name":"A","file":"a.wav","seconds":1,"music":"yes"}]})", "clips[0].music"},
     };
     const fs::path dir = FreshDir("playlistfile");

@@ -20,7 +20,8 @@ const fs::path kAudioDir = MF_ASSET_DIR "/audio";
 const fs::path kTool = fs::path(MF_ASSET_DIR).parent_path() / "mf_soundbuild";
 
 fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("mf_soundbuild_" + name + "_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("mf_soundbuild_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -44,7 +45,8 @@ ToolRun RunTool(const fs::path& src, const fs::path& out) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -53,7 +55,9 @@ ToolRun RunTool(const fs::path& src, const fs::path& out) {
 // 16-bit mono samples of a clip, after checking the header is the format the game expects.
 std::vector<std::int16_t> ReadWav(const fs::path& path) {
     const std::string bytes = ReadFile(path);
-    auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8; };
+    auto u16 = [&](std::size_t at) {
+        return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8;
+    };
     auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
     EXPECT_GE(bytes.size(), 44u);
     if (bytes.size() < 44) return {};
@@ -67,13 +71,15 @@ std::vector<std::int16_t> ReadWav(const fs::path& path) {
     const std::size_t count = u32(40) / 2;
     EXPECT_EQ(bytes.size(), 44 + count * 2);
     std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count && 44 + i * 2 + 1 < bytes.size(); ++i) samples[i] = std::int16_t(u16(44 + i * 2));
+    for (std::size_t i = 0; i < count && 44 + i * 2 + 1 < bytes.size(); ++i)
+        samples[i] = std::int16_t(u16(44 + i * 2));
     return samples;
 }
 
 double Rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
     double sum = 0;
-    for (std::size_t i = from; i < from + count; ++i) sum += double(s[i]) * s[i];
+    for (std::size_t i = from; i < from + count; ++i)
+        sum += double(s[i]) * s[i];
     return std::sqrt(sum / double(count)) / 32768.0;
 }
 
@@ -103,7 +109,8 @@ TEST(SoundBuild, EveryBuiltClipIsAudibleUnclippedAndMusicLoopsWithoutASeam) {
         for (std::size_t at = 0; at + 44100 <= s.size(); at += 44100)
             EXPECT_GT(Rms(s, at, 44100), 0.02) << "quiet second at " << at / 44100;
         int largestStep = 0;
-        for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        for (std::size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), largestStep / 4) << "audible seam at the loop point";
     }
 }
@@ -142,13 +149,15 @@ TEST(SoundBuild, MalformedPresetIsAnErrorNamingFileAndField) {
         {"{\"clips\": [", "bad.json: not valid JSON"},
         {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sqare","freq":440}]}]})",
          "bad.json: clips[0].layers[0].wave: unknown wave 'sqare'"},
-        {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine"}]}]})", "clips[0].layers[0].freq: missing"},
+        {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine"}]}]})",
+         "clips[0].layers[0].freq: missing"},
         {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine","freq":440,"env":{"attack":-1}}]}]})",
          "clips[0].layers[0].env.attack: must be between"},
         {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine","freq":440,"gian":2}]}]})",
          "clips[0].layers[0].gian: unknown field"},
         {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine","freq":440,
-             "filter":{"type":"lowpass","cutoff":"high"}}]}]})", "clips[0].layers[0].filter.cutoff: expected a number"},
+             "filter":{"type":"lowpass","cutoff":"high"}}]}]})",
+         "clips[0].layers[0].filter.cutoff: expected a number"},
         {R"({"clips":[{"name":"M","music":true,"tempo":120,"bars":1,"instruments":{"i":{"layers":[{"wave":"sine"}]}},
              "patterns":{"a":"C4 . ."},"tracks":[{"instrument":"i","sequence":["a"]}]}]})",
          "clips[0].patterns.a: has 3 steps, a bar has 16"},

@@ -7,12 +7,13 @@
 
 namespace mf::sound {
 class ClipRenderer {
-public:
+  public:
     // Throws PresetError when the preset renders to silence.
     static std::vector<float> Render(const ClipPreset& preset);
 
-private:
+  private:
     static std::vector<float> RenderEffect(const ClipPreset& preset);
+    static void RemoveOffset(std::vector<float>& samples);
     static void Normalise(std::vector<float>& samples, double peak, const ClipPreset& preset);
 };
 } // namespace mf::sound

@@ -16,7 +16,7 @@ using nlohmann::json;
 // One JSON object of a preset with its place in the file, so that every complaint can say
 // exactly which field is wrong.
 class Node {
-public:
+  public:
     Node(const json& value, std::string path, const std::string& file)
         : value_(value), path_(std::move(path)), file_(file) {
         if (!value_.is_object()) Fail("", "expected an object");
@@ -33,7 +33,8 @@ public:
     void Allow(std::initializer_list<const char*> keys) const {
         for (auto it = value_.begin(); it != value_.end(); ++it) {
             bool known = false;
-            for (const char* k : keys) known = known || it.key() == k;
+            for (const char* k : keys)
+                known = known || it.key() == k;
             if (!known) Fail(it.key(), "unknown field");
         }
     }
@@ -63,7 +64,8 @@ public:
         const json& v = value_.at(key);
         if (!v.is_number_integer()) Fail(key, "expected a whole number");
         const long long i = v.get<long long>();
-        if (i < lo || i > hi) Fail(key, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+        if (i < lo || i > hi)
+            Fail(key, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
         return int(i);
     }
 
@@ -102,7 +104,7 @@ public:
     }
     const std::string& File() const { return file_; }
 
-private:
+  private:
     const json& value_;
     std::string path_;
     const std::string& file_;
@@ -197,10 +199,14 @@ Layer ReadLayer(const Node& n, bool followsNotes) {
         f.Allow({"type", "cutoff", "cutoff_end", "q", "lfo"});
         l.filter.on = true;
         const std::string type = f.String("type");
-        if (type == "lowpass") l.filter.type = FilterType::Lowpass;
-        else if (type == "highpass") l.filter.type = FilterType::Highpass;
-        else if (type == "bandpass") l.filter.type = FilterType::Bandpass;
-        else f.Fail("type", "unknown filter '" + type + "' (lowpass, highpass, bandpass)");
+        if (type == "lowpass")
+            l.filter.type = FilterType::Lowpass;
+        else if (type == "highpass")
+            l.filter.type = FilterType::Highpass;
+        else if (type == "bandpass")
+            l.filter.type = FilterType::Bandpass;
+        else
+            f.Fail("type", "unknown filter '" + type + "' (lowpass, highpass, bandpass)");
         l.filter.cutoff = f.RequiredNumber("cutoff", 20, kMaxFreq);
         l.filter.cutoffEnd = f.Number("cutoff_end", 0.0, 20, kMaxFreq);
         l.filter.q = f.Number("q", 0.707, 0.3, 30);
@@ -247,7 +253,8 @@ Reverb ReadReverb(const Node& n) {
 
 std::uint32_t SeedOf(const std::string& name) {
     std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 
@@ -257,8 +264,10 @@ bool NoteFrequency(const std::string& token, double& freq) {
     if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return false;
     int semi = kSemis[token[0] - 'A'];
     std::size_t i = 1;
-    if (token[i] == '#') ++semi, ++i;
-    else if (token[i] == 'b') --semi, ++i;
+    if (token[i] == '#')
+        ++semi, ++i;
+    else if (token[i] == 'b')
+        --semi, ++i;
     bool negative = false;
     if (i < token.size() && token[i] == '-') negative = true, ++i;
     if (i + 1 != token.size() || token[i] < '0' || token[i] > '9') return false;
@@ -271,15 +280,18 @@ bool NoteFrequency(const std::string& token, double& freq) {
 std::vector<std::string> Tokens(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> out;
-    for (std::string t; in >> t;) out.push_back(t);
+    for (std::string t; in >> t;)
+        out.push_back(t);
     return out;
 }
 
-Track ReadTrack(const Node& n, const Song& song, const std::map<std::string, std::vector<std::string>>& patterns) {
+Track ReadTrack(const Node& n, const Song& song,
+                const std::map<std::string, std::vector<std::string>>& patterns) {
     n.Allow({"instrument", "gain", "legato", "echo", "note", "sequence"});
     Track t;
     t.instrument = n.String("instrument");
-    if (!song.instruments.count(t.instrument)) n.Fail("instrument", "no instrument named '" + t.instrument + "'");
+    if (!song.instruments.count(t.instrument))
+        n.Fail("instrument", "no instrument named '" + t.instrument + "'");
     t.gain = n.Number("gain", 1.0, 0, 10);
     t.legato = n.Number("legato", 0.9, 0.05, 1);
     if (n.Has("echo")) t.echo = ReadEcho(n.Child("echo"));
@@ -295,7 +307,8 @@ Track ReadTrack(const Node& n, const Song& song, const std::map<std::string, std
         if (!seq[i].is_string()) n.Fail("sequence[" + std::to_string(i) + "]", "expected a pattern name");
         const std::string name = seq[i].get<std::string>();
         auto it = patterns.find(name);
-        if (it == patterns.end()) n.Fail("sequence[" + std::to_string(i) + "]", "no pattern named '" + name + "'");
+        if (it == patterns.end())
+            n.Fail("sequence[" + std::to_string(i) + "]", "no pattern named '" + name + "'");
         bars.push_back(&it->second);
         barNames.push_back(name);
     }
@@ -325,11 +338,13 @@ Track ReadTrack(const Node& n, const Song& song, const std::map<std::string, std
                 std::size_t from = 0;
                 while (from <= tok.size()) {
                     const std::size_t plus = tok.find('+', from);
-                    const std::string one = tok.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+                    const std::string one =
+                        tok.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
                     double f = 0;
                     if (!NoteFrequency(one, f))
-                        n.Fail("sequence", "pattern '" + barNames[std::size_t(bar) % bars.size()] + "' step " +
-                                               std::to_string(s + 1) + ": not a note: '" + tok + "'");
+                        n.Fail("sequence", "pattern '" + barNames[std::size_t(bar) % bars.size()] +
+                                               "' step " + std::to_string(s + 1) + ": not a note: '" + tok +
+                                               "'");
                     e.freqs.push_back(f);
                     if (plus == std::string::npos) break;
                     from = plus + 1;
@@ -366,7 +381,8 @@ Song ReadSong(const Node& n) {
         if (!it.value().is_string()) pat.Fail(it.key(), "expected a string of steps");
         auto tokens = Tokens(it.value().get<std::string>());
         if (int(tokens.size()) != perBar)
-            pat.Fail(it.key(), "has " + std::to_string(tokens.size()) + " steps, a bar has " + std::to_string(perBar));
+            pat.Fail(it.key(),
+                     "has " + std::to_string(tokens.size()) + " steps, a bar has " + std::to_string(perBar));
         patterns[it.key()] = std::move(tokens);
     }
 
@@ -390,16 +406,18 @@ void ApplyVariant(EffectClip& clip, double pitch, double stretch, double formant
         l.env.release *= stretch;
         l.sweep.seconds *= stretch;
         l.wobble.rate /= stretch;
-        for (Formant& f : l.formants) f.freq *= formantShift;
-        for (Formant& f : l.formantsEnd) f.freq *= formantShift;
+        for (Formant& f : l.formants)
+            f.freq *= formantShift;
+        for (Formant& f : l.formantsEnd)
+            f.freq *= formantShift;
     }
 }
 
 void ReadClip(const Node& n, std::vector<ClipPreset>& out, const std::string& sourceName) {
     const bool music = n.Bool("music", false);
     if (music) {
-        n.Allow({"name", "music", "seed", "tempo", "beats_per_bar", "steps_per_beat", "bars", "peak", "reverb",
-                 "instruments", "patterns", "tracks"});
+        n.Allow({"name", "music", "seed", "tempo", "beats_per_bar", "steps_per_beat", "bars", "peak",
+                 "reverb", "instruments", "patterns", "tracks"});
         ClipPreset p;
         p.name = n.String("name");
         p.music = true;
@@ -473,11 +491,13 @@ std::vector<ClipPreset> ReadPresetFile(const std::filesystem::path& path) {
     top.Allow({"clips"});
     const json& clips = top.Array("clips");
     std::vector<ClipPreset> out;
-    for (std::size_t i = 0; i < clips.size(); ++i) ReadClip(Node(clips[i], top.Path("clips", i), file), out, file);
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        ReadClip(Node(clips[i], top.Path("clips", i), file), out, file);
     for (ClipPreset& p : out) {
         if (p.name.empty()) throw PresetError(file + ": a clip has an empty name");
         p.file = SlugOf(p.name) + ".wav";
-        if (p.file == ".wav") throw PresetError(file + ": clip '" + p.name + "' has no letters or digits for a file name");
+        if (p.file == ".wav")
+            throw PresetError(file + ": clip '" + p.name + "' has no letters or digits for a file name");
     }
     return out;
 }

@@ -14,7 +14,7 @@ constexpr int kSampleRate = 44100;
 
 // A preset that cannot be used; the text names the file and the field.
 class PresetError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -66,8 +66,8 @@ struct Formant {
 
 struct Layer {
     Wave wave = Wave::Sine;
-    double freq = 0.0;  // Hz; 0 follows the played note
-    double ratio = 1.0; // times the note when following it
+    double freq = 0.0;   // Hz; 0 follows the played note
+    double ratio = 1.0;  // times the note when following it
     double detune = 0.0; // cents
     double start = 0.0;
     double length = -1.0; // gate seconds; < 0: until the clip's end or the note's gate
@@ -137,7 +137,7 @@ struct Song {
 
 struct ClipPreset {
     std::string name;
-    std::string file; // safe file name of the rendered clip
+    std::string file;   // safe file name of the rendered clip
     std::string source; // preset file it came from, for messages
     std::uint32_t seed = 0;
     bool music = false;

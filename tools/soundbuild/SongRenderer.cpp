@@ -26,13 +26,15 @@ std::vector<float> SongRenderer::Render(const Song& song, std::uint32_t seed) {
                     note.assign(VoiceRenderer::SoundingSamples(layer, gate), 0.0f);
                     voiceSeed = voiceSeed * 1664525u + 1013904223u;
                     VoiceRenderer::Render(layer, freq, gate, e.velocity, voiceSeed, note);
-                    for (std::size_t i = 0; i < note.size(); ++i) track[(at + i) % length] += note[i];
+                    for (std::size_t i = 0; i < note.size(); ++i)
+                        track[(at + i) % length] += note[i];
                 }
             }
         }
         ApplyEcho(track, t.echo, true);
         const float gain = float(t.gain);
-        for (std::size_t i = 0; i < length; ++i) mix[i] += track[i] * gain;
+        for (std::size_t i = 0; i < length; ++i)
+            mix[i] += track[i] * gain;
     }
     ApplyReverb(mix, song.reverb, true);
     return mix;

@@ -9,7 +9,7 @@
 
 namespace mf::sound {
 class SongRenderer {
-public:
+  public:
     static std::vector<float> Render(const Song& song, std::uint32_t seed);
 };
 } // namespace mf::sound

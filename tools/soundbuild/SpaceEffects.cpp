@@ -6,7 +6,7 @@
 namespace mf::sound {
 namespace {
 class Comb {
-public:
+  public:
     explicit Comb(std::size_t length) : line_(length, 0.0f) {}
     float Tick(float x, float feedback, float damp) {
         const float out = line_[pos_];
@@ -16,14 +16,14 @@ public:
         return out;
     }
 
-private:
+  private:
     std::vector<float> line_;
     std::size_t pos_ = 0;
     float store_ = 0.0f;
 };
 
 class Allpass {
-public:
+  public:
     explicit Allpass(std::size_t length) : line_(length, 0.0f) {}
     float Tick(float x) {
         const float delayed = line_[pos_];
@@ -32,7 +32,7 @@ public:
         return delayed - x;
     }
 
-private:
+  private:
     std::vector<float> line_;
     std::size_t pos_ = 0;
 };
@@ -41,8 +41,10 @@ private:
 // the second writes, so the start hears the tail of the end as it will when looping.
 template <typename Step> void Process(std::vector<float>& samples, bool loop, Step step) {
     if (loop)
-        for (float x : samples) step(x);
-    for (float& x : samples) x = step(x);
+        for (float x : samples)
+            step(x);
+    for (float& x : samples)
+        x = step(x);
 }
 } // namespace
 
@@ -68,8 +70,10 @@ void ApplyReverb(std::vector<float>& samples, const Reverb& reverb, bool loop) {
     const float mix = float(reverb.mix);
     Process(samples, loop, [&](float x) {
         float wet = 0.0f;
-        for (Comb& c : combs) wet += c.Tick(x * 0.25f, feedback, damp);
-        for (Allpass& a : allpasses) wet = a.Tick(wet);
+        for (Comb& c : combs)
+            wet += c.Tick(x * 0.25f, feedback, damp);
+        for (Allpass& a : allpasses)
+            wet = a.Tick(wet);
         return x + wet * mix;
     });
 }

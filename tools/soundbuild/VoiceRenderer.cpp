@@ -12,7 +12,7 @@ constexpr double kRate = kSampleRate;
 constexpr std::size_t kControlBlock = 32;
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed) {
         // splitmix scramble: neighbouring seeds must not give neighbouring streams.
         std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
@@ -28,13 +28,13 @@ public:
         return state_ * (2.0 / 4294967296.0) - 1.0;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
 // Topology-preserving state-variable filter: stays stable while its cutoff moves.
 class Svf {
-public:
+  public:
     void Set(double cutoff, double q) {
         const double fc = std::clamp(cutoff, 10.0, 0.45 * kRate);
         const double g = std::tan(kPi * fc / kRate);
@@ -58,7 +58,7 @@ public:
 
     double low = 0, band = 0, high = 0;
 
-private:
+  private:
     double ic1_ = 0, ic2_ = 0, a1_ = 0, a2_ = 0, a3_ = 0, k_ = 1;
 };
 
@@ -101,7 +101,7 @@ double SweepAt(const Sweep& s, double t) {
 
 // Smoothly joined random points, `rate` of them a second: the unsteady pitch of a groan.
 class Wobble {
-public:
+  public:
     Wobble(const Modulation& m, Random& random) : m_(m), random_(random) {
         a_ = random_.Next();
         b_ = random_.Next();
@@ -118,7 +118,7 @@ public:
         return m_.depth * (a_ + (b_ - a_) * f * f * (3.0 - 2.0 * f));
     }
 
-private:
+  private:
     Modulation m_;
     Random& random_;
     double a_ = 0, b_ = 0;
@@ -127,8 +127,10 @@ private:
 
 double Oscillator(Wave wave, double phase, double dt, double duty, Random& random) {
     switch (wave) {
-    case Wave::Sine: return std::sin(2.0 * kPi * phase);
-    case Wave::Saw: return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+    case Wave::Sine:
+        return std::sin(2.0 * kPi * phase);
+    case Wave::Saw:
+        return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
     case Wave::Square: {
         double v = phase < duty ? 1.0 : -1.0;
         v += PolyBlep(phase, dt);
@@ -137,8 +139,10 @@ double Oscillator(Wave wave, double phase, double dt, double duty, Random& rando
         v -= PolyBlep(down, dt);
         return v;
     }
-    case Wave::Triangle: return 1.0 - 4.0 * std::fabs(phase - 0.5);
-    case Wave::Noise: return random.Next();
+    case Wave::Triangle:
+        return 1.0 - 4.0 * std::fabs(phase - 0.5);
+    case Wave::Noise:
+        return random.Next();
     }
     return 0.0;
 }
@@ -163,7 +167,8 @@ void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGa
 
     Random random(seed);
     Wobble wobble(layer.wobble, random);
-    const double base = (layer.freq > 0 ? layer.freq : noteFreq * layer.ratio) * std::exp2(layer.detune / 1200.0);
+    const double base =
+        (layer.freq > 0 ? layer.freq : noteFreq * layer.ratio) * std::exp2(layer.detune / 1200.0);
     const double amp = layer.gain * velocity;
     const double drive = layer.drive > 0 ? 1.0 + layer.drive : 0.0;
     const double driveNorm = drive > 0 ? 1.0 / std::tanh(drive) : 1.0;
@@ -176,7 +181,8 @@ void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGa
         const double t = double(block - begin) / kRate;
         const double progress = std::min(t / duration, 1.0);
 
-        const double semis = layer.vibrato.depth * std::sin(2.0 * kPi * layer.vibrato.rate * t) + wobble.At(t);
+        const double semis =
+            layer.vibrato.depth * std::sin(2.0 * kPi * layer.vibrato.rate * t) + wobble.At(t);
         const double freq = base * SweepAt(layer.sweep, t) * std::exp2(semis / 12.0);
         const double dt = std::min(freq / kRate, 0.5);
         const double modDt = freq * layer.fm.ratio / kRate;
@@ -184,7 +190,8 @@ void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGa
 
         if (layer.filter.on) {
             double cutoff = layer.filter.cutoff;
-            if (layer.filter.cutoffEnd > 0) cutoff *= std::pow(layer.filter.cutoffEnd / layer.filter.cutoff, progress);
+            if (layer.filter.cutoffEnd > 0)
+                cutoff *= std::pow(layer.filter.cutoffEnd / layer.filter.cutoff, progress);
             if (layer.filter.lfo.depth > 0)
                 cutoff *= std::exp2(layer.filter.lfo.depth * std::sin(2.0 * kPi * layer.filter.lfo.rate * t));
             filter.Set(cutoff, layer.filter.q);
@@ -219,9 +226,15 @@ void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGa
             if (layer.filter.on) {
                 filter.Tick(x);
                 switch (layer.filter.type) {
-                case FilterType::Lowpass: x = filter.low; break;
-                case FilterType::Highpass: x = filter.high; break;
-                case FilterType::Bandpass: x = filter.NormalBand(); break;
+                case FilterType::Lowpass:
+                    x = filter.low;
+                    break;
+                case FilterType::Highpass:
+                    x = filter.high;
+                    break;
+                case FilterType::Bandpass:
+                    x = filter.NormalBand();
+                    break;
                 }
             }
             if (drive > 0) x = std::tanh(x * drive) * driveNorm;

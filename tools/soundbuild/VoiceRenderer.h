@@ -8,7 +8,7 @@
 
 namespace mf::sound {
 class VoiceRenderer {
-public:
+  public:
     // The gate a layer holds when given `defaultGate` (its own length wins when it has one).
     static double GateOf(const Layer& layer, double defaultGate);
     // Samples from the layer's start offset to the end of its release.

@@ -19,7 +19,8 @@ void Put32(std::string& out, std::uint32_t v) {
 }
 } // namespace
 
-bool WavFile::Write(const std::filesystem::path& path, const std::vector<float>& samples, std::string& error) {
+bool WavFile::Write(const std::filesystem::path& path, const std::vector<float>& samples,
+                    std::string& error) {
     const std::uint32_t dataBytes = std::uint32_t(samples.size() * 2);
     std::string out;
     out.reserve(44 + dataBytes);

@@ -6,8 +6,9 @@
 
 namespace mf::sound {
 class WavFile {
-public:
+  public:
     // Samples in [-1, 1] (clamped); returns false with `error` set when the file cannot be written.
-    static bool Write(const std::filesystem::path& path, const std::vector<float>& samples, std::string& error);
+    static bool Write(const std::filesystem::path& path, const std::vector<float>& samples,
+                      std::string& error);
 };
 } // namespace mf::sound

@@ -34,8 +34,8 @@ std::vector<ClipPreset> ReadAll(const fs::path& src) {
             if (names.count(p.name))
                 throw PresetError(p.source + ": clip '" + p.name + "' is already made by " + names[p.name]);
             if (slugs.count(p.file))
-                throw PresetError(p.source + ": clip '" + p.name + "' would share the file " + p.file + " with '" +
-                                  slugs[p.file] + "'");
+                throw PresetError(p.source + ": clip '" + p.name + "' would share the file " + p.file +
+                                  " with '" + slugs[p.file] + "'");
             names[p.name] = p.source;
             slugs[p.file] = p.name;
             all.push_back(std::move(p));
@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
 
     // Music is by far the longest work; start it first so the short clips fill the gaps.
     std::vector<std::size_t> order(clips.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return clips[a].music > clips[b].music; });
 
@@ -96,8 +97,10 @@ int main(int argc, char** argv) {
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::vector<std::thread> pool;
-    for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker);
-    for (std::thread& t : pool) t.join();
+    for (unsigned i = 0; i < threads; ++i)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
     if (!failure.empty()) {
         std::fprintf(stderr, "mf_soundbuild: %s\n", failure.c_str());
         return 1;
@@ -123,8 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mf_soundbuild: %s: %s\n", playlist.string().c_str(), ec.message().c_str());
         return 1;
     }
-    const double took =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("mf_soundbuild: %zu clips in %.2f s\n", clips.size(), took);
     return 0;
 }

@@ -15,7 +15,9 @@ namespace {
 constexpr int kTotalChannels = AudioManager::kMusicVoices + AudioManager::kEffectChannels;
 constexpr int kEffectGroup = 1;
 
-int MixerVolume(float level) { return int(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixerVolume(float level) {
+    return int(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 AudioClip::~AudioClip() {
@@ -68,7 +70,8 @@ bool AudioManager::Init(bool headless) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (StartSubsystemAndMixer()) return true;
     }
-    LogWarning("audio: the silent driver does not start either ({}); running without a device", SDL_GetError());
+    LogWarning("audio: the silent driver does not start either ({}); running without a device",
+               SDL_GetError());
     return false;
 }
 
@@ -87,7 +90,8 @@ bool AudioManager::OpenMixer() {
     // Channels 0 and 1 carry the music; effects never take them.
     Mix_ReserveChannels(kMusicVoices);
     Mix_GroupChannels(kMusicVoices, kTotalChannels - 1, kEffectGroup);
-    for (int v = 0; v < kMusicVoices; ++v) ApplyMusicVolume(v);
+    for (int v = 0; v < kMusicVoices; ++v)
+        ApplyMusicVolume(v);
     ApplyEffectsVolume();
     const char* driver = SDL_GetCurrentAudioDriver();
     LogInfo("audio: {} driver", driver ? driver : "unknown");
@@ -119,7 +123,8 @@ std::shared_ptr<AudioClip> AudioManager::LoadClip(const std::string& folder, con
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0)
-        clip->seconds = float(clip->chunk_->alen) / float(frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+        clip->seconds =
+            float(clip->chunk_->alen) / float(frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
     return clip;
 }
 
@@ -132,7 +137,8 @@ int AudioManager::LoadAll(const std::string& folder) {
     }
     std::vector<std::shared_ptr<AudioClip>> loaded;
     for (const PlaylistEntry& e : entries)
-        if (auto clip = LoadClip(folder, e.name, e.file, e.seconds, e.music)) loaded.push_back(std::move(clip));
+        if (auto clip = LoadClip(folder, e.name, e.file, e.seconds, e.music))
+            loaded.push_back(std::move(clip));
     if (loaded.empty()) {
         LogWarning("audio: no clip could be loaded from {}; the playlist stays as it was", folder);
         return 0;
@@ -153,7 +159,8 @@ const AudioClip* AudioManager::LoadOne(const std::string& folder, const std::str
         LogError("audio: {}", error);
         return nullptr;
     }
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const PlaylistEntry& e) { return e.name == name; });
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const PlaylistEntry& e) { return e.name == name; });
     if (it == entries.end()) {
         LogWarning("audio: no clip named '{}' in {}", name, folder);
         return nullptr;
@@ -161,8 +168,10 @@ const AudioClip* AudioManager::LoadOne(const std::string& folder, const std::str
     auto clip = LoadClip(folder, it->name, it->file, it->seconds, it->music);
     if (!clip) return nullptr;
     auto same = std::find_if(clips_.begin(), clips_.end(), [&](const auto& c) { return c->name == name; });
-    if (same != clips_.end()) *same = clip;
-    else clips_.push_back(clip);
+    if (same != clips_.end())
+        *same = clip;
+    else
+        clips_.push_back(clip);
     return clip.get();
 }
 
@@ -173,7 +182,9 @@ std::shared_ptr<AudioClip> AudioManager::Lookup(const std::string& name) const {
     return nullptr;
 }
 
-const AudioClip* AudioManager::Find(const std::string& name) const { return Lookup(name).get(); }
+const AudioClip* AudioManager::Find(const std::string& name) const {
+    return Lookup(name).get();
+}
 
 const AudioClip* AudioManager::ClipAt(std::size_t index) const {
     return index < clips_.size() ? clips_[index].get() : nullptr;
@@ -181,7 +192,8 @@ const AudioClip* AudioManager::ClipAt(std::size_t index) const {
 
 std::vector<std::pair<std::string, float>> AudioManager::ClipLengths() const {
     std::vector<std::pair<std::string, float>> out;
-    for (const auto& clip : clips_) out.emplace_back(clip->name, clip->seconds);
+    for (const auto& clip : clips_)
+        out.emplace_back(clip->name, clip->seconds);
     return out;
 }
 
@@ -233,13 +245,14 @@ bool AudioManager::PlayMusic(const std::string& name, MusicTransition transition
         const Voice& now = voices_[std::size_t(current_)];
         if (now.clip && now.clip->name == name && now.to > 0.0f) return true;
     }
-    if (seconds <= 0.0f) transition = MusicTransition::Swift;
+    if (!(seconds > 0.0f)) transition = MusicTransition::Swift; // also catches NaN
 
     const int next = current_ < 0 ? 0 : 1 - current_;
     const bool oldSounds = current_ >= 0 && voices_[std::size_t(current_)].started;
     switch (transition) {
     case MusicTransition::Swift:
-        for (int v = 0; v < kMusicVoices; ++v) StopVoice(v);
+        for (int v = 0; v < kMusicVoices; ++v)
+            StopVoice(v);
         StartVoice(0, clip, 0.0f, 0.0f);
         current_ = 0;
         return true;
@@ -261,14 +274,19 @@ bool AudioManager::PlayMusic(const std::string& name, MusicTransition transition
     return true;
 }
 
-bool AudioManager::IsMusicPlaying() const { return current_ >= 0 && voices_[std::size_t(current_)].clip; }
+bool AudioManager::IsMusicPlaying() const {
+    return current_ >= 0 && voices_[std::size_t(current_)].clip;
+}
 
 void AudioManager::StopMusic() {
-    for (int v = 0; v < kMusicVoices; ++v) StopVoice(v);
+    for (int v = 0; v < kMusicVoices; ++v)
+        StopVoice(v);
     current_ = -1;
 }
 
-std::string AudioManager::CurrentMusic() const { return IsMusicPlaying() ? voices_[std::size_t(current_)].clip->name : ""; }
+std::string AudioManager::CurrentMusic() const {
+    return IsMusicPlaying() ? voices_[std::size_t(current_)].clip->name : "";
+}
 
 float AudioManager::MusicVoiceVolume(int voice) const {
     if (voice < 0 || voice >= kMusicVoices || !musicOn_) return 0.0f;
@@ -335,14 +353,16 @@ bool AudioManager::PlaySFXAt(std::size_t index) {
 int AudioManager::EffectsPlaying() const {
     if (!device_) return 0;
     int playing = 0;
-    for (int ch = kMusicVoices; ch < kTotalChannels; ++ch) playing += Mix_Playing(ch) ? 1 : 0;
+    for (int ch = kMusicVoices; ch < kTotalChannels; ++ch)
+        playing += Mix_Playing(ch) ? 1 : 0;
     return playing;
 }
 
 void AudioManager::ApplyEffectsVolume() {
     if (!device_) return;
     const int volume = MixerVolume(effectsOn_ ? effectsVolume_ : 0.0f);
-    for (int ch = kMusicVoices; ch < kTotalChannels; ++ch) Mix_Volume(ch, volume);
+    for (int ch = kMusicVoices; ch < kTotalChannels; ++ch)
+        Mix_Volume(ch, volume);
 }
 
 // ---- settings ----
@@ -355,8 +375,10 @@ void AudioManager::SetMusicOn(bool on) {
     for (int v = 0; v < kMusicVoices; ++v) {
         ApplyMusicVolume(v);
         if (!voices_[std::size_t(v)].started) continue;
-        if (on) Mix_Resume(v);
-        else Mix_Pause(v);
+        if (on)
+            Mix_Resume(v);
+        else
+            Mix_Pause(v);
     }
 }
 
@@ -370,7 +392,8 @@ void AudioManager::SetEffectsOn(bool on) {
 void AudioManager::SetMusicVolume(float volume) {
     musicVolume_ = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
     preferences_.SetFloat(kMusicVolumeKey, musicVolume_);
-    for (int v = 0; v < kMusicVoices; ++v) ApplyMusicVolume(v);
+    for (int v = 0; v < kMusicVoices; ++v)
+        ApplyMusicVolume(v);
 }
 
 void AudioManager::SetEffectsVolume(float volume) {

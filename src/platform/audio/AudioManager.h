@@ -36,13 +36,13 @@ struct AudioClip {
     AudioClip& operator=(const AudioClip&) = delete;
     ~AudioClip();
 
-private:
+  private:
     friend class AudioManager;
     Mix_Chunk* chunk_ = nullptr; // null when there is no device
 };
 
 class AudioManager {
-public:
+  public:
     static constexpr const char* kMusicVolumeKey = "BGMVol";
     static constexpr const char* kEffectsVolumeKey = "SFXVol";
     static constexpr const char* kMusicOnKey = "BGMMute";   // 1 when music is on
@@ -111,7 +111,7 @@ public:
     float EffectsVolume() const { return effectsVolume_; }
     void SetEffectsVolume(float volume);
 
-private:
+  private:
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         bool started = false; // its channel plays

@@ -76,7 +76,8 @@ bool ReadClipLengths(const std::string& folder, std::vector<std::pair<std::strin
     std::vector<PlaylistEntry> entries;
     if (!ReadPlaylistFile(folder, entries, error)) return false;
     lengths.clear();
-    for (const PlaylistEntry& e : entries) lengths.emplace_back(e.name, e.seconds);
+    for (const PlaylistEntry& e : entries)
+        lengths.emplace_back(e.name, e.seconds);
     return true;
 }
 } // namespace mf
