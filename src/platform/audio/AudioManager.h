@@ -1,0 +1,147 @@
+#pragma once
+// The game's sound: a playlist of named clips, background music, one-shot effects, and the
+// player's music and effects settings kept in the preference store.
+//
+// Music plays on two voices (two reserved mixer channels playing looping clips) so that one
+// tune can fade into the next; the fades are driven by Update(), which the game calls every
+// frame with real time. Effects share the remaining channels. Whether music is playing is our
+// own bookkeeping, so it answers the same with a silent device or none at all.
+#include "platform/storage/Preferences.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace mf {
+enum class MusicTransition {
+    Swift,      // cut straight to the new tune
+    LinearFade, // the old tune fades out over the first half, the new one in over the second
+    CrossFade,  // both at once over the whole duration
+};
+
+// One clip of the playlist. The samples belong to the manager; the record stays valid until
+// the playlist is emptied or reloaded.
+struct AudioClip {
+    std::string name;
+    float seconds = 0.0f;
+    bool music = false;
+
+    AudioClip() = default;
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+    ~AudioClip();
+
+  private:
+    friend class AudioManager;
+    Mix_Chunk* chunk_ = nullptr; // null when there is no device
+};
+
+class AudioManager {
+  public:
+    static constexpr const char* kMusicVolumeKey = "BGMVol";
+    static constexpr const char* kEffectsVolumeKey = "SFXVol";
+    static constexpr const char* kMusicOnKey = "BGMMute";   // 1 when music is on
+    static constexpr const char* kEffectsOnKey = "SFXMute"; // 1 when effects are on
+    static constexpr int kMusicVoices = 2;
+    static constexpr int kEffectChannels = 16;
+
+    // Reads the four settings (volumes 1 and both on when absent).
+    explicit AudioManager(Preferences& preferences);
+    ~AudioManager();
+    AudioManager(const AudioManager&) = delete;
+    AudioManager& operator=(const AudioManager&) = delete;
+
+    // Opens the audio device. Headless runs use SDL's silent "dummy" driver; when no device
+    // opens at all the manager keeps working without sound. Returns whether a device is open.
+    bool Init(bool headless);
+    bool HasDevice() const { return device_; }
+
+    // ---- playlist ----
+    // Loads every clip listed in folder/playlist.json. When any loads, the playlist is replaced
+    // by them; otherwise (missing or malformed index, no readable clip) it is kept. Returns the
+    // number loaded.
+    int LoadAll(const std::string& folder);
+    void Empty();
+    // Loads one clip of folder/playlist.json into the playlist (replacing one of the same name).
+    const AudioClip* LoadOne(const std::string& folder, const std::string& name);
+    // A missing name logs "no clip named ..." and gives null.
+    const AudioClip* Find(const std::string& name) const;
+    std::size_t ClipCount() const { return clips_.size(); }
+    const AudioClip* ClipAt(std::size_t index) const;
+    // Every playlist clip with its length in seconds, in playlist order.
+    std::vector<std::pair<std::string, float>> ClipLengths() const;
+
+    // ---- music ----
+    // Starts the named clip as looping background music. Asking for the tune that is already
+    // playing (or fading in) changes nothing. A duration of 0 cuts whatever the transition.
+    bool PlayMusic(const std::string& name, MusicTransition transition = MusicTransition::Swift,
+                   float seconds = 1.0f);
+    // True from PlayMusic until StopMusic, also while the music is switched off.
+    bool IsMusicPlaying() const;
+    void StopMusic();
+    // The tune being brought in or playing; empty when none.
+    std::string CurrentMusic() const;
+    // What voice 0 or 1 sounds at now: its fade times the music volume, 0 when music is off.
+    float MusicVoiceVolume(int voice) const;
+    // The clip on voice 0 or 1; empty when the voice is idle.
+    std::string MusicVoiceClip(int voice) const;
+
+    // ---- effects ----
+    // Plays a clip once. Nothing plays (false) when effects are off or the name is missing.
+    bool PlaySFX(const std::string& name);
+    bool PlaySFXAt(std::size_t index);
+    // Effects sounding on the device right now.
+    int EffectsPlaying() const;
+
+    // Advances the music fades; call every frame with real (unscaled) seconds.
+    void Update(float realDeltaSeconds);
+
+    // ---- settings, saved as they change ----
+    bool MusicOn() const { return musicOn_; }
+    void SetMusicOn(bool on);
+    bool EffectsOn() const { return effectsOn_; }
+    void SetEffectsOn(bool on);
+    float MusicVolume() const { return musicVolume_; }
+    void SetMusicVolume(float volume);
+    float EffectsVolume() const { return effectsVolume_; }
+    void SetEffectsVolume(float volume);
+
+  private:
+    struct Voice {
+        std::shared_ptr<AudioClip> clip;
+        bool started = false; // its channel plays
+        float wait = 0.0f;    // seconds before it starts (a linear fade lets the old tune go first)
+        float from = 0.0f, to = 0.0f, elapsed = 0.0f, duration = 0.0f;
+        float Level() const;
+    };
+
+    std::shared_ptr<AudioClip> Lookup(const std::string& name) const;
+    std::shared_ptr<AudioClip> LoadClip(const std::string& folder, const std::string& name,
+                                        const std::string& file, float seconds, bool music);
+    void StartVoice(int voice, std::shared_ptr<AudioClip> clip, float wait, float fadeIn);
+    void FadeVoice(int voice, float to, float seconds);
+    void StopVoice(int voice);
+    void ApplyMusicVolume(int voice);
+    void ApplyEffectsVolume();
+    bool StartSubsystemAndMixer();
+    bool OpenMixer();
+    void CloseDevice();
+
+    Preferences& preferences_;
+    bool musicOn_ = true;
+    bool effectsOn_ = true;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+
+    bool device_ = false;
+    bool ownsAudioSubsystem_ = false;
+    std::vector<std::shared_ptr<AudioClip>> clips_;
+    std::array<Voice, kMusicVoices> voices_;
+    int current_ = -1; // voice of the current tune
+};
+} // namespace mf

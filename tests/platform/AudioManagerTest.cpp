@@ -1,0 +1,322 @@
+#include "platform/audio/AudioManager.h"
+
+#include "platform/Log.h"
+#include "platform/audio/PlaylistFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+namespace fs = std::filesystem;
+using mf::AudioManager;
+using mf::MusicTransition;
+
+const std::string kAudioDir = MF_ASSET_DIR "/audio";
+
+fs::path FreshDir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("mf_audio_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class AudioManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        audio = std::make_unique<AudioManager>(prefs);
+        ASSERT_TRUE(audio->Init(true));
+        ASSERT_GT(audio->LoadAll(kAudioDir), 0);
+    }
+
+    // The volume at which a clip sounds on whichever music voice carries it.
+    float MusicVolumeOf(const std::string& name) const {
+        float sum = 0.0f;
+        for (int v = 0; v < AudioManager::kMusicVoices; ++v)
+            if (audio->MusicVoiceClip(v) == name) sum += audio->MusicVoiceVolume(v);
+        return sum;
+    }
+
+    mf::MemoryPreferences prefs;
+    std::unique_ptr<AudioManager> audio;
+};
+
+TEST_F(AudioManagerTest, PlaylistHoldsEveryClipTheGamePlaysWithASaneLength) {
+    struct Case {
+        std::string name;
+        float minSeconds, maxSeconds;
+        bool music;
+    };
+    std::vector<Case> cases = {
+        {"Selection", 0.05f, 1.5f, false},
+        {"Pop_A", 0.05f, 1.5f, false},
+        {"Achievement", 0.3f, 3.0f, false},
+        {"Magic Prize", 0.3f, 3.0f, false},
+        {"button", 0.03f, 0.5f, false},
+        {"Victory", 0.5f, 4.0f, false},
+        {"Error", 0.1f, 1.5f, false},
+        {"Win Game Coin", 0.1f, 1.5f, false},
+        {"Hit1", 0.05f, 1.0f, false},
+        {"Hit2", 0.05f, 1.0f, false},
+        {"bullet_impact_body_flesh_01", 0.05f, 1.0f, false},
+        {"bullet_impact_body_flesh_02", 0.05f, 1.0f, false},
+        {"GameMusic", 20.0f, 40.0f, true},
+        {"MenuMusic", 20.0f, 40.0f, true},
+        {"Spooky", 20.0f, 40.0f, true},
+    };
+    for (int i = 1; i <= 8; ++i)
+        cases.push_back({"Zombie Hurt v. " + std::to_string(i), 0.2f, 1.5f, false});
+    for (int i = 1; i <= 4; ++i)
+        cases.push_back({"Zombie Dying v. " + std::to_string(i), 0.5f, 3.0f, false});
+
+    std::vector<std::pair<std::string, float>> listed;
+    std::string error;
+    ASSERT_TRUE(mf::ReadClipLengths(kAudioDir, listed, error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const mf::AudioClip* clip = audio->Find(c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GE(clip->seconds, c.minSeconds);
+        EXPECT_LE(clip->seconds, c.maxSeconds);
+        EXPECT_EQ(clip->music, c.music);
+        // The index written at build time agrees with the samples actually loaded.
+        auto it =
+            std::find_if(listed.begin(), listed.end(), [&](const auto& l) { return l.first == c.name; });
+        ASSERT_NE(it, listed.end());
+        EXPECT_NEAR(it->second, clip->seconds, 0.01f);
+    }
+    EXPECT_EQ(audio->ClipLengths().size(), listed.size());
+}
+
+TEST_F(AudioManagerTest, PlaysAnEffectByName) {
+    EXPECT_EQ(audio->EffectsPlaying(), 0);
+    EXPECT_TRUE(audio->PlaySFX("Hit1"));
+    // A long clip, so that it is surely still sounding when we look.
+    EXPECT_TRUE(audio->PlaySFX("MenuMusic"));
+    EXPECT_GE(audio->EffectsPlaying(), 1);
+    EXPECT_FALSE(audio->IsMusicPlaying()); // effects never take the music voices
+}
+
+TEST_F(AudioManagerTest, MissingNameWarnsAndPlaysNothing) {
+    const fs::path log = FreshDir("missing") / "audio.log";
+    mf::SetLogToStderr(false);
+    mf::SetLogFile(log.string());
+    EXPECT_EQ(audio->Find("Zombie Hurt v. 9"), nullptr);
+    EXPECT_FALSE(audio->PlaySFX("Zombie Hurt v. 9"));
+    EXPECT_FALSE(audio->PlayMusic("NoSuchMusic", MusicTransition::CrossFade, 2.0f));
+    EXPECT_FALSE(audio->PlaySFXAt(audio->ClipCount()));
+    mf::CloseLogFile();
+    mf::SetLogToStderr(true);
+    EXPECT_EQ(audio->EffectsPlaying(), 0);
+    EXPECT_FALSE(audio->IsMusicPlaying());
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("[warning] audio: no clip named 'Zombie Hurt v. 9'"), std::string::npos) << text;
+    EXPECT_NE(text.find("no clip named 'NoSuchMusic'"), std::string::npos) << text;
+}
+
+TEST_F(AudioManagerTest, MusicTransitionsReachTheirVolumes) {
+    struct Step {
+        float dt, oldVolume, newVolume;
+    };
+    struct Case {
+        const char* label;
+        bool oldPlaying;
+        MusicTransition transition;
+        float seconds;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"swift cuts", true, MusicTransition::Swift, 2.0f, {{0.0f, 0.0f, 1.0f}}},
+        {"cross-fade",
+         true,
+         MusicTransition::CrossFade,
+         2.0f,
+         {{0.0f, 1.0f, 0.0f},
+          {1.0f, 0.5f, 0.5f},
+          {0.5f, 0.25f, 0.75f},
+          {0.5f, 0.0f, 1.0f},
+          {5.0f, 0.0f, 1.0f}}},
+        {"linear fade",
+         true,
+         MusicTransition::LinearFade,
+         2.0f,
+         {{0.5f, 0.5f, 0.0f}, {0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 1.0f}}},
+        // The street music starts this way when nothing plays: in over the whole duration.
+        {"linear fade from silence",
+         false,
+         MusicTransition::LinearFade,
+         4.0f,
+         {{0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.5f}, {2.0f, 0.0f, 1.0f}}},
+        {"zero duration cuts", true, MusicTransition::CrossFade, 0.0f, {{0.0f, 0.0f, 1.0f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        audio->StopMusic();
+        if (c.oldPlaying) {
+            ASSERT_TRUE(audio->PlayMusic("MenuMusic"));
+            EXPECT_FLOAT_EQ(MusicVolumeOf("MenuMusic"), 1.0f);
+        }
+        ASSERT_TRUE(audio->PlayMusic("Spooky", c.transition, c.seconds));
+        for (const Step& s : c.steps) {
+            audio->Update(s.dt);
+            EXPECT_NEAR(MusicVolumeOf("MenuMusic"), s.oldVolume, 1e-4f);
+            EXPECT_NEAR(MusicVolumeOf("Spooky"), s.newVolume, 1e-4f);
+            EXPECT_TRUE(audio->IsMusicPlaying());
+            EXPECT_EQ(audio->CurrentMusic(), "Spooky");
+        }
+        // Once a fade is over the old tune has left its voice.
+        const int oldVoices =
+            (audio->MusicVoiceClip(0) == "MenuMusic") + (audio->MusicVoiceClip(1) == "MenuMusic");
+        EXPECT_EQ(oldVoices, 0);
+    }
+}
+
+TEST_F(AudioManagerTest, AskingForTheTuneThatPlaysKeepsIt) {
+    ASSERT_TRUE(audio->PlayMusic("GameMusic", MusicTransition::CrossFade, 2.0f));
+    audio->Update(1.0f);
+    ASSERT_TRUE(audio->PlayMusic("GameMusic", MusicTransition::CrossFade, 2.0f));
+    EXPECT_NEAR(MusicVolumeOf("GameMusic"), 0.5f, 1e-4f); // the fade goes on, nothing restarts
+    audio->StopMusic();
+    EXPECT_FALSE(audio->IsMusicPlaying());
+    EXPECT_EQ(audio->CurrentMusic(), "");
+}
+
+TEST_F(AudioManagerTest, SettingsDefaultToFullAndOnAndPersist) {
+    EXPECT_TRUE(audio->MusicOn());
+    EXPECT_TRUE(audio->EffectsOn());
+    EXPECT_FLOAT_EQ(audio->MusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->EffectsVolume(), 1.0f);
+
+    audio->SetMusicVolume(0.3f);
+    audio->SetEffectsVolume(1.7f); // out of range is clamped
+    audio->SetMusicOn(false);
+    audio->SetEffectsOn(false);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("BGMVol", -1), 0.3f);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("SFXVol", -1), 1.0f);
+    EXPECT_EQ(prefs.GetInt("BGMMute", -1), 0);
+    EXPECT_EQ(prefs.GetInt("SFXMute", -1), 0);
+
+    audio.reset();
+    AudioManager again(prefs);
+    EXPECT_FALSE(again.MusicOn());
+    EXPECT_FALSE(again.EffectsOn());
+    EXPECT_FLOAT_EQ(again.MusicVolume(), 0.3f);
+    again.SetMusicOn(true);
+    EXPECT_EQ(prefs.GetInt("BGMMute", -1), 1);
+}
+
+TEST_F(AudioManagerTest, MusicVolumeScalesBothVoices) {
+    audio->SetMusicVolume(0.5f);
+    ASSERT_TRUE(audio->PlayMusic("MenuMusic"));
+    ASSERT_TRUE(audio->PlayMusic("GameMusic", MusicTransition::CrossFade, 2.0f));
+    audio->Update(1.0f);
+    EXPECT_NEAR(MusicVolumeOf("MenuMusic"), 0.25f, 1e-4f);
+    EXPECT_NEAR(MusicVolumeOf("GameMusic"), 0.25f, 1e-4f);
+}
+
+TEST_F(AudioManagerTest, SwitchingOffSilencesAtOnceAndKeepsTheTune) {
+    ASSERT_TRUE(audio->PlayMusic("MenuMusic"));
+    audio->SetMusicOn(false);
+    EXPECT_FLOAT_EQ(MusicVolumeOf("MenuMusic"), 0.0f);
+    // Still "playing", so the street does not start its music over and over.
+    EXPECT_TRUE(audio->IsMusicPlaying());
+    audio->SetMusicOn(true);
+    EXPECT_FLOAT_EQ(MusicVolumeOf("MenuMusic"), 1.0f);
+
+    ASSERT_TRUE(audio->PlaySFX("GameMusic"));
+    ASSERT_GE(audio->EffectsPlaying(), 1);
+    audio->SetEffectsOn(false);
+    EXPECT_EQ(audio->EffectsPlaying(), 0);
+    EXPECT_FALSE(audio->PlaySFX("Hit1"));
+    EXPECT_EQ(audio->EffectsPlaying(), 0);
+    audio->SetEffectsOn(true);
+    EXPECT_TRUE(audio->PlaySFX("Hit1"));
+}
+
+TEST_F(AudioManagerTest, EmptyingThePlaylistLetsTheTuneGoOnAndOneClipLoadsBack) {
+    ASSERT_TRUE(audio->PlayMusic("MenuMusic"));
+    audio->Empty();
+    EXPECT_EQ(audio->ClipCount(), 0u);
+    EXPECT_TRUE(audio->IsMusicPlaying());
+    EXPECT_FLOAT_EQ(MusicVolumeOf("MenuMusic"), 1.0f);
+    EXPECT_FALSE(audio->PlaySFX("Hit1"));
+
+    const mf::AudioClip* hit = audio->LoadOne(kAudioDir, "Hit1");
+    ASSERT_NE(hit, nullptr);
+    const mf::AudioClip* again = audio->LoadOne(kAudioDir, "Hit1");
+    EXPECT_EQ(again, audio->Find("Hit1")); // replaced, not doubled
+    EXPECT_EQ(audio->ClipCount(), 1u);
+    EXPECT_TRUE(audio->PlaySFXAt(0));
+    EXPECT_EQ(audio->LoadOne(kAudioDir, "Hit3"), nullptr);
+}
+
+TEST_F(AudioManagerTest, BadPlaylistKeepsTheOneLoaded) {
+    const std::size_t before = audio->ClipCount();
+    const fs::path dir = FreshDir("bad");
+    std::ofstream(dir / "playlist.json") << "{\"clips\": [ {\"name\": \"X\"";
+    mf::SetLogToStderr(false);
+    EXPECT_EQ(audio->LoadAll(dir.string()), 0);
+    EXPECT_EQ(audio->LoadAll((dir / "absent").string()), 0);
+    // Listed but not there: nothing loads, so nothing is replaced.
+    std::ofstream(dir / "playlist.json", std::ios::trunc)
+        << R"({"clips":[{"name":"X","file":"x.wav","seconds":1,"music":false}]})";
+    EXPECT_EQ(audio->LoadAll(dir.string()), 0);
+    mf::SetLogToStderr(true);
+    EXPECT_EQ(audio->ClipCount(), before);
+    EXPECT_NE(audio->Find("Hit1"), nullptr);
+}
+
+TEST(PlaylistFile, RejectsMalformedEntriesNamingThem) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"not json", "not valid JSON"},
+        {R"({"tracks":[]})", "\"clips\" list"},
+        {R"({"clips":[{"file":"a.wav","seconds":1}]})", "clips[0].name"},
+        {R"({"clips":[{"name":"A","file":"../../etc/passwd","seconds":1}]})", "clips[0].file"},
+        {R"({"clips":[{"name":"A","file":"a.wav","seconds":1},{"name":"B","file":"b.wav"}]})",
+         "clips[1].seconds"},
+        {R"({"clips":[{"name":"A","file":"a.wav","seconds":1,"music":"yes"}]})", "clips[0].music"},
+    };
+    const fs::path dir = FreshDir("playlistfile");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(dir / "playlist.json", std::ios::trunc) << c.text;
+        std::vector<mf::PlaylistEntry> entries(1);
+        std::string error;
+        EXPECT_FALSE(mf::ReadPlaylistFile(dir.string(), entries, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(entries.size(), 1u); // untouched
+    }
+}
+
+TEST(AudioManagerWithoutDevice, KeepsTheBookkeeping) {
+    mf::MemoryPreferences prefs;
+    AudioManager audio(prefs);
+    ASSERT_GT(audio.LoadAll(kAudioDir), 0);
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_TRUE(audio.PlaySFX("Pop_A"));
+    EXPECT_TRUE(audio.PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f));
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    audio.Update(2.0f);
+    EXPECT_NEAR(audio.MusicVoiceVolume(0), 0.5f, 1e-4f);
+    const auto lengths = audio.ClipLengths();
+    ASSERT_FALSE(lengths.empty());
+    EXPECT_GT(lengths.front().second, 0.0f);
+}
+} // namespace

@@ -1,0 +1,187 @@
+// The sound build: the clips it made for the game, and how it treats presets.
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kAudioDir = MF_ASSET_DIR "/audio";
+const fs::path kTool = fs::path(MF_ASSET_DIR).parent_path() / "mf_soundbuild";
+
+fs::path FreshDir(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("mf_soundbuild_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ToolRun RunTool(const fs::path& src, const fs::path& out) {
+    const std::string command = "'" + kTool.string() + "' '" + src.string() + "' '" + out.string() + "' 2>&1";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// 16-bit mono samples of a clip, after checking the header is the format the game expects.
+std::vector<std::int16_t> ReadWav(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    auto u16 = [&](std::size_t at) {
+        return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8;
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    EXPECT_GE(bytes.size(), 44u);
+    if (bytes.size() < 44) return {};
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(u16(20), 1u);     // PCM
+    EXPECT_EQ(u16(22), 1u);     // mono
+    EXPECT_EQ(u32(24), 44100u); // rate
+    EXPECT_EQ(u16(34), 16u);    // bits
+    EXPECT_EQ(bytes.substr(36, 4), "data");
+    const std::size_t count = u32(40) / 2;
+    EXPECT_EQ(bytes.size(), 44 + count * 2);
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t i = 0; i < count && 44 + i * 2 + 1 < bytes.size(); ++i)
+        samples[i] = std::int16_t(u16(44 + i * 2));
+    return samples;
+}
+
+double Rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        sum += double(s[i]) * s[i];
+    return std::sqrt(sum / double(count)) / 32768.0;
+}
+
+TEST(SoundBuild, EveryBuiltClipIsAudibleUnclippedAndMusicLoopsWithoutASeam) {
+    const auto playlist = nlohmann::json::parse(ReadFile(kAudioDir / "playlist.json"));
+    ASSERT_GE(playlist["clips"].size(), 27u);
+    for (const auto& entry : playlist["clips"]) {
+        const std::string name = entry["name"];
+        SCOPED_TRACE(name);
+        const std::vector<std::int16_t> s = ReadWav(kAudioDir / entry["file"].get<std::string>());
+        ASSERT_FALSE(s.empty());
+        EXPECT_NEAR(double(s.size()) / 44100.0, entry["seconds"].get<double>(), 0.001);
+
+        int peak = 0;
+        std::size_t railed = 0;
+        for (std::int16_t x : s) {
+            peak = std::max(peak, std::abs(int(x)));
+            railed += std::abs(int(x)) >= 32767;
+        }
+        EXPECT_GT(peak, 32768 / 4) << "too quiet";
+        EXPECT_EQ(railed, 0u) << "clipped";
+        if (!entry["music"].get<bool>()) {
+            EXPECT_LT(std::abs(int(s.back())), 200) << "an effect should end in silence";
+            continue;
+        }
+        // A loop must not go quiet anywhere for long, and its end must run into its start.
+        for (std::size_t at = 0; at + 44100 <= s.size(); at += 44100)
+            EXPECT_GT(Rms(s, at, 44100), 0.02) << "quiet second at " << at / 44100;
+        int largestStep = 0;
+        for (std::size_t i = 1; i < s.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep / 4) << "audible seam at the loop point";
+    }
+}
+
+TEST(SoundBuild, SamePresetsGiveTheSameBytes) {
+    const fs::path src = FreshDir("same_src");
+    std::ofstream(src / "one.json") << R"({"clips":[
+      {"name":"Rattle. 1","seconds":0.2,"layers":[{"wave":"noise","filter":{"type":"bandpass","cutoff":900}}]},
+      {"name":"Tune","music":true,"tempo":120,"steps_per_beat":1,"bars":1,
+       "instruments":{"beep":{"layers":[{"wave":"square","env":{"sustain":0.5}}]}},
+       "patterns":{"a":"C4 E4+G4 - x"},
+       "tracks":[{"instrument":"beep","sequence":["a"]}]}]})";
+    const fs::path a = FreshDir("same_a"), b = FreshDir("same_b");
+    ASSERT_EQ(RunTool(src, a).exitCode, 0);
+    ASSERT_EQ(RunTool(src, b).exitCode, 0);
+    for (const char* file : {"rattle_1.wav", "tune.wav", "playlist.json"}) {
+        SCOPED_TRACE(file);
+        const std::string first = ReadFile(a / file);
+        EXPECT_FALSE(first.empty());
+        EXPECT_EQ(first, ReadFile(b / file));
+    }
+    const auto playlist = nlohmann::json::parse(ReadFile(a / "playlist.json"));
+    ASSERT_EQ(playlist["clips"].size(), 2u);
+    EXPECT_EQ(playlist["clips"][0]["name"], "Rattle. 1");
+    EXPECT_EQ(playlist["clips"][0]["file"], "rattle_1.wav");
+    EXPECT_EQ(playlist["clips"][1]["music"], true);
+    EXPECT_DOUBLE_EQ(playlist["clips"][1]["seconds"].get<double>(), 2.0); // 4 beats at 120 bpm
+}
+
+TEST(SoundBuild, MalformedPresetIsAnErrorNamingFileAndField) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\"clips\": [", "bad.json: not valid JSON"},
+        {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sqare","freq":440}]}]})",
+         "bad.json: clips[0].layers[0].wave: unknown wave 'sqare'"},
+        {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine"}]}]})",
+         "clips[0].layers[0].freq: missing"},
+        {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine","freq":440,"env":{"attack":-1}}]}]})",
+         "clips[0].layers[0].env.attack: must be between"},
+        {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine","freq":440,"gian":2}]}]})",
+         "clips[0].layers[0].gian: unknown field"},
+        {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine","freq":440,
+             "filter":{"type":"lowpass","cutoff":"high"}}]}]})",
+         "clips[0].layers[0].filter.cutoff: expected a number"},
+        {R"({"clips":[{"name":"M","music":true,"tempo":120,"bars":1,"instruments":{"i":{"layers":[{"wave":"sine"}]}},
+             "patterns":{"a":"C4 . ."},"tracks":[{"instrument":"i","sequence":["a"]}]}]})",
+         "clips[0].patterns.a: has 3 steps, a bar has 16"},
+        {R"({"clips":[{"name":"M","music":true,"tempo":120,"steps_per_beat":1,"bars":1,
+             "instruments":{"i":{"layers":[{"wave":"sine"}]}},
+             "patterns":{"a":"C4 . H4 ."},"tracks":[{"instrument":"i","sequence":["a"]}]}]})",
+         "clips[0].tracks[0].sequence: pattern 'a' step 3: not a note: 'H4'"},
+        {R"({"clips":[{"name":"M","music":true,"tempo":120,"steps_per_beat":1,"bars":1,
+             "instruments":{"i":{"layers":[{"wave":"sine"}]}},
+             "patterns":{"a":"C4 . . ."},"tracks":[{"instrument":"drums","sequence":["a"]}]}]})",
+         "clips[0].tracks[0].instrument: no instrument named 'drums'"},
+        {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine","freq":440}]},
+                      {"name":"A!","seconds":0.2,"layers":[{"wave":"sine","freq":440}]}]})",
+         "would share the file a.wav"},
+    };
+    const fs::path out = FreshDir("bad_out");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fs::path src = FreshDir("bad_src");
+        std::ofstream(src / "bad.json") << c.text;
+        const ToolRun run = RunTool(src, out);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(out / "playlist.json"));
+    }
+}
+} // namespace
