@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalAnalytics.h"
@@ -50,12 +51,16 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     ads_ = std::make_unique<LocalAds>();
     notifications_ = std::make_unique<LocalNotifications>(saveDir_);
     http_ = std::make_unique<HttpClient>();
+    audio_ = std::make_unique<AudioManager>(*prefs_);
+    audio_->Init(options_.headless);
+    audio_->LoadAll(AssetDir() + "/audio");
     Services::save = store_.get();
     Services::preferences = prefs_.get();
     Services::analytics = analytics_.get();
     Services::ads = ads_.get();
     Services::notifications = notifications_.get();
     Services::http = http_.get();
+    Services::audio = audio_.get();
     if (Atlas::Main().empty()) Atlas::Main().Load(AssetDir() + "/atlas");
 
     scene_ = std::make_unique<Scene>(options_.seed);
@@ -95,6 +100,7 @@ void Session::Frame(float dt) {
     scene_->Frame(dt);
     scene_->input.EndFrame();
     ads_->Update(dt);
+    audio_->Update(dt);
 }
 
 void Session::RunSeconds(double seconds) {

@@ -20,6 +20,7 @@ class LocalAnalytics;
 class LocalAds;
 class LocalNotifications;
 class HttpClient;
+class AudioManager;
 
 // What a run needs to know of the game it hosts.
 struct SceneBuild {
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<LocalAds> ads_;
     std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<AudioManager> audio_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<ScriptPlayer> script_;
     bool paused_ = false;

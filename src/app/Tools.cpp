@@ -1,12 +1,33 @@
 #include "app/Tools.h"
 
 #include "app/SaveTool.h"
+#include "platform/audio/PlaylistFile.h"
 #include "platform/services/NotificationsCommand.h"
 #include "platform/storage/Paths.h"
+
+#include <fmt/format.h>
 
 #include <cstdlib>
 
 namespace mf {
+namespace {
+std::string AssetDir() {
+    if (const char* dir = std::getenv("MERGEFRONT_ASSETS"); dir && *dir) return dir;
+    return MF_ASSET_DIR;
+}
+
+int RunSoundsCommand(std::ostream& out, std::ostream& err) {
+    std::vector<std::pair<std::string, float>> lengths;
+    std::string why;
+    if (!ReadClipLengths(AssetDir() + "/audio", lengths, why)) {
+        err << "mergefront: sounds: " << why << "\n";
+        return 1;
+    }
+    for (auto& [name, seconds] : lengths) out << name << "\t" << fmt::format("{:.3f}", seconds) << "\n";
+    return 0;
+}
+} // namespace
+
 int RunTool(const Options& o, std::ostream& out, std::ostream& err) {
     const std::string saveDir = o.saveDir.empty() ? DefaultSaveDir() : o.saveDir;
     if (o.command == "save") return RunSaveCommand(o.commandArgs, saveDir, out, err);
@@ -16,6 +37,13 @@ int RunTool(const Options& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
         return RunNotificationsCommand(saveDir, out);
+    }
+    if (o.command == "sounds") {
+        if (!o.commandArgs.empty()) {
+            err << "usage: mergefront sounds\n";
+            return 2;
+        }
+        return RunSoundsCommand(out, err);
     }
     err << "mergefront: unknown command '" << o.command << "'\n";
     return 2;
