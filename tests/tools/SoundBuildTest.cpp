@@ -1,6 +1,7 @@
 // The sound build: the clips it made for the game, and how it treats presets.
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -40,7 +41,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const fs::path& src, const fs::path& out) {
-    const std::string command = "'" + kTool.string() + "' '" + src.string() + "' '" + out.string() + "' 2>&1";
+    const std::string command = fmt::format("'{}' '{}' '{}' 2>&1", kTool.string(), src.string(), out.string());
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
