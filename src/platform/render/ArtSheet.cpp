@@ -1,0 +1,189 @@
+#include "platform/render/ArtSheet.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace mf {
+namespace {
+
+constexpr int kColumns = 10;
+constexpr int kCell = 210;      // square picture area of one sprite
+constexpr int kLabel = 30;      // room for the name under it
+constexpr int kMargin = 16;
+constexpr int kFontSize = 15;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct FontDeleter {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+
+// SDL_ttf and SDL_image may already be in use by the game; only undo what we did.
+class LibraryScope {
+public:
+    LibraryScope() {
+        ttfStarted_ = TTF_WasInit() == 0 && TTF_Init() == 0;
+        ttfReady_ = TTF_WasInit() != 0;
+        const int want = IMG_INIT_PNG;
+        imgStarted_ = (IMG_Init(0) & want) == 0;
+        imgReady_ = (IMG_Init(want) & want) == want;
+    }
+    ~LibraryScope() {
+        if (ttfStarted_) TTF_Quit();
+        if (imgStarted_) IMG_Quit();
+    }
+    bool Ready() const { return ttfReady_ && imgReady_; }
+
+private:
+    bool ttfStarted_ = false;
+    bool ttfReady_ = false;
+    bool imgStarted_ = false;
+    bool imgReady_ = false;
+};
+
+bool Fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
+}
+
+SurfacePtr MakeSurface(int w, int h) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+}
+
+struct Entry {
+    std::string name;
+    int page = 0;
+    SDL_Rect rect{};
+    double pivotX = 0.5;
+    double pivotY = 0.5;
+};
+
+void DrawPivot(SDL_Surface* sheet, int x, int y) {
+    const Uint32 c = SDL_MapRGB(sheet->format, 255, 60, 200);
+    SDL_Rect h{x - 5, y, 11, 1};
+    SDL_Rect v{x, y - 5, 1, 11};
+    SDL_FillRect(sheet, &h, c);
+    SDL_FillRect(sheet, &v, c);
+}
+
+}  // namespace
+
+bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::string* error,
+                  std::vector<std::string>* namesDrawn) {
+    const std::string atlasFile = atlasDir + "/atlas.json";
+    nlohmann::json atlas;
+    {
+        std::ifstream in(atlasFile);
+        if (!in) return Fail(error, atlasFile + ": cannot be read");
+        try {
+            atlas = nlohmann::json::parse(in);
+        } catch (const nlohmann::json::exception& e) {
+            return Fail(error, atlasFile + ": " + e.what());
+        }
+    }
+    if (!atlas.contains("pages") || !atlas["pages"].is_array() || !atlas.contains("sprites") ||
+        !atlas["sprites"].is_object())
+        return Fail(error, atlasFile + ": needs a \"pages\" list and a \"sprites\" object");
+
+    LibraryScope libraries;
+    if (!libraries.Ready()) return Fail(error, std::string("SDL_image/SDL_ttf: ") + SDL_GetError());
+
+    std::vector<SurfacePtr> pages;
+    for (const auto& page : atlas["pages"]) {
+        if (!page.is_string()) return Fail(error, atlasFile + ": a page name is not a string");
+        const std::string file = atlasDir + "/" + page.get<std::string>();
+        SurfacePtr loaded(IMG_Load(file.c_str()));
+        if (!loaded) return Fail(error, file + ": " + IMG_GetError());
+        SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!converted) return Fail(error, file + ": " + SDL_GetError());
+        pages.push_back(std::move(converted));
+    }
+
+    std::vector<Entry> entries;
+    for (auto it = atlas["sprites"].begin(); it != atlas["sprites"].end(); ++it) {
+        const auto& v = it.value();
+        Entry e;
+        e.name = it.key();
+        try {
+            e.page = v.at("page").get<int>();
+            e.rect = SDL_Rect{v.at("x").get<int>(), v.at("y").get<int>(), v.at("w").get<int>(), v.at("h").get<int>()};
+            e.pivotX = v.value("pivot_x", 0.5);
+            e.pivotY = v.value("pivot_y", 0.5);
+        } catch (const nlohmann::json::exception& ex) {
+            return Fail(error, atlasFile + ": sprite '" + e.name + "': " + ex.what());
+        }
+        if (e.page < 0 || e.page >= static_cast<int>(pages.size()))
+            return Fail(error, atlasFile + ": sprite '" + e.name + "' names a page that does not exist");
+        const SDL_Surface* p = pages[e.page].get();
+        if (e.rect.w <= 0 || e.rect.h <= 0 || e.rect.x < 0 || e.rect.y < 0 || e.rect.x + e.rect.w > p->w ||
+            e.rect.y + e.rect.h > p->h)
+            return Fail(error, atlasFile + ": sprite '" + e.name + "' lies outside its page");
+        entries.push_back(e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
+    const std::string fontFile = std::string(MF_FONT_DIR) + "/LeagueSpartan-Bold.otf";
+    std::unique_ptr<TTF_Font, FontDeleter> font(TTF_OpenFont(fontFile.c_str(), kFontSize));
+    if (!font) return Fail(error, fontFile + ": " + TTF_GetError());
+
+    const int rows = std::max(1, static_cast<int>((entries.size() + kColumns - 1) / kColumns));
+    SurfacePtr sheet = MakeSurface(kMargin * 2 + kColumns * kCell, kMargin * 2 + rows * (kCell + kLabel));
+    if (!sheet) return Fail(error, std::string("sheet: ") + SDL_GetError());
+    SDL_FillRect(sheet.get(), nullptr, SDL_MapRGB(sheet->format, 24, 20, 34));
+
+    std::vector<std::string> drawn;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const int cx = kMargin + static_cast<int>(i % kColumns) * kCell;
+        const int cy = kMargin + static_cast<int>(i / kColumns) * (kCell + kLabel);
+        SDL_Rect cell{cx + 3, cy + 3, kCell - 6, kCell - 6};
+        SDL_FillRect(sheet.get(), &cell, SDL_MapRGB(sheet->format, 44, 38, 60));
+
+        const int room = kCell - 16;
+        const double fit = std::min(1.0, std::min(static_cast<double>(room) / e.rect.w, static_cast<double>(room) / e.rect.h));
+        const int w = std::max(1, static_cast<int>(std::lround(e.rect.w * fit)));
+        const int h = std::max(1, static_cast<int>(std::lround(e.rect.h * fit)));
+        SDL_Rect dst{cx + (kCell - w) / 2, cy + (kCell - h) / 2, w, h};
+
+        // Copy out, smooth-scale, then blend: SDL's own scaled blit is nearest-neighbour.
+        SurfacePtr part = MakeSurface(e.rect.w, e.rect.h);
+        SurfacePtr scaled = MakeSurface(w, h);
+        if (!part || !scaled) return Fail(error, std::string("sheet: ") + SDL_GetError());
+        SDL_Rect src = e.rect;
+        SDL_SetSurfaceBlendMode(pages[e.page].get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(pages[e.page].get(), &src, part.get(), nullptr);
+        if (fit < 1.0) {
+            if (SDL_SoftStretchLinear(part.get(), nullptr, scaled.get(), nullptr) != 0)
+                return Fail(error, "sheet: scaling '" + e.name + "': " + SDL_GetError());
+        } else {
+            SDL_BlitSurface(part.get(), nullptr, scaled.get(), nullptr);
+        }
+        SDL_SetSurfaceBlendMode(scaled.get(), SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(scaled.get(), nullptr, sheet.get(), &dst);
+        DrawPivot(sheet.get(), dst.x + static_cast<int>(std::lround(e.pivotX * w)),
+                  dst.y + static_cast<int>(std::lround(e.pivotY * h)));
+
+        SurfacePtr label(TTF_RenderUTF8_Blended(font.get(), e.name.c_str(), SDL_Color{235, 228, 245, 255}));
+        if (!label) return Fail(error, "label '" + e.name + "': " + TTF_GetError());
+        SDL_Rect at{cx + std::max(0, (kCell - label->w) / 2), cy + kCell + 2, std::min(label->w, kCell), label->h};
+        SDL_Rect from{std::max(0, (label->w - kCell) / 2), 0, at.w, label->h};
+        SDL_BlitSurface(label.get(), &from, sheet.get(), &at);
+        drawn.push_back(e.name);
+    }
+
+    if (IMG_SavePNG(sheet.get(), outPng.c_str()) != 0) return Fail(error, outPng + ": " + IMG_GetError());
+    if (namesDrawn) *namesDrawn = std::move(drawn);
+    return true;
+}
+
+}  // namespace mf

@@ -1,0 +1,334 @@
+// mf_artbuild SRC_DIR OUT_DIR
+//
+// Turns the SVG art under SRC_DIR into atlas pages for the game. Every SVG is
+// rasterised at its own size (times an optional per-sprite scale from
+// SRC_DIR/manifest.json), the sprites are shelf-packed into PNG pages of at most
+// 2048 x 2048 with a transparent gutter, and OUT_DIR/atlas.json tells where each
+// sprite landed. The zombie rig and the house window places are copied beside it.
+//
+// It runs in every build, so it rasterises on all cores and writes nothing it
+// does not need to. Any broken source stops the build with the file named.
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr int kGutter = 2;
+
+struct SpriteSettings {
+    double scale = 1.0;
+    double pivotX = 0.5;
+    double pivotY = 0.5;
+};
+
+struct Sprite {
+    std::string name;
+    fs::path file;
+    SpriteSettings settings;
+    cairo_surface_t* image = nullptr;
+    int w = 0;
+    int h = 0;
+    int page = -1;
+    int x = 0;
+    int y = 0;
+    std::string error;
+};
+
+bool ReadJsonFile(const fs::path& file, json* out, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        *error = file.string() + ": cannot be read";
+        return false;
+    }
+    try {
+        *out = json::parse(in);
+    } catch (const json::exception& e) {
+        *error = file.string() + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+// The manifest maps sprite names to {"scale", "pivot_x", "pivot_y"}; anything not
+// named there is drawn at its own size with a centred pivot.
+bool ReadManifest(const fs::path& file, std::map<std::string, SpriteSettings>* out, std::string* error) {
+    if (!fs::exists(file)) return true;
+    json j;
+    if (!ReadJsonFile(file, &j, error)) return false;
+    const json& sprites = j.contains("sprites") ? j["sprites"] : j;
+    if (!sprites.is_object()) {
+        *error = file.string() + ": expected an object of sprite settings";
+        return false;
+    }
+    for (auto it = sprites.begin(); it != sprites.end(); ++it) {
+        const json& v = it.value();
+        if (!v.is_object()) {
+            *error = file.string() + ": settings of '" + it.key() + "' are not an object";
+            return false;
+        }
+        SpriteSettings s;
+        try {
+            s.scale = v.value("scale", 1.0);
+            s.pivotX = v.value("pivot_x", 0.5);
+            s.pivotY = v.value("pivot_y", 0.5);
+        } catch (const json::exception& e) {
+            *error = file.string() + ": settings of '" + it.key() + "': " + e.what();
+            return false;
+        }
+        if (!(s.scale > 0.0) || s.scale > 8.0) {
+            *error = file.string() + ": scale of '" + it.key() + "' must be in (0, 8]";
+            return false;
+        }
+        (*out)[it.key()] = s;
+    }
+    return true;
+}
+
+void Rasterise(Sprite* s) {
+    GError* gerror = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(s->file.c_str(), &gerror);
+    if (!handle) {
+        s->error = gerror ? gerror->message : "not a readable SVG";
+        if (gerror) g_error_free(gerror);
+        return;
+    }
+    double w = 0.0, h = 0.0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0.0 || h <= 0.0) {
+        s->error = "has no width and height in pixels";
+        g_object_unref(handle);
+        return;
+    }
+    s->w = static_cast<int>(std::ceil(w * s->settings.scale - 1e-6));
+    s->h = static_cast<int>(std::ceil(h * s->settings.scale - 1e-6));
+    if (s->w + 2 * kGutter > kPageSize || s->h + 2 * kGutter > kPageSize) {
+        s->error = "is larger than an atlas page once scaled";
+        g_object_unref(handle);
+        return;
+    }
+    s->image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s->w, s->h);
+    cairo_t* cr = cairo_create(s->image);
+    RsvgRectangle viewport{0.0, 0.0, w * s->settings.scale, h * s->settings.scale};
+    if (!rsvg_handle_render_document(handle, cr, &viewport, &gerror)) {
+        s->error = gerror ? gerror->message : "could not be drawn";
+        if (gerror) g_error_free(gerror);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(s->image);
+    g_object_unref(handle);
+}
+
+struct Page {
+    int shelfY = kGutter;
+    int shelfH = 0;
+    int cursorX = kGutter;
+    int usedW = 0;
+    int usedH = 0;
+};
+
+// Tallest first onto shelves; a sprite goes on the first page with room so the
+// small parts fill the gaps left beside the big backgrounds.
+void Pack(std::vector<Sprite*>& order, std::vector<Page>* pages) {
+    std::sort(order.begin(), order.end(), [](const Sprite* a, const Sprite* b) {
+        if (a->h != b->h) return a->h > b->h;
+        if (a->w != b->w) return a->w > b->w;
+        return a->name < b->name;
+    });
+    for (Sprite* s : order) {
+        const int w = s->w + kGutter;
+        const int h = s->h + kGutter;
+        bool placed = false;
+        for (size_t p = 0; p < pages->size() && !placed; ++p) {
+            Page& pg = (*pages)[p];
+            if (pg.cursorX + w > kPageSize) {  // next shelf
+                pg.shelfY += pg.shelfH;
+                pg.shelfH = 0;
+                pg.cursorX = kGutter;
+            }
+            if (pg.shelfY + h > kPageSize || pg.cursorX + w > kPageSize) continue;
+            s->page = static_cast<int>(p);
+            s->x = pg.cursorX;
+            s->y = pg.shelfY;
+            pg.cursorX += w;
+            pg.shelfH = std::max(pg.shelfH, h);
+            pg.usedW = std::max(pg.usedW, s->x + s->w + kGutter);
+            pg.usedH = std::max(pg.usedH, s->y + s->h + kGutter);
+            placed = true;
+        }
+        if (!placed) {
+            pages->push_back(Page{});
+            Page& pg = pages->back();
+            s->page = static_cast<int>(pages->size() - 1);
+            s->x = kGutter;
+            s->y = kGutter;
+            pg.cursorX = kGutter + w;
+            pg.shelfH = h;
+            pg.usedW = s->x + s->w + kGutter;
+            pg.usedH = s->y + s->h + kGutter;
+        }
+    }
+}
+
+int RoundUpPow2(int v) {
+    int p = 64;
+    while (p < v) p *= 2;
+    return p;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "mf_artbuild: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: mf_artbuild SRC_DIR OUT_DIR\n");
+        return 2;
+    }
+    const fs::path src = argv[1];
+    const fs::path out = argv[2];
+    if (!fs::is_directory(src)) return Fail(src.string() + ": not a folder");
+
+    std::string error;
+    std::map<std::string, SpriteSettings> manifest;
+    if (!ReadManifest(src / "manifest.json", &manifest, &error)) return Fail(error);
+
+    std::vector<Sprite> sprites;
+    std::map<std::string, fs::path> seen;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".svg") continue;
+        Sprite s;
+        s.name = entry.path().stem().string();
+        s.file = entry.path();
+        auto dup = seen.find(s.name);
+        if (dup != seen.end())
+            return Fail(s.file.string() + ": sprite name '" + s.name + "' is also used by " + dup->second.string());
+        seen[s.name] = s.file;
+        auto m = manifest.find(s.name);
+        if (m != manifest.end()) s.settings = m->second;
+        sprites.push_back(std::move(s));
+    }
+    if (sprites.empty()) return Fail(src.string() + ": holds no SVG files");
+    for (const auto& [name, settings] : manifest) {
+        (void)settings;
+        if (!seen.count(name)) return Fail((src / "manifest.json").string() + ": names '" + name + "', which has no SVG");
+    }
+    std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
+
+    // Rasterising is nearly all of the time; each handle stays on one thread.
+    std::atomic<size_t> next{0};
+    const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < workers; ++i) {
+        pool.emplace_back([&] {
+            for (size_t k = next++; k < sprites.size(); k = next++) Rasterise(&sprites[k]);
+        });
+    }
+    for (auto& t : pool) t.join();
+
+    int status = 0;
+    for (const Sprite& s : sprites) {
+        if (!s.error.empty()) status = Fail(s.file.string() + ": " + s.error);
+    }
+    if (status == 0) {
+        std::vector<Sprite*> order;
+        for (Sprite& s : sprites) order.push_back(&s);
+        std::vector<Page> pages;
+        Pack(order, &pages);
+
+        std::error_code ec;
+        fs::create_directories(out, ec);
+        if (ec) {
+            status = Fail(out.string() + ": " + ec.message());
+        } else {
+            json atlas;
+            atlas["pages"] = json::array();
+            atlas["sprites"] = json::object();
+            for (size_t p = 0; p < pages.size() && status == 0; ++p) {
+                const int pw = std::min(kPageSize, RoundUpPow2(pages[p].usedW));
+                const int ph = std::min(kPageSize, RoundUpPow2(pages[p].usedH));
+                cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+                cairo_t* cr = cairo_create(page);
+                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                for (const Sprite& s : sprites) {
+                    if (s.page != static_cast<int>(p)) continue;
+                    cairo_set_source_surface(cr, s.image, s.x, s.y);
+                    cairo_rectangle(cr, s.x, s.y, s.w, s.h);
+                    cairo_fill(cr);
+                }
+                cairo_destroy(cr);
+                const std::string pageName = "atlas_" + std::to_string(p) + ".png";
+                const fs::path pageFile = out / pageName;
+                if (cairo_surface_write_to_png(page, pageFile.c_str()) != CAIRO_STATUS_SUCCESS)
+                    status = Fail(pageFile.string() + ": cannot be written");
+                cairo_surface_destroy(page);
+                atlas["pages"].push_back(pageName);
+            }
+            for (const Sprite& s : sprites) {
+                atlas["sprites"][s.name] = {{"page", s.page},
+                                            {"x", s.x},
+                                            {"y", s.y},
+                                            {"w", s.w},
+                                            {"h", s.h},
+                                            {"pivot_x", s.settings.pivotX},
+                                            {"pivot_y", s.settings.pivotY}};
+            }
+            // Stale pages from a bigger earlier build would confuse a reader that globs.
+            for (size_t p = pages.size(); status == 0; ++p) {
+                const fs::path stale = out / ("atlas_" + std::to_string(p) + ".png");
+                if (!fs::exists(stale)) break;
+                fs::remove(stale, ec);
+            }
+            for (const char* side : {"zombies/rig.json", "houses.json"}) {
+                if (status != 0) break;
+                const fs::path from = src / side;
+                json check;
+                if (!fs::exists(from)) {
+                    status = Fail(from.string() + ": missing");
+                } else if (!ReadJsonFile(from, &check, &error)) {
+                    status = Fail(error);
+                } else {
+                    fs::copy_file(from, out / from.filename(), fs::copy_options::overwrite_existing, ec);
+                    if (ec) status = Fail((out / from.filename()).string() + ": " + ec.message());
+                }
+            }
+            if (status == 0) {
+                // atlas.json last: it is the build's stamp, so it must only appear complete.
+                const fs::path tmp = out / "atlas.json.tmp";
+                {
+                    std::ofstream o(tmp);
+                    o << atlas.dump(1) << "\n";
+                    if (!o) status = Fail(tmp.string() + ": cannot be written");
+                }
+                if (status == 0) {
+                    fs::rename(tmp, out / "atlas.json", ec);
+                    if (ec) status = Fail((out / "atlas.json").string() + ": " + ec.message());
+                }
+            }
+            if (status == 0)
+                std::printf("mf_artbuild: %zu sprites on %zu pages in %s\n", sprites.size(), pages.size(),
+                            out.c_str());
+        }
+    }
+    for (Sprite& s : sprites)
+        if (s.image) cairo_surface_destroy(s.image);
+    return status;
+}
