@@ -2,6 +2,7 @@
 
 #include "app/SaveTool.h"
 #include "platform/audio/PlaylistFile.h"
+#include "platform/render/ArtSheet.h"
 #include "platform/services/NotificationsCommand.h"
 #include "platform/storage/Paths.h"
 
@@ -44,6 +45,18 @@ int RunTool(const Options& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
         return RunSoundsCommand(out, err);
+    }
+    if (o.command == "art-sheet") {
+        if (o.commandArgs.size() != 1) {
+            err << "usage: mergefront art-sheet FILE.png\n";
+            return 2;
+        }
+        std::string why;
+        if (!DrawArtSheet(AssetDir() + "/atlas", o.commandArgs[0], &why)) {
+            err << "mergefront: art-sheet: " << why << "\n";
+            return 1;
+        }
+        return 0;
     }
     err << "mergefront: unknown command '" << o.command << "'\n";
     return 2;
