@@ -60,10 +60,11 @@ Text* MakeLabel(Scene& s, GameObject* parent, const std::string& name, const std
 }
 
 Button* MakeButton(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite,
-                   const std::string& caption, Vec2 size, Vec2 pos, Color fallback) {
+                   const std::string& caption, Vec2 size, Vec2 pos, Color fallback, int fontSize = 0) {
     GameObject* o = MakeImage(s, parent, name, sprite, size, pos, fallback);
     auto* b = o->AddComponent<Button>();
-    if (!caption.empty()) MakeLabel(s, o, "Label", caption, size, {0, 0}, int(size.y * 0.32f));
+    if (fontSize <= 0) fontSize = std::max(40, int(size.y * 0.32f));
+    if (!caption.empty()) MakeLabel(s, o, "Label", caption, size, {0, 0}, fontSize);
     return b;
 }
 
@@ -78,7 +79,7 @@ Template PlaceholderPanel(const std::string& name, const std::string& title) {
                         MakeImage(s, frame, "Header", "panel_header", {900, 150}, {0, 425}, Color::Rgb(120, 90, 160));
                         MakeLabel(s, frame, "Title", title, {800, 120}, {0, 425}, 64);
                         Ref<GameObject> self = root;
-                        MakeButton(s, frame, "CloseButton", "close_button", "X", {110, 110}, {400, 440},
+                        MakeButton(s, frame, "CloseButton", "close_button", HasSprite("close_button") ? "" : "X", {110, 110}, {400, 440},
                                    Color::Rgb(200, 60, 60))
                             ->onClick.AddListener([self, &s] {
                                 if (self) s.Destroy(self.get());
@@ -192,11 +193,6 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     GameObject* boardBack = s.CreateObject("BoardBackground", world);
     boardBack->AddComponent<SpriteRenderer>("board_background", SortingLayers::Id("Background"), 0)->drawSize = {1080, 960};
     boardBack->localPosition = {0, -kWorldHalfHeight / 2};
-    GameObject* house = s.CreateObject("House", world);
-    house->AddComponent<SpriteRenderer>("house_" + std::to_string(std::clamp(data.start.houseNumber, 1, 4)),
-                                        SortingLayers::Id("Background"), 1);
-    house->localPosition = ScreenToWorld({200, 640});
-
     GameObject* container = s.CreateObject("TileManagerr", world);
     container->AddComponent<TileManager>();
     const float tileSize = data.board.tileSize;
@@ -236,9 +232,10 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     MakeImage(s, top, "DiamondImage", "diamond", {90, 90}, {120, 0}, Color::Rgb(80, 200, 240));
     Text* diamondText = MakeLabel(s, top, "DiamondText", "", {220, 90}, {290, 0}, 60, TextAlign::Left);
     Button* diamondShop = MakeButton(s, top, "DiamondShopButton", "button_green", "+", {90, 90}, {470, 0},
-                                     Color::Rgb(70, 180, 80));
+                                     Color::Rgb(70, 180, 80), 64);
 
-    // The openers down the left of the street.
+    // The openers in a row in the sky under the top bar: the house stands on the left and
+    // the zombies walk along the road, so the sky is the one free place of the street.
     struct Opener {
         const char* name;
         const char* caption;
@@ -255,8 +252,8 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     std::vector<std::pair<Button*, void (SceneController::*)()>> wiring;
     for (size_t i = 0; i < std::size(openers); ++i) {
         const Opener& o = openers[i];
-        wiring.emplace_back(MakeButton(s, canvas, o.name, o.sprite, o.caption, {150, 130},
-                                       CanvasPoint(95, 230 + 160 * float(i)), o.fallback),
+        wiring.emplace_back(MakeButton(s, canvas, o.name, o.sprite, o.caption, {140, 110},
+                                       CanvasPoint(520 + 150 * float(i), 210), o.fallback),
                             o.open);
     }
     wiring.emplace_back(diamondShop, &SceneController::CreateDiamontShop);
@@ -266,7 +263,9 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     MakeButton(s, canvas, "CreateButton", "button_green", "Buy", {360, 150},
                CanvasPoint(data.board.createButton.x, data.board.createButton.y), Color::Rgb(70, 180, 80))
         ->onClick.AddListener([] { StandIns::CreateButtonPressed(); });
-    GameObject* pressAgain = MakeImage(s, canvas, "PressBackButtonAgainImage", "press_again", {700, 160},
+    // Over the panels too: the back key works whatever is open.
+    GameObject* notices = Canvas::Create(s, "NoticeCanvas", 20);
+    GameObject* pressAgain = MakeImage(s, notices, "PressBackButtonAgainImage", "press_again", {700, 160},
                                        CanvasPoint(540, 1650), Color::Rgb(20, 20, 30, 210));
     if (!HasSprite("press_again"))
         MakeLabel(s, pressAgain, "Label", "Press back again to quit", {680, 140}, {0, 0}, 44);

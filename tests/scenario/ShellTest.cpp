@@ -12,6 +12,7 @@
 #include "scene/GameSceneBuilder.h"
 #include "scene/StandIns.h"
 #include "state/Coins.h"
+#include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
@@ -242,6 +243,14 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     Play(*s, "at 1.2 button CloseButton\n", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"UnlockedItem"}));
     EXPECT_TRUE(DragDrop::PanelExsist);
+    // The announcement holds the battle and the economy until it is closed.
+    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_FALSE(StandIns::startEarning);
+    Play(*s, "at 1.5 button QuitButton\n", 0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_TRUE(StandIns::startEarning);
+    EXPECT_FALSE(DragDrop::PanelExsist);
     // A level already reached is no news.
     EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::First)->UnitType, UnitType::Second);
     EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::thirtyFifth), nullptr);
