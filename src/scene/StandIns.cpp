@@ -33,6 +33,7 @@ void StandIns::IgnoreLayerCollision(int a, int b) { ignoredLayerPairs.emplace_ba
 void StandIns::StartOpeningTutorial() { openingTutorialStarted = true; }
 void StandIns::ShopTutorial() { LogInfo("shop lesson due"); }
 void StandIns::SetTutorialOverlay(bool) {}
+void StandIns::DropBomb() { ++bombsDropped; }
 void StandIns::RestartShooting() {}
 void StandIns::PlaySound(const std::string& name) { LogInfo("sound {}", name); }
 void StandIns::Reset() {
@@ -49,5 +50,6 @@ void StandIns::Reset() {
     offlineChecks = 0;
     ignoredLayerPairs.clear();
     openingTutorialStarted = false;
+    bombsDropped = 0;
 }
 } // namespace mf

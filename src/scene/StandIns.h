@@ -59,6 +59,10 @@ class StandIns {
     static void ShopTutorial();
     static void SetTutorialOverlay(bool on);
 
+    // The developer's bomb (a copy of the bomb template falling from the sky).
+    static inline int bombsDropped = 0;
+    static void DropBomb();
+
     // Shooters, audio.
     static void RestartShooting();
     static void PlaySound(const std::string& name);

@@ -39,6 +39,7 @@ void SceneController::Start() {
 
 void SceneController::Update() {
     if (scene().input.BackDown()) StartRoutine(AppQuitting());
+    if (scene().input.DevKeyDown(Key::H)) StandIns::DropBomb();
 }
 
 GameObject* SceneController::OpenPanel(const Template& panel) {
@@ -102,10 +103,12 @@ Routine SceneController::ShowThePanelAfterClosingThePrevious(std::function<void(
 }
 
 Routine SceneController::AppQuitting() {
+    if (quitting_) co_return;
     if (!BackButtonPressed) {
         StartRoutine(BackButtonIsPressed());
         co_return;
     }
+    quitting_ = true;
     StartRoutine(QuitSaveOfTime());
     co_await WaitUntil([this] { return appQuitting; });
     co_await NextFrame();

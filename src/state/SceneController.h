@@ -61,6 +61,7 @@ class SceneController : public Component {
 
   private:
     GameObject* OpenPanel(const Template& panel);
+    bool quitting_ = false; // the quit has begun: further presses change nothing
     Routine QuitSaveOfTime();
 };
 } // namespace mf

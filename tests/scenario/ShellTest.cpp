@@ -16,6 +16,7 @@
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
+#include "tutorial/TutorialSistem.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -270,4 +271,52 @@ TEST_F(ShellTest, AMalformedDataFileStopsTheStartNamingFileAndField) {
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.error().find("game.json"), std::string::npos) << s.error();
     EXPECT_NE(s.error().find("tileSize"), std::string::npos) << s.error();
+}
+
+namespace {
+int CountOf(const std::filesystem::path& file, const std::string& what) {
+    const std::string all = test::TempFolder::ReadBytes(file);
+    int n = 0;
+    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1)) ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
+    auto newPlayer = [](GameData& d) { d.start.TutorialSistemIsFinished = false; };
+    {
+        auto s = Start(newPlayer);
+        s->RunSeconds(0.2);
+        ASSERT_TRUE(TutorialSistem::Instance->TutorialSistemIsActive);
+        EXPECT_FALSE(StandIns::startEarning);
+        PauseGame::Instance->Pause();
+        TutorialSistem::Instance->ContinueAfterTutorial();
+        EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
+        EXPECT_TRUE(StandIns::firstWaveTimerStarted && StandIns::startEarning && StandIns::freeBoxesRunning);
+        EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
+        s->SendToBackground();
+    }
+    // A returning player goes straight to play, and the completion is not reported again.
+    auto s = Start(newPlayer);
+    s->RunSeconds(0.2);
+    EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
+    EXPECT_TRUE(StandIns::startEarning);
+    EXPECT_EQ(CountOf(folder / "analytics.jsonl", "fb_mobile_tutorial_completion"), 1);
+}
+
+TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
+    auto newPlayerSavingOff = [](GameData& d) {
+        d.start.TutorialSistemIsFinished = false;
+        d.sceneController.SavingEnabled = false;
+    };
+    {
+        auto s = Start(newPlayerSavingOff);
+        s->RunSeconds(0.2);
+        TutorialSistem::Instance->ContinueAfterTutorial();
+        s->SendToBackground();
+    }
+    auto s = Start(newPlayerSavingOff);
+    s->RunSeconds(0.2);
+    EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", false}, {"active", true}}));
+    EXPECT_FALSE(s->store().KeyExists(Statics::TutorialIsFinished));
 }
