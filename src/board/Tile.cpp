@@ -27,7 +27,9 @@ void Tile::SetTileActive(bool active, bool visible) {
     TileAnimation();
 }
 
-int Tile::GetTileIndex() const { return gameObject()->SiblingIndex(); }
+int Tile::GetTileIndex() const {
+    return gameObject()->SiblingIndex();
+}
 
 void Tile::TileAnimation() {
     GameObject* o = gameObject();

@@ -22,7 +22,9 @@ void TileController::Start() {
     if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
 }
 
-void TileController::OnDisable() { Save(); }
+void TileController::OnDisable() {
+    Save();
+}
 
 void TileController::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -5,7 +5,9 @@
 #include "platform/core/Scene.h"
 
 namespace mf {
-void TileManager::Awake() { Instance = this; }
+void TileManager::Awake() {
+    Instance = this;
+}
 
 void TileManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -33,14 +33,17 @@ void UnitController::Start() {
     if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
 }
 
-void UnitController::OnDisable() { Save(); }
+void UnitController::OnDisable() {
+    Save();
+}
 
 void UnitController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
 void UnitController::Load() {
-    if (Services::save) ReachLevel = Services::save->LoadInt(Statics::UnitControllerReachLevel).ValueOr(ReachLevel);
+    if (Services::save)
+        ReachLevel = Services::save->LoadInt(Statics::UnitControllerReachLevel).ValueOr(ReachLevel);
 }
 
 void UnitController::Save() {

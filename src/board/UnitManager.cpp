@@ -12,7 +12,9 @@
 #include "state/Statics.h"
 
 namespace mf {
-void UnitManager::Awake() { Instance = this; }
+void UnitManager::Awake() {
+    Instance = this;
+}
 
 void UnitManager::Start() {
     LoadUnitsList();
@@ -58,12 +60,15 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
 void UnitManager::ShowUnlockedItem(int first, int second, bool queued) {
     if (!UnlockedItem.build) return;
     GameObject* panel = scene().Instantiate(UnlockedItem, PanelParent.get());
-    if (auto* item = panel->GetComponent<mf::UnlockedItem>()) item->SetUp(Units[size_t(first)], Units[size_t(second)]);
+    if (auto* item = panel->GetComponent<mf::UnlockedItem>())
+        item->SetUp(Units[size_t(first)], Units[size_t(second)]);
     DragDrop::PanelExsist = true;
     if (queued) StandIns::PlaySound("Achievement");
 }
 
-int32_t UnitManager::GetIndexFromList(mf::UnitType unitType) const { return PositionOf(unitType) + 1; }
+int32_t UnitManager::GetIndexFromList(mf::UnitType unitType) const {
+    return PositionOf(unitType) + 1;
+}
 
 const std::string* UnitManager::GetParticleWhenItemShooting(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
@@ -78,7 +83,8 @@ const std::string* UnitManager::GetParticleWhenHitZombie(mf::UnitType unitType) 
 void UnitManager::LoadUnitsList() {
     if (!Services::save) return;
     for (size_t i = 0; i < Units.size(); ++i) {
-        auto price = Services::save->LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)));
+        auto price =
+            Services::save->LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)));
         if (price) Units[i].Stats->Price = *price;
     }
 }
@@ -86,6 +92,7 @@ void UnitManager::LoadUnitsList() {
 void UnitManager::SaveUnitsList() {
     if (!Services::save) return;
     for (size_t i = 0; i < Units.size(); ++i)
-        Services::save->SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)), Units[i].Stats->Price);
+        Services::save->SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)),
+                                  Units[i].Stats->Price);
 }
 } // namespace mf

@@ -19,8 +19,8 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"
-#include "state/PauseGame.h"
 #include "state/Panel.h"
+#include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "tutorial/TutorialSistem.h"
@@ -34,14 +34,18 @@ namespace mf {
 namespace {
 constexpr float kWorldHalfHeight = 9.6f;
 
-bool HasSprite(const std::string& name) { return Atlas::Main().Find(name) != nullptr; }
+bool HasSprite(const std::string& name) {
+    return Atlas::Main().Find(name) != nullptr;
+}
 
 // Canvas pixels from the centre (y up) for a point of the logical screen (y down).
-Vec2 CanvasPoint(float x, float y) { return {x - 540.0f, 960.0f - y}; }
+Vec2 CanvasPoint(float x, float y) {
+    return {x - 540.0f, 960.0f - y};
+}
 
 // An image that still reads as what it is while its art is missing.
-GameObject* MakeImage(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 size,
-                      Vec2 pos, Color fallback) {
+GameObject* MakeImage(Scene& s, GameObject* parent, const std::string& name, const std::string& sprite,
+                      Vec2 size, Vec2 pos, Color fallback) {
     GameObject* o = s.CreateObject(name, parent);
     o->AddComponent<RectTransform>(size);
     o->AddComponent<Image>(sprite, HasSprite(sprite) ? Color::White() : fallback);
@@ -49,8 +53,8 @@ GameObject* MakeImage(Scene& s, GameObject* parent, const std::string& name, con
     return o;
 }
 
-Text* MakeLabel(Scene& s, GameObject* parent, const std::string& name, const std::string& text, Vec2 size, Vec2 pos,
-                int fontSize, TextAlign align = TextAlign::Center) {
+Text* MakeLabel(Scene& s, GameObject* parent, const std::string& name, const std::string& text, Vec2 size,
+                Vec2 pos, int fontSize, TextAlign align = TextAlign::Center) {
     GameObject* o = s.CreateObject(name, parent);
     o->AddComponent<RectTransform>(size);
     o->localPosition = pos;
@@ -71,81 +75,89 @@ Button* MakeButton(Scene& s, GameObject* parent, const std::string& name, const 
 // A feature panel whose own content arrives with its feature: a framed, titled sheet that
 // holds the board still while open and closes with its button.
 Template PlaceholderPanel(const std::string& name, const std::string& title) {
-    return Template{name, [name, title](Scene& s, GameObject* parent) {
-                        GameObject* root = MakeImage(s, parent, name, "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
-                        root->AddComponent<Panel>()->panelName = name;
-                        GameObject* frame = MakeImage(s, root, "Frame", "panel_frame", {900, 1000}, {0, 0},
-                                                      Color::Rgb(70, 60, 90));
-                        MakeImage(s, frame, "Header", "panel_header", {900, 150}, {0, 425}, Color::Rgb(120, 90, 160));
-                        MakeLabel(s, frame, "Title", title, {800, 120}, {0, 425}, 64);
-                        Ref<GameObject> self = root;
-                        MakeButton(s, frame, "CloseButton", "close_button", HasSprite("close_button") ? "" : "X", {110, 110}, {400, 440},
-                                   Color::Rgb(200, 60, 60))
-                            ->onClick.AddListener([self, &s] {
-                                if (self) s.Destroy(self.get());
-                            });
-                        return root;
-                    }};
+    return Template{
+        name, [name, title](Scene& s, GameObject* parent) {
+            GameObject* root = MakeImage(s, parent, name, "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
+            root->AddComponent<Panel>()->panelName = name;
+            GameObject* frame =
+                MakeImage(s, root, "Frame", "panel_frame", {900, 1000}, {0, 0}, Color::Rgb(70, 60, 90));
+            MakeImage(s, frame, "Header", "panel_header", {900, 150}, {0, 425}, Color::Rgb(120, 90, 160));
+            MakeLabel(s, frame, "Title", title, {800, 120}, {0, 425}, 64);
+            Ref<GameObject> self = root;
+            MakeButton(s, frame, "CloseButton", "close_button", HasSprite("close_button") ? "" : "X",
+                       {110, 110}, {400, 440}, Color::Rgb(200, 60, 60))
+                ->onClick.AddListener([self, &s] {
+                    if (self) s.Destroy(self.get());
+                });
+            return root;
+        }};
 }
 
 Template MessageTemplate() {
-    return Template{"TileMassage", [](Scene& s, GameObject* parent) {
-                        GameObject* root = s.CreateObject("TileMassage", parent);
-                        root->AddComponent<RectTransform>(Vec2{820, 360});
-                        GameObject* frame = MakeImage(s, root, "Frame", "", {820, 360}, {0, 0}, Color::Rgb(0, 0, 0, 0));
-                        MakeButton(s, frame, "CloseButton", "close_button", "", {90, 90}, {370, 140},
-                                   Color::Rgb(200, 60, 60, 0));
-                        GameObject* picture = MakeImage(s, root, "Picture", "", {780, 320}, {0, 0}, Color::Rgb(40, 40, 50));
-                        picture->GetComponent<Image>()->preserveAspect = true;
-                        return root;
-                    }};
+    return Template{
+        "TileMassage", [](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject("TileMassage", parent);
+            root->AddComponent<RectTransform>(Vec2{820, 360});
+            GameObject* frame = MakeImage(s, root, "Frame", "", {820, 360}, {0, 0}, Color::Rgb(0, 0, 0, 0));
+            MakeButton(s, frame, "CloseButton", "close_button", "", {90, 90}, {370, 140},
+                       Color::Rgb(200, 60, 60, 0));
+            GameObject* picture =
+                MakeImage(s, root, "Picture", "", {780, 320}, {0, 0}, Color::Rgb(40, 40, 50));
+            picture->GetComponent<Image>()->preserveAspect = true;
+            return root;
+        }};
 }
 
 Template UnlockedItemTemplate() {
-    return Template{"UnlockedItem", [](Scene& s, GameObject* parent) {
-                        GameObject* root = MakeImage(s, parent, "UnlockedItem", "", {1080, 1920}, {0, 0},
-                                                     Color::Rgb(0, 0, 0, 150));
-                        root->AddComponent<Panel>()->panelName = "UnlockedItem";
-                        auto* item = root->AddComponent<UnlockedItem>();
-                        item->BackgroundButton = root->AddComponent<Button>();
-                        GameObject* frame = MakeImage(s, root, "Frame", "panel_frame", {900, 700}, {0, 0},
-                                                      Color::Rgb(70, 60, 90));
-                        MakeLabel(s, frame, "Title", "New weapon!", {800, 120}, {0, 260}, 72);
-                        item->FirstImage = MakeImage(s, frame, "FirstImage", "", {180, 180}, {-300, 40}, Color::Clear())
-                                               ->GetComponent<Image>();
-                        MakeLabel(s, frame, "Plus", "+", {80, 80}, {-150, 40}, 72);
-                        item->SecondImage = MakeImage(s, frame, "SecondImage", "", {180, 180}, {0, 40}, Color::Clear())
-                                                ->GetComponent<Image>();
-                        MakeLabel(s, frame, "Equals", "=", {80, 80}, {150, 40}, 72);
-                        item->NextItem = MakeImage(s, frame, "NextItem", "", {220, 220}, {300, 40}, Color::Clear())
-                                             ->GetComponent<Image>();
-                        item->quitButton = MakeButton(s, frame, "QuitButton", "button_green", "OK", {320, 120},
-                                                      {0, -240}, Color::Rgb(70, 180, 80));
-                        return root;
-                    }};
+    return Template{
+        "UnlockedItem", [](Scene& s, GameObject* parent) {
+            GameObject* root =
+                MakeImage(s, parent, "UnlockedItem", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
+            root->AddComponent<Panel>()->panelName = "UnlockedItem";
+            auto* item = root->AddComponent<UnlockedItem>();
+            item->BackgroundButton = root->AddComponent<Button>();
+            GameObject* frame =
+                MakeImage(s, root, "Frame", "panel_frame", {900, 700}, {0, 0}, Color::Rgb(70, 60, 90));
+            MakeLabel(s, frame, "Title", "New weapon!", {800, 120}, {0, 260}, 72);
+            item->FirstImage = MakeImage(s, frame, "FirstImage", "", {180, 180}, {-300, 40}, Color::Clear())
+                                   ->GetComponent<Image>();
+            MakeLabel(s, frame, "Plus", "+", {80, 80}, {-150, 40}, 72);
+            item->SecondImage = MakeImage(s, frame, "SecondImage", "", {180, 180}, {0, 40}, Color::Clear())
+                                    ->GetComponent<Image>();
+            MakeLabel(s, frame, "Equals", "=", {80, 80}, {150, 40}, 72);
+            item->NextItem = MakeImage(s, frame, "NextItem", "", {220, 220}, {300, 40}, Color::Clear())
+                                 ->GetComponent<Image>();
+            item->quitButton = MakeButton(s, frame, "QuitButton", "button_green", "OK", {320, 120}, {0, -240},
+                                          Color::Rgb(70, 180, 80));
+            return root;
+        }};
 }
 
 Template UnitTemplate(const UnitData& u) {
     const std::string name(UnitTypeName(u.type));
-    return Template{name, [u, name](Scene& s, GameObject* parent) {
-                        GameObject* o = s.CreateObject(name, parent);
-                        o->tag = "Unit";
-                        o->localScale = {u.scale, u.scale};
-                        o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 0);
-                        auto* script = o->AddComponent<UnitScript>();
-                        script->UnitType = u.type;
-                        script->Scale = {u.scale, u.scale, 1};
-                        script->PositionOnTile = {u.positionOnTile[0], u.positionOnTile[1], u.positionOnTile[2]};
-                        return o;
-                    }};
+    return Template{
+        name, [u, name](Scene& s, GameObject* parent) {
+            GameObject* o = s.CreateObject(name, parent);
+            o->tag = "Unit";
+            o->localScale = {u.scale, u.scale};
+            o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 0);
+            auto* script = o->AddComponent<UnitScript>();
+            script->UnitType = u.type;
+            script->Scale = {u.scale, u.scale, 1};
+            script->PositionOnTile = {u.positionOnTile[0], u.positionOnTile[1], u.positionOnTile[2]};
+            return o;
+        }};
 }
 
-GameObject* Manager(Scene& s, GameObject* root, const std::string& name) { return s.CreateObject(name, root); }
+GameObject* Manager(Scene& s, GameObject* root, const std::string& name) {
+    return s.CreateObject(name, root);
+}
 
 void CollectPanels(const GameObject* o, nlohmann::json& out) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     if (auto* p = o->GetComponent<Panel>()) out.push_back(p->panelName);
-    for (const GameObject* c : o->children()) CollectPanels(c, out);
+    for (const GameObject* c : o->children())
+        CollectPanels(c, out);
 }
 } // namespace
 
@@ -188,10 +200,12 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     GameObject* world = s.CreateObject("World");
     check->turnSceneOn = world;
     GameObject* street = s.CreateObject("Street", world);
-    street->AddComponent<SpriteRenderer>("background_street", SortingLayers::Id("Background"), 0)->drawSize = {1080, 960};
+    street->AddComponent<SpriteRenderer>("background_street", SortingLayers::Id("Background"), 0)
+        ->drawSize = {1080, 960};
     street->localPosition = {0, kWorldHalfHeight / 2};
     GameObject* boardBack = s.CreateObject("BoardBackground", world);
-    boardBack->AddComponent<SpriteRenderer>("board_background", SortingLayers::Id("Background"), 0)->drawSize = {1080, 960};
+    boardBack->AddComponent<SpriteRenderer>("board_background", SortingLayers::Id("Background"), 0)
+        ->drawSize = {1080, 960};
     boardBack->localPosition = {0, -kWorldHalfHeight / 2};
     GameObject* container = s.CreateObject("TileManagerr", world);
     container->AddComponent<TileManager>();
@@ -200,17 +214,20 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
         GameObject* t = s.CreateObject("Tile" + std::to_string(i), container);
         t->tag = "Tile";
         t->localPosition = ScreenToWorld({data.board.tiles[i].x, data.board.tiles[i].y});
-        t->AddComponent<SpriteRenderer>("tile", SortingLayers::Id("Tiles"), 0)->drawSize = {tileSize, tileSize};
+        t->AddComponent<SpriteRenderer>("tile", SortingLayers::Id("Tiles"), 0)->drawSize = {tileSize,
+                                                                                            tileSize};
         t->AddComponent<Tile>();
         GameObject* lock = s.CreateObject("Lock", t);
-        lock->AddComponent<SpriteRenderer>("tile_locked", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize, tileSize};
+        lock->AddComponent<SpriteRenderer>("tile_locked", SortingLayers::Id("Tiles"), 1)->drawSize = {
+            tileSize, tileSize};
         lock->SetActive(false);
         GameObject* bar = s.CreateObject("ShootingBar", t);
         bar->AddComponent<SpriteRenderer>("", SortingLayers::Id("Tiles"), 2);
         bar->localPosition = {0, -tileSize * 0.42f / 100.0f};
         bar->SetActive(false);
         GameObject* back = s.CreateObject("BackMarker", t);
-        back->AddComponent<SpriteRenderer>("tile_back", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize, tileSize};
+        back->AddComponent<SpriteRenderer>("tile_back", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize,
+                                                                                                    tileSize};
         back->SetActive(false);
         t->SetActive(false); // the controller opens them at start
     }
@@ -221,12 +238,14 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     world->SetActive(false);
 
     // ---- templates ----
-    for (const UnitData& u : data.units) s.AddResource("UnitsClones", UnitTemplate(u));
+    for (const UnitData& u : data.units)
+        s.AddResource("UnitsClones", UnitTemplate(u));
 
     // ---- the UI ----
     GameObject* canvas = Canvas::Create(s, "Canvas", 0);
     GameObject* panels = Canvas::Create(s, "PanelCanvas", 10);
-    GameObject* top = MakeImage(s, canvas, "TopBar", "", {1080, 130}, CanvasPoint(540, 65), Color::Rgb(20, 20, 30, 170));
+    GameObject* top =
+        MakeImage(s, canvas, "TopBar", "", {1080, 130}, CanvasPoint(540, 65), Color::Rgb(20, 20, 30, 170));
     MakeImage(s, top, "CoinImage", "coin", {90, 90}, {-460, 0}, Color::Rgb(240, 190, 40));
     Text* coinText = MakeLabel(s, top, "CoinText", "", {300, 90}, {-250, 0}, 60, TextAlign::Left);
     MakeImage(s, top, "DiamondImage", "diamond", {90, 90}, {120, 0}, Color::Rgb(80, 200, 240));
@@ -246,7 +265,8 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     const Opener openers[] = {
         {"SpinButton", "Spin", "button_orange", Color::Rgb(240, 140, 40), &SceneController::OpenSpin},
         {"TimeWarpButton", "Warp", "button_blue", Color::Rgb(60, 120, 220), &SceneController::TimeWarp},
-        {"DoubleSpeedButton", "x2", "button_blue", Color::Rgb(60, 120, 220), &SceneController::OpenBoostSistem},
+        {"DoubleSpeedButton", "x2", "button_blue", Color::Rgb(60, 120, 220),
+         &SceneController::OpenBoostSistem},
         {"MembershipButton", "VIP", "button_red", Color::Rgb(200, 60, 60), &SceneController::OpenMembership},
     };
     std::vector<std::pair<Button*, void (SceneController::*)()>> wiring;
@@ -359,10 +379,12 @@ nlohmann::json GameSceneBuilder::Snapshot(const Scene& s) {
     j["wave"] = {{"level", 1}, {"seconds_left", 60}, {"running", false}};
     j["experience"] = {{"level", 1}, {"points", StandIns::userExperience}};
     const TutorialSistem* tut = TutorialSistem::Instance;
-    j["tutorial"] = {{"finished", tut && tut->TutorialSistemIsFinished}, {"active", tut && tut->TutorialSistemIsActive}};
+    j["tutorial"] = {{"finished", tut && tut->TutorialSistemIsFinished},
+                     {"active", tut && tut->TutorialSistemIsActive}};
     j["tiles"] = tiles;
     json panels = json::array();
-    for (const GameObject* root : s.roots()) CollectPanels(root, panels);
+    for (const GameObject* root : s.roots())
+        CollectPanels(root, panels);
     j["panels"] = panels;
     j["message_visible"] = ShowMessage::Instance && ShowMessage::Instance->MessageIsVisible;
     return j;

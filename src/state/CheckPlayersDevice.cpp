@@ -3,13 +3,17 @@
 #include "platform/core/GameObject.h"
 
 namespace mf {
-void CheckPlayersDevice::Awake() { Instance = this; }
+void CheckPlayersDevice::Awake() {
+    Instance = this;
+}
 
 void CheckPlayersDevice::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void CheckPlayersDevice::Start() { StartRoutine(Reveal()); }
+void CheckPlayersDevice::Start() {
+    StartRoutine(Reveal());
+}
 
 Routine CheckPlayersDevice::Reveal() {
     co_await Wait(0.5f);

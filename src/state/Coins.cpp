@@ -19,7 +19,9 @@ void Coins::Start() {
     if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
 }
 
-void Coins::OnDisable() { Save(); }
+void Coins::OnDisable() {
+    Save();
+}
 
 void Coins::OnDestroy() {
     if (Instance == this) Instance = nullptr;

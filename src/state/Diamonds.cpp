@@ -20,7 +20,9 @@ void Diamonds::Start() {
     if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
 }
 
-void Diamonds::OnDisable() { Save(); }
+void Diamonds::OnDisable() {
+    Save();
+}
 
 void Diamonds::OnDestroy() {
     if (Instance == this) Instance = nullptr;

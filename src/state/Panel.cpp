@@ -5,7 +5,9 @@
 #include "platform/core/Scene.h"
 
 namespace mf {
-void Panel::Close() { scene().Destroy(gameObject()); }
+void Panel::Close() {
+    scene().Destroy(gameObject());
+}
 
 void Panel::OnDestroy() {
     DragDrop::PanelExsist = false;

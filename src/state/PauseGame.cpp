@@ -6,7 +6,9 @@
 #include "state/Coins.h"
 
 namespace mf {
-void PauseGame::Awake() { Instance = this; }
+void PauseGame::Awake() {
+    Instance = this;
+}
 
 void PauseGame::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -26,7 +28,9 @@ void PauseGame::Continue() {
     StandIns::RestartShooting();
 }
 
-void PauseGame::SpawnMaxLvlItem() { StandIns::SpawnFreeItem(UnitController::ReachLevel); }
+void PauseGame::SpawnMaxLvlItem() {
+    StandIns::SpawnFreeItem(UnitController::ReachLevel);
+}
 
 void PauseGame::GetExtraMoney() {
     if (Coins::Instance) Coins::Instance->Increase(100000000.0f);

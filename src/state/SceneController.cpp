@@ -10,8 +10,8 @@
 
 namespace mf {
 const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
-    static const std::vector<std::pair<int, int>> pairs{{10, 10}, {11, 10}, {11, 8},  {11, 11},
-                                                        {8, 12},  {11, 12}, {8, 13},  {14, 14},
+    static const std::vector<std::pair<int, int>> pairs{{10, 10}, {11, 10}, {11, 8}, {11, 11},
+                                                        {8, 12},  {11, 12}, {8, 13}, {14, 14},
                                                         {14, 10}, {14, 8},  {14, 11}};
     return pairs;
 }
@@ -34,7 +34,8 @@ void SceneController::Start() {
     StandIns::StartOfflineEarningsCheck();
     if (CheckPlayersDevice::Instance)
         if (GameObject* cover = CheckPlayersDevice::Instance->gameObject()->child(0)) cover->SetActive(false);
-    for (auto [a, b] : IgnoredLayerPairs()) StandIns::IgnoreLayerCollision(a, b);
+    for (auto [a, b] : IgnoredLayerPairs())
+        StandIns::IgnoreLayerCollision(a, b);
 }
 
 void SceneController::Update() {

@@ -6,7 +6,9 @@
 #include "platform/ui/Widgets.h"
 
 namespace mf {
-void ShowMessage::Start() { Instance = this; }
+void ShowMessage::Start() {
+    Instance = this;
+}
 
 void ShowMessage::OnDestroy() {
     if (Instance == this) Instance = nullptr;

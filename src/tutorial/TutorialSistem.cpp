@@ -9,7 +9,9 @@
 #include "state/Statics.h"
 
 namespace mf {
-void TutorialSistem::Awake() { Instance = this; }
+void TutorialSistem::Awake() {
+    Instance = this;
+}
 
 void TutorialSistem::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -27,7 +29,9 @@ void TutorialSistem::Start() {
     }
 }
 
-void TutorialSistem::OnDisable() { Save(); }
+void TutorialSistem::OnDisable() {
+    Save();
+}
 
 void TutorialSistem::ContinueAfterTutorial() {
     TutorialSistemIsActive = false;
@@ -46,7 +50,8 @@ void TutorialSistem::ContinueAfterTutorial() {
 
 void TutorialSistem::Load() {
     if (!Services::save) return;
-    TutorialSistemIsFinished = Services::save->LoadBool(Statics::TutorialIsFinished).ValueOr(TutorialSistemIsFinished);
+    TutorialSistemIsFinished =
+        Services::save->LoadBool(Statics::TutorialIsFinished).ValueOr(TutorialSistemIsFinished);
     StartWaveTutorial = Services::save->LoadBool(Statics::StartWaveTutorial).ValueOr(StartWaveTutorial);
 }
 

@@ -1,5 +1,5 @@
-#include "board/TileController.h"
 #include "board/UnitController.h"
+#include "board/TileController.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ TEST(UnitController, RandomRecomendedItemStaysNextToTheOfferedLevel) {
     struct Case {
         int k, r, result;
     };
-    for (const Case c : {Case{6, 0, 5}, Case{6, 60, 5}, Case{6, 61, 6}, Case{6, 95, 6}, Case{6, 96, 7}, Case{6, 99, 7},
-                         Case{0, 0, 0}, Case{0, 99, 1}})
+    for (const Case c : {Case{6, 0, 5}, Case{6, 60, 5}, Case{6, 61, 6}, Case{6, 95, 6}, Case{6, 96, 7},
+                         Case{6, 99, 7}, Case{0, 0, 0}, Case{0, 99, 1}})
         EXPECT_EQ(UnitController::RecomendedIndexForDraw(c.k, c.r), c.result) << c.k << " " << c.r;
 }
 

@@ -16,8 +16,8 @@
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
-#include "tutorial/TutorialSistem.h"
 #include "support/TempFolder.h"
+#include "tutorial/TutorialSistem.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,8 @@ TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
         s.RunSeconds(0.1);
         const json j = s.Snapshot();
         EXPECT_EQ(j["tiles_open"], c.open) << c.stored;
-        for (int i = 0; i < 13; ++i) EXPECT_EQ(j["tiles"][size_t(i)]["locked"], i == c.locked) << c.stored << " " << i;
+        for (int i = 0; i < 13; ++i)
+            EXPECT_EQ(j["tiles"][size_t(i)]["locked"], i == c.locked) << c.stored << " " << i;
     }
 }
 
@@ -181,7 +182,8 @@ TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
         const char* script;
         bool quits;
     };
-    for (const Case c : {Case{"at 0.5 back\nat 2.3 back\n", true}, Case{"at 0.5 back\nat 2.7 back\n", false}}) {
+    for (const Case c :
+         {Case{"at 0.5 back\nat 2.3 back\n", true}, Case{"at 0.5 back\nat 2.7 back\n", false}}) {
         test::TempFolder own;
         Options o = Opts();
         o.saveDir = own.String();
@@ -196,8 +198,9 @@ TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
 
 TEST_F(ShellTest, PanelOpenersRefuseWhileTheTutorialIsActive) {
     auto s = Start([](GameData& d) { d.start.TutorialSistemIsFinished = false; });
-    Play(*s, "at 0.6 button ShopButton\nat 0.7 button SpinButton\nat 0.8 button DiamondShopButton\n"
-             "at 0.9 button MembershipButton\nat 1.0 button TimeWarpButton\nat 1.1 button DoubleSpeedButton\n",
+    Play(*s,
+         "at 0.6 button ShopButton\nat 0.7 button SpinButton\nat 0.8 button DiamondShopButton\n"
+         "at 0.9 button MembershipButton\nat 1.0 button TimeWarpButton\nat 1.1 button DoubleSpeedButton\n",
          1.3);
     const json j = s->Snapshot();
     EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
@@ -277,7 +280,8 @@ namespace {
 int CountOf(const std::filesystem::path& file, const std::string& what) {
     const std::string all = test::TempFolder::ReadBytes(file);
     int n = 0;
-    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1)) ++n;
+    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1))
+        ++n;
     return n;
 }
 } // namespace
