@@ -196,7 +196,8 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     auto* check = device->AddComponent<CheckPlayersDevice>();
     MakeImage(s, device, "Cover", "", {1080, 1920}, {0, 0}, Color::Rgb(20, 18, 28));
 
-    // ---- the world: street above, board below; revealed by the device check ----
+    // ---- the world: street above, board below; revealed by the device check, so it holds
+    // drawings only, never a manager ----
     GameObject* world = s.CreateObject("World");
     check->turnSceneOn = world;
     GameObject* street = s.CreateObject("Street", world);
@@ -207,7 +208,9 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     boardBack->AddComponent<SpriteRenderer>("board_background", SortingLayers::Id("Background"), 0)
         ->drawSize = {1080, 960};
     boardBack->localPosition = {0, -kWorldHalfHeight / 2};
-    GameObject* container = s.CreateObject("TileManagerr", world);
+    // The tile container is a root of its own: its manager must set up with the others, and
+    // components under the hidden content wait until it is shown.
+    GameObject* container = s.CreateObject("TileManagerr");
     container->AddComponent<TileManager>();
     const float tileSize = data.board.tileSize;
     for (size_t i = 0; i < data.board.tiles.size(); ++i) {

@@ -3,8 +3,10 @@
 #include "board/DragDrop.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
+#include "board/TileManager.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
+#include "board/UnitScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -85,6 +87,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
         EXPECT_EQ(tiles[size_t(i)]->gameObject()->child(0)->activeSelf(), i == 5) << i;
     }
     EXPECT_EQ(tiles[5]->gameObject()->tag, "LockTile");
+    EXPECT_EQ(TileManager::Instance->Tiles.size(), 5u);
     // The data's screen layout comes back as the tiles' centres.
     EXPECT_FLOAT_EQ(j["tiles"][0]["x"].get<float>(), ShippedData().board.tiles[0].x);
     EXPECT_FLOAT_EQ(j["tiles"][0]["y"].get<float>(), ShippedData().board.tiles[0].y);
@@ -323,4 +326,68 @@ TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
     s->RunSeconds(0.2);
     EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", false}, {"active", true}}));
     EXPECT_FALSE(s->store().KeyExists(Statics::TutorialIsFinished));
+}
+
+TEST_F(ShellTest, UnlockingOpensTheLockedTileAndStopsAtThirteen) {
+    StoreBefore([](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, 12); });
+    auto s = Start();
+    s->RunSeconds(0.1);
+    EXPECT_EQ(s->Snapshot()["tiles"][12]["locked"], true);
+    TileController::Instance->UnlockTile();
+    TileController::Instance->UnlockTile(); // nothing more to open
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["tiles_open"], 13);
+    for (const json& t : j["tiles"]) {
+        EXPECT_EQ(t["open"], true);
+        EXPECT_EQ(t["locked"], false);
+    }
+    EXPECT_EQ(TileManager::Instance->Tiles.size(), 13u);
+    EXPECT_EQ(TileController::Instance->Tiles[12]->gameObject()->tag, "Tile");
+}
+
+TEST_F(ShellTest, FreeTilesAreOpenOnesWithoutAUnit) {
+    auto s = Start();
+    s->RunSeconds(0.1);
+    TileManager& board = *TileManager::Instance;
+    for (int draw = 0; draw < 50; ++draw) {
+        Tile* t = board.GetRandomTile();
+        ASSERT_TRUE(t);
+        EXPECT_LT(t->GetTileIndex(), 5); // never the locked tile
+    }
+    for (auto& t : board.Tiles)
+        t->UnitType = UnitType::First;
+    EXPECT_EQ(board.GetRandomTile(), nullptr);
+    EXPECT_EQ(board.GetTileForTutorial(), board.Tiles[4].get()); // the fifth, occupied or not
+    board.ResetTile(board.Tiles[0].get());
+    EXPECT_EQ(board.GetRandomTile(), board.Tiles[0].get());
+    EXPECT_EQ(board.GetTileForTutorial(), board.Tiles[0].get());
+}
+
+TEST_F(ShellTest, TheCatalogHasATemplatePerLevelAndAUnitShowsOnItsTile) {
+    auto s = Start();
+    s->RunSeconds(0.6);
+    const auto& units = UnitManager::Instance->Units;
+    ASSERT_EQ(units.size(), 35u);
+    ASSERT_EQ(s->scene().LoadAll("UnitsClones").size(), 35u);
+    for (size_t i = 0; i < units.size(); ++i) {
+        EXPECT_EQ(int(units[i].UnitType), int(i) + 1);
+        ASSERT_TRUE(units[i].ObjectToSpawn);
+        EXPECT_EQ(units[i].ObjectToSpawn->name, UnitTypeName(units[i].UnitType));
+        EXPECT_EQ(UnitManager::Instance->GetIndexFromList(units[i].UnitType), int(i) + 1);
+    }
+    EXPECT_EQ(UnitManager::Instance->GetIndexFromList(UnitType::None), 0);
+    EXPECT_EQ(UnitManager::Instance->GetParticleWhenHitZombie(UnitType::None), nullptr);
+
+    Tile* tile = TileController::Instance->GetTileWithIndex(2);
+    GameObject* o = s->scene().Instantiate(*units[0].ObjectToSpawn, tile->gameObject()->position());
+    auto* unit = o->GetComponent<UnitScript>();
+    ASSERT_TRUE(unit);
+    unit->UnitStats = units[0].Stats;
+    unit->SetTile(tile);
+    EXPECT_EQ(tile->UnitType, UnitType::First);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["units"], json::array({{{"type", "First"}, {"tile", 2}, {"boxed", true}, {"window", -1}}}));
+    tile->ResetUnitType();
+    EXPECT_EQ(tile->UnitType, UnitType::None);
+    EXPECT_EQ(s->Snapshot()["units"], json::array());
 }
