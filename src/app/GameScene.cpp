@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "scene/GameSceneBuilder.h"
+
 namespace mf {
-SceneBuild MakeGameScene() { return SmokeScene(); }
+SceneBuild MakeGameScene() { return GameSceneBuilder::Make(); }
 } // namespace mf

@@ -1,5 +1,5 @@
 #pragma once
-// The scene a run plays: the game scene once it exists, the engine's smoke scene until then.
+// The scene a run plays: the game scene, built from data/.
 #include "app/Session.h"
 
 namespace mf {

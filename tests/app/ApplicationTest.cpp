@@ -129,14 +129,15 @@ TEST(UI, TapOverAButtonReachesTheButtonAndNotTheWorld) {
 TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
     const fs::path dir = TempDir("headless");
     const fs::path script = dir / "script.txt";
-    std::ofstream(script) << "at 0.5 button SmokeButton\nat 1.0 tap 540 1560\n";
+    std::ofstream(script) << "at 0.5 button CreateButton\nat 1.0 button ShopButton\n";
     RunResult r = RunBinary("--headless --seconds 2 --save-dir " + (dir / "save").string() + " --script " +
                           script.string() + " --screenshot " + (dir / "s.png").string() + " --dump-state -",
                       dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::file_size(dir / "s.png") > 1000);
     nlohmann::json j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["taps"], 2);
+    EXPECT_EQ(j["coins"], 20000);
+    EXPECT_EQ(j["panels"], nlohmann::json::array({"Shop"}));
     EXPECT_TRUE(fs::exists(dir / "save" / "mergefront.log"));
 }
 

@@ -1,0 +1,83 @@
+#include "board/TileController.h"
+
+#include "board/Tile.h"
+#include "board/TileManager.h"
+#include "platform/Services.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/SaveStore.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+
+namespace mf {
+void TileController::Awake() {
+    Instance = this;
+    FindAllTiles();
+}
+
+void TileController::Start() {
+    FindAvailableTiles(AvailableTiles);
+    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    SetVisibleTiles();
+    if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
+}
+
+void TileController::OnDisable() {
+    Save();
+}
+
+void TileController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TileController::FindAllTiles() {
+    if (!TileManagerr) return;
+    for (GameObject* child : TileManagerr->children())
+        if (auto* tile = child->GetComponent<Tile>()) Tiles.emplace_back(tile);
+}
+
+void TileController::FindAvailableTiles(int32_t& number) {
+    const int32_t stored =
+        Services::save ? Services::save->LoadInt(Statics::NumberOfAvailableTiles).ValueOr(0) : 0;
+    number = AvailableTilesFromStored(stored);
+    // A damaged store cannot open more tiles than the board has.
+    if (number > int32_t(Tiles.size())) number = int32_t(Tiles.size());
+}
+
+void TileController::SetVisibleTiles() {
+    for (int32_t i = 0; i < AvailableTiles && i < int32_t(Tiles.size()); ++i)
+        if (Tiles[size_t(i)]) Tiles[size_t(i)]->SetTileActive(true, true);
+    if (TileManager::Instance) TileManager::Instance->AddTilesToList();
+}
+
+void TileController::ShowUnlockedTile() {
+    Tile* tile = GetTileWithIndex(AvailableTiles);
+    if (!tile) return;
+    tile->SetTileActive(true, false);
+    tile->gameObject()->tag = "LockTile";
+    if (GameObject* lock = tile->gameObject()->child(0)) lock->SetActive(true);
+}
+
+void TileController::UnlockTile() {
+    if (AvailableTiles >= numberOfTiles) return;
+    if (Tile* tile = GetTileWithIndex(AvailableTiles)) {
+        tile->gameObject()->tag = "Tile";
+        tile->Visible = true;
+        if (GameObject* lock = tile->gameObject()->child(0)) lock->SetActive(false);
+        tile->TileAnimation();
+    }
+    ++AvailableTiles;
+    if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
+    if (TileManager::Instance) TileManager::Instance->AddTilesToList();
+}
+
+Tile* TileController::GetTileWithIndex(int index) {
+    if (index < 0 || index >= int(Tiles.size())) return nullptr;
+    return Tiles[size_t(index)].get();
+}
+
+void TileController::Save() {
+    if (!SceneController::SavingIsOn() || !Services::save) return;
+    Services::save->SaveInt(Statics::NumberOfAvailableTiles, AvailableTiles);
+}
+} // namespace mf

@@ -1,0 +1,39 @@
+#include "board/TileManager.h"
+
+#include "board/Tile.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace mf {
+void TileManager::Awake() {
+    Instance = this;
+}
+
+void TileManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TileManager::AddTilesToList() {
+    Tiles.clear();
+    for (GameObject* child : gameObject()->children())
+        if (auto* tile = child->GetComponent<Tile>(); tile && tile->Visible) Tiles.emplace_back(tile);
+}
+
+Tile* TileManager::GetRandomTile() {
+    std::vector<Tile*> free;
+    for (auto& t : Tiles)
+        if (t && t->UnitType == UnitType::None) free.push_back(t.get());
+    if (free.empty()) return nullptr;
+    return free[size_t(scene().random.Range(0, int(free.size())))];
+}
+
+void TileManager::ResetTile(Tile* tile) {
+    if (tile) tile->UnitType = UnitType::None;
+}
+
+Tile* TileManager::GetTileForTutorial() {
+    if (Tiles.empty()) return nullptr;
+    if (Tiles[0] && Tiles[0]->UnitType == UnitType::None) return Tiles[0].get();
+    return Tiles.size() > 4 ? Tiles[4].get() : nullptr;
+}
+} // namespace mf

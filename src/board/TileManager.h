@@ -1,0 +1,26 @@
+#pragma once
+// Sits on the tile container: the open tiles in child order, and which of them is free.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <vector>
+
+namespace mf {
+class Tile;
+
+class TileManager : public Component {
+  public:
+    static inline TileManager* Instance = nullptr;
+
+    std::vector<Ref<Tile>> Tiles;
+
+    void AddTilesToList();
+    // A free open tile drawn with the scene's random generator, or null on a full board.
+    Tile* GetRandomTile();
+    void ResetTile(Tile* tile);
+    Tile* GetTileForTutorial();
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+} // namespace mf

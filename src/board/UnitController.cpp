@@ -1,0 +1,53 @@
+#include "board/UnitController.h"
+
+#include "platform/Services.h"
+#include "platform/core/Random.h"
+#include "platform/storage/SaveStore.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+
+namespace mf {
+int32_t UnitController::RecomendedIndexFor(int32_t reachLevel, int32_t recomendedLevel) {
+    const int32_t d = reachLevel - recomendedLevel;
+    return d >= 2 ? d - 1 : 0;
+}
+
+int32_t UnitController::RecomendedIndexForDraw(int32_t k, int r) {
+    if (r <= 60) return k > 0 ? k - 1 : 0;
+    if (r <= 95) return k;
+    return k + 1;
+}
+
+int32_t UnitController::RandomRecomendedItem(Random& random) const {
+    return RecomendedIndexForDraw(FindIndexOfRecomendedItem(), random.Range(0, 100));
+}
+
+void UnitController::Awake() {
+    Instance = this;
+    ReachLevel = 1; // a fresh scene starts from the store, not from the last scene's value
+    Load();
+}
+
+void UnitController::Start() {
+    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+}
+
+void UnitController::OnDisable() {
+    Save();
+}
+
+void UnitController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void UnitController::Load() {
+    if (Services::save)
+        ReachLevel = Services::save->LoadInt(Statics::UnitControllerReachLevel).ValueOr(ReachLevel);
+}
+
+void UnitController::Save() {
+    if (!SceneController::SavingIsOn() || !Services::save) return;
+    Services::save->SaveInt(Statics::UnitControllerReachLevel, ReachLevel);
+}
+} // namespace mf

@@ -1,0 +1,33 @@
+#pragma once
+// The highest unit level the player has made, and the level boxes and the buy button offer
+// (a few levels below it, so buying fills gaps and merging stays the quick road up).
+#include "platform/core/Component.h"
+
+#include <cstdint>
+
+namespace mf {
+class Random;
+
+class UnitController : public Component {
+  public:
+    static inline UnitController* Instance = nullptr;
+    static inline int32_t ReachLevel = 1;
+
+    int32_t RecomendedLevel = 5;
+
+    // Catalog index of the offered level: ReachLevel - RecomendedLevel, but at least First.
+    static int32_t RecomendedIndexFor(int32_t reachLevel, int32_t recomendedLevel);
+    // One below, at, or one above the offered index for r in 0..60, 61..95, 96..99.
+    static int32_t RecomendedIndexForDraw(int32_t recomendedIndex, int r);
+
+    int32_t FindIndexOfRecomendedItem() const { return RecomendedIndexFor(ReachLevel, RecomendedLevel); }
+    int32_t RandomRecomendedItem(Random& random) const;
+    void Load();
+    void Save();
+
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+} // namespace mf

@@ -1,0 +1,98 @@
+#include "board/UnitManager.h"
+
+#include "board/DragDrop.h"
+#include "board/UnitController.h"
+#include "board/UnlockedItem.h"
+#include "platform/Services.h"
+#include "platform/services/Analytics.h"
+#include "platform/storage/SaveStore.h"
+#include "scene/StandIns.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+
+namespace mf {
+void UnitManager::Awake() {
+    Instance = this;
+}
+
+void UnitManager::Start() {
+    LoadUnitsList();
+    // The prices are kept at every pause even with saving switched off: a purchase must not
+    // become cheaper again by leaving the game.
+    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { SaveUnitsList(); });
+}
+
+void UnitManager::OnDisable() {
+    if (SceneController::SavingIsOn()) SaveUnitsList();
+}
+
+void UnitManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+int UnitManager::PositionOf(mf::UnitType unitType) const {
+    for (size_t i = 0; i < Units.size(); ++i)
+        if (Units[i].UnitType == unitType) return int(i);
+    return -1;
+}
+
+const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
+    const int a = PositionOf(unitType);
+    const int n = a + 1;
+    if (UnitController::ReachLevel < a + 2 && n < int(Units.size())) {
+        if (SceneController::Instance && SceneController::Instance->ShowUnlockedItem) {
+            const int first = a < 0 ? 0 : a;
+            if (DragDrop::PanelExsist)
+                StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
+                    [this, first, n] { ShowUnlockedItem(first, n, true); }));
+            else
+                ShowUnlockedItem(first, n, false);
+        }
+        UnitController::ReachLevel = a + 2;
+        if (Services::analytics) Services::analytics->LogEvent("fb_mobile_level_achieved");
+        if (!SceneController::TutorialSistemIsActive()) StandIns::SetButton();
+        if (UnitController::ReachLevel == 4) StandIns::ShopTutorial();
+    }
+    return n < int(Units.size()) ? &Units[size_t(n)] : nullptr;
+}
+
+void UnitManager::ShowUnlockedItem(int first, int second, bool queued) {
+    if (!UnlockedItem.build) return;
+    GameObject* panel = scene().Instantiate(UnlockedItem, PanelParent.get());
+    if (auto* item = panel->GetComponent<mf::UnlockedItem>())
+        item->SetUp(Units[size_t(first)], Units[size_t(second)]);
+    DragDrop::PanelExsist = true;
+    if (queued) StandIns::PlaySound("Achievement");
+}
+
+int32_t UnitManager::GetIndexFromList(mf::UnitType unitType) const {
+    return PositionOf(unitType) + 1;
+}
+
+const std::string* UnitManager::GetParticleWhenItemShooting(mf::UnitType unitType) const {
+    const int a = PositionOf(unitType);
+    return a < 0 ? nullptr : &Units[size_t(a)].Particles.StartShootingParticle;
+}
+
+const std::string* UnitManager::GetParticleWhenHitZombie(mf::UnitType unitType) const {
+    const int a = PositionOf(unitType);
+    return a < 0 ? nullptr : &Units[size_t(a)].Particles.HitZombieParticle;
+}
+
+void UnitManager::LoadUnitsList() {
+    if (!Services::save) return;
+    for (size_t i = 0; i < Units.size(); ++i) {
+        auto price =
+            Services::save->LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)));
+        if (price) Units[i].Stats->Price = *price;
+    }
+}
+
+void UnitManager::SaveUnitsList() {
+    if (!Services::save) return;
+    for (size_t i = 0; i < Units.size(); ++i)
+        Services::save->SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)),
+                                  Units[i].Stats->Price);
+}
+} // namespace mf

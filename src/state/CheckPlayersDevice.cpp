@@ -1,0 +1,22 @@
+#include "state/CheckPlayersDevice.h"
+
+#include "platform/core/GameObject.h"
+
+namespace mf {
+void CheckPlayersDevice::Awake() {
+    Instance = this;
+}
+
+void CheckPlayersDevice::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void CheckPlayersDevice::Start() {
+    StartRoutine(Reveal());
+}
+
+Routine CheckPlayersDevice::Reveal() {
+    co_await Wait(0.5f);
+    if (GameObject* content = turnSceneOn.get()) content->SetActive(true);
+}
+} // namespace mf

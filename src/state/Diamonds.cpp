@@ -1,0 +1,48 @@
+#include "state/Diamonds.h"
+
+#include "platform/Services.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+
+#include <string>
+
+namespace mf {
+void Diamonds::Awake() {
+    Load();
+    SetValue();
+}
+
+void Diamonds::Start() {
+    Instance = this;
+    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+}
+
+void Diamonds::OnDisable() {
+    Save();
+}
+
+void Diamonds::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Diamonds::IncreaseDiamonds(int32_t x) {
+    Diamond += x;
+    SetValue();
+}
+
+void Diamonds::SetValue() {
+    if (text) text->text = std::to_string(Diamond);
+}
+
+void Diamonds::Load() {
+    if (Services::save) Diamond = Services::save->LoadInt(Statics::Diamonds).ValueOr(Diamond);
+}
+
+void Diamonds::Save() {
+    if (!SceneController::SavingIsOn() || !Services::save) return;
+    Services::save->SaveInt(Statics::Diamonds, Diamond);
+}
+} // namespace mf

@@ -1,0 +1,53 @@
+#include "state/PauseGame.h"
+
+#include "board/UnitController.h"
+#include "platform/core/Scene.h"
+#include "scene/StandIns.h"
+#include "state/Coins.h"
+
+namespace mf {
+void PauseGame::Awake() {
+    Instance = this;
+}
+
+void PauseGame::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void PauseGame::Pause() {
+    pause = true;
+    StandIns::StopEarning();
+    StandIns::StopZombiesAndSpawner();
+}
+
+void PauseGame::Continue() {
+    pause = false;
+    StandIns::ResumeZombiesAndSpawner();
+    StandIns::StartEarningFirstTime();
+    StandIns::StartSpawning();
+    StandIns::RestartShooting();
+}
+
+void PauseGame::SpawnMaxLvlItem() {
+    StandIns::SpawnFreeItem(UnitController::ReachLevel);
+}
+
+void PauseGame::GetExtraMoney() {
+    if (Coins::Instance) Coins::Instance->Increase(100000000.0f);
+}
+
+void PauseGame::Update() {
+    if (scene().input.DevKeyDown(Key::Y)) SpawnMaxLvlItem();
+}
+
+void PauseGame::OnApplicationPause(bool paused) {
+    if (!paused) {
+        StandIns::StartOfflineEarningsCheck();
+        return;
+    }
+    // The leaving moment first, so the offline earnings of this absence are measured from it.
+    StandIns::SaveLastTime(scene().clock().UtcNow().ToIso8601());
+    for (auto& save : SaveItemsOnPause)
+        if (save) save();
+}
+} // namespace mf

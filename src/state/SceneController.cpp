@@ -1,0 +1,146 @@
+#include "state/SceneController.h"
+
+#include "board/DragDrop.h"
+#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "scene/StandIns.h"
+#include "state/CheckPlayersDevice.h"
+#include "state/Panel.h"
+#include "tutorial/TutorialSistem.h"
+
+namespace mf {
+const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
+    static const std::vector<std::pair<int, int>> pairs{{10, 10}, {11, 10}, {11, 8}, {11, 11},
+                                                        {8, 12},  {11, 12}, {8, 13}, {14, 14},
+                                                        {14, 10}, {14, 8},  {14, 11}};
+    return pairs;
+}
+
+bool SceneController::TutorialSistemIsActive() {
+    return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive;
+}
+
+void SceneController::Awake() {
+    Instance = this;
+    scene().keepScreenAwake = true;
+    scene().targetFrameRate = 100;
+}
+
+void SceneController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SceneController::Start() {
+    StandIns::StartOfflineEarningsCheck();
+    if (CheckPlayersDevice::Instance)
+        if (GameObject* cover = CheckPlayersDevice::Instance->gameObject()->child(0)) cover->SetActive(false);
+    for (auto [a, b] : IgnoredLayerPairs())
+        StandIns::IgnoreLayerCollision(a, b);
+}
+
+void SceneController::Update() {
+    if (scene().input.BackDown()) StartRoutine(AppQuitting());
+    if (scene().input.DevKeyDown(Key::H)) StandIns::DropBomb();
+}
+
+GameObject* SceneController::OpenPanel(const Template& panel) {
+    if (!panel.build) {
+        LogWarning("no template for this panel yet");
+        return nullptr;
+    }
+    GameObject* copy = scene().Instantiate(panel, PanelParent.get());
+    DragDrop::PanelExsist = true;
+    return copy;
+}
+
+void SceneController::OpenMembership() {
+    if (TutorialSistemIsActive()) return;
+    OpenPanel(Membership);
+}
+
+void SceneController::TimeWarp() {
+    if (TutorialSistemIsActive()) return;
+    OpenPanel(timeWarp);
+}
+
+void SceneController::OpenSpin() {
+    if (TutorialSistemIsActive()) return;
+    OpenPanel(Spin);
+}
+
+void SceneController::CreateDiamontShop() {
+    if (TutorialSistemIsActive()) return;
+    OpenPanel(DiamondShop);
+}
+
+void SceneController::CreateShop() {
+    TutorialSistem* tutorial = TutorialSistem::Instance;
+    const bool lesson = tutorial && tutorial->OpenShopSistem;
+    if (TutorialSistemIsActive() && !lesson) return;
+    if (!OpenPanel(Shop)) return;
+    if (TutorialSistemIsActive() && lesson) {
+        StandIns::SetTutorialOverlay(false);
+        tutorial->NarratorIsActive = false;
+    }
+}
+
+void SceneController::OpenBoostSistem() {
+    TutorialSistem* tutorial = TutorialSistem::Instance;
+    const bool lesson = tutorial && tutorial->OpenBoostSistem;
+    if (TutorialSistemIsActive() && !lesson) return;
+    if (TutorialSistemIsActive() && lesson) StandIns::SetTutorialOverlay(false);
+    OpenPanel(DoubleSpeedTemplate);
+}
+
+void SceneController::CreatePanelOfflineEarning(uint64_t totalEarning) {
+    if (TutorialSistemIsActive() || !ShowOfflineEarning) return;
+    if (GameObject* panel = OpenPanel(OfflineEarnings))
+        LogInfo("offline earnings of {} shown in {}", totalEarning, panel->name);
+}
+
+Routine SceneController::ShowThePanelAfterClosingThePrevious(std::function<void()> action) {
+    co_await WaitWhile([] { return DragDrop::PanelExsist; });
+    action();
+}
+
+Routine SceneController::AppQuitting() {
+    if (quitting_) co_return;
+    if (!BackButtonPressed) {
+        StartRoutine(BackButtonIsPressed());
+        co_return;
+    }
+    quitting_ = true;
+    StartRoutine(QuitSaveOfTime());
+    co_await WaitUntil([this] { return appQuitting; });
+    co_await NextFrame();
+    StandIns::SaveZombies();
+    scene().RequestQuit();
+}
+
+Routine SceneController::QuitSaveOfTime() {
+    // The network clock is not in yet: the device clock is what a failed fetch falls back to.
+    StandIns::SaveLastTime(scene().clock().UtcNow().ToIso8601());
+    co_await NextFrame();
+    appQuitting = true;
+}
+
+Routine SceneController::BackButtonIsPressed() {
+    BackButtonPressed = true;
+    GameObject* image = PressBackButtonAgainImage.get();
+    if (image) {
+        image->localScale = {0, 0};
+        image->SetActive(true);
+        scene().tweens.Scale(image, {1.35f, 1.35f}, 0.2f).SetOwner(this);
+    }
+    co_await Wait(1.8f);
+    image = PressBackButtonAgainImage.get();
+    if (!image) {
+        BackButtonPressed = false;
+        co_return;
+    }
+    scene().tweens.Scale(image, {0, 0}, 0.2f).SetOwner(this).OnComplete([this] {
+        BackButtonPressed = false;
+        if (GameObject* img = PressBackButtonAgainImage.get()) img->SetActive(false);
+    });
+}
+} // namespace mf

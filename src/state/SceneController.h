@@ -1,0 +1,67 @@
+#pragma once
+// The shell around the game: frame rate and screen, the layer pairs that never collide, the
+// feature panels (refused while a tutorial step holds the game), and the back key.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mf {
+class SceneController : public Component {
+  public:
+    static inline SceneController* Instance = nullptr;
+
+    Template Membership;
+    Template Shop;
+    Template Spin;
+    Template DiamondShop;
+    Template timeWarp;
+    Template DoubleSpeedTemplate;
+    Template OfflineEarnings;
+    bool ShowOfflineEarning = true;
+    bool appQuitting = false;
+    bool ShowUnlockedItem = true;
+    bool ShowLevelUpPanel = true;
+    bool SavingEnabled = true;
+    bool BackButtonPressed = false;
+    Ref<GameObject> PressBackButtonAgainImage;
+    // Where panels are made: the UI canvas.
+    Ref<GameObject> PanelParent;
+
+    // The pairs of physics layers that never collide (spent projectiles and fallen zombies on
+    // 11 pass through everything).
+    static const std::vector<std::pair<int, int>>& IgnoredLayerPairs();
+
+    // The gate every gated save asks.
+    static bool SavingIsOn() { return Instance && Instance->SavingEnabled; }
+    static bool TutorialSistemIsActive();
+
+    void OpenMembership();
+    void TimeWarp();
+    void OpenSpin();
+    void CreateDiamontShop();
+    void CreateShop();
+    void OpenBoostSistem();
+    void CreatePanelOfflineEarning(uint64_t totalEarning);
+
+    // Waits while a panel is open, then runs action; start it on the component that queues.
+    static Routine ShowThePanelAfterClosingThePrevious(std::function<void()> action);
+    Routine AppQuitting();
+    Routine BackButtonIsPressed();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    GameObject* OpenPanel(const Template& panel);
+    bool quitting_ = false; // the quit has begun: further presses change nothing
+    Routine QuitSaveOfTime();
+};
+} // namespace mf

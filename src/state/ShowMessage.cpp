@@ -1,0 +1,41 @@
+#include "state/ShowMessage.h"
+
+#include "board/DragDrop.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+
+namespace mf {
+void ShowMessage::Start() {
+    Instance = this;
+}
+
+void ShowMessage::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ShowMessage::DestroyObject(GameObject* x) {
+    if (x) scene().Destroy(x);
+    MessageIsVisible = false;
+    DragDrop::PanelExsist = false;
+}
+
+Routine ShowMessage::Message(std::string sprite) {
+    if (MessageIsVisible || !TileMassage.build) co_return;
+    DragDrop::PanelExsist = true;
+    MessageIsVisible = true;
+    Ref<GameObject> message = scene().Instantiate(TileMassage, MessageParent.get());
+    if (GameObject* picture = message->child(1))
+        if (auto* image = picture->GetComponent<Image>()) image->sprite = sprite;
+    if (GameObject* frame = message->child(0))
+        if (GameObject* close = frame->child(0))
+            if (auto* button = close->GetComponent<Button>())
+                button->onClick.AddListener([this, message] { DestroyObject(message.get()); });
+    co_await Wait(1.0f);
+    // Closed early by its button: that already cleared the flags, and a newer message may own them.
+    if (!message) co_return;
+    MessageIsVisible = false;
+    DragDrop::PanelExsist = false;
+    scene().Destroy(message.get());
+}
+} // namespace mf

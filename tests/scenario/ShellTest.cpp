@@ -1,0 +1,393 @@
+#include "app/Script.h"
+#include "app/Session.h"
+#include "board/DragDrop.h"
+#include "board/Tile.h"
+#include "board/TileController.h"
+#include "board/TileManager.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitScript.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "scene/GameData.h"
+#include "scene/GameSceneBuilder.h"
+#include "scene/StandIns.h"
+#include "state/Coins.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/ShowMessage.h"
+#include "state/Statics.h"
+#include "support/TempFolder.h"
+#include "tutorial/TutorialSistem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace mf;
+using nlohmann::json;
+
+namespace {
+class ShellTest : public ::testing::Test {
+  protected:
+    test::TempFolder folder;
+
+    Options Opts() const {
+        Options o;
+        o.headless = true;
+        o.saveDir = folder.String();
+        return o;
+    }
+    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = {}) {
+        auto s = std::make_unique<Session>(Opts(), GameSceneBuilder::Make(std::move(adjust)));
+        EXPECT_TRUE(s->ok()) << s->error();
+        return s;
+    }
+    static void Play(Session& s, const std::string& script, double seconds) {
+        ScriptParse p = ParseScript(script, "test");
+        ASSERT_TRUE(p.error.empty()) << p.error;
+        s.SetScript(p.lines);
+        s.RunSeconds(seconds);
+    }
+    void StoreBefore(const std::function<void(SaveStore&)>& write) const {
+        auto store = SaveStore::Open(folder.String());
+        ASSERT_TRUE(store);
+        write(*store);
+    }
+};
+
+GameData ShippedData() {
+    GameDataResult r = LoadGameData(MF_DATA_DIR);
+    EXPECT_TRUE(r) << r.error;
+    return *r.data;
+}
+} // namespace
+
+TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
+    auto s = Start();
+    s->RunSeconds(1.0);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["coins"], 20000);
+    EXPECT_EQ(j["diamonds"], ShippedData().start.Diamond);
+    EXPECT_EQ(j["tiles_open"], 5);
+    EXPECT_EQ(j["reach_level"], 1);
+    EXPECT_EQ(j["earning_per_second"], 5);
+    EXPECT_EQ(j["buffer"], 100);
+    EXPECT_EQ(j["units"], json::array());
+    EXPECT_EQ(j["tutorial"], (json{{"finished", true}, {"active", false}}));
+    ASSERT_EQ(j["tiles"].size(), 13u);
+    const auto& tiles = TileController::Instance->Tiles;
+    for (int i = 0; i < 13; ++i) {
+        const json& t = j["tiles"][size_t(i)];
+        EXPECT_EQ(t["open"], i < 5) << i;
+        EXPECT_EQ(t["locked"], i == 5) << i;
+        EXPECT_EQ(tiles[size_t(i)]->gameObject()->activeSelf(), i <= 5) << i;
+        EXPECT_EQ(tiles[size_t(i)]->gameObject()->child(0)->activeSelf(), i == 5) << i;
+    }
+    EXPECT_EQ(tiles[5]->gameObject()->tag, "LockTile");
+    EXPECT_EQ(TileManager::Instance->Tiles.size(), 5u);
+    // The data's screen layout comes back as the tiles' centres.
+    EXPECT_FLOAT_EQ(j["tiles"][0]["x"].get<float>(), ShippedData().board.tiles[0].x);
+    EXPECT_FLOAT_EQ(j["tiles"][0]["y"].get<float>(), ShippedData().board.tiles[0].y);
+    // The hand-over ran: first wave timer, buy button, earning, free boxes.
+    EXPECT_TRUE(StandIns::firstWaveTimerStarted && StandIns::buyButtonSet && StandIns::startEarning &&
+                StandIns::freeBoxesRunning);
+    EXPECT_TRUE(s->scene().keepScreenAwake);
+    EXPECT_EQ(s->scene().targetFrameRate, 100);
+    EXPECT_EQ(StandIns::ignoredLayerPairs.size(), 11u);
+    // The device check has revealed the world.
+    EXPECT_TRUE(s->scene().Find("World"));
+}
+
+TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
+    struct Case {
+        int stored;
+        int open;
+        int locked; // -1: none
+    };
+    for (const Case c : {Case{3, 5, 5}, Case{9, 9, 9}, Case{13, 13, -1}}) {
+        test::TempFolder own;
+        {
+            auto store = SaveStore::Open(own.String());
+            ASSERT_TRUE(store);
+            store->SaveInt(Statics::NumberOfAvailableTiles, c.stored);
+        }
+        Options o = Opts();
+        o.saveDir = own.String();
+        Session s(o, GameSceneBuilder::Make());
+        ASSERT_TRUE(s.ok()) << s.error();
+        s.RunSeconds(0.1);
+        const json j = s.Snapshot();
+        EXPECT_EQ(j["tiles_open"], c.open) << c.stored;
+        for (int i = 0; i < 13; ++i)
+            EXPECT_EQ(j["tiles"][size_t(i)]["locked"], i == c.locked) << c.stored << " " << i;
+    }
+}
+
+TEST_F(ShellTest, WithSavingOffCoinsAreLostButPricesSavedAtAPauseSurvive) {
+    auto savingOff = [](GameData& d) { d.sceneController.SavingEnabled = false; };
+    {
+        auto s = Start(savingOff);
+        s->RunSeconds(0.2);
+        Coins::Instance->Increase(5000);
+        UnitManager::Instance->Units[2].Stats->Price = 9999.0f;
+        UnitController::ReachLevel = 7;
+        s->SendToBackground();
+        s->BringToForeground();
+        s->Quit();
+    }
+    auto s = Start(savingOff);
+    s->RunSeconds(0.2);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["coins"], 20000);
+    EXPECT_EQ(j["reach_level"], 1);
+    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[2].Stats->Price, 9999.0f);
+    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[1].Stats->Price, ShippedData().units[1].price);
+    EXPECT_TRUE(s->store().KeyExists(Statics::LastTime));
+}
+
+TEST_F(ShellTest, WithSavingOnThePauseAndTheQuitKeepTheState) {
+    {
+        auto s = Start();
+        s->RunSeconds(0.2);
+        Coins::Instance->Increase(5000);
+        TileController::Instance->UnlockTile();
+        UnitController::ReachLevel = 7;
+        s->Quit();
+    }
+    auto s = Start();
+    s->RunSeconds(0.2);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["coins"], 25000);
+    EXPECT_EQ(j["tiles_open"], 6);
+    EXPECT_EQ(j["tiles"][6]["locked"], true);
+    EXPECT_EQ(j["reach_level"], 7);
+}
+
+TEST_F(ShellTest, BackOnceAsksForASecondPressAndNothingElse) {
+    auto s = Start();
+    Play(*s, "at 0.5 back\n", 0.75);
+    GameObject* image = s->scene().Find("PressBackButtonAgainImage");
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->localScale.x, 1.3f);
+    s->RunSeconds(2.0);
+    EXPECT_FALSE(s->scene().Find("PressBackButtonAgainImage"));
+    EXPECT_FALSE(SceneController::Instance->BackButtonPressed);
+    EXPECT_FALSE(s->scene().quitRequested());
+    EXPECT_FALSE(s->store().KeyExists(Statics::LastTime));
+    EXPECT_EQ(StandIns::zombieSaves, 0);
+}
+
+TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
+    struct Case {
+        const char* script;
+        bool quits;
+    };
+    for (const Case c :
+         {Case{"at 0.5 back\nat 2.3 back\n", true}, Case{"at 0.5 back\nat 2.7 back\n", false}}) {
+        test::TempFolder own;
+        Options o = Opts();
+        o.saveDir = own.String();
+        Session s(o, GameSceneBuilder::Make());
+        ASSERT_TRUE(s.ok()) << s.error();
+        Play(s, c.script, 3.5);
+        EXPECT_EQ(s.scene().quitRequested(), c.quits) << c.script;
+        EXPECT_EQ(s.store().KeyExists(Statics::LastTime), c.quits) << c.script;
+        EXPECT_EQ(StandIns::zombieSaves, c.quits ? 1 : 0) << c.script;
+    }
+}
+
+TEST_F(ShellTest, PanelOpenersRefuseWhileTheTutorialIsActive) {
+    auto s = Start([](GameData& d) { d.start.TutorialSistemIsFinished = false; });
+    Play(*s,
+         "at 0.6 button ShopButton\nat 0.7 button SpinButton\nat 0.8 button DiamondShopButton\n"
+         "at 0.9 button MembershipButton\nat 1.0 button TimeWarpButton\nat 1.1 button DoubleSpeedButton\n",
+         1.3);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
+    EXPECT_EQ(j["panels"], json::array());
+    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(StandIns::firstWaveTimerStarted);
+}
+
+TEST_F(ShellTest, APanelOpensHoldsTheBoardAndClosesWithItsButton) {
+    auto s = Start();
+    Play(*s, "at 0.6 button SpinButton\n", 0.8);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"Spin"}));
+    EXPECT_TRUE(DragDrop::PanelExsist);
+    Play(*s, "at 0.9 button CloseButton\n", 0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    EXPECT_FALSE(DragDrop::PanelExsist);
+}
+
+TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
+    auto s = Start();
+    s->RunSeconds(0.6);
+    ShowMessage::Instance->NotEnoughtCoins();
+    s->RunSeconds(0.2);
+    ShowMessage::Instance->NoMoreTiles(); // dropped
+    EXPECT_TRUE(s->Snapshot()["message_visible"]);
+    EXPECT_TRUE(DragDrop::PanelExsist);
+    ASSERT_TRUE(s->scene().Find("TileMassage"));
+    EXPECT_EQ(s->scene().Find("Picture")->GetComponent<Image>()->sprite, "msg_not_enough_coins");
+    s->RunSeconds(1.0);
+    EXPECT_FALSE(s->Snapshot()["message_visible"]);
+    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(s->scene().Find("TileMassage"));
+}
+
+TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
+    auto s = Start();
+    Play(*s, "at 0.6 button ShopButton\n", 0.8);
+    const Unit* next = UnitManager::Instance->GetNextUnit(UnitType::First);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->UnitType, UnitType::Second);
+    EXPECT_EQ(UnitController::ReachLevel, 2);
+    s->RunSeconds(0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
+    Play(*s, "at 1.2 button CloseButton\n", 0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"UnlockedItem"}));
+    EXPECT_TRUE(DragDrop::PanelExsist);
+    // The announcement holds the battle and the economy until it is closed.
+    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_FALSE(StandIns::startEarning);
+    Play(*s, "at 1.5 button QuitButton\n", 0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_TRUE(StandIns::startEarning);
+    EXPECT_FALSE(DragDrop::PanelExsist);
+    // A level already reached is no news.
+    EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::First)->UnitType, UnitType::Second);
+    EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::thirtyFifth), nullptr);
+    std::ifstream events(folder / "analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("fb_mobile_level_achieved"), std::string::npos);
+}
+
+TEST_F(ShellTest, AMalformedDataFileStopsTheStartNamingFileAndField) {
+    test::TempFolder data;
+    for (const char* f : {"units.json", "game.json"})
+        std::filesystem::copy_file(std::filesystem::path(MF_DATA_DIR) / f, data / f);
+    std::string game = test::TempFolder::ReadBytes(data / "game.json");
+    game.replace(game.find("\"tileSize\": 190"), 15, "\"tileSize\": \"big\"");
+    test::TempFolder::WriteBytes(data / "game.json", game);
+    Session s(Opts(), GameSceneBuilder::Make({}, data.String()));
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.error().find("game.json"), std::string::npos) << s.error();
+    EXPECT_NE(s.error().find("tileSize"), std::string::npos) << s.error();
+}
+
+namespace {
+int CountOf(const std::filesystem::path& file, const std::string& what) {
+    const std::string all = test::TempFolder::ReadBytes(file);
+    int n = 0;
+    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
+    auto newPlayer = [](GameData& d) { d.start.TutorialSistemIsFinished = false; };
+    {
+        auto s = Start(newPlayer);
+        s->RunSeconds(0.2);
+        ASSERT_TRUE(TutorialSistem::Instance->TutorialSistemIsActive);
+        EXPECT_FALSE(StandIns::startEarning);
+        PauseGame::Instance->Pause();
+        TutorialSistem::Instance->ContinueAfterTutorial();
+        EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
+        EXPECT_TRUE(StandIns::firstWaveTimerStarted && StandIns::startEarning && StandIns::freeBoxesRunning);
+        EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
+        s->SendToBackground();
+    }
+    // A returning player goes straight to play, and the completion is not reported again.
+    auto s = Start(newPlayer);
+    s->RunSeconds(0.2);
+    EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
+    EXPECT_TRUE(StandIns::startEarning);
+    EXPECT_EQ(CountOf(folder / "analytics.jsonl", "fb_mobile_tutorial_completion"), 1);
+}
+
+TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
+    auto newPlayerSavingOff = [](GameData& d) {
+        d.start.TutorialSistemIsFinished = false;
+        d.sceneController.SavingEnabled = false;
+    };
+    {
+        auto s = Start(newPlayerSavingOff);
+        s->RunSeconds(0.2);
+        TutorialSistem::Instance->ContinueAfterTutorial();
+        s->SendToBackground();
+    }
+    auto s = Start(newPlayerSavingOff);
+    s->RunSeconds(0.2);
+    EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", false}, {"active", true}}));
+    EXPECT_FALSE(s->store().KeyExists(Statics::TutorialIsFinished));
+}
+
+TEST_F(ShellTest, UnlockingOpensTheLockedTileAndStopsAtThirteen) {
+    StoreBefore([](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, 12); });
+    auto s = Start();
+    s->RunSeconds(0.1);
+    EXPECT_EQ(s->Snapshot()["tiles"][12]["locked"], true);
+    TileController::Instance->UnlockTile();
+    TileController::Instance->UnlockTile(); // nothing more to open
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["tiles_open"], 13);
+    for (const json& t : j["tiles"]) {
+        EXPECT_EQ(t["open"], true);
+        EXPECT_EQ(t["locked"], false);
+    }
+    EXPECT_EQ(TileManager::Instance->Tiles.size(), 13u);
+    EXPECT_EQ(TileController::Instance->Tiles[12]->gameObject()->tag, "Tile");
+}
+
+TEST_F(ShellTest, FreeTilesAreOpenOnesWithoutAUnit) {
+    auto s = Start();
+    s->RunSeconds(0.1);
+    TileManager& board = *TileManager::Instance;
+    for (int draw = 0; draw < 50; ++draw) {
+        Tile* t = board.GetRandomTile();
+        ASSERT_TRUE(t);
+        EXPECT_LT(t->GetTileIndex(), 5); // never the locked tile
+    }
+    for (auto& t : board.Tiles)
+        t->UnitType = UnitType::First;
+    EXPECT_EQ(board.GetRandomTile(), nullptr);
+    EXPECT_EQ(board.GetTileForTutorial(), board.Tiles[4].get()); // the fifth, occupied or not
+    board.ResetTile(board.Tiles[0].get());
+    EXPECT_EQ(board.GetRandomTile(), board.Tiles[0].get());
+    EXPECT_EQ(board.GetTileForTutorial(), board.Tiles[0].get());
+}
+
+TEST_F(ShellTest, TheCatalogHasATemplatePerLevelAndAUnitShowsOnItsTile) {
+    auto s = Start();
+    s->RunSeconds(0.6);
+    const auto& units = UnitManager::Instance->Units;
+    ASSERT_EQ(units.size(), 35u);
+    ASSERT_EQ(s->scene().LoadAll("UnitsClones").size(), 35u);
+    for (size_t i = 0; i < units.size(); ++i) {
+        EXPECT_EQ(int(units[i].UnitType), int(i) + 1);
+        ASSERT_TRUE(units[i].ObjectToSpawn);
+        EXPECT_EQ(units[i].ObjectToSpawn->name, UnitTypeName(units[i].UnitType));
+        EXPECT_EQ(UnitManager::Instance->GetIndexFromList(units[i].UnitType), int(i) + 1);
+    }
+    EXPECT_EQ(UnitManager::Instance->GetIndexFromList(UnitType::None), 0);
+    EXPECT_EQ(UnitManager::Instance->GetParticleWhenHitZombie(UnitType::None), nullptr);
+
+    Tile* tile = TileController::Instance->GetTileWithIndex(2);
+    GameObject* o = s->scene().Instantiate(*units[0].ObjectToSpawn, tile->gameObject()->position());
+    auto* unit = o->GetComponent<UnitScript>();
+    ASSERT_TRUE(unit);
+    unit->UnitStats = units[0].Stats;
+    unit->SetTile(tile);
+    EXPECT_EQ(tile->UnitType, UnitType::First);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["units"], json::array({{{"type", "First"}, {"tile", 2}, {"boxed", true}, {"window", -1}}}));
+    tile->ResetUnitType();
+    EXPECT_EQ(tile->UnitType, UnitType::None);
+    EXPECT_EQ(s->Snapshot()["units"], json::array());
+}
