@@ -1,0 +1,75 @@
+#pragma once
+// The 2D physics of a scene, over Box2D: gravity, the 32-layer collision matrix, the step that
+// keeps bodies and transforms in step both ways, contact callbacks and point queries.
+//
+// Add it at scene set-up (scene.AddSystem), or reach it with PhysicsWorld::Of(scene), which
+// makes one on first use. Rigidbody2D, the colliders and HingeJoint2D register themselves.
+// Each fixed step: bodies follow transforms moved by game code or tweens, Box2D steps, dynamic
+// bodies write their pose back, then queued contacts go to OnCollisionEnter2D.
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace mf {
+class Collider2D;
+class Rigidbody2D;
+class HingeJoint2D;
+struct PhysicsBody;
+
+class PhysicsWorld final : public SceneSystem {
+public:
+    static constexpr int kLayerCount = 32;
+
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The scene's world; made (with default settings) if the scene has none yet.
+    static PhysicsWorld& Of(Scene& scene);
+
+    void SetGravity(Vec2 gravity);
+    Vec2 gravity() const;
+
+    // Switched-off pairs never collide; the matrix is symmetric.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // Every enabled collider (static ones and triggers too) under the world point, in the order
+    // the colliders were made. layerMask: bit n set = layer n counts.
+    std::vector<Collider2D*> OverlapPointAll(Vec2 worldPoint, uint32_t layerMask = ~0u);
+    Collider2D* OverlapPoint(Vec2 worldPoint, uint32_t layerMask = ~0u);
+
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    size_t BodyCount() const;
+    size_t JointCount() const;
+
+    // ---- SceneSystem ----
+    void FixedStep(Scene& scene, float dt) override;
+    void OnObjectDestroyed(GameObject* obj) override;
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    friend class HingeJoint2D;
+    struct Impl;
+
+    // Called by the components as they set up, change, switch on and off or go away.
+    void Attach(Rigidbody2D* rb);
+    void Detach(Rigidbody2D* rb);
+    void Attach(Collider2D* c);
+    void Detach(Collider2D* c);
+    void MarkDirty(GameObject* obj);
+    // Makes or updates the body of this record now (never during a Box2D step).
+    void Ensure(PhysicsBody* body);
+    void AttachJoint(HingeJoint2D* j);
+    void DetachJoint(HingeJoint2D* j);
+
+    std::unique_ptr<Impl> impl_;
+};
+} // namespace mf
