@@ -47,9 +47,6 @@ void StandIns::StartOfflineEarningsCheck() {
 void StandIns::SaveLastTime(const std::string& utcNowIso) {
     if (Services::save) Services::save->SaveString(Statics::LastTime, utcNowIso);
 }
-void StandIns::IgnoreLayerCollision(int a, int b) {
-    ignoredLayerPairs.emplace_back(a, b);
-}
 void StandIns::StartOpeningTutorial() {
     openingTutorialStarted = true;
 }
@@ -76,7 +73,6 @@ void StandIns::Reset() {
     spawnerActive = true;
     zombieSaves = 0;
     offlineChecks = 0;
-    ignoredLayerPairs.clear();
     openingTutorialStarted = false;
     bombsDropped = 0;
 }

@@ -49,9 +49,6 @@ class StandIns {
     static void StartOfflineEarningsCheck();
     static void SaveLastTime(const std::string& utcNowIso);
 
-    // Physics: the layer pairs that never collide, recorded until the physics world exists.
-    static inline std::vector<std::pair<int, int>> ignoredLayerPairs;
-    static void IgnoreLayerCollision(int a, int b);
 
     // Tutorial steps and lessons.
     static inline bool openingTutorialStarted = false;

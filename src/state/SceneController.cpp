@@ -2,6 +2,7 @@
 
 #include "board/DragDrop.h"
 #include "platform/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/GameObject.h"
 #include "scene/StandIns.h"
 #include "state/CheckPlayersDevice.h"
@@ -34,8 +35,8 @@ void SceneController::Start() {
     StandIns::StartOfflineEarningsCheck();
     if (CheckPlayersDevice::Instance)
         if (GameObject* cover = CheckPlayersDevice::Instance->gameObject()->child(0)) cover->SetActive(false);
-    for (auto [a, b] : IgnoredLayerPairs())
-        StandIns::IgnoreLayerCollision(a, b);
+    PhysicsWorld& physics = PhysicsWorld::Of(scene());
+    for (auto [a, b] : IgnoredLayerPairs()) physics.IgnoreLayerCollision(a, b);
 }
 
 void SceneController::Update() {

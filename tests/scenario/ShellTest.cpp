@@ -21,6 +21,8 @@
 #include "support/TempFolder.h"
 #include "tutorial/TutorialSistem.h"
 
+#include "platform/physics/PhysicsWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,7 +98,11 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
                 StandIns::freeBoxesRunning);
     EXPECT_TRUE(s->scene().keepScreenAwake);
     EXPECT_EQ(s->scene().targetFrameRate, 100);
-    EXPECT_EQ(StandIns::ignoredLayerPairs.size(), 11u);
+    int ignored = 0;
+    PhysicsWorld& physics = PhysicsWorld::Of(s->scene());
+    for (int a = 0; a < PhysicsWorld::kLayerCount; ++a)
+        for (int b = a; b < PhysicsWorld::kLayerCount; ++b) ignored += physics.GetIgnoreLayerCollision(a, b);
+    EXPECT_EQ(ignored, 11);
     // The device check has revealed the world.
     EXPECT_TRUE(s->scene().Find("World"));
 }
