@@ -529,8 +529,8 @@ void PhysicsWorld::Ensure(PhysicsBody* body) {
 
 void PhysicsWorld::AttachJoint(HingeJoint2D* j) {
     j->world_ = this;
+    // Connected at the next step: the fields are usually set just after the component is added.
     impl_->pendingJoints.push_back(Ref<HingeJoint2D>(j));
-    impl_->ConnectJoints();
 }
 
 void PhysicsWorld::DetachJoint(HingeJoint2D* j) {
