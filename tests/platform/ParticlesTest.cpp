@@ -101,5 +101,6 @@ TEST(Particles, EmitterRateLifetimeGravityAndFades) {
     EXPECT_GT(ps->particleCount(), 0);
     obj->SetActive(false); // hidden: cleared
     EXPECT_EQ(ps->particleCount(), 0);
-    for (const GameObject* o : obj->child(0)->children()) EXPECT_FALSE(o->activeSelf());
+    for (const GameObject* o : obj->child(0)->children())
+        EXPECT_FALSE(o->activeSelf());
 }

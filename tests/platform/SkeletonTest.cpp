@@ -1,5 +1,5 @@
-#include "platform/anim/RagdollLauncher.h"
 #include "platform/anim/Skeleton.h"
+#include "platform/anim/RagdollLauncher.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -145,7 +145,8 @@ TEST(Skeleton, RagdollFallsApartAndComesToRestOnTheFloor) {
     RunSeconds(f.scene, 0.02f);
     const Vec2 v = f.bone("head")->GetComponent<Rigidbody2D>()->velocity();
     EXPECT_LE(std::fabs(v.x), 2.0f);
-    for (GameObject* b : f.sk->bones()) EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().x, v.x, 0.3f);
+    for (GameObject* b : f.sk->bones())
+        EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().x, v.x, 0.3f);
     EXPECT_EQ(PhysicsWorld::Of(f.scene).JointCount(), 5u);
     EXPECT_EQ(f.obj->GetComponent<Rigidbody2D>(), nullptr); // the figure's own body is gone
 
@@ -161,7 +162,8 @@ TEST(Skeleton, RagdollFallsApartAndComesToRestOnTheFloor) {
     }
     // The limbs bent at their joints as it fell.
     float bent = 0;
-    for (GameObject* b : f.sk->bones()) bent = std::max(bent, std::fabs(b->rotation() - body->rotation()));
+    for (GameObject* b : f.sk->bones())
+        bent = std::max(bent, std::fabs(b->rotation() - body->rotation()));
     EXPECT_GT(bent, 10);
     // The joints held: each limb still hangs where its parent carries it.
     EXPECT_LT(Vec2::Distance(f.bone("head")->position(), body->TransformPoint({0, 0.6f})), 0.05f);

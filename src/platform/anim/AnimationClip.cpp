@@ -57,10 +57,12 @@ void AnimationTrack::Apply(GameObject* target, float t) const {
         if (!floats.empty()) target->localRotation = SampleFloat(floats, t);
         break;
     case AnimatedProperty::Color:
-        if (auto* g = target->GetComponent<Graphic>(); g && !colors.empty()) g->color = SampleColor(colors, t);
+        if (auto* g = target->GetComponent<Graphic>(); g && !colors.empty())
+            g->color = SampleColor(colors, t);
         break;
     case AnimatedProperty::Alpha:
-        if (auto* g = target->GetComponent<Graphic>(); g && !floats.empty()) g->color.a = SampleFloat(floats, t);
+        if (auto* g = target->GetComponent<Graphic>(); g && !floats.empty())
+            g->color.a = SampleFloat(floats, t);
         break;
     }
 }

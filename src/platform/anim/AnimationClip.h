@@ -29,10 +29,10 @@ enum class AnimatedProperty { Position, Scale, Rotation, Color, Alpha };
 
 struct AnimationTrack {
     AnimatedProperty property = AnimatedProperty::Position;
-    std::string path;              // child names joined by '/', empty for the animator's object
-    std::vector<FloatKey> floats;  // Rotation (degrees), Alpha
-    std::vector<Vec2Key> vectors;  // Position (local), Scale (local)
-    std::vector<ColorKey> colors;  // Color
+    std::string path;             // child names joined by '/', empty for the animator's object
+    std::vector<FloatKey> floats; // Rotation (degrees), Alpha
+    std::vector<Vec2Key> vectors; // Position (local), Scale (local)
+    std::vector<ColorKey> colors; // Color
 
     // Writes the value at time t (clamped to the keys) into the object.
     void Apply(GameObject* target, float t) const;
@@ -40,9 +40,10 @@ struct AnimationTrack {
 
 struct AnimationClip {
     AnimationClip() = default;
-    AnimationClip(std::string name_, float length_, bool loop_) : name(std::move(name_)), length(length_), loop(loop_) {}
+    AnimationClip(std::string name_, float length_, bool loop_)
+        : name(std::move(name_)), length(length_), loop(loop_) {}
     std::string name;
-    float length = 1;  // seconds
+    float length = 1; // seconds
     bool loop = false;
     std::vector<AnimationTrack> tracks;
 

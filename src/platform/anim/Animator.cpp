@@ -14,7 +14,8 @@ GameObject* FindByPath(GameObject* root, const std::string& path) {
     size_t start = 0;
     while (o && start < path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         o = o->FindChild(part);
         start = slash == std::string::npos ? path.size() : slash + 1;
     }
@@ -30,7 +31,8 @@ AnimatorTransition AnimatorTransition::OnTrigger(std::string from, std::string t
     return t;
 }
 
-AnimatorTransition AnimatorTransition::OnBool(std::string from, std::string to, std::string name, bool value) {
+AnimatorTransition AnimatorTransition::OnBool(std::string from, std::string to, std::string name,
+                                              bool value) {
     AnimatorTransition t;
     t.from = std::move(from);
     t.to = std::move(to);
@@ -64,8 +66,8 @@ void Animator::AddState(const std::string& name, AnimationClip clip) {
 
 void Animator::AddTransition(AnimatorTransition t) {
     if ((t.from != "*" && Find(t.from) < 0) || Find(t.to) < 0) {
-        LogError("Animator on '{}': a transition from '{}' to '{}' names an unknown state", gameObject()->name,
-                 t.from, t.to);
+        LogError("Animator on '{}': a transition from '{}' to '{}' names an unknown state",
+                 gameObject()->name, t.from, t.to);
         return;
     }
     // Without any condition it is taken when the clip ends.
@@ -95,7 +97,8 @@ void Animator::Enter(int state) {
 void Animator::Sample() {
     if (current_ < 0) return;
     const auto& tracks = states_[size_t(current_)].clip.tracks;
-    for (size_t i = 0; i < tracks.size() && i < targets_.size(); ++i) tracks[i].Apply(targets_[i].get(), time_);
+    for (size_t i = 0; i < tracks.size() && i < targets_.size(); ++i)
+        tracks[i].Apply(targets_[i].get(), time_);
 }
 
 void Animator::Play(const std::string& state) {
@@ -116,7 +119,9 @@ void Animator::ResetTrigger(const std::string& name) {
     triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), name), triggers_.end());
 }
 
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -128,12 +133,15 @@ const std::string& Animator::CurrentState() const {
     return current_ >= 0 ? states_[size_t(current_)].name : none;
 }
 
-bool Animator::IsPlaying(const std::string& state) const { return current_ >= 0 && CurrentState() == state; }
+bool Animator::IsPlaying(const std::string& state) const {
+    return current_ >= 0 && CurrentState() == state;
+}
 
 std::vector<float> Animator::GetClipLengths() const {
     std::vector<float> out;
     out.reserve(states_.size());
-    for (const State& s : states_) out.push_back(s.clip.length);
+    for (const State& s : states_)
+        out.push_back(s.clip.length);
     return out;
 }
 

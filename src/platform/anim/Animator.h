@@ -17,12 +17,12 @@
 
 namespace mf {
 struct AnimatorTransition {
-    std::string from;          // a state name, or "*" for any state
+    std::string from; // a state name, or "*" for any state
     std::string to;
-    std::string trigger;       // fires on this trigger (consumed when taken)
-    std::string boolName;      // and/or when this bool ...
-    bool boolValue = true;     // ... has this value
-    bool atEnd = false;        // and/or once the clip has played to its end (exit time)
+    std::string trigger;   // fires on this trigger (consumed when taken)
+    std::string boolName;  // and/or when this bool ...
+    bool boolValue = true; // ... has this value
+    bool atEnd = false;    // and/or once the clip has played to its end (exit time)
 
     static AnimatorTransition OnTrigger(std::string from, std::string to, std::string trigger);
     static AnimatorTransition OnBool(std::string from, std::string to, std::string name, bool value);
@@ -30,7 +30,7 @@ struct AnimatorTransition {
 };
 
 class Animator : public Component {
-public:
+  public:
     // States play in the order they are added; the first is the default state.
     void AddState(const std::string& name, AnimationClip clip);
     void AddTransition(AnimatorTransition t);
@@ -55,7 +55,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     struct State {
         std::string name;
         AnimationClip clip;

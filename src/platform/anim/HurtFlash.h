@@ -4,7 +4,7 @@
 
 namespace mf {
 class HurtFlash : public Component {
-public:
+  public:
     Color flashColor = Color::Rgb(255, 70, 70);
     int flashCount = 2;
     float interval = 0.06f;

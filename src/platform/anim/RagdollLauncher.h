@@ -6,7 +6,7 @@
 
 namespace mf {
 class RagdollLauncher : public Component {
-public:
+  public:
     Vec2 launchVelocity{3, 5};
     float spin = 0; // degrees per second given to every bone, sign drawn at random
     void Launch();

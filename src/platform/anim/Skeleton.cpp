@@ -72,7 +72,9 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
             p.def = b;
             p.parent = b.parent.empty() ? -1 : index[b.parent];
             const SpriteInfo* info = b.sprite.empty() ? nullptr : Atlas::Main().Find(b.sprite);
-            p.size = b.size.x > 0 && b.size.y > 0 ? b.size : info ? Vec2{float(info->w), float(info->h)} : kFallbackSize;
+            p.size = b.size.x > 0 && b.size.y > 0 ? b.size
+                     : info                       ? Vec2{float(info->w), float(info->h)}
+                                                  : kFallbackSize;
             p.pivot = info ? Vec2{info->pivotX, info->pivotY} : b.pivot;
             index[b.name] = int(parts_.size());
             parts_.push_back(std::move(p));
@@ -84,7 +86,8 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     root_ = Ref<GameObject>(root);
     // Bones are siblings, in draw order: one sorting order draws the figure back to front.
     std::vector<size_t> drawOrder(parts_.size());
-    for (size_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
+    for (size_t i = 0; i < drawOrder.size(); ++i)
+        drawOrder[i] = i;
     std::stable_sort(drawOrder.begin(), drawOrder.end(),
                      [this](size_t a, size_t b) { return parts_[a].def.order < parts_[b].def.order; });
     boneObjects_.assign(parts_.size(), nullptr);
@@ -98,7 +101,8 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
 
     for (const SkeletonAnimation& a : SkeletonRig::StandardAnimations(rig))
         if (!HasAnimation(a.name)) animations_.push_back(a);
-    for (const SkeletonAnimation& a : rig.animations) AddAnimation(a);
+    for (const SkeletonAnimation& a : rig.animations)
+        AddAnimation(a);
     time_ = 0;
     ResolveTracks();
     Pose();
@@ -108,7 +112,8 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
 
 void Skeleton::AddAnimation(SkeletonAnimation animation) {
     for (BoneTrack& t : animation.tracks)
-        std::stable_sort(t.keys.begin(), t.keys.end(), [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
     for (size_t i = 0; i < animations_.size(); ++i) {
         if (animations_[i].name == animation.name) {
             animations_[i] = std::move(animation);
@@ -184,7 +189,8 @@ Rect Skeleton::BoneRect(size_t i) const {
     const Part& p = parts_[i];
     // Pivots count from the sprite's top-left with y down; bones are y up.
     const float left = -p.pivot.x * p.size.x, bottom = -(1 - p.pivot.y) * p.size.y;
-    return {left / kPixelsPerUnit, bottom / kPixelsPerUnit, p.size.x / kPixelsPerUnit, p.size.y / kPixelsPerUnit};
+    return {left / kPixelsPerUnit, bottom / kPixelsPerUnit, p.size.x / kPixelsPerUnit,
+            p.size.y / kPixelsPerUnit};
 }
 
 void Skeleton::ResolveTracks() {
@@ -207,7 +213,8 @@ void Skeleton::Pose() {
     if (animIndex_ >= 0) {
         const auto& tracks = animations_[size_t(animIndex_)].tracks;
         for (size_t t = 0; t < tracks.size() && t < trackPart_.size(); ++t)
-            if (trackPart_[t] >= 0) SampleTrack(tracks[t], time_, rot[size_t(trackPart_[t])], pos[size_t(trackPart_[t])]);
+            if (trackPart_[t] >= 0)
+                SampleTrack(tracks[t], time_, rot[size_t(trackPart_[t])], pos[size_t(trackPart_[t])]);
     }
     for (size_t i = 0; i < parts_.size(); ++i) {
         const Part& p = parts_[i];

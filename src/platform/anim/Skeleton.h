@@ -16,7 +16,7 @@
 
 namespace mf {
 class Skeleton : public Component {
-public:
+  public:
     // Makes the bones; a bad rig is refused, logged and reported in *error.
     bool Build(const SkeletonRig& rig, std::string* error = nullptr);
     void AddAnimation(SkeletonAnimation animation); // replaces one of the same name
@@ -55,23 +55,23 @@ public:
 
     void Update() override;
 
-private:
+  private:
     struct Part {
         BoneDef def;
-        int parent = -1;  // index into parts_
-        Vec2 size{0, 0};  // px
+        int parent = -1; // index into parts_
+        Vec2 size{0, 0}; // px
         Vec2 pivot{0.5f, 0.5f};
     };
     void Pose();
     void Tint();
     void ResolveTracks();
 
-    std::vector<Part> parts_; // parents before children
+    std::vector<Part> parts_;              // parents before children
     std::vector<GameObject*> boneObjects_; // children of root_, in parts_ order
     Ref<GameObject> root_;
     std::vector<Vec2> posePosition_; // scratch, kept to spare allocations each frame
     std::vector<float> poseRotation_;
-    std::vector<int> trackPart_;      // per track of the current animation: its part, or -1
+    std::vector<int> trackPart_; // per track of the current animation: its part, or -1
     std::vector<SkeletonAnimation> animations_;
     std::string animation_;
     int animIndex_ = -1;

@@ -18,7 +18,9 @@ bool Fail(std::string* error, std::string why) {
     return false;
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 float Num(const json& j, const char* key, float fallback) {
     auto it = j.find(key);
@@ -87,7 +89,9 @@ SkeletonRig ReadRig(const json& r) {
 // ---- the standard poses ----
 enum class Role { Other, Body, Head, Arm, Leg, Wing, Tail };
 
-bool Has(const std::string& lower, const char* word) { return lower.find(word) != std::string::npos; }
+bool Has(const std::string& lower, const char* word) {
+    return lower.find(word) != std::string::npos;
+}
 
 Role RoleOf(const std::string& name) {
     std::string n = name;
@@ -97,13 +101,15 @@ Role RoleOf(const std::string& name) {
     if (Has(n, "head") || Has(n, "neck")) return Role::Head;
     if (Has(n, "arm") || Has(n, "hand")) return Role::Arm;
     if (Has(n, "leg") || Has(n, "thigh") || Has(n, "shin") || Has(n, "foot")) return Role::Leg;
-    if (Has(n, "body") || Has(n, "torso") || Has(n, "spine") || Has(n, "chest") || Has(n, "hip") || Has(n, "pelvis"))
+    if (Has(n, "body") || Has(n, "torso") || Has(n, "spine") || Has(n, "chest") || Has(n, "hip") ||
+        Has(n, "pelvis"))
         return Role::Body;
     return Role::Other;
 }
 
 // One cycle of a sine wave sampled into keys: rotation amplitude, offset amplitude, phase.
-BoneTrack Wave(const std::string& bone, float duration, float rot, Vec2 off, float phase, bool rectify = false) {
+BoneTrack Wave(const std::string& bone, float duration, float rot, Vec2 off, float phase,
+               bool rectify = false) {
     constexpr int kSteps = 8;
     BoneTrack t{bone, {}};
     for (int i = 0; i <= kSteps; ++i) {
@@ -115,7 +121,9 @@ BoneTrack Wave(const std::string& bone, float duration, float rot, Vec2 off, flo
     return t;
 }
 
-BoneTrack Ramp(const std::string& bone, std::vector<BoneKey> keys) { return BoneTrack{bone, std::move(keys)}; }
+BoneTrack Ramp(const std::string& bone, std::vector<BoneKey> keys) {
+    return BoneTrack{bone, std::move(keys)};
+}
 } // namespace
 
 bool SkeletonRig::Validate(std::string* error) const {
@@ -123,8 +131,8 @@ bool SkeletonRig::Validate(std::string* error) const {
     for (const BoneDef& b : bones) {
         if (b.name.empty()) return Fail(error, "a bone has no name");
         if (!byName.emplace(b.name, &b).second) return Fail(error, "bone '" + b.name + "' is named twice");
-        if (!Finite(b.position.x) || !Finite(b.position.y) || !Finite(b.rotation) || b.size.x < 0 || b.size.y < 0 ||
-            !Finite(b.size.x) || !Finite(b.size.y))
+        if (!Finite(b.position.x) || !Finite(b.position.y) || !Finite(b.rotation) || b.size.x < 0 ||
+            b.size.y < 0 || !Finite(b.size.x) || !Finite(b.size.y))
             return Fail(error, "bone '" + b.name + "' has a bad position, rotation or size");
     }
     for (const BoneDef& b : bones) {
@@ -147,7 +155,8 @@ bool SkeletonRig::Validate(std::string* error) const {
     return true;
 }
 
-bool SkeletonRig::Parse(const std::string& text, const std::string& rigName, SkeletonRig& out, std::string* error) {
+bool SkeletonRig::Parse(const std::string& text, const std::string& rigName, SkeletonRig& out,
+                        std::string* error) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) return Fail(error, "the rig file is not JSON");
     SkeletonRig found;
@@ -158,7 +167,8 @@ bool SkeletonRig::Parse(const std::string& text, const std::string& rigName, Ske
             bool any = false;
             for (const json& r : rigs) {
                 if (!rigName.empty() && (!r.is_object() || Str(r, "name") != rigName)) continue;
-                if (rigName.empty() && rigs.size() != 1) return Fail(error, "the file holds several rigs; name one");
+                if (rigName.empty() && rigs.size() != 1)
+                    return Fail(error, "the file holds several rigs; name one");
                 found = ReadRig(r);
                 any = true;
                 break;
@@ -166,7 +176,8 @@ bool SkeletonRig::Parse(const std::string& text, const std::string& rigName, Ske
             if (!any) return Fail(error, "no rig named '" + rigName + "'");
         } else {
             found = ReadRig(doc);
-            if (!rigName.empty() && found.name != rigName) return Fail(error, "no rig named '" + rigName + "'");
+            if (!rigName.empty() && found.name != rigName)
+                return Fail(error, "no rig named '" + rigName + "'");
         }
     } catch (const std::exception& e) {
         return Fail(error, std::string("bad rig: ") + e.what());
@@ -176,7 +187,8 @@ bool SkeletonRig::Parse(const std::string& text, const std::string& rigName, Ske
     return true;
 }
 
-bool SkeletonRig::Load(const std::string& path, const std::string& rigName, SkeletonRig& out, std::string* error) {
+bool SkeletonRig::Load(const std::string& path, const std::string& rigName, SkeletonRig& out,
+                       std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(error, "cannot read " + path);
     std::ostringstream text;
@@ -235,7 +247,8 @@ std::vector<SkeletonAnimation> SkeletonRig::StandardAnimations(const SkeletonRig
             walk.tracks.push_back(Wave(n, walk.duration, 8, {}, 0));
             flap.tracks.push_back(Wave(n, flap.duration, 10, {}, 0));
             break;
-        case Role::Other: break;
+        case Role::Other:
+            break;
         }
     }
     return {idle, walk, attack, die, hurt, flap, look};

@@ -21,13 +21,13 @@
 namespace mf {
 struct BoneDef {
     std::string name;
-    std::string parent;         // empty: hangs from the skeleton's origin
-    Vec2 position{0, 0};        // the joint, px, in the parent's frame
-    float rotation = 0;         // rest rotation, degrees
+    std::string parent;  // empty: hangs from the skeleton's origin
+    Vec2 position{0, 0}; // the joint, px, in the parent's frame
+    float rotation = 0;  // rest rotation, degrees
     std::string sprite;
-    Vec2 size{0, 0};            // px; 0: the atlas's size of the sprite
-    Vec2 pivot{0.5f, 0.5f};     // the joint on the sprite, 0..1 from its top-left (if the atlas has none)
-    int order = 0;              // draw order, back to front
+    Vec2 size{0, 0};        // px; 0: the atlas's size of the sprite
+    Vec2 pivot{0.5f, 0.5f}; // the joint on the sprite, 0..1 from its top-left (if the atlas has none)
+    int order = 0;          // draw order, back to front
     float minAngle = -40, maxAngle = 40; // ragdoll limits against the parent, degrees
 };
 
@@ -58,8 +58,10 @@ struct SkeletonRig {
 
     // Reads the rig of that name (or the only one) from JSON text or a file. On failure `out`
     // is left as it was and the reason is in *error.
-    static bool Parse(const std::string& json, const std::string& rigName, SkeletonRig& out, std::string* error);
-    static bool Load(const std::string& path, const std::string& rigName, SkeletonRig& out, std::string* error);
+    static bool Parse(const std::string& json, const std::string& rigName, SkeletonRig& out,
+                      std::string* error);
+    static bool Load(const std::string& path, const std::string& rigName, SkeletonRig& out,
+                     std::string* error);
 
     // Procedural "idle", "walk", "attack", "die", "hurt", "flap" and "look" poses, from the bone
     // names' roles (leg, arm, head, body/torso, wing, tail).

@@ -17,7 +17,9 @@ Vec2 Rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-Vec2 SafeDivide(Vec2 v, Vec2 s) { return {s.x != 0 ? v.x / s.x : v.x, s.y != 0 ? v.y / s.y : v.y}; }
+Vec2 SafeDivide(Vec2 v, Vec2 s) {
+    return {s.x != 0 ? v.x / s.x : v.x, s.y != 0 ? v.y / s.y : v.y};
+}
 } // namespace
 
 GameObject* ParticleSystem::Container() {
@@ -43,7 +45,8 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Clear() {
-    while (alive_ > 0) Kill(alive_ - 1);
+    while (alive_ > 0)
+        Kill(alive_ - 1);
 }
 
 void ParticleSystem::Kill(size_t i) {
@@ -78,8 +81,8 @@ void ParticleSystem::Emit(int count) {
             p.position = SafeDivide(Rotate({r, 0}, a), scale);
         }
         p.age = 0;
-        p.life = std::max(rnd.Range(std::min(s.lifetimeMin, s.lifetimeMax), std::max(s.lifetimeMin, s.lifetimeMax)),
-                          1e-3f);
+        p.life = std::max(
+            rnd.Range(std::min(s.lifetimeMin, s.lifetimeMax), std::max(s.lifetimeMin, s.lifetimeMax)), 1e-3f);
         if (GameObject* o = p.obj.get()) {
             auto* sr = o->GetComponent<SpriteRenderer>();
             sr->sprite = s.sprite; // settings may change between plays
@@ -135,7 +138,8 @@ void ParticleSystem::Update() {
             const float size = Lerp(s.startSize, s.endSize, t);
             o->localPosition = p.position;
             o->localScale = SafeDivide(Vec2{size, size}, scale);
-            if (auto* sr = o->GetComponent<SpriteRenderer>()) sr->color = Color::Lerp(s.startColor, s.endColor, t);
+            if (auto* sr = o->GetComponent<SpriteRenderer>())
+                sr->color = Color::Lerp(s.startColor, s.endColor, t);
             ++i;
         }
     }
@@ -161,8 +165,9 @@ void ParticleSystem::OnDestroy() {
 
 ParticleSystem* ParticleSystem::PlayCopyAt(Vec2 worldPosition, float rotationDegrees) {
     ParticleSystem* copy = nullptr;
-    copies_.erase(std::remove_if(copies_.begin(), copies_.end(), [](const Ref<ParticleSystem>& r) { return !r; }),
-                  copies_.end());
+    copies_.erase(
+        std::remove_if(copies_.begin(), copies_.end(), [](const Ref<ParticleSystem>& r) { return !r; }),
+        copies_.end());
     for (auto& c : copies_)
         if (!c->gameObject()->activeSelf() && !c->gameObject()->IsDestroyed()) {
             copy = c.get();
@@ -187,11 +192,13 @@ ParticleSystem* ParticleSystem::PlayCopyAt(Vec2 worldPosition, float rotationDeg
 }
 
 size_t ParticleSystem::CopyCount() const {
-    return size_t(std::count_if(copies_.begin(), copies_.end(), [](const Ref<ParticleSystem>& r) { return bool(r); }));
+    return size_t(
+        std::count_if(copies_.begin(), copies_.end(), [](const Ref<ParticleSystem>& r) { return bool(r); }));
 }
 
 size_t ParticleSystem::IdleCopyCount() const {
-    return size_t(std::count_if(copies_.begin(), copies_.end(),
-                                [](const Ref<ParticleSystem>& r) { return r && !r->gameObject()->activeSelf(); }));
+    return size_t(std::count_if(copies_.begin(), copies_.end(), [](const Ref<ParticleSystem>& r) {
+        return r && !r->gameObject()->activeSelf();
+    }));
 }
 } // namespace mf

@@ -15,23 +15,23 @@
 
 namespace mf {
 struct ParticleBurst {
-    float time;  // seconds into the cycle
+    float time; // seconds into the cycle
     int count;
 };
 
 struct ParticleSettings {
-    float duration = 1;          // one emission cycle, seconds
+    float duration = 1; // one emission cycle, seconds
     bool looping = false;
     bool playOnEnable = false;
-    float rate = 10;             // particles per second while emitting
+    float rate = 10; // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     float lifetimeMin = 1, lifetimeMax = 1;
     float speedMin = 1, speedMax = 2; // world units per second
-    float direction = 90;        // degrees in the emitter's frame; 90 is up
-    float spread = 30;           // width of the cone around the direction, degrees
-    float radius = 0;            // particles start anywhere within this circle
-    float gravity = 0;           // times the physics gravity (9.81 down)
-    float startSize = 1, endSize = 1;   // the sprite's scale
+    float direction = 90;             // degrees in the emitter's frame; 90 is up
+    float spread = 30;                // width of the cone around the direction, degrees
+    float radius = 0;                 // particles start anywhere within this circle
+    float gravity = 0;                // times the physics gravity (9.81 down)
+    float startSize = 1, endSize = 1; // the sprite's scale
     Color startColor = Color::White(), endColor = Color::White();
     std::string sprite;
     int sortingLayer = 0, orderInLayer = 0;
@@ -39,7 +39,7 @@ struct ParticleSettings {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     ParticleSettings settings;
 
     void Play();                   // from the start of a cycle
@@ -62,7 +62,7 @@ public:
     void OnDestroy() override;
     void Update() override;
 
-private:
+  private:
     struct Particle {
         Ref<GameObject> obj;
         Vec2 position, velocity; // the emitter's local units
