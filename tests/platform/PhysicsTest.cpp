@@ -16,7 +16,7 @@ using namespace mf;
 
 namespace {
 class ContactLog : public Component {
-public:
+  public:
     std::vector<Collision2D> hits;
     void OnCollisionEnter2D(const Collision2D& c) override { hits.push_back(c); }
 };
@@ -220,4 +220,22 @@ TEST(Physics, BodiesAndTransformsStayInStep) {
     s.Destroy(kin);
     RunSeconds(s, 0.02f);
     EXPECT_EQ(world.BodyCount(), 1u);
+}
+
+TEST(Physics, ContactIsNotDeliveredToAnObjectHiddenByTheFirstCallback) {
+    // Each side hides the other on contact: whichever hears first, the other never does.
+    class HideOther : public Component {
+      public:
+        int calls = 0;
+        void OnCollisionEnter2D(const Collision2D& c) override {
+            ++calls;
+            c.gameObject->SetActive(false);
+        }
+    };
+    Drop d(1.0f);
+    auto* a = d.box->AddComponent<HideOther>();
+    auto* b = d.floor->AddComponent<HideOther>();
+    RunSeconds(d.scene, 2);
+    EXPECT_EQ(a->calls + b->calls, 1);
+    EXPECT_EQ(d.boxLog->hits.size() + d.floorLog->hits.size(), 1u);
 }

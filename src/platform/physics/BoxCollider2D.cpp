@@ -12,5 +12,7 @@ void BoxCollider2D::BuildShapes(Vec2 s, std::vector<ColliderShape>& out) const {
     out.push_back(std::move(shape));
 }
 
-size_t BoxCollider2D::ShapeKey() const { return HashCombine(HashCombine(BaseKey(), size.x), size.y); }
+size_t BoxCollider2D::ShapeKey() const {
+    return HashCombine(HashCombine(BaseKey(), size.x), size.y);
+}
 } // namespace mf

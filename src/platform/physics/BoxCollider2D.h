@@ -4,7 +4,7 @@
 
 namespace mf {
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     BoxCollider2D() = default;
     explicit BoxCollider2D(Vec2 size_, Vec2 offset_ = {0, 0}) : size(size_) { offset = offset_; }
     Vec2 size{1, 1};

@@ -14,5 +14,7 @@ void CircleCollider2D::BuildShapes(Vec2 s, std::vector<ColliderShape>& out) cons
     out.push_back(std::move(shape));
 }
 
-size_t CircleCollider2D::ShapeKey() const { return HashCombine(BaseKey(), radius); }
+size_t CircleCollider2D::ShapeKey() const {
+    return HashCombine(BaseKey(), radius);
+}
 } // namespace mf

@@ -4,7 +4,7 @@
 
 namespace mf {
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     CircleCollider2D() = default;
     explicit CircleCollider2D(float radius_, Vec2 offset_ = {0, 0}) : radius(radius_) { offset = offset_; }
     float radius = 0.5f;

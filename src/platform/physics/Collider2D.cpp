@@ -24,17 +24,24 @@ size_t Collider2D::BaseKey() const {
     return HashCombine(k, float(collisionGroup));
 }
 
-const std::string& Collider2D::tag() const { return gameObject()->tag; }
-int Collider2D::layer() const { return gameObject()->layer; }
+const std::string& Collider2D::tag() const {
+    return gameObject()->tag;
+}
+int Collider2D::layer() const {
+    return gameObject()->layer;
+}
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return body_ ? body_->rb : nullptr; }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return body_ ? body_->rb : nullptr;
+}
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
     if (!world_ || !body_) return false;
     world_->Ensure(body_);
     if (!body_->body || !body_->body->IsEnabled()) return false;
     for (b2Fixture* f = body_->body->GetFixtureList(); f; f = f->GetNext())
-        if (reinterpret_cast<const Collider2D*>(f->GetUserData().pointer) == this && f->TestPoint(ToB2(worldPoint)))
+        if (reinterpret_cast<const Collider2D*>(f->GetUserData().pointer) == this &&
+            f->TestPoint(ToB2(worldPoint)))
             return true;
     return false;
 }

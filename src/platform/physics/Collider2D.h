@@ -16,19 +16,18 @@ struct PhysicsBody;
 // One convex piece of a collider in its body's frame, world units (made by the collider).
 struct ColliderShape {
     bool circle = false;
-    Vec2 center{0, 0};   // circles
-    float radius = 0;    // circles
+    Vec2 center{0, 0};        // circles
+    float radius = 0;         // circles
     std::vector<Vec2> points; // convex polygons, counter-clockwise, 3 to 8 points
 };
 
 class Collider2D : public Component {
-public:
-
+  public:
     Vec2 offset{0, 0};
-    bool isTrigger = false;   // found by point queries, meets nothing
+    bool isTrigger = false; // found by point queries, meets nothing
     float friction = 0.4f;
     float bounciness = 0;
-    float density = 1;        // shares of the body's mass between its colliders
+    float density = 1; // shares of the body's mass between its colliders
     // Colliders with the same non-zero group never meet each other (the bones of one ragdoll).
     int collisionGroup = 0;
 
@@ -49,10 +48,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     size_t BaseKey() const;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;

@@ -8,7 +8,9 @@ float HingeJoint2D::jointAngle() const {
     return joint_ ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * kRadToDeg : 0.0f;
 }
 
-void HingeJoint2D::OnEnable() { PhysicsWorld::Of(scene()).AttachJoint(this); }
+void HingeJoint2D::OnEnable() {
+    PhysicsWorld::Of(scene()).AttachJoint(this);
+}
 
 void HingeJoint2D::OnDisable() {
     if (world_) world_->DetachJoint(this);

@@ -8,12 +8,12 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 class HingeJoint2D : public Component {
-public:
+  public:
     Ref<Rigidbody2D> connectedBody; // null: pinned to the world
     Vec2 anchor{0, 0};              // in this object's local units
     bool useLimits = false;
     float lowerAngle = -45, upperAngle = 45; // degrees, relative to the pose when it is made
-    bool enableCollision = false;           // whether the two joined bodies still meet
+    bool enableCollision = false;            // whether the two joined bodies still meet
 
     bool IsConnected() const { return joint_ != nullptr; }
     float jointAngle() const; // degrees from the rest pose
@@ -22,7 +22,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     void* joint_ = nullptr; // b2Joint, owned by the world

@@ -18,24 +18,32 @@ namespace {
 constexpr float kPositionEpsilon = 1e-4f; // world units: far below a pixel
 constexpr float kRotationEpsilon = 1e-3f; // degrees
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: break;
+    case BodyType::Dynamic:
+        return b2_dynamicBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Static:
+        break;
     }
     return b2_staticBody;
 }
 
 int DepthOf(const GameObject* o) {
     int d = 0;
-    for (const GameObject* p = o->parent(); p; p = p->parent()) ++d;
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::kLayerCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayerCount;
+}
 } // namespace
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2DestructionListener {
@@ -105,7 +113,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         b2WorldManifold wm;
         c->GetWorldManifold(&wm);
         e.count = std::min(c->GetManifold()->pointCount, 2);
-        for (int i = 0; i < e.count; ++i) e.points[size_t(i)] = FromB2(wm.points[i]);
+        for (int i = 0; i < e.count; ++i)
+            e.points[size_t(i)] = FromB2(wm.points[i]);
         const b2Vec2 at = e.count > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
         e.relativeVelocity = FromB2(fb->GetBody()->GetLinearVelocityFromWorldPoint(at) -
                                     fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
@@ -147,7 +156,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         if (r->body) world.DestroyBody(r->body);
         r->body = nullptr;
         if (r->rb) r->rb->body_ = nullptr;
-        for (Collider2D* c : r->colliders) c->body_ = nullptr;
+        for (Collider2D* c : r->colliders)
+            c->body_ = nullptr;
         bodies.erase(std::remove(bodies.begin(), bodies.end(), r), bodies.end());
         byObject.erase(r->obj);
     }
@@ -194,7 +204,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 } else {
                     b2Vec2 pts[b2_maxPolygonVertices];
                     const int n = std::min<int>(int(s.points.size()), b2_maxPolygonVertices);
-                    for (int i = 0; i < n; ++i) pts[i] = ToB2(s.points[size_t(i)]);
+                    for (int i = 0; i < n; ++i)
+                        pts[i] = ToB2(s.points[size_t(i)]);
                     polygon.Set(pts, n);
                     def.shape = &polygon;
                 }
@@ -215,7 +226,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         GameObject* o = r->obj;
         Rigidbody2D* rb = r->rb;
         bool anyCollider = false;
-        for (Collider2D* c : r->colliders) anyCollider = anyCollider || c->enabled();
+        for (Collider2D* c : r->colliders)
+            anyCollider = anyCollider || c->enabled();
         const bool on = o->activeInHierarchy() && !o->IsDestroyed() && (rb ? rb->enabled() : anyCollider);
         const b2BodyType type = rb ? ToB2(rb->type_) : b2_staticBody;
         if (!r->body) {
@@ -244,7 +256,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     }
 
     void Flush() {
-        for (size_t i = 0; i < bodies.size(); ++i) Ensure(bodies[i]);
+        for (size_t i = 0; i < bodies.size(); ++i)
+            Ensure(bodies[i]);
     }
 
     void ConnectJoints() {
@@ -294,15 +307,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             GameObject* o = r->obj;
             if (o->layer != r->lastLayer) {
                 r->lastLayer = o->layer;
-                for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+                for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext())
+                    f->Refilter();
             }
             bool reshape = o->lossyScale() != r->lastScale;
-            for (Collider2D* c : r->colliders) reshape = reshape || c->builtKey_ != c->ShapeKey();
+            for (Collider2D* c : r->colliders)
+                reshape = reshape || c->builtKey_ != c->ShapeKey();
             if (reshape) BuildFixtures(r);
 
             const Vec2 p = o->position();
             const float a = o->rotation();
-            if (Vec2::Distance(p, r->lastPosition) > kPositionEpsilon || std::fabs(a - r->lastRotation) > kRotationEpsilon) {
+            if (Vec2::Distance(p, r->lastPosition) > kPositionEpsilon ||
+                std::fabs(a - r->lastRotation) > kRotationEpsilon) {
                 r->body->SetTransform(ToB2(p), a * kDegToRad);
                 r->body->SetAwake(true);
                 r->lastPosition = p;
@@ -398,8 +414,12 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     return *raw;
 }
 
-void PhysicsWorld::SetGravity(Vec2 g) { impl_->world.SetGravity(ToB2(g)); }
-Vec2 PhysicsWorld::gravity() const { return FromB2(impl_->world.GetGravity()); }
+void PhysicsWorld::SetGravity(Vec2 g) {
+    impl_->world.SetGravity(ToB2(g));
+}
+Vec2 PhysicsWorld::gravity() const {
+    return FromB2(impl_->world.GetGravity());
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
@@ -416,7 +436,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     // Pairs already touching are checked again at the next step.
     for (PhysicsBody* r : impl_->bodies)
         if (r->body)
-            for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+            for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext())
+                f->Refilter();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -445,7 +466,8 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 p, uint32_t layerMas
     box.lowerBound = q.point - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = q.point + b2Vec2(1e-4f, 1e-4f);
     impl_->world.QueryAABB(&q, box);
-    std::sort(q.hits.begin(), q.hits.end(), [](const Collider2D* a, const Collider2D* b) { return a->seq_ < b->seq_; });
+    std::sort(q.hits.begin(), q.hits.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->seq_ < b->seq_; });
     return std::move(q.hits);
 }
 
@@ -461,7 +483,9 @@ size_t PhysicsWorld::BodyCount() const {
     return n;
 }
 
-size_t PhysicsWorld::JointCount() const { return impl_->jointCount; }
+size_t PhysicsWorld::JointCount() const {
+    return impl_->jointCount;
+}
 
 void PhysicsWorld::FixedStep(Scene&, float dt) {
     Impl& m = *impl_;
@@ -486,7 +510,8 @@ void PhysicsWorld::Attach(Rigidbody2D* rb) {
     PhysicsBody* r = impl_->Acquire(rb->gameObject());
     r->rb = rb;
     rb->body_ = r;
-    for (Collider2D* c : r->colliders) c->body_ = r;
+    for (Collider2D* c : r->colliders)
+        c->body_ = r;
 }
 
 void PhysicsWorld::Detach(Rigidbody2D* rb) {
@@ -502,7 +527,8 @@ void PhysicsWorld::Detach(Rigidbody2D* rb) {
 
 void PhysicsWorld::Attach(Collider2D* c) {
     PhysicsBody* r = impl_->Acquire(c->gameObject());
-    if (std::find(r->colliders.begin(), r->colliders.end(), c) == r->colliders.end()) r->colliders.push_back(c);
+    if (std::find(r->colliders.begin(), r->colliders.end(), c) == r->colliders.end())
+        r->colliders.push_back(c);
     c->body_ = r;
     c->seq_ = impl_->nextSeq++;
 }
@@ -529,13 +555,14 @@ void PhysicsWorld::Ensure(PhysicsBody* body) {
 
 void PhysicsWorld::AttachJoint(HingeJoint2D* j) {
     j->world_ = this;
+    // Connected at the next step: the fields are usually set just after the component is added.
     impl_->pendingJoints.push_back(Ref<HingeJoint2D>(j));
-    impl_->ConnectJoints();
 }
 
 void PhysicsWorld::DetachJoint(HingeJoint2D* j) {
     auto& p = impl_->pendingJoints;
-    p.erase(std::remove_if(p.begin(), p.end(), [j](const Ref<HingeJoint2D>& r) { return r.get() == j; }), p.end());
+    p.erase(std::remove_if(p.begin(), p.end(), [j](const Ref<HingeJoint2D>& r) { return r.get() == j; }),
+            p.end());
     if (j->joint_) {
         auto* joint = static_cast<b2Joint*>(j->joint_);
         joint->GetUserData().pointer = 0;

@@ -20,7 +20,7 @@ class HingeJoint2D;
 struct PhysicsBody;
 
 class PhysicsWorld final : public SceneSystem {
-public:
+  public:
     static constexpr int kLayerCount = 32;
 
     explicit PhysicsWorld(Scene& scene);
@@ -53,7 +53,7 @@ public:
     void FixedStep(Scene& scene, float dt) override;
     void OnObjectDestroyed(GameObject* obj) override;
 
-private:
+  private:
     friend class Rigidbody2D;
     friend class Collider2D;
     friend class HingeJoint2D;

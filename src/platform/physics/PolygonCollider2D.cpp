@@ -11,11 +11,14 @@ namespace {
 constexpr size_t kMaxPiecePoints = 8; // Box2D's limit for one polygon
 constexpr float kMinArea = 1e-5f;     // world units squared; smaller pieces are dropped
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
     float a = 0;
-    for (size_t i = 0, n = p.size(); i < n; ++i) a += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    for (size_t i = 0, n = p.size(); i < n; ++i)
+        a += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
     return a * 0.5f;
 }
 
@@ -46,7 +49,8 @@ void PolygonCollider2D::BuildShapes(Vec2 scale, std::vector<ColliderShape>& out)
     }
     if (p.size() > 1 && Vec2::Distance(p.front(), p.back()) <= 1e-4f) p.pop_back();
     if (p.size() < 3 || std::fabs(SignedArea(p)) < kMinArea) {
-        LogWarning("PolygonCollider2D on '{}': the outline has no area, so it meets nothing", gameObject()->name);
+        LogWarning("PolygonCollider2D on '{}': the outline has no area, so it meets nothing",
+                   gameObject()->name);
         return;
     }
     if (SignedArea(p) < 0) std::reverse(p.begin(), p.end()); // mirrored scale or clockwise outline
@@ -62,7 +66,8 @@ void PolygonCollider2D::BuildShapes(Vec2 scale, std::vector<ColliderShape>& out)
             if (Cross(a, b, c) <= 0) continue;
             bool empty = true;
             for (size_t j = 0; j < n && empty; ++j)
-                if (j != i && j != (i + 1) % n && j != (i + n - 1) % n && InTriangle(p[j], a, b, c)) empty = false;
+                if (j != i && j != (i + 1) % n && j != (i + n - 1) % n && InTriangle(p[j], a, b, c))
+                    empty = false;
             if (!empty) continue;
             AddPiece({a, b, c}, out);
             p.erase(p.begin() + long(i));
@@ -79,7 +84,8 @@ void PolygonCollider2D::BuildShapes(Vec2 scale, std::vector<ColliderShape>& out)
 
 size_t PolygonCollider2D::ShapeKey() const {
     size_t k = HashCombine(BaseKey(), float(points.size()));
-    for (Vec2 v : points) k = HashCombine(HashCombine(k, v.x), v.y);
+    for (Vec2 v : points)
+        k = HashCombine(HashCombine(k, v.x), v.y);
     return k;
 }
 } // namespace mf

@@ -5,7 +5,7 @@
 
 namespace mf {
 class PolygonCollider2D : public Collider2D {
-public:
+  public:
     PolygonCollider2D() = default;
     explicit PolygonCollider2D(std::vector<Vec2> points_) : points(std::move(points_)) {}
     std::vector<Vec2> points;

@@ -11,16 +11,16 @@ struct PhysicsBody;
 enum class BodyType { Dynamic, Kinematic, Static };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     Rigidbody2D() = default;
     explicit Rigidbody2D(BodyType type) : type_(type) {}
 
     BodyType bodyType() const { return type_; }
     void SetBodyType(BodyType type);
 
-    Vec2 velocity() const;             // world units per second
+    Vec2 velocity() const; // world units per second
     void SetVelocity(Vec2 v);
-    float angularVelocity() const;     // degrees per second, counter-clockwise
+    float angularVelocity() const; // degrees per second, counter-clockwise
     void SetAngularVelocity(float degreesPerSecond);
     // Both act over the next step, as forces (not impulses).
     void AddForce(Vec2 force);
@@ -53,7 +53,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsBody* Body() const; // made now if it is due
     PhysicsWorld* world_ = nullptr;

@@ -1,0 +1,294 @@
+#include "platform/anim/Skeleton.h"
+
+#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Atlas.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace mf {
+namespace {
+constexpr float kPixelsPerUnit = 100; // a sprite pixel is 1/100 of the object's local unit
+constexpr Vec2 kFallbackSize{20, 20}; // px, for a bone whose sprite nobody knows
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    const float r = degrees * kPi / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// Rotation and offset of one bone at time t, from its track's keys.
+void SampleTrack(const BoneTrack& track, float t, float& rotation, Vec2& offset) {
+    const auto& k = track.keys;
+    if (k.empty()) return;
+    if (t <= k.front().time || k.size() == 1) {
+        rotation = k.front().rotation;
+        offset = k.front().offset;
+        return;
+    }
+    for (size_t i = 1; i < k.size(); ++i) {
+        if (t < k[i].time) {
+            const float span = k[i].time - k[i - 1].time;
+            const float f = span > 0 ? (t - k[i - 1].time) / span : 1.0f;
+            rotation = Lerp(k[i - 1].rotation, k[i].rotation, f);
+            offset = Vec2::Lerp(k[i - 1].offset, k[i].offset, f);
+            return;
+        }
+    }
+    rotation = k.back().rotation;
+    offset = k.back().offset;
+}
+
+int g_ragdollGroup = 0; // each ragdoll's bones share a group of their own
+} // namespace
+
+bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
+    std::string why;
+    if (!rig.Validate(&why)) {
+        LogError("Skeleton on '{}': rig '{}' refused: {}", gameObject()->name, rig.name, why);
+        if (error) *error = why;
+        return false;
+    }
+    if (GameObject* old = root_.get()) scene().Destroy(old);
+    parts_.clear();
+    boneObjects_.clear();
+    ragdoll_ = false;
+
+    // Parents before children, so one pass poses the whole figure.
+    std::map<std::string, int> index;
+    std::vector<bool> placed(rig.bones.size(), false);
+    while (parts_.size() < rig.bones.size()) {
+        for (size_t i = 0; i < rig.bones.size(); ++i) {
+            const BoneDef& b = rig.bones[i];
+            if (placed[i] || (!b.parent.empty() && !index.count(b.parent))) continue;
+            Part p;
+            p.def = b;
+            p.parent = b.parent.empty() ? -1 : index[b.parent];
+            const SpriteInfo* info = b.sprite.empty() ? nullptr : Atlas::Main().Find(b.sprite);
+            p.size = b.size.x > 0 && b.size.y > 0 ? b.size
+                     : info                       ? Vec2{float(info->w), float(info->h)}
+                                                  : kFallbackSize;
+            p.pivot = info ? Vec2{info->pivotX, info->pivotY} : b.pivot;
+            index[b.name] = int(parts_.size());
+            parts_.push_back(std::move(p));
+            placed[i] = true;
+        }
+    }
+
+    GameObject* root = scene().CreateObject("Bones", gameObject());
+    root_ = Ref<GameObject>(root);
+    // Bones are siblings, in draw order: one sorting order draws the figure back to front.
+    std::vector<size_t> drawOrder(parts_.size());
+    for (size_t i = 0; i < drawOrder.size(); ++i)
+        drawOrder[i] = i;
+    std::stable_sort(drawOrder.begin(), drawOrder.end(),
+                     [this](size_t a, size_t b) { return parts_[a].def.order < parts_[b].def.order; });
+    boneObjects_.assign(parts_.size(), nullptr);
+    for (size_t i : drawOrder) {
+        const Part& p = parts_[i];
+        GameObject* bone = scene().CreateObject(p.def.name, root);
+        auto* sr = bone->AddComponent<SpriteRenderer>(p.def.sprite, sortingLayer_, sortingOrder_);
+        if (p.def.size.x > 0 && p.def.size.y > 0) sr->drawSize = p.def.size;
+        boneObjects_[i] = bone;
+    }
+
+    for (const SkeletonAnimation& a : SkeletonRig::StandardAnimations(rig))
+        if (!HasAnimation(a.name)) animations_.push_back(a);
+    for (const SkeletonAnimation& a : rig.animations)
+        AddAnimation(a);
+    time_ = 0;
+    ResolveTracks();
+    Pose();
+    Tint();
+    return true;
+}
+
+void Skeleton::AddAnimation(SkeletonAnimation animation) {
+    for (BoneTrack& t : animation.tracks)
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
+    for (size_t i = 0; i < animations_.size(); ++i) {
+        if (animations_[i].name == animation.name) {
+            animations_[i] = std::move(animation);
+            return;
+        }
+    }
+    animations_.push_back(std::move(animation));
+}
+
+bool Skeleton::HasAnimation(const std::string& name) const {
+    return std::any_of(animations_.begin(), animations_.end(), [&](const auto& a) { return a.name == name; });
+}
+
+float Skeleton::AnimationDuration(const std::string& name) const {
+    for (const SkeletonAnimation& a : animations_)
+        if (a.name == name) return a.duration;
+    return 0;
+}
+
+void Skeleton::SetAnimation(const std::string& name, bool loop) {
+    for (size_t i = 0; i < animations_.size(); ++i) {
+        if (animations_[i].name != name) continue;
+        animIndex_ = int(i);
+        animation_ = name;
+        loop_ = loop;
+        time_ = 0;
+        ResolveTracks();
+        Pose();
+        return;
+    }
+    LogWarning("Skeleton on '{}' has no animation '{}'", gameObject()->name, name);
+}
+
+bool Skeleton::AnimationComplete() const {
+    return animIndex_ >= 0 && !loop_ && time_ >= animations_[size_t(animIndex_)].duration;
+}
+
+void Skeleton::SetColor(Color c) {
+    color_ = c;
+    Tint();
+}
+
+void Skeleton::Flash(Color c, int count, float interval) {
+    flashColor_ = c;
+    flashCount_ = std::max(count, 0);
+    flashInterval_ = std::max(interval, 0.0f);
+    flashTime_ = 0;
+    Tint();
+}
+
+bool Skeleton::IsFlashing() const {
+    return flashCount_ > 0 && flashInterval_ > 0 && flashTime_ < 2.0f * float(flashCount_) * flashInterval_;
+}
+
+void Skeleton::SetSorting(int layer, int order) {
+    sortingLayer_ = layer;
+    sortingOrder_ = order;
+    for (GameObject* b : boneObjects_)
+        if (auto* sr = b->GetComponent<SpriteRenderer>()) {
+            sr->sortingLayer = layer;
+            sr->orderInLayer = order;
+        }
+}
+
+GameObject* Skeleton::Bone(const std::string& name) const {
+    for (size_t i = 0; i < parts_.size(); ++i)
+        if (parts_[i].def.name == name) return boneObjects_[i];
+    return nullptr;
+}
+
+Rect Skeleton::BoneRect(size_t i) const {
+    if (i >= parts_.size()) return {};
+    const Part& p = parts_[i];
+    // Pivots count from the sprite's top-left with y down; bones are y up.
+    const float left = -p.pivot.x * p.size.x, bottom = -(1 - p.pivot.y) * p.size.y;
+    return {left / kPixelsPerUnit, bottom / kPixelsPerUnit, p.size.x / kPixelsPerUnit,
+            p.size.y / kPixelsPerUnit};
+}
+
+void Skeleton::ResolveTracks() {
+    trackPart_.clear();
+    if (animIndex_ < 0) return;
+    for (const BoneTrack& t : animations_[size_t(animIndex_)].tracks) {
+        int found = -1;
+        for (size_t i = 0; i < parts_.size() && found < 0; ++i)
+            if (parts_[i].def.name == t.bone) found = int(i);
+        trackPart_.push_back(found);
+    }
+}
+
+void Skeleton::Pose() {
+    if (ragdoll_ || !root_) return;
+    auto& pos = posePosition_;
+    auto& rot = poseRotation_;
+    pos.assign(parts_.size(), Vec2{0, 0}); // offsets from the animation first
+    rot.assign(parts_.size(), 0.0f);
+    if (animIndex_ >= 0) {
+        const auto& tracks = animations_[size_t(animIndex_)].tracks;
+        for (size_t t = 0; t < tracks.size() && t < trackPart_.size(); ++t)
+            if (trackPart_[t] >= 0)
+                SampleTrack(tracks[t], time_, rot[size_t(trackPart_[t])], pos[size_t(trackPart_[t])]);
+    }
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const Part& p = parts_[i];
+        const Vec2 local = p.def.position + pos[i];
+        const float r = p.def.rotation + rot[i];
+        if (p.parent < 0) {
+            pos[i] = local;
+            rot[i] = r;
+        } else {
+            pos[i] = pos[size_t(p.parent)] + Rotate(local, rot[size_t(p.parent)]);
+            rot[i] = rot[size_t(p.parent)] + r;
+        }
+        GameObject* bone = boneObjects_[i];
+        bone->localPosition = pos[i] / kPixelsPerUnit;
+        bone->localRotation = rot[i];
+    }
+}
+
+void Skeleton::Tint() {
+    Color c = color_;
+    if (IsFlashing() && int(flashTime_ / flashInterval_) % 2 == 0)
+        c = {flashColor_.r, flashColor_.g, flashColor_.b, color_.a * flashColor_.a};
+    for (GameObject* b : boneObjects_)
+        if (auto* sr = b->GetComponent<SpriteRenderer>()) sr->color = c;
+}
+
+void Skeleton::Update() {
+    const float dt = scene().time.deltaTime;
+    if (IsFlashing()) flashTime_ += dt;
+    if (animIndex_ >= 0 && !ragdoll_) {
+        const float duration = animations_[size_t(animIndex_)].duration;
+        time_ += dt * timeScale;
+        if (time_ >= duration) time_ = loop_ && duration > 0 ? std::fmod(time_, duration) : duration;
+        if (time_ < 0) time_ = 0;
+        Pose();
+    }
+    Tint();
+}
+
+void Skeleton::ApplyRagdoll() {
+    if (ragdoll_ || parts_.empty()) return;
+    ragdoll_ = true;
+    const int group = ++g_ragdollGroup;
+    GameObject* self = gameObject();
+    // The figure starts with the motion its own body had.
+    Vec2 velocity{0, 0};
+    if (auto* own = self->GetComponent<Rigidbody2D>()) velocity = own->velocity();
+    for (auto& c : self->components())
+        if (auto* col = dynamic_cast<Collider2D*>(c.get())) col->collisionGroup = group;
+
+    std::vector<Rigidbody2D*> bodies(parts_.size(), nullptr);
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        GameObject* bone = boneObjects_[i];
+        bone->layer = self->layer;
+        const Rect r = BoneRect(i);
+        auto* col = bone->AddComponent<BoxCollider2D>(Vec2{r.w, r.h}, r.Center());
+        col->collisionGroup = group;
+        col->friction = 0.8f;
+        auto* rb = bone->AddComponent<Rigidbody2D>();
+        const Vec2 s = bone->lossyScale();
+        rb->SetMass(std::max(std::fabs(r.w * s.x * r.h * s.y), 0.01f));
+        rb->SetLinearDrag(0.1f);
+        rb->SetAngularDrag(1.0f);
+        rb->SetVelocity(velocity);
+        bodies[i] = rb;
+    }
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const Part& p = parts_[i];
+        if (p.parent < 0) continue;
+        auto* hinge = boneObjects_[i]->AddComponent<HingeJoint2D>();
+        hinge->connectedBody = Ref<Rigidbody2D>(bodies[size_t(p.parent)]);
+        hinge->useLimits = true;
+        hinge->lowerAngle = p.def.minAngle;
+        hinge->upperAngle = p.def.maxAngle;
+    }
+}
+} // namespace mf

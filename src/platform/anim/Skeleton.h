@@ -1,0 +1,87 @@
+#pragma once
+// A 2D figure made of bones: one child object ("Bones") holding a sprite object per bone, drawn
+// back to front in rig order. It plays named animations at a speed, tints every part with its
+// colour, flashes when hurt, and can fall apart as a ragdoll of Box2D bodies joined by hinges.
+//
+//   auto* sk = zombie->AddComponent<Skeleton>();
+//   sk->Build(rig);                 // bones, plus the standard animations the rig lacks
+//   sk->SetAnimation("walk", true);
+//   sk->Flash(Color::Rgb(255, 80, 80), 2, 0.08f);
+//   sk->ApplyRagdoll();             // every bone falls freely from here on
+#include "platform/anim/SkeletonRig.h"
+#include "platform/core/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace mf {
+class Skeleton : public Component {
+  public:
+    // Makes the bones; a bad rig is refused, logged and reported in *error.
+    bool Build(const SkeletonRig& rig, std::string* error = nullptr);
+    void AddAnimation(SkeletonAnimation animation); // replaces one of the same name
+    bool HasAnimation(const std::string& name) const;
+    float AnimationDuration(const std::string& name) const; // 0 for an unknown name
+
+    // Starts the animation from its beginning; an unknown name is logged and keeps the pose.
+    void SetAnimation(const std::string& name, bool loop);
+    const std::string& animationName() const { return animation_; }
+    float animationTime() const { return time_; }
+    bool AnimationComplete() const; // a non-looping animation has reached its end
+    float timeScale = 1;
+
+    Color color() const { return color_; }
+    void SetColor(Color c);
+    // Alternates the parts' tint between c and the skeleton's colour, count times, each phase
+    // lasting interval seconds of game time.
+    void Flash(Color c, int count, float interval);
+    bool IsFlashing() const;
+
+    int sortingLayer() const { return sortingLayer_; }
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSorting(int layer, int order);
+
+    GameObject* Bone(const std::string& name) const;
+    const std::vector<GameObject*>& bones() const { return boneObjects_; } // in rig order
+    GameObject* bonesRoot() const { return root_.get(); }
+    // The sprite's rectangle around the bone's joint, in the bone's local units.
+    Rect BoneRect(size_t index) const;
+
+    // Hands the figure to physics: each bone becomes a dynamic box joined to its parent by a
+    // hinge within the rig's limits; the animation stops. The bones take the object's layer
+    // and never meet each other nor the object's own colliders.
+    void ApplyRagdoll();
+    bool isRagdoll() const { return ragdoll_; }
+
+    void Update() override;
+
+  private:
+    struct Part {
+        BoneDef def;
+        int parent = -1; // index into parts_
+        Vec2 size{0, 0}; // px
+        Vec2 pivot{0.5f, 0.5f};
+    };
+    void Pose();
+    void Tint();
+    void ResolveTracks();
+
+    std::vector<Part> parts_;              // parents before children
+    std::vector<GameObject*> boneObjects_; // children of root_, in parts_ order
+    Ref<GameObject> root_;
+    std::vector<Vec2> posePosition_; // scratch, kept to spare allocations each frame
+    std::vector<float> poseRotation_;
+    std::vector<int> trackPart_; // per track of the current animation: its part, or -1
+    std::vector<SkeletonAnimation> animations_;
+    std::string animation_;
+    int animIndex_ = -1;
+    bool loop_ = true;
+    float time_ = 0;
+    Color color_ = Color::White();
+    Color flashColor_ = Color::White();
+    int flashCount_ = 0;
+    float flashInterval_ = 0, flashTime_ = 0;
+    int sortingLayer_ = 0, sortingOrder_ = 0;
+    bool ragdoll_ = false;
+};
+} // namespace mf

@@ -1,0 +1,207 @@
+#include "platform/anim/Skeleton.h"
+#include "platform/anim/RagdollLauncher.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace mf;
+
+namespace {
+void RunSeconds(Scene& s, float seconds) {
+    for (int i = 0; i < int(seconds * 100 + 0.5f); ++i) {
+        s.Frame(0.01f);
+        s.input.EndFrame();
+    }
+}
+
+// A walker about 1.6 units tall whose feet are at its origin.
+SkeletonRig Walker() {
+    SkeletonRig rig;
+    rig.name = "walker";
+    auto bone = [&](const char* name, const char* parent, Vec2 at, Vec2 size, Vec2 pivot, int order) {
+        BoneDef b;
+        b.name = name;
+        b.parent = parent;
+        b.position = at;
+        b.sprite = std::string("walker_") + name;
+        b.size = size;
+        b.pivot = pivot;
+        b.order = order;
+        rig.bones.push_back(b);
+    };
+    bone("body", "", {0, 90}, {40, 60}, {0.5f, 1.0f}, 2);     // joint at the hip, body above it
+    bone("head", "body", {0, 60}, {34, 34}, {0.5f, 1.0f}, 3); // joint at the neck
+    bone("armL", "body", {-14, 55}, {12, 50}, {0.5f, 0.0f}, 1);
+    bone("armR", "body", {14, 55}, {12, 50}, {0.5f, 0.0f}, 4);
+    bone("legL", "body", {-10, 0}, {14, 90}, {0.5f, 0.0f}, 0);
+    bone("legR", "body", {10, 0}, {14, 90}, {0.5f, 0.0f}, 0);
+    return rig;
+}
+
+struct Figure {
+    Scene scene;
+    GameObject* obj;
+    Skeleton* sk;
+
+    Figure() {
+        scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
+        GameObject* floor = scene.CreateObject("floor");
+        floor->tag = "Floor";
+        floor->SetPosition({0, -1.25f});
+        floor->AddComponent<BoxCollider2D>(Vec2{20, 0.5f}); // top at y = -1
+        obj = scene.CreateObject("zombie");
+        obj->SetPosition({0, -1});
+        obj->tag = "Zombie";
+        sk = obj->AddComponent<Skeleton>();
+        std::string error;
+        EXPECT_TRUE(sk->Build(Walker(), &error)) << error;
+        scene.Begin();
+    }
+    GameObject* bone(const char* name) const { return sk->Bone(name); }
+};
+} // namespace
+
+TEST(Skeleton, BonesHangFromTheirParentsAndDrawBackToFront) {
+    Figure f;
+    // The head's joint sits on top of the body, in world units.
+    EXPECT_NEAR(f.bone("head")->position().y, -1 + 1.5f, 1e-4f);
+    EXPECT_NEAR(f.bone("armR")->position().x, 0.14f, 1e-4f);
+    // One object holds the bones, ordered by draw order.
+    ASSERT_EQ(f.obj->childCount(), 1u);
+    const auto& drawn = f.sk->bonesRoot()->children();
+    ASSERT_EQ(drawn.size(), 6u);
+    EXPECT_EQ(drawn.front()->name, "legL");
+    EXPECT_EQ(drawn[2]->name, "armL");
+    EXPECT_EQ(drawn.back()->name, "armR");
+    EXPECT_EQ(f.bone("head")->GetComponent<SpriteRenderer>()->sprite, "walker_head");
+
+    // Turning the body carries its children round the hip.
+    SkeletonAnimation lean{"lean", 1, {{"body", {{0, 90, {0, 0}}}}}};
+    f.sk->AddAnimation(lean);
+    f.sk->SetAnimation("lean", false);
+    EXPECT_NEAR(f.bone("head")->position().x, -0.6f, 1e-4f);
+    EXPECT_NEAR(f.bone("head")->position().y, -1 + 0.9f, 1e-4f);
+}
+
+TEST(Skeleton, WalkSwingsTheLegsAgainstEachOtherAtTheSetSpeed) {
+    Figure f;
+    EXPECT_FLOAT_EQ(f.sk->AnimationDuration("walk"), 0.8f);
+    f.sk->SetAnimation("walk", true);
+    RunSeconds(f.scene, 0.2f); // a quarter cycle: the legs are furthest apart
+    const float left = f.bone("legL")->localRotation, right = f.bone("legR")->localRotation;
+    EXPECT_NEAR(left, -right, 1);
+    EXPECT_GT(std::fabs(left), 20);
+
+    f.sk->timeScale = 0; // a stopped animation holds its pose
+    RunSeconds(f.scene, 0.3f);
+    EXPECT_FLOAT_EQ(f.bone("legL")->localRotation, left);
+    f.sk->timeScale = 2;
+    RunSeconds(f.scene, 0.2f); // half a cycle at double speed: swapped over
+    EXPECT_NEAR(f.bone("legL")->localRotation, right, 1);
+
+    f.sk->SetAnimation("die", false);
+    RunSeconds(f.scene, 2);
+    EXPECT_TRUE(f.sk->AnimationComplete());
+}
+
+TEST(Skeleton, ColourTintsEveryPartAndTheHurtFlashAlternates) {
+    Figure f;
+    const Color red = Color::Rgb(255, 0, 0);
+    f.sk->SetColor(Color::White().WithAlpha(0.5f));
+    f.sk->Flash(red, 2, 0.1f);
+    struct Step {
+        float after;
+        bool red;
+    };
+    const Step steps[] = {{0.05f, true}, {0.1f, false}, {0.1f, true}, {0.1f, false}, {0.2f, false}};
+    for (const Step& s : steps) {
+        RunSeconds(f.scene, s.after);
+        for (GameObject* b : f.sk->bones()) {
+            const Color c = b->GetComponent<SpriteRenderer>()->color;
+            EXPECT_EQ(c.g == 0, s.red) << b->name;
+            EXPECT_FLOAT_EQ(c.a, 0.5f); // the flash keeps the skeleton's fade
+        }
+    }
+    EXPECT_FALSE(f.sk->IsFlashing());
+}
+
+TEST(Skeleton, RagdollFallsApartAndComesToRestOnTheFloor) {
+    Figure f;
+    auto* launcher = f.obj->AddComponent<RagdollLauncher>();
+    launcher->launchVelocity = {2, 3};
+    f.obj->AddComponent<Rigidbody2D>(BodyType::Kinematic);
+    f.obj->AddComponent<BoxCollider2D>(Vec2{0.5f, 1.6f}, Vec2{0, 0.8f});
+    RunSeconds(f.scene, 0.1f);
+    const float headY = f.bone("head")->position().y;
+
+    launcher->Launch();
+    RunSeconds(f.scene, 0.02f);
+    const Vec2 v = f.bone("head")->GetComponent<Rigidbody2D>()->velocity();
+    EXPECT_LE(std::fabs(v.x), 2.0f);
+    for (GameObject* b : f.sk->bones())
+        EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().x, v.x, 0.3f);
+    EXPECT_EQ(PhysicsWorld::Of(f.scene).JointCount(), 5u);
+    EXPECT_EQ(f.obj->GetComponent<Rigidbody2D>(), nullptr); // the figure's own body is gone
+
+    RunSeconds(f.scene, 6);
+    GameObject* body = f.bone("body");
+    EXPECT_TRUE(f.sk->isRagdoll());
+    EXPECT_LT(f.bone("head")->position().y, headY - 0.5f); // it lies down
+    for (GameObject* b : f.sk->bones()) {
+        auto* rb = b->GetComponent<Rigidbody2D>();
+        EXPECT_LT(rb->velocity().Length(), 0.05f) << b->name;
+        EXPECT_LT(std::fabs(rb->angularVelocity()), 3.0f) << b->name;
+        EXPECT_GT(b->position().y, -1.1f) << b->name; // on the floor, not through it
+    }
+    // The limbs bent at their joints as it fell.
+    float bent = 0;
+    for (GameObject* b : f.sk->bones())
+        bent = std::max(bent, std::fabs(b->rotation() - body->rotation()));
+    EXPECT_GT(bent, 10);
+    // The joints held: each limb still hangs where its parent carries it.
+    EXPECT_LT(Vec2::Distance(f.bone("head")->position(), body->TransformPoint({0, 0.6f})), 0.05f);
+    EXPECT_LT(Vec2::Distance(f.bone("legR")->position(), body->TransformPoint({0.1f, 0})), 0.05f);
+}
+
+TEST(SkeletonRig, JsonRigsAreReadAndBadOnesRefusedWithTheReason) {
+    const std::string good = R"({"rigs": [
+        {"name": "bird", "bones": [{"name": "body", "sprite": "b"}, {"name": "wingL", "parent": "body", "x": 5, "y": 2}]},
+        {"name": "zombie", "bones": [{"name": "body"}, {"name": "head", "parent": "body", "y": 40, "min": -20}],
+         "animations": [{"name": "nod", "duration": 0.5, "tracks": [{"bone": "head", "keys": [[0, 0], [0.25, 10, 0, 2]]}]}]}]})";
+    SkeletonRig rig;
+    std::string error;
+    ASSERT_TRUE(SkeletonRig::Parse(good, "zombie", rig, &error)) << error;
+    ASSERT_EQ(rig.bones.size(), 2u);
+    EXPECT_EQ(rig.bones[1].position, (Vec2{0, 40}));
+    EXPECT_FLOAT_EQ(rig.bones[1].minAngle, -20);
+    ASSERT_EQ(rig.animations.size(), 1u);
+    EXPECT_EQ(rig.animations[0].tracks[0].keys[1].offset, (Vec2{0, 2}));
+
+    struct Case {
+        std::string json, rig, reason;
+    };
+    const Case bad[] = {
+        {"{not json", "", "not JSON"},
+        {good, "vulture", "no rig named 'vulture'"},
+        {good, "", "several rigs"},
+        {R"({"bones": [{"name": "a", "parent": "ghost"}]})", "", "unknown bone 'ghost'"},
+        {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})", "", "own ancestor"},
+        {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "", "named twice"},
+        {R"({"bones": [{"name": "a", "x": "left"}]})", "", "'x' must be a number"},
+        {R"({"bones": [{"name": "a"}], "animations": [{"name": "z", "duration": 1, "tracks": [{"bone": "b", "keys": []}]}]})",
+         "", "unknown bone 'b'"},
+    };
+    for (const Case& c : bad) {
+        SkeletonRig kept = rig;
+        EXPECT_FALSE(SkeletonRig::Parse(c.json, c.rig, kept, &error)) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(kept.bones.size(), 2u); // nothing lost
+    }
+}
