@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalNotifications.h"
@@ -69,6 +70,8 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
         if (auto start = DateTime::ParseIso8601(options_.now)) scene_->SetClock(std::make_shared<ManualClock>(*start));
     }
     scene_->AddSystem(std::make_unique<UIEventSystem>());
+    // Made before anything registers a body, so no system is added while the frame runs.
+    scene_->AddSystem(std::make_unique<PhysicsWorld>(*scene_));
     std::string err;
     scene_->BeginBuild();
     const bool built = game_.build ? game_.build(*scene_, &err) : true;

@@ -205,3 +205,31 @@ TEST(SkeletonRig, JsonRigsAreReadAndBadOnesRefusedWithTheReason) {
         EXPECT_EQ(kept.bones.size(), 2u); // nothing lost
     }
 }
+
+TEST(SkeletonRig, EveryZombieOfTheArtRigBuildsAndWalks) {
+    const std::string path = std::string(MF_ASSET_DIR) + "/atlas/rig.json";
+    std::vector<std::string> names;
+    for (int i = 1; i <= 13; ++i) {
+        char n[16];
+        std::snprintf(n, sizeof n, "zombie_%02d", i);
+        names.push_back(n);
+    }
+    names.push_back("zombie_tutorial");
+    for (const std::string& name : names) {
+        SkeletonRig rig;
+        std::string error;
+        ASSERT_TRUE(SkeletonRig::Load(path, name, rig, &error)) << name << ": " << error;
+        EXPECT_EQ(rig.bones.size(), 11u) << name;
+        Scene scene;
+        auto* sk = scene.CreateObject(name)->AddComponent<Skeleton>();
+        ASSERT_TRUE(sk->Build(rig, &error)) << name << ": " << error;
+        EXPECT_TRUE(sk->HasAnimation("walk"));
+        sk->SetAnimation("walk", true);
+        scene.Begin();
+        RunSeconds(scene, 0.5f);
+    }
+    SkeletonRig rig;
+    std::string error;
+    EXPECT_FALSE(SkeletonRig::Load(path, "zombie_99", rig, &error));
+    EXPECT_NE(error.find("zombie_99"), std::string::npos);
+}

@@ -51,7 +51,8 @@ SkeletonRig ReadRig(const json& r) {
         d.rotation = Num(b, "rotation", 0);
         d.sprite = Str(b, "sprite");
         d.size = {Num(b, "w", 0), Num(b, "h", 0)};
-        d.pivot = {Num(b, "pivotX", 0.5f), Num(b, "pivotY", 0.5f)};
+        // The art pipeline writes pivot_x/pivot_y; hand-written rigs use pivotX/pivotY.
+        d.pivot = {Num(b, "pivotX", Num(b, "pivot_x", 0.5f)), Num(b, "pivotY", Num(b, "pivot_y", 0.5f))};
         d.order = int(Num(b, "order", 0));
         d.minAngle = Num(b, "min", d.minAngle);
         d.maxAngle = Num(b, "max", d.maxAngle);
@@ -161,7 +162,15 @@ bool SkeletonRig::Parse(const std::string& text, const std::string& rigName, Ske
     if (doc.is_discarded()) return Fail(error, "the rig file is not JSON");
     SkeletonRig found;
     try {
-        if (doc.is_object() && doc.contains("rigs")) {
+        if (doc.is_object() && doc.contains("zombies")) {
+            // The art pipeline's rig file: one rig per zombie, keyed by its name.
+            const json& zombies = doc["zombies"];
+            if (!zombies.is_object()) return Fail(error, "'zombies' must be an object");
+            auto it = zombies.find(rigName);
+            if (rigName.empty() || it == zombies.end()) return Fail(error, "no rig named '" + rigName + "'");
+            found = ReadRig(*it);
+            found.name = rigName;
+        } else if (doc.is_object() && doc.contains("rigs")) {
             const json& rigs = doc["rigs"];
             if (!rigs.is_array()) return Fail(error, "'rigs' must be a list");
             bool any = false;
