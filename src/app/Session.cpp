@@ -8,6 +8,7 @@
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/LocalPurchasing.h"
 #include "platform/services/ServiceOverlay.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
@@ -22,10 +23,28 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace mf {
 namespace {
 std::string ResolveSaveDir(const Options& o) { return o.saveDir.empty() ? DefaultSaveDir() : o.saveDir; }
+
+// The store stand-in's price list (data/store.json). A missing or malformed file leaves the
+// store with nothing for sale, which the game reads as the store being unreachable.
+LocalStoreSettings StoreSettings() {
+    LocalStoreSettings settings;
+    const std::string path = std::string(MF_DATA_DIR) + "/store.json";
+    std::ifstream in(path);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!in || j.is_discarded() || !j.is_object() || !j.contains("prices") || !j["prices"].is_object()) {
+        LogWarning("{}: no price list; nothing is for sale", path);
+        return settings;
+    }
+    if (j.contains("store_name") && j["store_name"].is_string()) settings.storeName = j["store_name"];
+    for (auto& [id, price] : j["prices"].items())
+        if (price.is_string()) settings.prices[id] = price.get<std::string>();
+    return settings;
+}
 
 std::string AssetDir() {
     if (const char* dir = std::getenv("MERGEFRONT_ASSETS"); dir && *dir) return dir;
@@ -51,6 +70,7 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     analytics_ = std::make_unique<LocalAnalytics>(saveDir_);
     ads_ = std::make_unique<LocalAds>();
     notifications_ = std::make_unique<LocalNotifications>(saveDir_);
+    purchasing_ = std::make_unique<LocalPurchasing>(saveDir_, StoreSettings());
     http_ = std::make_unique<HttpClient>();
     audio_ = std::make_unique<AudioManager>(*prefs_);
     audio_->Init(options_.headless);
@@ -60,6 +80,7 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     Services::analytics = analytics_.get();
     Services::ads = ads_.get();
     Services::notifications = notifications_.get();
+    Services::purchasing = purchasing_.get();
     Services::http = http_.get();
     Services::audio = audio_.get();
     if (Atlas::Main().empty()) Atlas::Main().Load(AssetDir() + "/atlas");
@@ -75,7 +96,7 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     std::string err;
     scene_->BeginBuild();
     const bool built = game_.build ? game_.build(*scene_, &err) : true;
-    if (built) ServiceOverlay::Create(*scene_, ads_.get(), nullptr);
+    if (built) ServiceOverlay::Create(*scene_, ads_.get(), purchasing_.get());
     scene_->EndBuild();
     if (!built) {
         error_ = err.empty() ? "the scene could not be built" : err;

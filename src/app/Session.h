@@ -18,6 +18,7 @@ class SaveStore;
 class PreferenceStore;
 class LocalAnalytics;
 class LocalAds;
+class LocalPurchasing;
 class LocalNotifications;
 class HttpClient;
 class AudioManager;
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<LocalAnalytics> analytics_;
     std::unique_ptr<LocalAds> ads_;
     std::unique_ptr<LocalNotifications> notifications_;
+    std::unique_ptr<LocalPurchasing> purchasing_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<AudioManager> audio_;
     std::unique_ptr<Scene> scene_;

@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "platform/Services.h"
 #include "platform/services/Ads.h"
+#include "platform/services/Purchasing.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -174,4 +175,45 @@ TEST(Services, RewardedVideoShowsAsAnOverlayThatClosesWithItsButton) {
     EXPECT_EQ(session.Snapshot()["taps"], 0);
     EXPECT_EQ(closed, (std::vector<bool>{true}));
     EXPECT_EQ(session.scene().Find("RewardedVideo"), nullptr);
+}
+
+namespace {
+class Shopper : public PurchaseListener {
+public:
+    std::vector<std::string> granted, failed;
+    bool ready = false;
+    void OnInitialized() override { ready = true; }
+    void OnInitializeFailed(InitializationFailureReason) override {}
+    PurchaseProcessingResult ProcessPurchase(const Product& p, const std::string&) override {
+        granted.push_back(p.definition.id);
+        return PurchaseProcessingResult::Complete;
+    }
+    void OnPurchaseFailed(const Product& p, PurchaseFailureReason) override { failed.push_back(p.definition.id); }
+};
+} // namespace
+
+TEST(Services, AStorePurchaseGoesThroughTheSheet) {
+    Options o;
+    o.headless = true;
+    o.saveDir = TempDir("store").string();
+    Session session(o, SmokeScene());
+    ASSERT_TRUE(session.ok());
+    Purchasing* store = Services::purchasing;
+    ASSERT_NE(store, nullptr);
+    Shopper shopper;
+    store->Initialize({{"diamonds_30", ProductType::Consumable, {}}, {"membership", ProductType::Subscription, {}}},
+                      shopper);
+    ASSERT_TRUE(shopper.ready);
+    EXPECT_EQ(store->LocalizedPriceString("diamonds_30"), "$0.99");
+    store->InitiatePurchase("diamonds_30");
+    session.RunSeconds(0.2);
+    EXPECT_NE(session.scene().Find("StoreSheet"), nullptr);
+    session.SetScript(ParseScript("at 0.3 button SheetBuyButton\nat 0.6 button SheetCancelButton\n", "t").lines);
+    session.RunSeconds(0.2);
+    EXPECT_EQ(shopper.granted, (std::vector<std::string>{"diamonds_30"}));
+    store->InitiatePurchase("membership");
+    session.RunSeconds(0.4);
+    EXPECT_EQ(shopper.failed, (std::vector<std::string>{"membership"}));
+    EXPECT_EQ(session.scene().Find("StoreSheet"), nullptr);
+    store->DetachListener();
 }
