@@ -1,5 +1,11 @@
 #include "board/UnitPrice.h"
 
+#include "platform/Services.h"
+#include "platform/storage/SaveStore.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+
 namespace mf {
 float UnitPrice::GetPrecentage(float discountPrecentage) { return (100.0f - discountPrecentage) / 100.0f; }
 
@@ -12,5 +18,25 @@ float UnitPrice::PriceAfterPurchase(float price) {
 
 float UnitPrice::CostOf(float price, float discountPrecentage) {
     return price * GetPrecentage(discountPrecentage);
+}
+
+void UnitPrice::Start() {
+    Load();
+    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+}
+
+void UnitPrice::OnDisable() {
+    Save();
+}
+
+void UnitPrice::Load() {
+    if (Services::save)
+        DiscountPrecentage =
+            Services::save->LoadFloat(Statics::UnitPriceDiscountPrecentage).ValueOr(DiscountPrecentage);
+}
+
+void UnitPrice::Save() {
+    if (!SceneController::SavingIsOn() || !Services::save) return;
+    Services::save->SaveFloat(Statics::UnitPriceDiscountPrecentage, DiscountPrecentage);
 }
 } // namespace mf
