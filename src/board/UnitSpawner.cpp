@@ -127,7 +127,9 @@ UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
 UnitScript* UnitSpawner::SpawnExistingItem(mf::UnitType type, int32_t tileIndex) {
     const Unit* entry = EntryOf(type);
     Tile* tile = TileController::Instance ? TileController::Instance->GetTileWithIndex(tileIndex) : nullptr;
-    if (!entry || !entry->ObjectToSpawn || !tile) return nullptr;
+    // Only onto a free open tile: a stored entry never names another, a damaged one might.
+    if (!entry || !entry->ObjectToSpawn || !tile || !tile->Visible || tile->UnitType != mf::UnitType::None)
+        return nullptr;
     return MakeUnitAt(tile, *entry->ObjectToSpawn);
 }
 
@@ -204,7 +206,10 @@ void UnitSpawner::SetButton() {
         if (auto* text = label->GetComponent<Text>())
             text->text = ToKMB(double(item->Stats->Price * UnitPrice::GetPrecentage()));
     if (GameObject* picture = o->child(1))
-        if (auto* image = picture->GetComponent<Image>()) image->sprite = item->Sprite;
+        if (auto* image = picture->GetComponent<Image>()) {
+            image->sprite = item->Sprite;
+            image->color = Color::White();
+        }
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([this, item] { SpawnUnitOnClick(*item, false, false, false, 0); });
 }
@@ -284,12 +289,8 @@ void UnitSpawner::LoadExistingItems() {
             continue;
         }
         if (!store.KeyExists(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i))) continue;
-        Tile* tile = TileController::Instance ? TileController::Instance->GetTileWithIndex(*tileIndex) : nullptr;
-        if (!tile || !tile->Visible || tile->UnitType != mf::UnitType::None) {
+        if (!SpawnExistingItem(*type, *tileIndex))
             LogWarning("board unit {}: tile {} is not a free open tile, left out", i, *tileIndex);
-            continue;
-        }
-        SpawnExistingItem(*type, *tileIndex);
     }
 }
 } // namespace mf

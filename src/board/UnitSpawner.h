@@ -36,7 +36,7 @@ class UnitSpawner : public Component {
     void SpawnExtraItems(int32_t NumberOfItems, const Template* item);
     void SpawnFreeItem(const Unit& un);
     UnitScript* CreateBox(Tile* tile, const Template& item);
-    // Null when the tile index names no tile.
+    // Null unless the tile index names a free open tile.
     UnitScript* SpawnExistingItem(mf::UnitType type, int32_t tileIndex);
     const Unit* RecomendedUnit() const;
     const Template* RandomRecomendedUnit();
