@@ -199,8 +199,6 @@ Template BoxTemplate(const BoxData& d) {
             GameObject* lid = s.CreateObject("Lid", box);
             lid->AddComponent<SpriteRenderer>("box_lid", SortingLayers::Id("Units"), 11);
             lid->localPosition = {0, 0.42f};
-            // Drops onto the tile.
-            root->localPosition = {0, 0.6f};
             return root;
         }};
 }

@@ -287,6 +287,34 @@ TEST_F(BoardTest, AUnitMovesToAFreeTileAndTheTrashThrowsOneAway) {
     EXPECT_FALSE(TileNo(2)->CloneIsOnThisTile);
 }
 
+TEST_F(BoardTest, AUnitOnItsWayIntoTheTrashCannotBePickedUpAgain) {
+    auto s = Start();
+    Put("Fourth", 0);
+    ScriptLine toTrash;
+    toTrash.kind = ScriptLine::Kind::Drag;
+    toTrash.at = s->scene().time.time + 0.01;
+    toTrash.from = TileAt(0);
+    toTrash.to = Trash;
+    toTrash.seconds = 0.3;
+    ScriptLine grab = toTrash; // a second finger on the trash while the unit shrinks there
+    grab.at = toTrash.at + 0.38;
+    grab.from = Trash;
+    grab.to = TileAt(3);
+    s->SetScript({toTrash, grab});
+    s->RunSeconds(1.2);
+    EXPECT_EQ(s->Snapshot()["units"], json::array());
+    EXPECT_EQ(s->Snapshot()["earning_per_second"], 5);
+    EXPECT_FALSE(DragDrop::Instance->UnitExist());
+    EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty());
+    EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(3)->CloneIsOnThisTile);
+}
+
+TEST_F(BoardTest, ATapOnTheLockedTileOffersTheMembership) {
+    auto s = Start();
+    Tap(*s, TileAt(5), 0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"Membership"}));
+}
+
 TEST_F(BoardTest, ABoardOfFourSavedAfterOneOfSixLeavesEntriesFourAndFiveUnread) {
     {
         auto s = Start();
