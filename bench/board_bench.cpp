@@ -42,10 +42,10 @@ struct Board {
         o.saveDir = dir;
         // Boxes open by their timer within each cycle; no free boxes fall in between.
         session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {
-            d.box.timeToOpenBox = 0.4f;
-            d.unitSpawner.MinimumInterval = 10000;
-            d.unitSpawner.MaximumInterval = 10001;
-        }));
+                                                d.box.timeToOpenBox = 0.4f;
+                                                d.unitSpawner.MinimumInterval = 10000;
+                                                d.unitSpawner.MaximumInterval = 10001;
+                                            }));
         session->RunSeconds(0.6);
     }
     ~Board() {
@@ -54,7 +54,9 @@ struct Board {
         std::filesystem::remove_all(dir, ec);
     }
 
-    static Vec2 TileAt(const GameData& d, int i) { return {d.board.tiles[size_t(i)].x, d.board.tiles[size_t(i)].y}; }
+    static Vec2 TileAt(const GameData& d, int i) {
+        return {d.board.tiles[size_t(i)].x, d.board.tiles[size_t(i)].y};
+    }
 
     // Every tile taken again: two Firsts to merge on 0 and 1, a unit to drag on 2, boxes on
     // 9 to 12 and units of many levels between; then the drag and the merge are scripted.
@@ -68,7 +70,8 @@ struct Board {
         for (GameObject* box : s.FindAllWithTag("Box"))
             s.Destroy(box->parent());
         session->Frame();
-        for (int i = 0; i < Tiles; ++i) TileController::Instance->GetTileWithIndex(i)->CloneIsOnThisTile = false;
+        for (int i = 0; i < Tiles; ++i)
+            TileController::Instance->GetTileWithIndex(i)->CloneIsOnThisTile = false;
         const auto& units = UnitManager::Instance->Units;
         for (int i = 0; i < 9; ++i)
             UnitSpawner::Instance->SpawnExistingItem(units[size_t(i < 2 ? 0 : i + 3)].UnitType, i);
@@ -119,7 +122,8 @@ static void BM_SaveBroadcastFullBoard(benchmark::State& state) {
         b.session->BringToForeground();
         state.ResumeTiming();
     }
-    state.counters["board_entries"] = double(b.session->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0));
+    state.counters["board_entries"] =
+        double(b.session->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0));
 }
 BENCHMARK(BM_SaveBroadcastFullBoard)->Unit(benchmark::kMicrosecond);
 

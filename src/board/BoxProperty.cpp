@@ -1,8 +1,8 @@
 #include "board/BoxProperty.h"
 
 #include "board/Tile.h"
-#include "board/UnitScript.h"
 #include "board/UnitManager.h"
+#include "board/UnitScript.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"

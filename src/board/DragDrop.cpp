@@ -307,9 +307,9 @@ void DragDrop::SwapTile(UnitScript* unitScript, Tile* tile) {
     o->SetParent(tile->gameObject(), true);
     ObjectIsMoving = true;
     StartRoutine(ResumeAnimation(unitScript));
-    scene()
-        .tweens.LocalMove(o, Flat(unitScript->PositionOnTile), _timeToGoBackOnTile)
-        .OnComplete([] { ObjectIsMoving = false; });
+    scene().tweens.LocalMove(o, Flat(unitScript->PositionOnTile), _timeToGoBackOnTile).OnComplete([] {
+        ObjectIsMoving = false;
+    });
 }
 
 void DragDrop::ChangeOpacity(GameObject* o, float value) {
@@ -357,7 +357,8 @@ Routine DragDrop::MovingMouse(Ref<Tile> first, Ref<Tile> second) {
     while (SpawnHand && HandShown && first && second) {
         GameObject* hand = HandShown.get();
         hand->localPosition = gameObject()->InverseTransformPoint(first->gameObject()->position());
-        scene().tweens.LocalMove(hand, gameObject()->InverseTransformPoint(second->gameObject()->position()), 0.5f);
+        scene().tweens.LocalMove(hand, gameObject()->InverseTransformPoint(second->gameObject()->position()),
+                                 0.5f);
         co_await Wait(1.5f);
     }
 }

@@ -18,7 +18,8 @@ bool HitBox::Contains(Vec2 world) const {
 }
 
 namespace {
-void Collect(GameObject* o, Vec2 world, int& order, std::vector<std::pair<std::pair<int, int>, GameObject*>>& out) {
+void Collect(GameObject* o, Vec2 world, int& order,
+             std::vector<std::pair<std::pair<int, int>, GameObject*>>& out) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     if (auto* box = o->GetComponent<HitBox>(); box && box->enabled() && box->Contains(world))
         out.push_back({{box->priority, order}, o});

@@ -7,9 +7,13 @@
 #include "state/Statics.h"
 
 namespace mf {
-float UnitPrice::GetPrecentage(float discountPrecentage) { return (100.0f - discountPrecentage) / 100.0f; }
+float UnitPrice::GetPrecentage(float discountPrecentage) {
+    return (100.0f - discountPrecentage) / 100.0f;
+}
 
-void UnitPrice::IncreasePriceOfItem(float& pr) { pr *= Precentage; }
+void UnitPrice::IncreasePriceOfItem(float& pr) {
+    pr *= Precentage;
+}
 
 float UnitPrice::PriceAfterPurchase(float price) {
     IncreasePriceOfItem(price);

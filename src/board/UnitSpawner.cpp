@@ -237,7 +237,8 @@ Routine UnitSpawner::Spawn() {
             w -= 0.1f;
         }
         co_await WaitWhile(paused);
-        co_await WaitWhile([] { return TutorialSistem::Instance && TutorialSistem::Instance->OpenShopSistem; });
+        co_await WaitWhile(
+            [] { return TutorialSistem::Instance && TutorialSistem::Instance->OpenShopSistem; });
         Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
         const Template* item = RandomRecomendedUnit();
         if (!item) continue;
@@ -263,11 +264,14 @@ void UnitSpawner::SaveExistingItems() {
     for (size_t n = 0; n < units.size(); ++n) {
         const UnitScript* u = units[n];
         const auto i = int32_t(n);
-        store.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), std::string(UnitTypeName(u->UnitType)));
-        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), u->Tile ? u->Tile->GetTileIndex() : -1);
+        store.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i),
+                         std::string(UnitTypeName(u->UnitType)));
+        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i),
+                      u->Tile ? u->Tile->GetTileIndex() : -1);
         const GameObject* window = u->IamOnCombatTile.get();
         store.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), window != nullptr);
-        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), window ? window->SiblingIndex() : 0);
+        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i),
+                      window ? window->SiblingIndex() : 0);
     }
 }
 

@@ -8,13 +8,13 @@
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileManager.h"
+#include "board/TrashScript.h"
+#include "board/UnitCloneScript.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
-#include "board/UnitCloneScript.h"
 #include "board/UnitPrice.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
-#include "board/TrashScript.h"
 #include "board/UnlockedItem.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
@@ -171,15 +171,14 @@ Template UnitTemplate(const UnitData& u) {
 // The half-transparent copy a picked-up unit leaves on its tile.
 Template PlaceholderTemplate(const UnitData& u) {
     const std::string name(UnitTypeName(u.type));
-    return Template{
-        name, [u, name](Scene& s, GameObject* parent) {
-            GameObject* o = s.CreateObject(name + "Clone", parent);
-            o->tag = "UnitClone";
-            o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 4);
-            o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 1);
-            o->AddComponent<UnitCloneScript>()->type = u.type;
-            return o;
-        }};
+    return Template{name, [u, name](Scene& s, GameObject* parent) {
+                        GameObject* o = s.CreateObject(name + "Clone", parent);
+                        o->tag = "UnitClone";
+                        o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 4);
+                        o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 1);
+                        o->AddComponent<UnitCloneScript>()->type = u.type;
+                        return o;
+                    }};
 }
 
 // A box on a tile: child 0 takes the taps and opens; under it the box and its lid.
@@ -324,7 +323,8 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     GameObject* panels = Canvas::Create(s, "PanelCanvas", 10);
     GameObject* top =
         MakeImage(s, canvas, "TopBar", "", {1080, 130}, CanvasPoint(540, 65), Color::Rgb(20, 20, 30, 170));
-    GameObject* coinImage = MakeImage(s, top, "CoinImage", "coin", {90, 90}, {-460, 0}, Color::Rgb(240, 190, 40));
+    GameObject* coinImage =
+        MakeImage(s, top, "CoinImage", "coin", {90, 90}, {-460, 0}, Color::Rgb(240, 190, 40));
     Text* coinText = MakeLabel(s, top, "CoinText", "", {300, 90}, {-250, 0}, 60, TextAlign::Left);
     MakeImage(s, top, "DiamondImage", "diamond", {90, 90}, {120, 0}, Color::Rgb(80, 200, 240));
     Text* diamondText = MakeLabel(s, top, "DiamondText", "", {220, 90}, {290, 0}, 60, TextAlign::Left);
@@ -359,15 +359,15 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
                                    CanvasPoint(150, data.board.createButton.y), Color::Rgb(240, 140, 40)),
                         &SceneController::CreateShop);
     // The buy button: child 0 its price label, child 1 the unit it buys.
-    Button* createButton =
-        MakeButton(s, canvas, "CreateButton", "button_green", "", {360, 150},
-                   CanvasPoint(data.board.createButton.x, data.board.createButton.y), Color::Rgb(70, 180, 80));
+    Button* createButton = MakeButton(s, canvas, "CreateButton", "button_green", "", {360, 150},
+                                      CanvasPoint(data.board.createButton.x, data.board.createButton.y),
+                                      Color::Rgb(70, 180, 80));
     MakeLabel(s, createButton->gameObject(), "PriceLabel", "", {220, 90}, {60, 0}, 56);
     MakeImage(s, createButton->gameObject(), "UnitImage", "", {120, 120}, {-110, 5}, Color::Clear());
     MakeImage(s, createButton->gameObject(), "CoinIcon", "coin_small", {44, 44}, {-40, -40},
               Color::Rgb(240, 190, 40));
-    Text* earningText =
-        MakeLabel(s, canvas, "EarningPerSecondField", "", {360, 80}, CanvasPoint(200, 200), 52, TextAlign::Left);
+    Text* earningText = MakeLabel(s, canvas, "EarningPerSecondField", "", {360, 80}, CanvasPoint(200, 200),
+                                  52, TextAlign::Left);
     // Over the panels too: the back key works whatever is open.
     GameObject* notices = Canvas::Create(s, "NoticeCanvas", 20);
     GameObject* pressAgain = MakeImage(s, notices, "PressBackButtonAgainImage", "press_again", {700, 160},

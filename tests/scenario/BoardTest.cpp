@@ -127,8 +127,9 @@ TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
     Press(*s, "CreateButton");
     json j = s->Snapshot();
     EXPECT_EQ(j["coins"], 0);
-    EXPECT_EQ(j["units"], json::array({{{"type", "First"}, {"tile", j["units"][0]["tile"]}, {"boxed", false},
-                                        {"window", -1}}}));
+    EXPECT_EQ(j["units"],
+              json::array(
+                  {{{"type", "First"}, {"tile", j["units"][0]["tile"]}, {"boxed", false}, {"window", -1}}}));
     EXPECT_EQ(j["earning_per_second"], 5 + RateOf("First"));
     EXPECT_EQ(s->scene().Find("CoinText")->GetComponent<Text>()->text, "0");
     // The next one is dearer and cannot be paid: a message, and nothing else changes.
@@ -226,7 +227,8 @@ TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
         EXPECT_EQ(b->Tile.get(), TileNo(0)) << c.dragged;
         EXPECT_EQ(TileNo(3)->Unit.get(), a.get()) << c.dragged;
         EXPECT_EQ(TileNo(0)->Unit.get(), b.get()) << c.dragged;
-        EXPECT_EQ(a->gameObject()->localPosition, Vec2(a->PositionOnTile.x, a->PositionOnTile.y)) << c.dragged;
+        EXPECT_EQ(a->gameObject()->localPosition, Vec2(a->PositionOnTile.x, a->PositionOnTile.y))
+            << c.dragged;
         EXPECT_EQ(j["earning_per_second"], before["earning_per_second"]) << c.dragged;
         EXPECT_EQ(j["reach_level"], before["reach_level"]) << c.dragged;
         EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(3)->CloneIsOnThisTile) << c.dragged;
@@ -241,8 +243,10 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
         bool message; // the house has no free window yet
     };
     const Case cases[] = {
-        {"a tile with a box", TileAt(1), false}, {"its own tile", TileAt(0) + Vec2{25, -20}, false},
-        {"nothing", Nothing, false},             {"the locked tile", TileAt(5), false},
+        {"a tile with a box", TileAt(1), false},
+        {"its own tile", TileAt(0) + Vec2{25, -20}, false},
+        {"nothing", Nothing, false},
+        {"the locked tile", TileAt(5), false},
         {"the house", House, true},
     };
     auto s = Start([](GameData& d) {
@@ -404,7 +408,8 @@ TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDo
     };
     // Ticks at 1, 2, 3 and 4 s pay 5 each. A pause at 1.3 s still pays the tick already waiting
     // (2 s), then nothing; continuing at once goes on with the same run.
-    for (const Case c : {Case{"paused", false, 100 + 5 * 2}, Case{"paused and continued twice", true, 100 + 5 * 4}}) {
+    for (const Case c :
+         {Case{"paused", false, 100 + 5 * 2}, Case{"paused and continued twice", true, 100 + 5 * 4}}) {
         test::TempFolder own;
         Options o;
         o.headless = true;
