@@ -1,13 +1,62 @@
 #pragma once
-// The board's input gates, shared game-wide. The drag-and-drop manager that reads the pointer
-// lives here too once it is written; until then only its two flags exist, so panels and
-// messages can already hold the board still.
+// All touch input on the board, read once a frame: a tap opens a box (or, on the locked tile,
+// the membership offer); a press on a unit picks it up and leaves its placeholder on the tile;
+// the release decides between a merge, a move to a free tile, the house, the trash, or going
+// back. After 20 idle seconds a hand points at two units that would merge. Also holds the two
+// game-wide input gates.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+
+#include <vector>
+
 namespace mf {
-class DragDrop {
+class Tile;
+class UnitScript;
+
+class DragDrop : public Component {
   public:
+    static inline DragDrop* Instance = nullptr;
     // True while any panel or on-screen message is open: the board takes no input.
     static inline bool PanelExsist = false;
     // True while a dropped unit moves or a merge runs: input waits.
     static inline bool ObjectIsMoving = false;
+
+    Ref<UnitScript> _unit;
+    Ref<GameObject> obj; // the current placeholder
+    std::vector<const Template*> UnitsClone;
+    std::vector<Ref<GameObject>> UnitsCloneExistingObjects;
+    bool TileAvailable = true;
+    float _timeToGoBackOnTile = 0.2f;
+    bool SpawnHand = false;
+    float TimeLeft = 20.0f;
+    float waitTime = 20.0f;
+    Template Hand;
+    Ref<GameObject> HandShown;
+
+    bool UnitExist() const { return bool(_unit); }
+    void ResetTimer();
+    void CreateCloneOfCurrentObject(UnitScript* objekat);
+    void DestroyUnitClone();
+    void SwapTile(UnitScript* unitScript, Tile* tile);
+    void ChangeOpacity(GameObject* o, float value);
+    void FindTwoSameItames();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void Press(Vec2 p);
+    void Release(Vec2 p);
+    void TileRules(UnitScript* u, Tile* t);
+    void HouseRules(UnitScript* u);
+    void TrashRules(UnitScript* u);
+    void MergeWith(UnitScript* u, UnitScript* other);
+    void SendBack(UnitScript* u);
+    void ReleaseUnit();
+    void SpawnMouse(Tile* first, Tile* second);
+    Routine ResumeAnimation(Ref<UnitScript> x);
+    Routine MovingMouse(Ref<Tile> first, Ref<Tile> second);
 };
 } // namespace mf

@@ -27,6 +27,12 @@ Tile* TileManager::GetRandomTile() {
     return free[size_t(scene().random.Range(0, int(free.size())))];
 }
 
+bool TileManager::HasFreeTile() const {
+    for (auto& t : Tiles)
+        if (t && t->UnitType == UnitType::None) return true;
+    return false;
+}
+
 void TileManager::ResetTile(Tile* tile) {
     if (tile) tile->UnitType = UnitType::None;
 }

@@ -17,6 +17,7 @@ class TileManager : public Component {
     void AddTilesToList();
     // A free open tile drawn with the scene's random generator, or null on a full board.
     Tile* GetRandomTile();
+    bool HasFreeTile() const;
     void ResetTile(Tile* tile);
     Tile* GetTileForTutorial();
 

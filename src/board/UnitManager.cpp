@@ -2,6 +2,7 @@
 
 #include "board/DragDrop.h"
 #include "board/UnitController.h"
+#include "board/UnitSpawner.h"
 #include "board/UnlockedItem.h"
 #include "platform/Services.h"
 #include "platform/services/Analytics.h"
@@ -51,7 +52,9 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
         }
         UnitController::ReachLevel = a + 2;
         if (Services::analytics) Services::analytics->LogEvent("fb_mobile_level_achieved");
-        if (!SceneController::TutorialSistemIsActive()) StandIns::SetButton();
+        if (!SceneController::TutorialSistemIsActive()) {
+            if (UnitSpawner::Instance) UnitSpawner::Instance->SetButton();
+        }
         if (UnitController::ReachLevel == 4) StandIns::ShopTutorial();
     }
     return n < int(Units.size()) ? &Units[size_t(n)] : nullptr;

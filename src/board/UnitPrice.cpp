@@ -1,9 +1,19 @@
 #include "board/UnitPrice.h"
 
-namespace mf {
-float UnitPrice::GetPrecentage(float discountPrecentage) { return (100.0f - discountPrecentage) / 100.0f; }
+#include "platform/Services.h"
+#include "platform/storage/SaveStore.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
 
-void UnitPrice::IncreasePriceOfItem(float& pr) { pr *= Precentage; }
+namespace mf {
+float UnitPrice::GetPrecentage(float discountPrecentage) {
+    return (100.0f - discountPrecentage) / 100.0f;
+}
+
+void UnitPrice::IncreasePriceOfItem(float& pr) {
+    pr *= Precentage;
+}
 
 float UnitPrice::PriceAfterPurchase(float price) {
     IncreasePriceOfItem(price);
@@ -12,5 +22,25 @@ float UnitPrice::PriceAfterPurchase(float price) {
 
 float UnitPrice::CostOf(float price, float discountPrecentage) {
     return price * GetPrecentage(discountPrecentage);
+}
+
+void UnitPrice::Start() {
+    Load();
+    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+}
+
+void UnitPrice::OnDisable() {
+    Save();
+}
+
+void UnitPrice::Load() {
+    if (Services::save)
+        DiscountPrecentage =
+            Services::save->LoadFloat(Statics::UnitPriceDiscountPrecentage).ValueOr(DiscountPrecentage);
+}
+
+void UnitPrice::Save() {
+    if (!SceneController::SavingIsOn() || !Services::save) return;
+    Services::save->SaveFloat(Statics::UnitPriceDiscountPrecentage, DiscountPrecentage);
 }
 } // namespace mf

@@ -5,8 +5,10 @@
 //
 // The shared values are static, as the shop, the buy button and the upgrades all read them; the
 // arithmetic is also offered as pure functions so it can be used and tested without them.
+#include "platform/core/Component.h"
+
 namespace mf {
-class UnitPrice {
+class UnitPrice : public Component {
   public:
     // Price growth factor per coin purchase.
     static constexpr float Precentage = 1.15f;
@@ -25,5 +27,11 @@ class UnitPrice {
     // What the player pays now for a unit whose catalog price is price.
     static float CostOf(float price, float discountPrecentage);
     static float CostOf(float price) { return CostOf(price, DiscountPrecentage); }
+
+    // The discount lives in the save store ("UnitPriceDiscountPrecentage").
+    void Load();
+    void Save();
+    void Start() override;
+    void OnDisable() override;
 };
 } // namespace mf

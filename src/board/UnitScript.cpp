@@ -2,7 +2,10 @@
 
 #include "board/Tile.h"
 #include "board/UnitManager.h"
-#include "scene/StandIns.h"
+#include "board/UnitSpawner.h"
+#include "economy/BufferPrice.h"
+
+#include <algorithm>
 
 namespace mf {
 void UnitScript::SetTile(mf::Tile* tile) {
@@ -10,8 +13,20 @@ void UnitScript::SetTile(mf::Tile* tile) {
     if (tile) tile->SetUnitType(this);
 }
 
+void UnitScript::CountEarning() {
+    if (_earningCounted || !UnitStats) return;
+    _earningCounted = true;
+    if (BufferPrice::Instance) BufferPrice::Instance->IncreaseEarningPerSecond(UnitStats->EarningPerSecond);
+}
+
 void UnitScript::OnDestroy() {
-    // Whatever made this unit raised the board's earning by its level's rate.
-    if (UnitStats) StandIns::DecreaseEarningPerSecond(UnitStats->EarningPerSecond);
+    if (_earningCounted && UnitStats && BufferPrice::Instance)
+        BufferPrice::Instance->DecreaseEarningPerSecond(UnitStats->EarningPerSecond);
+    if (UnitSpawner* spawner = UnitSpawner::Instance) {
+        auto& list = spawner->UnitsExist;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const Ref<UnitScript>& u) { return !u || u.get() == this; }),
+                   list.end());
+    }
 }
 } // namespace mf

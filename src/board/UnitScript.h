@@ -1,6 +1,6 @@
 #pragma once
 // A unit standing on the board: its level, the shared catalog record of that level, its tile,
-// and where it rests on that tile.
+// and where it rests on that tile. Child 1 is the white glow laid over it during a merge.
 #include "board/UnitType.h"
 #include "platform/Vector3.h"
 #include "platform/core/Component.h"
@@ -24,6 +24,13 @@ class UnitScript : public Component {
     Ref<Component> UnitSpawnerScript;
 
     void SetTile(mf::Tile* tile);
+    // Adds this unit's rate to the board's earning, once: from then on its destruction takes
+    // the same amount off again. A unit still in its box has added nothing and takes nothing.
+    void CountEarning();
+    bool EarningCounted() const { return _earningCounted; }
     void OnDestroy() override;
+
+  private:
+    bool _earningCounted = false;
 };
 } // namespace mf

@@ -12,9 +12,15 @@
 
 namespace mf {
 void UnlockedItem::SetUp(const Unit& first, const Unit& second) {
-    if (FirstImage) FirstImage->sprite = first.Sprite;
-    if (SecondImage) SecondImage->sprite = first.Sprite;
-    if (NextItem) NextItem->sprite = second.Sprite;
+    // The pictures start see-through while they have no sprite; a level's picture shows in full.
+    auto show = [](Ref<Image>& image, const std::string& sprite) {
+        if (!image) return;
+        image->sprite = sprite;
+        image->color = Color::White();
+    };
+    show(FirstImage, first.Sprite);
+    show(SecondImage, first.Sprite);
+    show(NextItem, second.Sprite);
 }
 
 void UnlockedItem::Start() {

@@ -1,13 +1,22 @@
 #include "scene/GameSceneBuilder.h"
 
+#include "board/BoxProperty.h"
+#include "board/BufferUnits.h"
 #include "board/DragDrop.h"
+#include "board/HitBox.h"
+#include "board/Merger.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileManager.h"
+#include "board/TrashScript.h"
+#include "board/UnitCloneScript.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
+#include "board/UnitPrice.h"
 #include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
 #include "board/UnlockedItem.h"
+#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/SpriteRenderer.h"
@@ -133,6 +142,10 @@ Template UnlockedItemTemplate() {
         }};
 }
 
+// Sizes of what a finger can touch, world units at scale 1.
+constexpr float kUnitTouch = 1.5f;
+constexpr float kBoxTouch = 1.6f;
+
 Template UnitTemplate(const UnitData& u) {
     const std::string name(UnitTypeName(u.type));
     return Template{
@@ -140,13 +153,61 @@ Template UnitTemplate(const UnitData& u) {
             GameObject* o = s.CreateObject(name, parent);
             o->tag = "Unit";
             o->localScale = {u.scale, u.scale};
-            o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 0);
+            o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 5);
+            o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 2);
             auto* script = o->AddComponent<UnitScript>();
             script->UnitType = u.type;
             script->Scale = {u.scale, u.scale, 1};
             script->PositionOnTile = {u.positionOnTile[0], u.positionOnTile[1], u.positionOnTile[2]};
+            // Child 0 marks the foot of the unit; child 1 is the merge glow.
+            s.CreateObject("Foot", o)->localPosition = {0, -0.7f};
+            GameObject* glow = s.CreateObject("Glow", o);
+            glow->AddComponent<SpriteRenderer>("merge_glow", SortingLayers::Id("Units"), 6);
+            glow->SetActive(false);
             return o;
         }};
+}
+
+// The half-transparent copy a picked-up unit leaves on its tile.
+Template PlaceholderTemplate(const UnitData& u) {
+    const std::string name(UnitTypeName(u.type));
+    return Template{name, [u, name](Scene& s, GameObject* parent) {
+                        GameObject* o = s.CreateObject(name + "Clone", parent);
+                        o->tag = "UnitClone";
+                        o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 4);
+                        o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 1);
+                        o->AddComponent<UnitCloneScript>()->type = u.type;
+                        return o;
+                    }};
+}
+
+// A box on a tile: child 0 takes the taps and opens; under it the box and its lid.
+Template BoxTemplate(const BoxData& d) {
+    return Template{
+        "Box", [d](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject("Box", parent);
+            GameObject* box = s.CreateObject("BoxProperty", root);
+            box->tag = "Box";
+            box->AddComponent<HitBox>(Vec2{kBoxTouch, kBoxTouch}, 3);
+            auto* property = box->AddComponent<BoxProperty>();
+            property->timeToOpenBox = d.timeToOpenBox;
+            property->Scale = {d.Scale, d.Scale, 1};
+            property->PositionOnTile = {d.PositionOnTile[0], d.PositionOnTile[1], d.PositionOnTile[2]};
+            GameObject* body = s.CreateObject("Body", box);
+            body->AddComponent<SpriteRenderer>("box_closed", SortingLayers::Id("Units"), 10);
+            GameObject* lid = s.CreateObject("Lid", box);
+            lid->AddComponent<SpriteRenderer>("box_lid", SortingLayers::Id("Units"), 11);
+            lid->localPosition = {0, 0.42f};
+            return root;
+        }};
+}
+
+Template HandTemplate() {
+    return Template{"Hand", [](Scene& s, GameObject* parent) {
+                        GameObject* o = s.CreateObject("Hand", parent);
+                        o->AddComponent<SpriteRenderer>("hand", SortingLayers::Id("Front"), 0);
+                        return o;
+                    }};
 }
 
 GameObject* Manager(Scene& s, GameObject* root, const std::string& name) {
@@ -186,7 +247,10 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     StandIns::Reset();
     DragDrop::PanelExsist = false;
     DragDrop::ObjectIsMoving = false;
-    StandIns::BufferMonay = data.start.bufferMoney;
+    BufferPrice::EarningPerSecond = BufferPrice::BaseEarningPerSecond;
+    BufferPrice::boostCoefficient = 1.0f;
+    BufferPrice::CoeficientForEarningPerSecondMembership = 1.0f;
+    UnitPrice::DiscountPrecentage = 0.0f;
     StandIns::houseNumber = data.start.houseNumber;
     StandIns::userExperience = data.start.userExperience;
     SortingLayers::SetOrder({"Background", "Tiles", "Units", "Front"});
@@ -220,6 +284,7 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
         t->AddComponent<SpriteRenderer>("tile", SortingLayers::Id("Tiles"), 0)->drawSize = {tileSize,
                                                                                             tileSize};
         t->AddComponent<Tile>();
+        t->AddComponent<HitBox>(Vec2{tileSize / 100.0f, tileSize / 100.0f}, 0);
         GameObject* lock = s.CreateObject("Lock", t);
         lock->AddComponent<SpriteRenderer>("tile_locked", SortingLayers::Id("Tiles"), 1)->drawSize = {
             tileSize, tileSize};
@@ -238,18 +303,28 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     trash->tag = "Trash";
     trash->AddComponent<SpriteRenderer>("trash", SortingLayers::Id("Tiles"), 0);
     trash->localPosition = ScreenToWorld({data.board.trash.x, data.board.trash.y});
+    trash->AddComponent<HitBox>(Vec2{1.5f, 1.6f}, 1);
+    trash->AddComponent<TrashScript>();
+    // Where a unit is dropped to go into the house: the house's front on the left of the street.
+    GameObject* combat = s.CreateObject("Combat", world);
+    combat->tag = "Combat";
+    combat->localPosition = ScreenToWorld({210, 640});
+    combat->AddComponent<HitBox>(Vec2{4.2f, 5.0f}, 0);
     world->SetActive(false);
 
     // ---- templates ----
-    for (const UnitData& u : data.units)
-        s.AddResource("UnitsClones", UnitTemplate(u));
+    for (const UnitData& u : data.units) {
+        s.AddResource("Units", UnitTemplate(u));
+        s.AddResource("UnitsClones", PlaceholderTemplate(u));
+    }
 
     // ---- the UI ----
     GameObject* canvas = Canvas::Create(s, "Canvas", 0);
     GameObject* panels = Canvas::Create(s, "PanelCanvas", 10);
     GameObject* top =
         MakeImage(s, canvas, "TopBar", "", {1080, 130}, CanvasPoint(540, 65), Color::Rgb(20, 20, 30, 170));
-    MakeImage(s, top, "CoinImage", "coin", {90, 90}, {-460, 0}, Color::Rgb(240, 190, 40));
+    GameObject* coinImage =
+        MakeImage(s, top, "CoinImage", "coin", {90, 90}, {-460, 0}, Color::Rgb(240, 190, 40));
     Text* coinText = MakeLabel(s, top, "CoinText", "", {300, 90}, {-250, 0}, 60, TextAlign::Left);
     MakeImage(s, top, "DiamondImage", "diamond", {90, 90}, {120, 0}, Color::Rgb(80, 200, 240));
     Text* diamondText = MakeLabel(s, top, "DiamondText", "", {220, 90}, {290, 0}, 60, TextAlign::Left);
@@ -283,9 +358,16 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     wiring.emplace_back(MakeButton(s, canvas, "ShopButton", "button_orange", "Shop", {220, 150},
                                    CanvasPoint(150, data.board.createButton.y), Color::Rgb(240, 140, 40)),
                         &SceneController::CreateShop);
-    MakeButton(s, canvas, "CreateButton", "button_green", "Buy", {360, 150},
-               CanvasPoint(data.board.createButton.x, data.board.createButton.y), Color::Rgb(70, 180, 80))
-        ->onClick.AddListener([] { StandIns::CreateButtonPressed(); });
+    // The buy button: child 0 its price label, child 1 the unit it buys.
+    Button* createButton = MakeButton(s, canvas, "CreateButton", "button_green", "", {360, 150},
+                                      CanvasPoint(data.board.createButton.x, data.board.createButton.y),
+                                      Color::Rgb(70, 180, 80));
+    MakeLabel(s, createButton->gameObject(), "PriceLabel", "", {220, 90}, {60, 0}, 56);
+    MakeImage(s, createButton->gameObject(), "UnitImage", "", {120, 120}, {-110, 5}, Color::Clear());
+    MakeImage(s, createButton->gameObject(), "CoinIcon", "coin_small", {44, 44}, {-40, -40},
+              Color::Rgb(240, 190, 40));
+    Text* earningText = MakeLabel(s, canvas, "EarningPerSecondField", "", {360, 80}, CanvasPoint(200, 200),
+                                  52, TextAlign::Left);
     // Over the panels too: the back key works whatever is open.
     GameObject* notices = Canvas::Create(s, "NoticeCanvas", 20);
     GameObject* pressAgain = MakeImage(s, notices, "PressBackButtonAgainImage", "press_again", {700, 160},
@@ -320,7 +402,12 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     auto* message = Manager(s, managers, "ShowMessage")->AddComponent<ShowMessage>();
     message->TileMassage = MessageTemplate();
     message->MessageParent = panels;
-    Manager(s, managers, "Coins")->AddComponent<Coins>()->coinField = coinText;
+    auto* coins = Manager(s, managers, "Coins")->AddComponent<Coins>();
+    coins->coinField = coinText;
+    coins->imageCoins = coinImage;
+    auto* buffer = Manager(s, managers, "BufferPrice")->AddComponent<BufferPrice>();
+    buffer->bufferMoney = data.start.bufferMoney;
+    buffer->EarningPerSecondField = earningText;
     auto* diamonds = Manager(s, managers, "Diamonds")->AddComponent<Diamonds>();
     diamonds->Diamond = data.start.Diamond;
     diamonds->text = diamondText;
@@ -331,13 +418,22 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     for (const UnitData& u : data.units) {
         Unit entry;
         entry.UnitType = u.type;
-        entry.ObjectToSpawn = s.LoadResource("UnitsClones", std::string(UnitTypeName(u.type)));
+        entry.ObjectToSpawn = s.LoadResource("Units", std::string(UnitTypeName(u.type)));
         *entry.Stats = UnitStats{u.price, u.earningPerSecond, u.damage, u.rateOfFire};
         entry.Particles = {u.startShootingParticle, u.hitZombieParticle};
         entry.Sprite = u.sprite;
         units->Units.push_back(std::move(entry));
     }
     Manager(s, managers, "UnitController")->AddComponent<UnitController>();
+    Manager(s, managers, "UnitPrice")->AddComponent<UnitPrice>();
+    Manager(s, managers, "BufferUnits")->AddComponent<BufferUnits>();
+    auto* spawner = Manager(s, managers, "UnitSpawner")->AddComponent<UnitSpawner>();
+    spawner->MinimumInterval = data.unitSpawner.MinimumInterval;
+    spawner->MaximumInterval = data.unitSpawner.MaximumInterval;
+    spawner->CreateButton = createButton;
+    spawner->BoxSprite = BoxTemplate(data.box);
+    Manager(s, managers, "Merger")->AddComponent<Merger>();
+    Manager(s, managers, "DragDrop")->AddComponent<DragDrop>()->Hand = HandTemplate();
     auto* tutorial = Manager(s, managers, "TutorialSistem")->AddComponent<TutorialSistem>();
     tutorial->TutorialSistemIsFinished = data.start.TutorialSistemIsFinished;
     tutorial->StartWaveTutorial = data.start.StartWaveTutorial;
@@ -351,10 +447,21 @@ nlohmann::json GameSceneBuilder::Snapshot(const Scene& s) {
     j["diamonds"] = Diamonds::Instance ? Diamonds::Instance->Diamond : 0;
     j["tiles_open"] = TileController::Instance ? TileController::Instance->AvailableTiles : 0;
     j["reach_level"] = UnitController::ReachLevel;
-    j["earning_per_second"] = StandIns::EarningPerSecond;
-    j["buffer"] = StandIns::BufferMonay;
-    j["boost_coefficient"] = StandIns::boostCoefficient;
+    j["earning_per_second"] = BufferPrice::EarningPerSecond;
+    j["buffer"] = BufferPrice::Instance ? BufferPrice::Instance->bufferMoney : 0;
+    j["boost_coefficient"] = BufferPrice::boostCoefficient;
     json units = json::array();
+    if (UnitSpawner::Instance) {
+        for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
+            const UnitScript* u = ref.get();
+            if (!u || u->gameObject()->IsDestroyed()) continue;
+            const GameObject* window = u->IamOnCombatTile.get();
+            units.push_back({{"type", std::string(UnitTypeName(u->UnitType))},
+                             {"tile", u->Tile ? u->Tile->GetTileIndex() : -1},
+                             {"boxed", !u->UnitSpawnerScript},
+                             {"window", window ? window->SiblingIndex() : -1}});
+        }
+    }
     json tiles = json::array();
     if (TileController::Instance) {
         for (const auto& ref : TileController::Instance->Tiles) {
@@ -367,13 +474,6 @@ nlohmann::json GameSceneBuilder::Snapshot(const Scene& s) {
                              {"locked", o->activeSelf() && o->tag == "LockTile"},
                              {"x", c.x},
                              {"y", c.y}});
-            if (const UnitScript* u = t->Unit.get()) {
-                const GameObject* window = u->IamOnCombatTile.get();
-                units.push_back({{"type", std::string(UnitTypeName(u->UnitType))},
-                                 {"tile", t->GetTileIndex()},
-                                 {"boxed", !u->UnitSpawnerScript},
-                                 {"window", window ? window->SiblingIndex() : -1}});
-            }
         }
     }
     j["units"] = units;

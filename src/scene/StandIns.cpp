@@ -1,34 +1,12 @@
 #include "scene/StandIns.h"
 
+#include "board/UnitController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "state/Statics.h"
 
 namespace mf {
-void StandIns::StartEarningFirstTime() {
-    if (!startEarning) LogInfo("earning started at {}/s", EarningPerSecond);
-    startEarning = true;
-}
-void StandIns::StopEarning() {
-    startEarning = false;
-}
-void StandIns::DecreaseEarningPerSecond(uint64_t amount) {
-    EarningPerSecond = EarningPerSecond > amount ? EarningPerSecond - amount : 0;
-}
-void StandIns::SetButton() {
-    buyButtonSet = true;
-}
-void StandIns::StartSpawning() {
-    freeBoxesRunning = true;
-}
-void StandIns::CreateButtonPressed() {
-    ++buyPresses;
-    LogInfo("buy button pressed (the spawner is not in yet)");
-}
-void StandIns::SpawnFreeItem(int level) {
-    LogInfo("free unit of level {} asked for", level);
-}
 void StandIns::FirstWave() {
     firstWaveTimerStarted = true;
 }
@@ -61,14 +39,26 @@ void StandIns::RestartShooting() {}
 void StandIns::PlaySound(const std::string& name) {
     LogInfo("sound {}", name);
 }
+void StandIns::IncreaseExperience(int steps) {
+    experienceGiven += steps;
+    userExperience += float(steps);
+}
+bool StandIns::FindSlotForUnit(UnitScript*) {
+    return false;
+}
+void StandIns::CallMyParrentBack(UnitScript*, float) {
+    LogInfo("unit called back from the house (the house is not in yet)");
+}
+float StandIns::QuarnKoeficijent() {
+    const float k = 1.6f - float(UnitController::ReachLevel) / 14.0f;
+    return k < 1.0f ? 1.0f : k;
+}
+void StandIns::TwelfthPart(Vec2) {
+    ++mergeStepsStarted;
+}
 void StandIns::Reset() {
-    EarningPerSecond = 5;
-    BufferMonay = 100;
-    boostCoefficient = 1.0f;
-    startEarning = false;
-    buyButtonSet = false;
-    freeBoxesRunning = false;
-    buyPresses = 0;
+    experienceGiven = 0;
+    mergeStepsStarted = 0;
     firstWaveTimerStarted = false;
     spawnerActive = true;
     zombieSaves = 0;

@@ -1,37 +1,33 @@
 #pragma once
-// Calls into features that are not in the game yet (earnings buffer, unit spawner, waves,
+// Calls into features that are not in the game yet (the house, waves,
 // zombie spawner, offline earnings, network clock, experience, boost, tutorial steps, audio).
 // Each entry does the least that keeps the callers honest: it records that it was asked, and
 // holds the few values the shell shows. Each feature replaces its entries when it lands.
+#include "platform/core/Math.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace mf {
+class UnitScript;
+
 class StandIns {
   public:
-    // Earnings buffer: the board's earning per second (base 5), the buffer and the boost.
-    static inline uint64_t EarningPerSecond = 5;
-    static inline uint64_t BufferMonay = 100;
-    static inline float boostCoefficient = 1.0f;
-    static inline bool startEarning = false;
-    static void StartEarningFirstTime();
-    static void StopEarning();
-    static void DecreaseEarningPerSecond(uint64_t amount);
-
-    // Unit spawner: the buy button and the free boxes.
-    static inline bool buyButtonSet = false;
-    static inline bool freeBoxesRunning = false;
-    static inline int buyPresses = 0;
-    static void SetButton();
-    static void StartSpawning();
-    static void CreateButtonPressed();
-    static void SpawnFreeItem(int level);
-
     // The house and experience, as the snapshot shows them.
     static inline int32_t houseNumber = 1;
     static inline float userExperience = 1.0f;
+    // Experience for a merge: the new level's number of steps.
+    static inline int experienceGiven = 0;
+    static void IncreaseExperience(int steps);
+
+    // The house's windows: none takes a unit yet, so a unit dropped on the house comes back.
+    static bool FindSlotForUnit(UnitScript* unit);
+    static void CallMyParrentBack(UnitScript* unit, float time);
+
+    // The zombie spawner's factor on the free-box pause: 1.6 - ReachLevel / 14, at least 1.
+    static float QuarnKoeficijent();
 
     // Waves.
     static inline bool firstWaveTimerStarted = false;
@@ -55,6 +51,9 @@ class StandIns {
     static void StartOpeningTutorial();
     static void ShopTutorial();
     static void SetTutorialOverlay(bool on);
+    // The opening tutorial's step after its merge, at the new unit's place.
+    static inline int mergeStepsStarted = 0;
+    static void TwelfthPart(Vec2 worldPosition);
 
     // The developer's bomb (a copy of the bomb template falling from the sky).
     static inline int bombsDropped = 0;

@@ -1,6 +1,8 @@
 #include "state/Coins.h"
 
 #include "platform/Services.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/NumberFormat.h"
@@ -19,6 +21,10 @@ void Coins::Start() {
     if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
 }
 
+void Coins::Update() {
+    if (scene().input.DevKeyDown(Key::O)) Increase(10000000.0f);
+}
+
 void Coins::OnDisable() {
     Save();
 }
@@ -28,8 +34,41 @@ void Coins::OnDestroy() {
 }
 
 void Coins::Increase(float x) {
-    _coin += x;
-    InitialValue();
+    StartRoutine(SetValuee(x, true));
+}
+
+void Coins::Decrease(float x) {
+    StartRoutine(SetValuee(-x, false));
+}
+
+Routine Coins::SetValuee(float number, bool increase) {
+    float shown = _coin;
+    float step = 0.0f;
+    if (number > 0.0f || _coin + number >= 0.0f) {
+        _coin += number;
+        step = number / float(CountSteps);
+    } else {
+        step = -_coin / float(CountSteps);
+        _coin = 0.0f;
+    }
+    for (int i = 0; i < CountSteps; ++i) {
+        co_await Wait(CountStepSeconds);
+        if (coinField) coinField->text = ToKMB(double(shown + step));
+        shown += step;
+        if (increase) {
+            Pulse(imageCoins.get());
+            Pulse(coinField ? coinField->gameObject() : nullptr);
+        }
+    }
+}
+
+void Coins::Pulse(GameObject* o) {
+    // Only from rest: a pulse already under way is not restarted by the next step.
+    if (!o || o->localScale != Vec2{1.0f, 1.0f}) return;
+    Ref<GameObject> ref = o;
+    scene().tweens.Scale(o, {1.3f, 1.3f}, 0.1f).OnComplete([ref] {
+        if (ref) ref->scene().tweens.Scale(ref.get(), {1.0f, 1.0f}, 0.1f);
+    });
 }
 
 void Coins::InitialValue() {
@@ -43,5 +82,9 @@ void Coins::Load() {
 void Coins::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveFloat(Statics::Coin, _coin);
+}
+
+void Coins::Izadji() {
+    scene().RequestQuit();
 }
 } // namespace mf

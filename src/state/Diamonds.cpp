@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
+#include "state/ShowMessage.h"
 #include "state/Statics.h"
 
 #include <string>
@@ -31,6 +32,16 @@ void Diamonds::OnDestroy() {
 void Diamonds::IncreaseDiamonds(int32_t x) {
     Diamond += x;
     SetValue();
+}
+
+bool Diamonds::CheckDiamonds(int32_t x) {
+    if (Diamond < x) {
+        if (ShowMessage::Instance) ShowMessage::Instance->NotEnoughtDiamonds();
+        return false;
+    }
+    Diamond -= x;
+    SetValue();
+    return true;
 }
 
 void Diamonds::SetValue() {

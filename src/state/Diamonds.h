@@ -16,6 +16,8 @@ class Diamonds : public Component {
     int32_t Diamond = 10;
     Ref<Text> text;
 
+    // Check and payment in one: too few shows the not-enough-diamonds message and changes nothing.
+    bool CheckDiamonds(int32_t x);
     bool JustCheckDiamonds(int32_t x) const { return Diamond >= x; }
     void IncreaseDiamonds(int32_t x);
     void SetValue();

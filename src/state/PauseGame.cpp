@@ -1,6 +1,9 @@
 #include "state/PauseGame.h"
 
 #include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitSpawner.h"
+#include "economy/BufferPrice.h"
 #include "platform/core/Scene.h"
 #include "scene/StandIns.h"
 #include "state/Coins.h"
@@ -16,20 +19,23 @@ void PauseGame::OnDestroy() {
 
 void PauseGame::Pause() {
     pause = true;
-    StandIns::StopEarning();
+    if (BufferPrice::Instance) BufferPrice::Instance->startEarning = false;
     StandIns::StopZombiesAndSpawner();
 }
 
 void PauseGame::Continue() {
     pause = false;
     StandIns::ResumeZombiesAndSpawner();
-    StandIns::StartEarningFirstTime();
-    StandIns::StartSpawning();
+    if (BufferPrice::Instance) BufferPrice::Instance->StartEarning();
+    if (UnitSpawner::Instance) UnitSpawner::Instance->StartSpawning();
     StandIns::RestartShooting();
 }
 
 void PauseGame::SpawnMaxLvlItem() {
-    StandIns::SpawnFreeItem(UnitController::ReachLevel);
+    UnitManager* catalog = UnitManager::Instance;
+    const int i = UnitController::ReachLevel - 1;
+    if (UnitSpawner::Instance && catalog && i >= 0 && i < int(catalog->Units.size()))
+        UnitSpawner::Instance->SpawnFreeItem(catalog->Units[size_t(i)]);
 }
 
 void PauseGame::GetExtraMoney() {

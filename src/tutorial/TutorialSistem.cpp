@@ -1,5 +1,7 @@
 #include "tutorial/TutorialSistem.h"
 
+#include "board/UnitSpawner.h"
+#include "economy/BufferPrice.h"
 #include "platform/Services.h"
 #include "platform/services/Analytics.h"
 #include "platform/storage/SaveStore.h"
@@ -37,9 +39,9 @@ void TutorialSistem::ContinueAfterTutorial() {
     TutorialSistemIsActive = false;
     if (PauseGame::Instance && PauseGame::Instance->pause) PauseGame::Instance->Continue();
     StandIns::FirstWave();
-    StandIns::SetButton();
-    StandIns::StartEarningFirstTime();
-    StandIns::StartSpawning();
+    if (UnitSpawner::Instance) UnitSpawner::Instance->SetButton();
+    if (BufferPrice::Instance) BufferPrice::Instance->StartEarningFirstTime();
+    if (UnitSpawner::Instance) UnitSpawner::Instance->StartSpawning();
     if (TutorialSistemIsFinished) return;
     if (Analytics* analytics = Services::analytics) {
         if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});

@@ -137,7 +137,9 @@ TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::file_size(dir / "s.png") > 1000);
     nlohmann::json j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["coins"], 20000);
+    // The buy button bought the first unit for its price.
+    EXPECT_EQ(j["coins"], 19000);
+    EXPECT_EQ(j["units"].size(), 1u);
     EXPECT_EQ(j["panels"], nlohmann::json::array({"Shop"}));
     EXPECT_TRUE(fs::exists(dir / "save" / "mergefront.log"));
 }

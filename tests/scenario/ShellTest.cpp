@@ -7,6 +7,8 @@
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
+#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -69,7 +71,7 @@ GameData ShippedData() {
 
 TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     auto s = Start();
-    s->RunSeconds(1.0);
+    s->RunSeconds(0.9); // before the first earning tick
     const json j = s->Snapshot();
     EXPECT_EQ(j["coins"], 20000);
     EXPECT_EQ(j["diamonds"], ShippedData().start.Diamond);
@@ -94,8 +96,9 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_FLOAT_EQ(j["tiles"][0]["x"].get<float>(), ShippedData().board.tiles[0].x);
     EXPECT_FLOAT_EQ(j["tiles"][0]["y"].get<float>(), ShippedData().board.tiles[0].y);
     // The hand-over ran: first wave timer, buy button, earning, free boxes.
-    EXPECT_TRUE(StandIns::firstWaveTimerStarted && StandIns::buyButtonSet && StandIns::startEarning &&
-                StandIns::freeBoxesRunning);
+    EXPECT_TRUE(StandIns::firstWaveTimerStarted && BufferPrice::Instance->startEarning &&
+                UnitSpawner::Instance->SpawningCubesAreActivated);
+    EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "1K");
     EXPECT_TRUE(s->scene().keepScreenAwake);
     EXPECT_EQ(s->scene().targetFrameRate, 100);
     int ignored = 0;
@@ -258,11 +261,11 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     EXPECT_TRUE(DragDrop::PanelExsist);
     // The announcement holds the battle and the economy until it is closed.
     EXPECT_TRUE(PauseGame::Instance->pause);
-    EXPECT_FALSE(StandIns::startEarning);
+    EXPECT_FALSE(BufferPrice::Instance->startEarning);
     Play(*s, "at 1.5 button QuitButton\n", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
     EXPECT_FALSE(PauseGame::Instance->pause);
-    EXPECT_TRUE(StandIns::startEarning);
+    EXPECT_TRUE(BufferPrice::Instance->startEarning);
     EXPECT_FALSE(DragDrop::PanelExsist);
     // A level already reached is no news.
     EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::First)->UnitType, UnitType::Second);
@@ -301,11 +304,11 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
         auto s = Start(newPlayer);
         s->RunSeconds(0.2);
         ASSERT_TRUE(TutorialSistem::Instance->TutorialSistemIsActive);
-        EXPECT_FALSE(StandIns::startEarning);
+        EXPECT_FALSE(BufferPrice::Instance->startEarning);
         PauseGame::Instance->Pause();
         TutorialSistem::Instance->ContinueAfterTutorial();
         EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
-        EXPECT_TRUE(StandIns::firstWaveTimerStarted && StandIns::startEarning && StandIns::freeBoxesRunning);
+        EXPECT_TRUE(StandIns::firstWaveTimerStarted && BufferPrice::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
         s->SendToBackground();
     }
@@ -313,7 +316,7 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     auto s = Start(newPlayer);
     s->RunSeconds(0.2);
     EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
-    EXPECT_TRUE(StandIns::startEarning);
+    EXPECT_TRUE(BufferPrice::Instance->startEarning);
     EXPECT_EQ(CountOf(folder / "analytics.jsonl", "fb_mobile_tutorial_completion"), 1);
 }
 
@@ -390,10 +393,13 @@ TEST_F(ShellTest, TheCatalogHasATemplatePerLevelAndAUnitShowsOnItsTile) {
     ASSERT_TRUE(unit);
     unit->UnitStats = units[0].Stats;
     unit->SetTile(tile);
+    UnitSpawner::Instance->UnitsExist.emplace_back(unit);
     EXPECT_EQ(tile->UnitType, UnitType::First);
     const json j = s->Snapshot();
     EXPECT_EQ(j["units"], json::array({{{"type", "First"}, {"tile", 2}, {"boxed", true}, {"window", -1}}}));
     tile->ResetUnitType();
     EXPECT_EQ(tile->UnitType, UnitType::None);
+    s->scene().Destroy(o);
+    s->RunSeconds(0.05);
     EXPECT_EQ(s->Snapshot()["units"], json::array());
 }

@@ -1,0 +1,37 @@
+#pragma once
+// A box waiting on a tile with a unit inside. It opens once, by its timer or by a tap,
+// whichever comes first: the lid flies off, the unit grows out, and the unit's rate joins the
+// board's earning at that moment. Sits on child 0 of the box object (the part a finger taps).
+#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <functional>
+
+namespace mf {
+class UnitScript;
+
+class BoxProperty : public Component {
+  public:
+    Vector3 Scale{1, 1, 1};
+    Vector3 PositionOnTile{};
+    float timeToOpenBox = 5.0f;
+    Ref<UnitScript> UnitInThisBox;
+    // The opening state of the box ("otvaranje"); set once, by the first opening.
+    bool otvaranje = false;
+    // Length of the opening animation ("otvaranje ammo box-a").
+    float openingClipLength = 0.6f;
+    // What opening does to the unit: bind it to the spawner and grow it.
+    std::function<void()> Do;
+
+    void OpenBox();
+    void Start() override;
+
+  private:
+    Routine OpenBoxRoutine();
+    Routine DestroyBox(float time);
+    // The lid flies off and the box shows its open side.
+    void PlayOpening(float seconds);
+    void FadeSprites(float seconds);
+};
+} // namespace mf

@@ -1,0 +1,19 @@
+#pragma once
+// Boxes that found the board full wait here, first in first out, and drop one per frame as
+// tiles free up.
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+#include <vector>
+
+namespace mf {
+class BufferUnits : public Component {
+  public:
+    static inline BufferUnits* Instance = nullptr;
+    std::vector<const Template*> units;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+} // namespace mf

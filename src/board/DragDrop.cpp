@@ -1,0 +1,365 @@
+#include "board/DragDrop.h"
+
+#include "board/BoxProperty.h"
+#include "board/HitBox.h"
+#include "board/Merger.h"
+#include "board/Tile.h"
+#include "board/UnitCloneScript.h"
+#include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
+#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scene/StandIns.h"
+#include "state/SceneController.h"
+#include "state/ShowMessage.h"
+#include "tutorial/TutorialSistem.h"
+
+namespace mf {
+namespace {
+constexpr int HeldOrder = 50;
+constexpr int RestingOrder = 5;
+
+Vec2 Flat(const Vector3& v) {
+    return {v.x, v.y};
+}
+
+bool TutorialActive() {
+    return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive;
+}
+
+void SetOrder(UnitScript* u, int order) {
+    if (auto* sprite = u->gameObject()->GetComponent<SpriteRenderer>()) sprite->orderInLayer = order;
+}
+} // namespace
+
+void DragDrop::Awake() {
+    Instance = this;
+    for (const Template& t : scene().LoadAll("UnitsClones"))
+        UnitsClone.push_back(&t);
+    TimeLeft = waitTime;
+}
+
+void DragDrop::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void DragDrop::Update() {
+    const TutorialSistem* tutorial = TutorialSistem::Instance;
+    if ((tutorial && tutorial->NarratorIsActive) || !TileAvailable || ObjectIsMoving) return;
+    if (PanelExsist) {
+        ResetTimer();
+        return;
+    }
+    if (TimeLeft > -1.0f) TimeLeft -= scene().time.deltaTime;
+    if (TimeLeft <= 0.0f) FindTwoSameItames();
+
+    const Input& in = scene().input;
+    const Vec2 p = in.PointerWorld();
+    if (!_unit && in.PointerDownForWorld()) Press(p);
+    if (UnitScript* u = _unit.get(); u && in.PointerHeld()) {
+        u->gameObject()->SetPosition(p);
+        SetOrder(u, HeldOrder);
+    }
+    if (UnitScript* u = _unit.get(); u && in.PointerUp()) {
+        SetOrder(u, RestingOrder);
+        Release(p);
+    }
+}
+
+void DragDrop::Press(Vec2 p) {
+    ResetTimer();
+    for (GameObject* hit : HitBox::OverlapPointAll(scene(), p)) {
+        const std::string& tag = hit->tag;
+        if (tag == "Box") {
+            if (auto* box = hit->GetComponent<BoxProperty>()) box->OpenBox();
+            return;
+        }
+        if (tag == "Window") {
+            LogInfo("{}", tag);
+            return;
+        }
+        if (tag == "Unit") {
+            auto* u = hit->GetComponent<UnitScript>();
+            if (u && !_unit) {
+                _unit = u;
+                CreateCloneOfCurrentObject(u);
+            }
+            continue;
+        }
+        if (tag == "UnitClone") {
+            if (TutorialSistem::Instance && !TutorialSistem::Instance->AllowPlayerToGetWeaponBack) continue;
+            if (auto* clone = hit->GetComponent<UnitCloneScript>()) clone->CallMyParrentBack(0.3f);
+            return;
+        }
+        if (tag == "LockTile") {
+            if (SceneController::Instance) SceneController::Instance->OpenMembership();
+            continue;
+        }
+    }
+}
+
+void DragDrop::Release(Vec2 p) {
+    UnitScript* u = _unit.get();
+    const std::vector<GameObject*> hits = HitBox::OverlapPointAll(scene(), p);
+    if (hits.empty() || (hits.size() == 1 && hits[0]->tag != "Combat")) {
+        SendBack(u);
+        return;
+    }
+    for (GameObject* hit : hits) {
+        const std::string& tag = hit->tag;
+        if (tag == "Window") {
+            // Left where it was let go, still held: the next press drags it on.
+            LogInfo("{}", tag);
+            return;
+        }
+        if (tag == "UnitClone" || tag == "LockTile") {
+            SendBack(u);
+            return;
+        }
+        if (tag == "Floor") {
+            SendBack(u);
+            continue;
+        }
+        if (tag == "Tile") {
+            TileRules(u, hit->GetComponent<Tile>());
+            return;
+        }
+        if (tag == "Unit") {
+            auto* other = hit->GetComponent<UnitScript>();
+            if (!other || other == u) continue;
+            MergeWith(u, other);
+            return;
+        }
+        if (tag == "Combat") {
+            HouseRules(u);
+            return;
+        }
+        if (tag == "Trash") {
+            TrashRules(u);
+            return;
+        }
+    }
+}
+
+void DragDrop::MergeWith(UnitScript* u, UnitScript* other) {
+    ObjectIsMoving = true;
+    if (Merger::Instance) {
+        Merger::Instance->Merge(u);
+        Merger::Instance->Merge(other);
+    } else {
+        ObjectIsMoving = false;
+    }
+    ReleaseUnit();
+    DestroyUnitClone();
+}
+
+void DragDrop::TileRules(UnitScript* u, Tile* t) {
+    if (!t) {
+        SendBack(u);
+        return;
+    }
+    if (TutorialActive()) {
+        if (t->Unit && t != u->Tile.get()) {
+            MergeWith(u, t->Unit.get());
+        } else {
+            SendBack(u);
+            DestroyUnitClone();
+            LogInfo("Vracam ga nazad zato sto je Tutorial aktivan a nije pogodio tile sa itemom");
+        }
+        return;
+    }
+    if (t->CloneIsOnThisTile) {
+        if (const Tile* own = u->Tile.get()) {
+            const GameObject* o = own->gameObject();
+            LogInfo("tile {} {}, {} / local {}, {}", own->GetTileIndex(), o->position().x, o->position().y,
+                    o->localPosition.x, o->localPosition.y);
+        }
+        SendBack(u);
+        return;
+    }
+    if (t == u->Tile.get()) {
+        SendBack(u);
+        DestroyUnitClone();
+        LogInfo("Isti tile");
+        return;
+    }
+    if (t->Unit) {
+        MergeWith(u, t->Unit.get());
+        return;
+    }
+    if (Tile* old = u->Tile.get()) old->CloneIsOnThisTile = false;
+    SwapTile(u, t);
+    StartRoutine(ResumeAnimation(u));
+    ReleaseUnit();
+    DestroyUnitClone();
+}
+
+void DragDrop::HouseRules(UnitScript* u) {
+    if (TutorialSistem::Instance && TutorialSistem::Instance->MergeItems) {
+        SendBack(u);
+        DestroyUnitClone();
+        LogInfo("Moramo da mergujemo Iteme");
+        return;
+    }
+    if (StandIns::FindSlotForUnit(u)) {
+        // The placeholder keeps the tile until the unit comes back from its window.
+        u->gameObject()->tag = "Untagged";
+    } else {
+        SendBack(u);
+        if (ShowMessage::Instance) ShowMessage::Instance->NoMoreSpaceCombat();
+    }
+    ReleaseUnit();
+}
+
+void DragDrop::TrashRules(UnitScript* u) {
+    if (TutorialActive()) {
+        SendBack(u);
+        DestroyUnitClone();
+        LogInfo("Ne moze da se obrise zato sto je Tutorial aktivan");
+        return;
+    }
+    if (Tile* t = u->Tile.get()) t->ResetUnitType();
+    GameObject* o = u->gameObject();
+    // No longer a unit on the board while it shrinks away: nobody may pick it up again.
+    o->tag = "Untagged";
+    Ref<GameObject> unitRef = o;
+    Ref<GameObject> clone = obj;
+    scene().tweens.Scale(o, {0, 0}, 0.2f).OnComplete([unitRef, clone] {
+        if (clone) clone->scene().Destroy(clone.get());
+        if (unitRef) unitRef->scene().Destroy(unitRef.get());
+    });
+    ReleaseUnit();
+}
+
+void DragDrop::SendBack(UnitScript* u) {
+    if (!u) return;
+    ObjectIsMoving = true;
+    Ref<UnitScript> ref = u;
+    scene()
+        .tweens.LocalMove(u->gameObject(), Flat(u->PositionOnTile), _timeToGoBackOnTile)
+        .OnComplete([this, ref] {
+            ObjectIsMoving = false;
+            if (obj) DestroyUnitClone();
+            if (_unit == ref) _unit = nullptr;
+        })
+        .SetOwner(this);
+    StartRoutine(ResumeAnimation(ref));
+}
+
+void DragDrop::ReleaseUnit() {
+    _unit = nullptr;
+}
+
+Routine DragDrop::ResumeAnimation(Ref<UnitScript> x) {
+    co_await Wait(_timeToGoBackOnTile);
+    // The engine has no animator on units yet: the idle animation resumes here once it does.
+    (void)x;
+}
+
+void DragDrop::ResetTimer() {
+    SpawnHand = false;
+    TimeLeft = waitTime;
+    if (HandShown) {
+        scene().Destroy(HandShown.get());
+        HandShown = nullptr;
+    }
+}
+
+void DragDrop::CreateCloneOfCurrentObject(UnitScript* objekat) {
+    const Template* found = nullptr;
+    for (const Template* t : UnitsClone)
+        if (t->name == UnitTypeName(objekat->UnitType)) {
+            found = t;
+            break;
+        }
+    Tile* tile = objekat->Tile.get();
+    if (!found || !tile) return;
+    GameObject* copy = scene().Instantiate(*found, objekat->gameObject()->position(), tile->gameObject());
+    if (auto* clone = copy->GetComponent<UnitCloneScript>()) {
+        clone->Parent = objekat;
+        clone->tile = tile;
+        clone->type = objekat->UnitType;
+    }
+    tile->TurnBackButton(true);
+    copy->localScale = Flat(objekat->Scale);
+    UnitsCloneExistingObjects.emplace_back(copy);
+    tile->CloneIsOnThisTile = true;
+    ChangeOpacity(copy, 0.5f);
+    obj = copy;
+}
+
+void DragDrop::DestroyUnitClone() {
+    GameObject* copy = obj.get();
+    if (!copy) return;
+    if (auto* clone = copy->GetComponent<UnitCloneScript>())
+        if (Tile* t = clone->tile.get()) t->TurnBackButton(false);
+    scene().Destroy(copy);
+    obj = nullptr;
+}
+
+void DragDrop::SwapTile(UnitScript* unitScript, Tile* tile) {
+    GameObject* o = unitScript->gameObject();
+    scene().tweens.Kill(o);
+    if (Tile* old = unitScript->Tile.get()) old->ResetUnitType();
+    tile->TurnBackButton(false);
+    unitScript->SetTile(tile);
+    o->SetParent(tile->gameObject(), true);
+    ObjectIsMoving = true;
+    StartRoutine(ResumeAnimation(unitScript));
+    scene().tweens.LocalMove(o, Flat(unitScript->PositionOnTile), _timeToGoBackOnTile).OnComplete([] {
+        ObjectIsMoving = false;
+    });
+}
+
+void DragDrop::ChangeOpacity(GameObject* o, float value) {
+    if (auto* sprite = o->GetComponent<SpriteRenderer>()) sprite->color = {1, 1, 1, value};
+}
+
+void DragDrop::FindTwoSameItames() {
+    if (SpawnHand) return;
+    SpawnHand = true;
+    if (!UnitSpawner::Instance) return;
+    const auto& units = UnitSpawner::Instance->UnitsExist;
+    auto usable = [](const UnitScript* u) {
+        return u && !u->IamOnCombatTile && u->UnitSpawnerScript && u->Tile && !u->gameObject()->IsDestroyed();
+    };
+    for (size_t i = 0; i < units.size(); ++i) {
+        const UnitScript* a = units[i].get();
+        if (!usable(a)) continue;
+        for (size_t j = 0; j < units.size(); ++j) {
+            const UnitScript* b = units[j].get();
+            if (j == i || !usable(b) || b->UnitType != a->UnitType) continue;
+            SpawnMouse(a->Tile.get(), b->Tile.get());
+            return;
+        }
+    }
+    ResetTimer();
+}
+
+void DragDrop::SpawnMouse(Tile* first, Tile* second) {
+    if (!Hand.build) return;
+    GameObject* hand = scene().Instantiate(Hand, gameObject());
+    hand->localPosition = gameObject()->InverseTransformPoint(first->gameObject()->position());
+    hand->localScale = {0, 0};
+    HandShown = hand;
+    Ref<GameObject> ref = hand;
+    Ref<Tile> a = first, b = second;
+    scene().tweens.Scale(hand, {1.05f, 1.05f}, 0.2f).OnComplete([this, ref, a, b] {
+        if (!ref) return;
+        scene().tweens.Scale(ref.get(), {0.95f, 0.95f}, 0.1f).OnComplete([this, ref, a, b] {
+            if (ref) StartRoutine(MovingMouse(a, b));
+        });
+    });
+}
+
+Routine DragDrop::MovingMouse(Ref<Tile> first, Ref<Tile> second) {
+    while (SpawnHand && HandShown && first && second) {
+        GameObject* hand = HandShown.get();
+        hand->localPosition = gameObject()->InverseTransformPoint(first->gameObject()->position());
+        scene().tweens.LocalMove(hand, gameObject()->InverseTransformPoint(second->gameObject()->position()),
+                                 0.5f);
+        co_await Wait(1.5f);
+    }
+}
+} // namespace mf

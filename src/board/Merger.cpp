@@ -1,0 +1,152 @@
+#include "board/Merger.h"
+
+#include "board/DragDrop.h"
+#include "board/Tile.h"
+#include "board/TileManager.h"
+#include "board/UnitManager.h"
+#include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scene/StandIns.h"
+#include "tutorial/TutorialSistem.h"
+
+namespace mf {
+namespace {
+constexpr float MoveSeconds = 0.2f;
+
+Vec2 Flat(const Vector3& v) {
+    return {v.x, v.y};
+}
+
+void PlaySFX(const char* name) {
+    if (Services::audio) Services::audio->PlaySFX(name);
+}
+} // namespace
+
+void Merger::Awake() {
+    Instance = this;
+    _tileManager = TileManager::Instance;
+    _unitManager = UnitManager::Instance;
+}
+
+void Merger::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Merger::Merge(UnitScript* unit) {
+    if (!_unit) {
+        _unit = unit;
+        return;
+    }
+    if (_unit.get() == unit) {
+        _unit = nullptr;
+        return;
+    }
+    UnitScript* first = _unit.get();
+    if (first->UnitType == unit->UnitType)
+        Merge(first, unit);
+    else
+        SwitchPlaces(first, unit);
+}
+
+void Merger::Merge(UnitScript* first, UnitScript* second) {
+    PlaySFX("Selection");
+    PlaySFX("Pop_A");
+    const Unit* next = _unitManager ? _unitManager->GetNextUnit(first->UnitType) : nullptr;
+    if (!next) {
+        SwitchPlaces(first, second);
+        return;
+    }
+    Ref<UnitScript> a = first, b = second;
+    scene()
+        .tweens.Move(first->gameObject(), second->gameObject()->position(), MoveSeconds)
+        .OnComplete([this, a, b, next] { Arrived(a, b, next); })
+        .SetOwner(this);
+}
+
+void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* next) {
+    if (!first || !second) {
+        _unit = nullptr;
+        DragDrop::ObjectIsMoving = false;
+        return;
+    }
+    Ref<Tile> target = second->Tile;
+    if (Tile* own = first->Tile.get()) own->Unit = nullptr;
+    scene().Destroy(second->gameObject());
+    GameObject* o = first->gameObject();
+    if (GameObject* glow = o->child(1)) glow->SetActive(true);
+    scene().tweens.ColorTo(o, {1, 1, 1, 0}, SpeedAnimation);
+    scene()
+        .tweens.Scale(o, o->localScale + o->localScale / 100.0f * 40.0f, SpeedAnimation)
+        .OnComplete([this, first, target, next] { Grown(first, target, next); })
+        .SetOwner(this);
+}
+
+void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
+    if (first && _tileManager) _tileManager->ResetTile(first->Tile.get());
+    UnitScript* made = nullptr;
+    if (next && next->ObjectToSpawn && target) {
+        GameObject* o = scene().Instantiate(*next->ObjectToSpawn, target->gameObject());
+        made = o->GetComponent<UnitScript>();
+        if (made) {
+            made->UnitStats = next->Stats;
+            made->SetTile(target.get());
+            o->localPosition = Flat(made->PositionOnTile);
+            auto* sprite = o->GetComponent<SpriteRenderer>();
+            if (sprite) sprite->color = {1, 1, 1, 0};
+            GameObject* glow = o->child(1);
+            if (glow) glow->SetActive(true);
+            made->UnitSpawnerScript = UnitSpawner::Instance;
+            if (UnitSpawner::Instance) UnitSpawner::Instance->UnitsExist.emplace_back(made);
+            made->CountEarning();
+            Ref<GameObject> glowRef = glow;
+            scene().tweens.ColorTo(o, {1, 1, 1, 1}, SpeedAnimation).OnComplete([glowRef] {
+                if (!glowRef) return;
+                glowRef->SetActive(false);
+                if (auto* g = glowRef->GetComponent<SpriteRenderer>()) g->color = {1, 1, 1, 1};
+            });
+            const Vec2 rest = Flat(made->Scale);
+            o->localScale = rest * 1.4f;
+            scene().tweens.Scale(o, rest, SpeedAnimation).OnComplete([glowRef] {
+                if (glowRef)
+                    if (auto* g = glowRef->GetComponent<SpriteRenderer>()) g->color = {1, 1, 1, 1};
+            });
+        }
+    }
+    if (first) scene().Destroy(first->gameObject());
+    if (made && _unitManager) StandIns::IncreaseExperience(_unitManager->GetIndexFromList(made->UnitType));
+    _unit = nullptr;
+    DragDrop::ObjectIsMoving = false;
+    if (made && TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive)
+        StandIns::TwelfthPart(made->gameObject()->position());
+}
+
+void Merger::SwitchCoordinates(UnitScript* first, UnitScript* second) {
+    Tile* firstTile = first->Tile.get();
+    Tile* secondTile = second->Tile.get();
+    if (!firstTile || !secondTile) return;
+    first->SetTile(secondTile);
+    first->gameObject()->SetParent(secondTile->gameObject(), true);
+    second->SetTile(firstTile);
+    second->gameObject()->SetParent(firstTile->gameObject(), true);
+    firstTile->CloneIsOnThisTile = false;
+}
+
+void Merger::SwitchPlaces(UnitScript* first, UnitScript* second) {
+    LogInfo("Switch");
+    SwitchCoordinates(first, second);
+    scene().tweens.LocalMove(first->gameObject(), Flat(first->PositionOnTile), MoveSeconds);
+    scene()
+        .tweens.LocalMove(second->gameObject(), Flat(second->PositionOnTile), MoveSeconds)
+        .OnComplete([this] {
+            _unit = nullptr;
+            DragDrop::ObjectIsMoving = false;
+        })
+        .SetOwner(this);
+}
+} // namespace mf

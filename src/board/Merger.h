@@ -1,0 +1,37 @@
+#pragma once
+// Two units dropped onto each other: of one level they melt into one unit of the next level on
+// the target's tile, with a grow-and-flash and experience for the player; of different levels
+// (or both of the last level) they trade tiles. Input waits until the animation is over.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace mf {
+class Tile;
+class TileManager;
+class UnitManager;
+class UnitScript;
+struct Unit;
+
+class Merger : public Component {
+  public:
+    static inline Merger* Instance = nullptr;
+
+    TileManager* _tileManager = nullptr;
+    UnitManager* _unitManager = nullptr;
+    Ref<UnitScript> _unit; // the first of a pair, waiting for its partner
+    float SpeedAnimation = 0.1f;
+
+    // Collects the pair: the first call stores the unit, the second acts on both.
+    void Merge(UnitScript* unit);
+    void Merge(UnitScript* first, UnitScript* second);
+    void SwitchPlaces(UnitScript* first, UnitScript* second);
+    void SwitchCoordinates(UnitScript* first, UnitScript* second);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* next);
+    void Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next);
+};
+} // namespace mf

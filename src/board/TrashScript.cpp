@@ -1,0 +1,18 @@
+#include "board/TrashScript.h"
+
+#include "board/DragDrop.h"
+#include "board/HitBox.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace mf {
+void TrashScript::Update() {
+    const HitBox* box = gameObject()->GetComponent<HitBox>();
+    const bool over = box && DragDrop::Instance && DragDrop::Instance->UnitExist() &&
+                      box->Contains(scene().input.PointerWorld());
+    if (over == _over) return;
+    _over = over;
+    const float s = over ? 1.4f : 1.0f;
+    scene().tweens.Scale(gameObject(), {s, s}, 0.1f);
+}
+} // namespace mf

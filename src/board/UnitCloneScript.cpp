@@ -1,0 +1,25 @@
+#include "board/UnitCloneScript.h"
+
+#include "board/DragDrop.h"
+#include "board/Tile.h"
+#include "board/UnitScript.h"
+#include "scene/StandIns.h"
+
+#include <algorithm>
+
+namespace mf {
+void UnitCloneScript::CallMyParrentBack(float time) {
+    StandIns::CallMyParrentBack(Parent.get(), time);
+}
+
+void UnitCloneScript::OnDestroy() {
+    if (DragDrop* dd = DragDrop::Instance) {
+        auto& list = dd->UnitsCloneExistingObjects;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const Ref<GameObject>& o) { return !o || o.get() == gameObject(); }),
+                   list.end());
+    }
+    mf::Tile* t = Parent && Parent->Tile ? Parent->Tile.get() : tile.get();
+    if (t) t->CloneIsOnThisTile = false;
+}
+} // namespace mf

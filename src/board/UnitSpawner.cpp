@@ -1,0 +1,300 @@
+#include "board/UnitSpawner.h"
+
+#include "board/BoxProperty.h"
+#include "board/BufferUnits.h"
+#include "board/Tile.h"
+#include "board/TileController.h"
+#include "board/TileManager.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitPrice.h"
+#include "board/UnitScript.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+#include "scene/StandIns.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
+#include "state/NumberFormat.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/ShowMessage.h"
+#include "state/Statics.h"
+#include "tutorial/TutorialSistem.h"
+
+#include <algorithm>
+
+namespace mf {
+namespace {
+Vec2 Flat(const Vector3& v) {
+    return {v.x, v.y};
+}
+
+bool TutorialFinished() {
+    return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsFinished;
+}
+} // namespace
+
+void UnitSpawner::Awake() {
+    Instance = this;
+    _unitManager = UnitManager::Instance;
+    _unitController = UnitController::Instance;
+    _bufferUnits = BufferUnits::Instance;
+}
+
+void UnitSpawner::Start() {
+    LoadExistingItems();
+    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    if (TutorialFinished()) {
+        SetButton();
+        StartSpawning();
+    }
+}
+
+void UnitSpawner::OnDisable() {
+    Save();
+}
+
+void UnitSpawner::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+const Unit* UnitSpawner::EntryOf(mf::UnitType type) const {
+    if (!_unitManager) return nullptr;
+    for (const Unit& u : _unitManager->Units)
+        if (u.UnitType == type) return &u;
+    return nullptr;
+}
+
+void UnitSpawner::GetValueForObject(UnitScript* x) const {
+    if (const Unit* u = x ? EntryOf(x->UnitType) : nullptr) x->UnitStats = u->Stats;
+}
+
+UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
+    GameObject* o = scene().Instantiate(item, tile->gameObject());
+    auto* unit = o->GetComponent<UnitScript>();
+    if (!unit) {
+        scene().Destroy(o);
+        return nullptr;
+    }
+    GetValueForObject(unit);
+    unit->SetTile(tile);
+    o->localScale = Flat(unit->Scale);
+    o->localPosition = Flat(unit->PositionOnTile);
+    unit->UnitSpawnerScript = this;
+    UnitsExist.emplace_back(unit);
+    unit->CountEarning();
+    return unit;
+}
+
+UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
+    if (!tile || !BoxSprite.build) return nullptr;
+    GameObject* box = scene().Instantiate(BoxSprite, tile->gameObject());
+    tile->CloneIsOnThisTile = true;
+    GameObject* lid = box->child(0);
+    auto* property = lid ? lid->GetComponent<BoxProperty>() : nullptr;
+    if (property) {
+        box->localScale = Flat(property->Scale);
+        box->localPosition = Flat(property->PositionOnTile);
+    }
+    GameObject* o = scene().Instantiate(item, tile->gameObject()->position(), tile->gameObject());
+    auto* unit = o->GetComponent<UnitScript>();
+    if (!unit) {
+        scene().Destroy(o);
+        return nullptr;
+    }
+    GetValueForObject(unit);
+    unit->SetTile(tile);
+    o->localPosition = Flat(unit->PositionOnTile);
+    o->localScale = {0, 0};
+    if (property) {
+        property->UnitInThisBox = unit;
+        Ref<UnitScript> ref = unit;
+        Ref<Component> self = this;
+        property->Do = [ref, self] {
+            if (!ref) return;
+            ref->UnitSpawnerScript = self;
+            ref->scene().tweens.Scale(ref->gameObject(), Flat(ref->Scale), 0.2f).SetEase(Ease::OutBack);
+        };
+    }
+    UnitsExist.emplace_back(unit);
+    return unit;
+}
+
+UnitScript* UnitSpawner::SpawnExistingItem(mf::UnitType type, int32_t tileIndex) {
+    const Unit* entry = EntryOf(type);
+    Tile* tile = TileController::Instance ? TileController::Instance->GetTileWithIndex(tileIndex) : nullptr;
+    // Only onto a free open tile: a stored entry never names another, a damaged one might.
+    if (!entry || !entry->ObjectToSpawn || !tile || !tile->Visible || tile->UnitType != mf::UnitType::None)
+        return nullptr;
+    return MakeUnitAt(tile, *entry->ObjectToSpawn);
+}
+
+void UnitSpawner::SpawnFreeItem(const Unit& un) {
+    Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
+    if (tile && un.ObjectToSpawn) MakeUnitAt(tile, *un.ObjectToSpawn);
+    SetButton();
+}
+
+void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
+    for (int32_t i = 0; i < NumberOfItems; ++i) {
+        Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
+        const Template* t = item ? item : RandomRecomendedUnit();
+        if (!t) continue;
+        if (tile)
+            CreateBox(tile, *t);
+        else if (_bufferUnits)
+            _bufferUnits->units.push_back(t);
+    }
+}
+
+void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, bool diamonds, int32_t price) {
+    if (ShowMessage::Instance && ShowMessage::Instance->MessageIsVisible) return;
+    Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
+    if (!tile) {
+        if (ShowMessage::Instance) ShowMessage::Instance->NoMoreTiles();
+        return;
+    }
+    if (!un.ObjectToSpawn) return;
+    if (ADS) {
+        CreateBox(tile, *un.ObjectToSpawn);
+        return;
+    }
+    if (diamonds) {
+        if (!Diamonds::Instance || !Diamonds::Instance->CheckDiamonds(price)) return;
+        CreateBox(tile, *un.ObjectToSpawn);
+        return;
+    }
+    const float cost = un.Stats->Price * UnitPrice::GetPrecentage();
+    if (!Coins::Instance || !Coins::Instance->CheckCoins(double(cost))) {
+        LogInfo("Nemas dovoljno novca!");
+        if (ShowMessage::Instance) ShowMessage::Instance->NotEnoughtCoins();
+        return;
+    }
+    Coins::Instance->Decrease(cost);
+    if (createBox)
+        CreateBox(tile, *un.ObjectToSpawn);
+    else
+        MakeUnitAt(tile, *un.ObjectToSpawn);
+    UnitPrice::IncreasePriceOfItem(un.Stats->Price);
+    SetButton();
+}
+
+const Unit* UnitSpawner::RecomendedUnit() const {
+    if (!_unitManager || !_unitController || _unitManager->Units.empty()) return nullptr;
+    const size_t i = std::min(size_t(std::max(0, _unitController->FindIndexOfRecomendedItem())),
+                              _unitManager->Units.size() - 1);
+    return &_unitManager->Units[i];
+}
+
+const Template* UnitSpawner::RandomRecomendedUnit() {
+    if (!_unitManager || !_unitController || _unitManager->Units.empty()) return nullptr;
+    const int i = _unitController->RandomRecomendedItem(scene().random);
+    const size_t k = std::min(size_t(std::max(0, i)), _unitManager->Units.size() - 1);
+    return _unitManager->Units[k].ObjectToSpawn;
+}
+
+void UnitSpawner::SetButton() {
+    const Unit* item = RecomendedUnit();
+    Button* button = CreateButton.get();
+    if (!item || !button) return;
+    GameObject* o = button->gameObject();
+    if (GameObject* label = o->child(0))
+        if (auto* text = label->GetComponent<Text>())
+            text->text = ToKMB(double(item->Stats->Price * UnitPrice::GetPrecentage()));
+    if (GameObject* picture = o->child(1))
+        if (auto* image = picture->GetComponent<Image>()) {
+            image->sprite = item->Sprite;
+            image->color = Color::White();
+        }
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([this, item] { SpawnUnitOnClick(*item, false, false, false, 0); });
+}
+
+void UnitSpawner::StartSpawning() {
+    if (SpawningCubesAreActivated) return;
+    SpawningCubesAreActivated = true;
+    StartRoutine(Spawn());
+}
+
+Routine UnitSpawner::Spawn() {
+    auto paused = [] { return PauseGame::Instance && PauseGame::Instance->pause; };
+    while (true) {
+        if (paused()) {
+            SpawningCubesAreActivated = false;
+            co_return;
+        }
+        const float r = scene().random.Range(MinimumInterval, MaximumInterval);
+        const float k = StandIns::QuarnKoeficijent();
+        float w = r / k / k;
+        LogInfo(" Interval {}", w);
+        LogInfo(" QuarnKoeficijent {}", k);
+        while (w > 0.0f) {
+            co_await Wait(0.1f);
+            w -= 0.1f;
+        }
+        co_await WaitWhile(paused);
+        co_await WaitWhile(
+            [] { return TutorialSistem::Instance && TutorialSistem::Instance->OpenShopSistem; });
+        Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
+        const Template* item = RandomRecomendedUnit();
+        if (!item) continue;
+        if (tile)
+            CreateBox(tile, *item);
+        else if (_bufferUnits && _bufferUnits->units.empty())
+            _bufferUnits->units.push_back(item);
+    }
+}
+
+void UnitSpawner::Save() {
+    if (!SceneController::SavingIsOn()) return;
+    SaveExistingItems();
+}
+
+void UnitSpawner::SaveExistingItems() {
+    if (!SceneController::SavingIsOn() || !TutorialFinished() || !Services::save) return;
+    SaveStore& store = *Services::save;
+    std::vector<UnitScript*> units;
+    for (auto& ref : UnitsExist)
+        if (UnitScript* u = ref.get(); u && !u->gameObject()->IsDestroyed()) units.push_back(u);
+    store.SaveInt(Statics::UnitSpawnerUnitsCount, int32_t(units.size()));
+    for (size_t n = 0; n < units.size(); ++n) {
+        const UnitScript* u = units[n];
+        const auto i = int32_t(n);
+        store.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i),
+                         std::string(UnitTypeName(u->UnitType)));
+        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i),
+                      u->Tile ? u->Tile->GetTileIndex() : -1);
+        const GameObject* window = u->IamOnCombatTile.get();
+        store.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), window != nullptr);
+        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i),
+                      window ? window->SiblingIndex() : 0);
+    }
+}
+
+void UnitSpawner::LoadExistingItems() {
+    if (!Services::save) return;
+    const SaveStore& store = *Services::save;
+    const int32_t count = store.LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0);
+    for (int32_t i = 0; i < count; ++i) {
+        // Only a damaged store holds a bad entry: that one unit is left out, the rest come back.
+        const auto name = store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i));
+        const auto type = name ? ParseUnitType(*name) : std::nullopt;
+        if (!type || *type == mf::UnitType::None) {
+            LogWarning("board unit {}: no such unit type '{}', left out", i, name ? *name : std::string());
+            continue;
+        }
+        const auto tileIndex = store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i));
+        if (!tileIndex) {
+            LogWarning("board unit {}: no tile index, left out", i);
+            continue;
+        }
+        if (!store.KeyExists(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i))) continue;
+        if (!SpawnExistingItem(*type, *tileIndex))
+            LogWarning("board unit {}: tile {} is not a free open tile, left out", i, *tileIndex);
+    }
+}
+} // namespace mf

@@ -1,0 +1,64 @@
+#pragma once
+// How units reach the board: free boxes every few seconds, the buy button (the recommended
+// unit at once, for coins, 15 % dearer each time), and boxes handed out by the shop, the wheel
+// and the tutorial. Keeps the list of every unit object on the board and writes it to the
+// save store and reads it back at start.
+#include "board/UnitType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mf {
+class Button;
+class BufferUnits;
+class Tile;
+class UnitController;
+class UnitManager;
+class UnitScript;
+struct Unit;
+
+class UnitSpawner : public Component {
+  public:
+    static inline UnitSpawner* Instance = nullptr;
+
+    float MinimumInterval = 10.0f;
+    float MaximumInterval = 20.0f;
+    Ref<Button> CreateButton; // child 0 its price label, child 1 its unit picture
+    Template BoxSprite;
+    std::vector<Ref<UnitScript>> UnitsExist;
+    bool SpawningCubesAreActivated = false;
+
+    void SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, bool diamonds, int32_t price);
+    // item null: a random recommended unit for each box.
+    void SpawnExtraItems(int32_t NumberOfItems, const Template* item);
+    void SpawnFreeItem(const Unit& un);
+    UnitScript* CreateBox(Tile* tile, const Template& item);
+    // Null unless the tile index names a free open tile.
+    UnitScript* SpawnExistingItem(mf::UnitType type, int32_t tileIndex);
+    const Unit* RecomendedUnit() const;
+    const Template* RandomRecomendedUnit();
+    void GetValueForObject(UnitScript* x) const;
+    void SetButton();
+    void StartSpawning();
+    void Save();
+    void SaveExistingItems();
+    void LoadExistingItems();
+
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    Routine Spawn();
+    // A unit made at once on the tile: full size, counted in the earning.
+    UnitScript* MakeUnitAt(Tile* tile, const Template& item);
+    const Unit* EntryOf(mf::UnitType type) const;
+    UnitManager* _unitManager = nullptr;
+    UnitController* _unitController = nullptr;
+    BufferUnits* _bufferUnits = nullptr;
+};
+} // namespace mf

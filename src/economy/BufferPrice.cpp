@@ -1,0 +1,104 @@
+#include "economy/BufferPrice.h"
+
+#include "platform/Services.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "state/NumberFormat.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+
+namespace mf {
+void BufferPrice::Awake() {
+    Instance = this;
+    if (Services::save)
+        CoeficientForEarningPerSecondMembership =
+            Services::save->LoadFloat(Statics::CoeficientForEarningPerSecondMembership)
+                .ValueOr(CoeficientForEarningPerSecondMembership);
+    EarningPerSecond = BaseEarningPerSecond;
+    FindEarningPriceOfCurrentMaxLevel();
+}
+
+void BufferPrice::Start() {
+    Load();
+    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+}
+
+void BufferPrice::OnDisable() {
+    Save();
+}
+
+void BufferPrice::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void BufferPrice::IncreaseEarningPerSecond(uint64_t val) {
+    EarningPerSecond += val;
+    FindEarningPriceOfCurrentMaxLevel();
+}
+
+void BufferPrice::DecreaseEarningPerSecond(uint64_t val) {
+    // Every unit lowers the rate by what it raised; the guard only keeps a mistake from
+    // wrapping the rate round to an absurd number.
+    EarningPerSecond = EarningPerSecond > val ? EarningPerSecond - val : 0;
+    FindEarningPriceOfCurrentMaxLevel();
+}
+
+void BufferPrice::DoubleEarning() {
+    boostCoefficient = 2.0f;
+    FindEarningPriceOfCurrentMaxLevel();
+}
+
+void BufferPrice::NormalEarning() {
+    boostCoefficient = 1.0f;
+    FindEarningPriceOfCurrentMaxLevel();
+}
+
+void BufferPrice::IncreaseEarningMembership() {
+    CoeficientForEarningPerSecondMembership = 1.2f;
+}
+
+void BufferPrice::StartEarningFirstTime() {
+    if (!startEarning) StartEarning();
+}
+
+void BufferPrice::StartEarning() {
+    startEarning = true;
+    if (!_earningRuns) StartRoutine(Earning());
+}
+
+Routine BufferPrice::Earning() {
+    _earningRuns = true;
+    startEarning = true;
+    while (startEarning) {
+        co_await Wait(1.0f);
+        bufferMoney += EarningPerSecond * uint64_t(boostCoefficient);
+    }
+    _earningRuns = false;
+}
+
+void BufferPrice::FindEarningPriceOfCurrentMaxLevel() {
+    const float shown = float(EarningPerSecond) * boostCoefficient;
+    if (EarningPerSecondField) EarningPerSecondField->text = ToKMB(double(shown)) + "/sec";
+}
+
+void BufferPrice::DecreseBuffer(uint64_t value) {
+    bufferMoney -= value;
+}
+
+void BufferPrice::IncreaseBuffer(uint64_t value) {
+    bufferMoney += value;
+}
+
+void BufferPrice::Load() {
+    if (Services::save)
+        bufferMoney = Services::save->LoadULong(Statics::BufferPriceBufferMonay).ValueOr(bufferMoney);
+}
+
+void BufferPrice::Save() {
+    if (!SceneController::SavingIsOn() || !Services::save) return;
+    Services::save->SaveULong(Statics::BufferPriceBufferMonay, bufferMoney);
+    Services::save->SaveFloat(Statics::CoeficientForEarningPerSecondMembership,
+                              CoeficientForEarningPerSecondMembership);
+}
+} // namespace mf

@@ -1,0 +1,501 @@
+// The merge board played through the real scene, headless: purchases with the buy button,
+// taps on boxes, drags between tiles, to the trash and the house, and restarts.
+#include "app/Script.h"
+#include "app/Session.h"
+#include "board/BoxProperty.h"
+#include "board/DragDrop.h"
+#include "board/Tile.h"
+#include "board/TileController.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
+#include "economy/BufferPrice.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "scene/GameData.h"
+#include "scene/GameSceneBuilder.h"
+#include "scene/StandIns.h"
+#include "state/Coins.h"
+#include "state/PauseGame.h"
+#include "state/Statics.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace mf;
+using nlohmann::json;
+
+namespace {
+const GameData& Shipped() {
+    static const GameData data = [] {
+        GameDataResult r = LoadGameData(MF_DATA_DIR);
+        EXPECT_TRUE(r) << r.error;
+        return *r.data;
+    }();
+    return data;
+}
+
+uint64_t RateOf(const std::string& type) {
+    const auto t = ParseUnitType(type);
+    EXPECT_TRUE(t) << type;
+    return t ? Shipped().units[size_t(int(*t) - 1)].earningPerSecond : 0;
+}
+
+Vec2 TileAt(int i) {
+    const ScreenPoint p = Shipped().board.tiles[size_t(i)];
+    return {p.x, p.y};
+}
+
+const Vec2 Trash{Shipped().board.trash.x, Shipped().board.trash.y};
+const Vec2 House{210, 640};
+const Vec2 Nothing{540, 1620}; // grass between the open rows and the buy button
+
+class BoardTest : public ::testing::Test {
+  protected:
+    test::TempFolder folder;
+
+    // No free boxes unless a test wants them: they drop on random tiles.
+    static void Quiet(GameData& d) {
+        d.unitSpawner.MinimumInterval = 10000;
+        d.unitSpawner.MaximumInterval = 10001;
+    }
+
+    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet, uint64_t seed = 7) {
+        Options o;
+        o.headless = true;
+        o.saveDir = folder.String();
+        o.seed = seed;
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));
+        EXPECT_TRUE(s->ok()) << s->error();
+        s->RunSeconds(0.6); // the device check reveals the board
+        return s;
+    }
+    void StoreBefore(const std::function<void(SaveStore&)>& write) const {
+        auto store = SaveStore::Open(folder.String());
+        ASSERT_TRUE(store);
+        write(*store);
+    }
+    std::string Log() const { return test::TempFolder::ReadBytes(folder / "mergefront.log"); }
+
+    // One gesture now, then the game runs on for `settle` seconds.
+    static void Gesture(Session& s, ScriptLine line, double settle) {
+        line.at = s.scene().time.time + 0.005;
+        s.SetScript({line});
+        s.RunSeconds(settle);
+    }
+    static void Drag(Session& s, Vec2 from, Vec2 to, double settle = 0.8) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Drag;
+        l.from = from;
+        l.to = to;
+        l.seconds = 0.3;
+        Gesture(s, l, settle);
+    }
+    static void Tap(Session& s, Vec2 at, double settle = 0.1) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Tap;
+        l.from = l.to = at;
+        Gesture(s, l, settle);
+    }
+    static void Press(Session& s, const std::string& button, double settle = 0.7) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Button;
+        l.word = button;
+        Gesture(s, l, settle);
+    }
+    static UnitScript* Put(const char* type, int tile) {
+        return UnitSpawner::Instance->SpawnExistingItem(*ParseUnitType(type), tile);
+    }
+    static Tile* TileNo(int i) { return TileController::Instance->GetTileWithIndex(i); }
+    static std::map<int, std::string> Board(const json& j) {
+        std::map<int, std::string> out;
+        for (const json& u : j["units"])
+            out[u["tile"].get<int>()] = u["type"].get<std::string>();
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
+    StoreBefore([](SaveStore& s) { s.SaveFloat(Statics::Coin, 1000.0f); });
+    auto s = Start();
+    Press(*s, "CreateButton");
+    json j = s->Snapshot();
+    EXPECT_EQ(j["coins"], 0);
+    EXPECT_EQ(j["units"],
+              json::array(
+                  {{{"type", "First"}, {"tile", j["units"][0]["tile"]}, {"boxed", false}, {"window", -1}}}));
+    EXPECT_EQ(j["earning_per_second"], 5 + RateOf("First"));
+    EXPECT_EQ(s->scene().Find("CoinText")->GetComponent<Text>()->text, "0");
+    // The next one is dearer and cannot be paid: a message, and nothing else changes.
+    Press(*s, "CreateButton", 0.2);
+    j = s->Snapshot();
+    EXPECT_TRUE(j["message_visible"]);
+    EXPECT_EQ(j["units"].size(), 1u);
+    EXPECT_NEAR(UnitManager::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
+}
+
+TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
+    StoreBefore([](SaveStore& s) {
+        s.SaveFloat(Statics::Coin, 5000.0f);
+        s.SaveFloat(Statics::UnitPriceDiscountPrecentage, 10.0f);
+    });
+    auto s = Start();
+    EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "900");
+    Press(*s, "CreateButton");
+    EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f, 0.01f);
+    EXPECT_NEAR(UnitManager::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
+    Press(*s, "CreateButton");
+    EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f - 1035.0f, 0.01f);
+    EXPECT_EQ(s->Snapshot()["units"].size(), 2u);
+}
+
+TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
+    auto s = Start();
+    UnitSpawner::Instance->CreateBox(TileNo(3), *UnitManager::Instance->Units[0].ObjectToSpawn);
+    s->RunSeconds(0.1);
+    EXPECT_EQ(s->Snapshot()["units"][0]["boxed"], true);
+    EXPECT_EQ(s->Snapshot()["earning_per_second"], 5);
+    Tap(*s, TileAt(3), 0.1);
+    Tap(*s, TileAt(3), 0.6);
+    json j = s->Snapshot();
+    EXPECT_EQ(j["units"], json::array({{{"type", "First"}, {"tile", 3}, {"boxed", false}, {"window", -1}}}));
+    EXPECT_EQ(j["earning_per_second"], 5 + RateOf("First"));
+    EXPECT_FALSE(TileNo(3)->CloneIsOnThisTile);
+    EXPECT_FALSE(s->scene().Find("Box"));
+    // Its timer finds it open and does nothing more.
+    s->RunSeconds(Shipped().box.timeToOpenBox);
+    EXPECT_EQ(s->Snapshot()["earning_per_second"], 5 + RateOf("First"));
+}
+
+TEST_F(BoardTest, ABoxLeftAloneOpensByItsTimerOnce) {
+    auto s = Start();
+    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitManager::Instance->Units[1].ObjectToSpawn);
+    s->RunSeconds(Shipped().box.timeToOpenBox + 0.1);
+    EXPECT_EQ(s->Snapshot()["earning_per_second"], 5 + RateOf("Second")); // counted as it opens
+    s->RunSeconds(1.0);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["units"], json::array({{{"type", "Second"}, {"tile", 1}, {"boxed", false}, {"window", -1}}}));
+    EXPECT_EQ(j["earning_per_second"], 5 + RateOf("Second"));
+    EXPECT_FALSE(TileNo(1)->CloneIsOnThisTile);
+}
+
+TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
+    StoreBefore([](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, 8); });
+    auto s = Start();
+    Put("First", 2);
+    Put("First", 7);
+    const uint64_t before = s->Snapshot()["earning_per_second"];
+    Drag(*s, TileAt(2), TileAt(7));
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["units"], json::array({{{"type", "Second"}, {"tile", 7}, {"boxed", false}, {"window", -1}}}));
+    EXPECT_EQ(TileNo(2)->UnitType, UnitType::None);
+    EXPECT_FALSE(TileNo(2)->CloneIsOnThisTile);
+    EXPECT_EQ(TileNo(7)->UnitType, UnitType::Second);
+    EXPECT_EQ(j["earning_per_second"].get<uint64_t>(), before + RateOf("Second") - 2 * RateOf("First"));
+    EXPECT_EQ(j["reach_level"], 2);
+    EXPECT_EQ(StandIns::experienceGiven, 2);
+    EXPECT_FALSE(DragDrop::ObjectIsMoving);
+    EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty());
+}
+
+TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
+    struct Case {
+        const char* dragged;
+        const char* target;
+    };
+    for (const Case c : {Case{"thirtyFifth", "thirtyFifth"}, Case{"Fifth", "Seventh"}}) {
+        test::TempFolder own;
+        Options o;
+        o.headless = true;
+        o.saveDir = own.String();
+        Session s(o, GameSceneBuilder::Make(Quiet));
+        ASSERT_TRUE(s.ok()) << s.error();
+        s.RunSeconds(0.6);
+        Ref<UnitScript> a = Put(c.dragged, 0);
+        Ref<UnitScript> b = Put(c.target, 3);
+        const json before = s.Snapshot();
+        Drag(s, TileAt(0), TileAt(3));
+        const json j = s.Snapshot();
+        ASSERT_TRUE(a && b) << c.dragged;
+        EXPECT_EQ(a->Tile.get(), TileNo(3)) << c.dragged;
+        EXPECT_EQ(b->Tile.get(), TileNo(0)) << c.dragged;
+        EXPECT_EQ(TileNo(3)->Unit.get(), a.get()) << c.dragged;
+        EXPECT_EQ(TileNo(0)->Unit.get(), b.get()) << c.dragged;
+        EXPECT_EQ(a->gameObject()->localPosition, Vec2(a->PositionOnTile.x, a->PositionOnTile.y))
+            << c.dragged;
+        EXPECT_EQ(j["earning_per_second"], before["earning_per_second"]) << c.dragged;
+        EXPECT_EQ(j["reach_level"], before["reach_level"]) << c.dragged;
+        EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(3)->CloneIsOnThisTile) << c.dragged;
+        EXPECT_FALSE(DragDrop::ObjectIsMoving);
+    }
+}
+
+TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
+    struct Case {
+        const char* name;
+        Vec2 to;
+        bool message; // the house has no free window yet
+    };
+    const Case cases[] = {
+        {"a tile with a box", TileAt(1), false},
+        {"its own tile", TileAt(0) + Vec2{25, -20}, false},
+        {"nothing", Nothing, false},
+        {"the locked tile", TileAt(5), false},
+        {"the house", House, true},
+    };
+    auto s = Start([](GameData& d) {
+        Quiet(d);
+        d.box.timeToOpenBox = 1000;
+    });
+    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitManager::Instance->Units[0].ObjectToSpawn);
+    Ref<UnitScript> u = Put("Third", 0);
+    for (const Case& c : cases) {
+        Drag(*s, TileAt(0), c.to, 0.6);
+        EXPECT_EQ(s->Snapshot()["message_visible"], c.message) << c.name;
+        s->RunSeconds(0.8);
+        ASSERT_TRUE(u) << c.name;
+        EXPECT_EQ(u->Tile.get(), TileNo(0)) << c.name;
+        EXPECT_EQ(u->gameObject()->parent(), TileNo(0)->gameObject()) << c.name;
+        EXPECT_EQ(u->gameObject()->localPosition, Vec2(u->PositionOnTile.x, u->PositionOnTile.y)) << c.name;
+        EXPECT_EQ(TileNo(0)->Unit.get(), u.get()) << c.name;
+        EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile) << c.name;
+        EXPECT_FALSE(TileNo(0)->gameObject()->child(2)->activeSelf()) << c.name; // back marker hidden
+        EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << c.name;
+        EXPECT_FALSE(DragDrop::Instance->UnitExist()) << c.name;
+        EXPECT_EQ(StandIns::experienceGiven, 0) << c.name;
+        EXPECT_TRUE(TileNo(1)->CloneIsOnThisTile) << c.name; // the box still waits, unopened
+        EXPECT_EQ(s->Snapshot()["units"].size(), 2u) << c.name;
+    }
+}
+
+TEST_F(BoardTest, AUnitMovesToAFreeTileAndTheTrashThrowsOneAway) {
+    auto s = Start();
+    Put("Fourth", 0);
+    Put("Second", 2);
+    Drag(*s, TileAt(0), TileAt(4));
+    EXPECT_EQ(Board(s->Snapshot()), (std::map<int, std::string>{{2, "Second"}, {4, "Fourth"}}));
+    EXPECT_EQ(TileNo(0)->UnitType, UnitType::None);
+    EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(4)->CloneIsOnThisTile);
+    Drag(*s, TileAt(2), Trash);
+    const json j = s->Snapshot();
+    EXPECT_EQ(Board(j), (std::map<int, std::string>{{4, "Fourth"}}));
+    EXPECT_EQ(j["earning_per_second"], 5 + RateOf("Fourth"));
+    EXPECT_EQ(j["coins"], 20000); // nothing refunded
+    EXPECT_EQ(TileNo(2)->UnitType, UnitType::None);
+    EXPECT_FALSE(TileNo(2)->CloneIsOnThisTile);
+}
+
+TEST_F(BoardTest, AUnitOnItsWayIntoTheTrashCannotBePickedUpAgain) {
+    auto s = Start();
+    Put("Fourth", 0);
+    ScriptLine toTrash;
+    toTrash.kind = ScriptLine::Kind::Drag;
+    toTrash.at = s->scene().time.time + 0.01;
+    toTrash.from = TileAt(0);
+    toTrash.to = Trash;
+    toTrash.seconds = 0.3;
+    ScriptLine grab = toTrash; // a second finger on the trash while the unit shrinks there
+    grab.at = toTrash.at + 0.38;
+    grab.from = Trash;
+    grab.to = TileAt(3);
+    s->SetScript({toTrash, grab});
+    s->RunSeconds(1.2);
+    EXPECT_EQ(s->Snapshot()["units"], json::array());
+    EXPECT_EQ(s->Snapshot()["earning_per_second"], 5);
+    EXPECT_FALSE(DragDrop::Instance->UnitExist());
+    EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty());
+    EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(3)->CloneIsOnThisTile);
+}
+
+TEST_F(BoardTest, ATapOnTheLockedTileOffersTheMembership) {
+    auto s = Start();
+    Tap(*s, TileAt(5), 0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"Membership"}));
+}
+
+TEST_F(BoardTest, ABoardOfFourSavedAfterOneOfSixLeavesEntriesFourAndFiveUnread) {
+    {
+        auto s = Start();
+        for (int i = 0; i < 5; ++i)
+            Put("Third", i);
+        EXPECT_FALSE(UnitSpawner::Instance->SpawnExistingItem(UnitType::Fifth, 5)); // the locked tile
+        TileController::Instance->UnlockTile();
+        Put("Sixth", 5);
+        s->SendToBackground();
+        s->BringToForeground();
+        EXPECT_EQ(s->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0), 6);
+        Drag(*s, TileAt(1), Trash);
+        Drag(*s, TileAt(3), Trash);
+        s->Quit();
+    }
+    auto store = SaveStore::Open(folder.String());
+    EXPECT_EQ(store->LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0), 4);
+    for (int i : {4, 5})
+        EXPECT_TRUE(store->KeyExists(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i))) << i;
+    store.reset();
+    auto s = Start();
+    EXPECT_EQ(Board(s->Snapshot()),
+              (std::map<int, std::string>{{0, "Third"}, {2, "Third"}, {4, "Third"}, {5, "Sixth"}}));
+}
+
+TEST_F(BoardTest, ADamagedBoardEntryIsLeftOutWithALogLineAndTheRestRestored) {
+    StoreBefore([](SaveStore& s) {
+        auto entry = [&](int i, const char* type, int tile) {
+            if (type) s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
+            if (tile >= 0) s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), tile);
+            s.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), false);
+            s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), 0);
+        };
+        entry(0, "First", 0);
+        entry(1, "Bogus", 1);
+        entry(2, "Second", 2);
+        entry(3, "Third", -1);
+        entry(4, nullptr, 4);
+        entry(5, "Fourth", 3);
+        entry(6, "Fifth", 3);  // a second unit on one tile
+        entry(7, "Fifth", 11); // a tile not open
+        s.SaveInt(Statics::UnitSpawnerUnitsCount, 8);
+    });
+    auto s = Start();
+    const json j = s->Snapshot();
+    EXPECT_EQ(Board(j), (std::map<int, std::string>{{0, "First"}, {2, "Second"}, {3, "Fourth"}}));
+    EXPECT_EQ(j["earning_per_second"], 5 + RateOf("First") + RateOf("Second") + RateOf("Fourth"));
+    const std::string log = Log();
+    EXPECT_NE(log.find("board unit 1: no such unit type 'Bogus'"), std::string::npos);
+    EXPECT_NE(log.find("board unit 3: no tile index"), std::string::npos);
+    EXPECT_NE(log.find("board unit 4: no such unit type ''"), std::string::npos);
+    EXPECT_NE(log.find("board unit 6: tile 3 is not a free open tile"), std::string::npos);
+    EXPECT_NE(log.find("board unit 7: tile 11 is not a free open tile"), std::string::npos);
+}
+
+TEST_F(BoardTest, ARestartRestoresTheBoardWithBoxedUnitsOutOfTheirBoxes) {
+    std::map<int, std::string> before;
+    {
+        auto s = Start();
+        Press(*s, "CreateButton");
+        Press(*s, "CreateButton");
+        UnitSpawner::Instance->SpawnExtraItems(1, UnitManager::Instance->Units[3].ObjectToSpawn);
+        const json j = s->Snapshot();
+        ASSERT_EQ(j["units"].size(), 3u);
+        EXPECT_EQ(j["units"][2]["boxed"], true);
+        before = Board(j);
+    }
+    auto s = Start();
+    const json j = s->Snapshot();
+    EXPECT_EQ(Board(j), before);
+    uint64_t rates = 5;
+    for (const json& u : j["units"]) {
+        EXPECT_EQ(u["boxed"], false);
+        rates += RateOf(u["type"]);
+    }
+    EXPECT_EQ(j["earning_per_second"], rates);
+    EXPECT_TRUE(s->scene().FindAllWithTag("Box").empty());
+    for (const auto& [tile, type] : before)
+        EXPECT_EQ(TileNo(tile)->UnitType, *ParseUnitType(type));
+}
+
+TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDoubleIt) {
+    struct Case {
+        const char* name;
+        bool continueAgain;
+        uint64_t bufferAt4_9;
+    };
+    // Ticks at 1, 2, 3 and 4 s pay 5 each. A pause at 1.3 s still pays the tick already waiting
+    // (2 s), then nothing; continuing at once goes on with the same run.
+    for (const Case c :
+         {Case{"paused", false, 100 + 5 * 2}, Case{"paused and continued twice", true, 100 + 5 * 4}}) {
+        test::TempFolder own;
+        Options o;
+        o.headless = true;
+        o.saveDir = own.String();
+        Session s(o, GameSceneBuilder::Make(Quiet));
+        ASSERT_TRUE(s.ok());
+        s.RunSeconds(1.3);
+        PauseGame::Instance->Pause();
+        if (c.continueAgain) {
+            PauseGame::Instance->Continue();
+            PauseGame::Instance->Pause();
+            PauseGame::Instance->Continue();
+        }
+        s.RunSeconds(3.6);
+        EXPECT_EQ(s.Snapshot()["buffer"], c.bufferAt4_9) << c.name;
+        EXPECT_EQ(BufferPrice::Instance->EarningRuns(), c.continueAgain) << c.name;
+    }
+}
+
+TEST_F(BoardTest, AfterTwentyIdleSecondsAHandPointsAtTwoEqualUnits) {
+    auto s = Start();
+    Put("Second", 0);
+    Put("Third", 1);
+    s->RunSeconds(21);
+    EXPECT_FALSE(s->scene().Find("Hand")); // nothing to merge
+    Put("Third", 4);
+    s->RunSeconds(20);
+    GameObject* hand = s->scene().Find("Hand");
+    ASSERT_TRUE(hand);
+    // It slides from the first unit's tile towards its partner's.
+    EXPECT_LT(std::abs(hand->position().y - TileNo(1)->gameObject()->position().y), 0.01f);
+    Tap(*s, Nothing);
+    EXPECT_FALSE(s->scene().Find("Hand"));
+}
+
+TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
+    StoreBefore([](SaveStore& s) {
+        s.SaveFloat(Statics::Coin, 2.0e6f);
+        s.SaveInt(Statics::NumberOfAvailableTiles, 9);
+    });
+    auto s = Start([](GameData&) {}, 20261223);
+    Random& dice = s->scene().random;
+    const int open = TileController::Instance->AvailableTiles;
+    auto boxOpening = [&] {
+        for (GameObject* o : s->scene().FindAllWithTag("Box"))
+            if (auto* b = o->GetComponent<BoxProperty>(); b && b->otvaranje) return true;
+        return false;
+    };
+    int merges = 0, trashed = 0;
+    for (int step = 0; step < 150; ++step) {
+        const json now = s->Snapshot();
+        if (!now["panels"].empty()) {
+            Press(*s, "QuitButton", 0.3); // the new-level announcement
+        } else {
+            const int action = dice.Range(0, 10);
+            const int from = dice.Range(0, open);
+            if (action < 3) {
+                Press(*s, "CreateButton", 0.4);
+            } else if (action < 4) {
+                Tap(*s, TileAt(from), 0.4);
+            } else if (action < 5) {
+                const size_t before = now["units"].size();
+                Drag(*s, TileAt(from), Trash, 0.7);
+                trashed += s->Snapshot()["units"].size() < before;
+            } else {
+                const size_t before = now["units"].size();
+                Drag(*s, TileAt(from), TileAt(dice.Range(0, open)), 0.7);
+                merges += s->Snapshot()["units"].size() < before;
+            }
+        }
+        while (boxOpening() || DragDrop::ObjectIsMoving)
+            s->RunSeconds(0.05);
+        const json j = s->Snapshot();
+        uint64_t expected = 5;
+        std::map<int, int> perTile;
+        for (const json& u : j["units"]) {
+            if (!u["boxed"]) expected += RateOf(u["type"]);
+            ++perTile[u["tile"].get<int>()];
+        }
+        ASSERT_EQ(j["earning_per_second"].get<uint64_t>(), expected) << "step " << step;
+        for (const auto& [tile, n] : perTile) {
+            ASSERT_EQ(n, 1) << "two units on tile " << tile << " at step " << step;
+            ASSERT_NE(TileNo(tile)->UnitType, UnitType::None) << "step " << step;
+        }
+        ASSERT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << "step " << step;
+    }
+    EXPECT_GT(merges, 5);
+    EXPECT_GT(trashed, 2);
+}
