@@ -3,6 +3,7 @@
 #include "board/UnitController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/storage/SaveStore.h"
 #include "state/Statics.h"
 
@@ -37,7 +38,12 @@ void StandIns::DropBomb() {
 }
 void StandIns::RestartShooting() {}
 void StandIns::PlaySound(const std::string& name) {
-    LogInfo("sound {}", name);
+    if (Services::audio) Services::audio->PlaySFX(name);
+}
+void StandIns::StartSceneMusic() {
+    // What the menus' scene glue will do: the game scene's own tune, if nothing plays yet.
+    if (Services::audio && !Services::audio->IsMusicPlaying())
+        Services::audio->PlayMusic("GameMusic", MusicTransition::Swift, 0.0f);
 }
 void StandIns::IncreaseExperience(int steps) {
     experienceGiven += steps;

@@ -62,6 +62,8 @@ class StandIns {
     // Shooters, audio.
     static void RestartShooting();
     static void PlaySound(const std::string& name);
+    // Menus and sound settings: the scene's music at start.
+    static void StartSceneMusic();
 
     // A new scene starts from a clean slate (tests run many scenes in one process).
     static void Reset();

@@ -33,6 +33,7 @@ void SceneController::OnDestroy() {
 
 void SceneController::Start() {
     StandIns::StartOfflineEarningsCheck();
+    StandIns::StartSceneMusic();
     if (CheckPlayersDevice::Instance)
         if (GameObject* cover = CheckPlayersDevice::Instance->gameObject()->child(0)) cover->SetActive(false);
     PhysicsWorld& physics = PhysicsWorld::Of(scene());

@@ -23,6 +23,8 @@
 #include "support/TempFolder.h"
 #include "tutorial/TutorialSistem.h"
 
+#include "platform/Services.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,10 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     for (int a = 0; a < PhysicsWorld::kLayerCount; ++a)
         for (int b = a; b < PhysicsWorld::kLayerCount; ++b) ignored += physics.GetIgnoreLayerCollision(a, b);
     EXPECT_EQ(ignored, 11);
+    // The scene's own tune plays from the start.
+    ASSERT_NE(Services::audio, nullptr);
+    EXPECT_TRUE(Services::audio->IsMusicPlaying());
+    EXPECT_EQ(Services::audio->CurrentMusic(), "GameMusic");
     // The device check has revealed the world.
     EXPECT_TRUE(s->scene().Find("World"));
 }
