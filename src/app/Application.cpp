@@ -51,12 +51,12 @@ int RunWindowed(Session& session) {
         if (ev.foreground) session.BringToForeground();
         platform::SetScreenAwake(scene.keepScreenAwake);
         const double now = platform::NowSeconds();
-        const float dt = float(std::min(0.1, now - last));
+        const double dt = std::min(0.1, now - last);
         last = now;
         session.Frame(dt);
         renderer->Draw(scene);
         renderer->Present();
-        if (session.options().seconds && scene.time.time >= *session.options().seconds) break;
+        if (session.options().seconds && session.runSeconds() >= *session.options().seconds) break;
         const double budget = 1.0 / std::max(1, scene.targetFrameRate);
         platform::SleepSeconds(budget - (platform::NowSeconds() - frameStart));
     }

@@ -92,8 +92,8 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines) : pending_(std::move(l
 
 bool ScriptPlayer::Finished() const { return next_ >= pending_.size() && active_.empty(); }
 
-void ScriptPlayer::Before(Scene& scene, const std::function<void(bool)>& onPause) {
-    const double now = scene.time.time + 1e-6;
+void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<void(bool)>& onPause) {
+    const double now = runSeconds + 1e-6;
     Input& in = scene.input;
     // Gestures under way move on first, so that a new press never cuts into an old one.
     for (auto it = active_.begin(); it != active_.end();) {
@@ -103,10 +103,19 @@ void ScriptPlayer::Before(Scene& scene, const std::function<void(bool)>& onPause
             it = active_.erase(it);
             continue;
         }
-        const double end = a.line.at + (a.line.kind == ScriptLine::Kind::Drag ? a.line.seconds : 0.0);
-        if (now >= end) {
+        const bool drag = a.line.kind == ScriptLine::Kind::Drag;
+        const double end = a.line.at + (drag ? a.line.seconds : 0.0);
+        if (now >= end && (!drag || a.atEnd)) {
             in.PointerRelease(a.line.to);
             it = active_.erase(it);
+            continue;
+        }
+        if (now >= end) {
+            // The finger reaches the end point and rests there one frame, so the last bit of the
+            // move is seen before the release.
+            in.PointerMove(a.line.to);
+            a.atEnd = true;
+            ++it;
             continue;
         }
         const float t = float((now - a.line.at) / std::max(1e-6, a.line.seconds));
@@ -119,11 +128,11 @@ void ScriptPlayer::Before(Scene& scene, const std::function<void(bool)>& onPause
         case ScriptLine::Kind::Tap:
         case ScriptLine::Kind::Drag:
             in.PointerPress(l.from);
-            active_.push_back({l, 0});
+            active_.push_back({l, false});
             break;
         case ScriptLine::Kind::Key:
             in.KeyPress(KeyFromName(l.word));
-            active_.push_back({l, 0});
+            active_.push_back({l, false});
             break;
         case ScriptLine::Kind::Back: in.BackPress(); break;
         case ScriptLine::Kind::Button: {

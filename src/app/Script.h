@@ -34,15 +34,15 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName);
 class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<ScriptLine> lines);
-    // Returns the background/foreground changes due now (-1 none, 0 foreground, 1 background)
-    // through the callback; everything else goes straight to the scene's input.
-    void Before(Scene& scene, const std::function<void(bool background)>& onPause);
+    // Plays what is due at `now` (the run's seconds): background/foreground changes go to the
+    // callback, everything else straight to the scene's input.
+    void Before(Scene& scene, double now, const std::function<void(bool background)>& onPause);
     bool Finished() const;
 
 private:
     struct Active {
         ScriptLine line;
-        int stage = 0; // for taps and drags: 0 pressed, 1 moving, 2 released
+        bool atEnd = false; // a drag has reached its end point; it lets go in the next frame
     };
     std::vector<ScriptLine> pending_;
     std::vector<Active> active_;

@@ -113,23 +113,30 @@ Session::~Session() {
 
 void Session::SetScript(std::vector<ScriptLine> lines) { script_ = std::make_unique<ScriptPlayer>(std::move(lines)); }
 
-void Session::Frame(float dt) {
+void Session::Frame(double dt) {
     if (script_)
-        script_->Before(*scene_, [this](bool background) {
+        script_->Before(*scene_, runSeconds_, [this](bool background) {
             if (background)
                 SendToBackground();
             else
                 BringToForeground();
         });
+    runSeconds_ += dt;
+    if (paused_) {
+        // Away from the game: nothing runs, but the world's clock goes on.
+        if (auto* manual = dynamic_cast<ManualClock*>(&scene_->clock())) manual->Advance(dt);
+        scene_->input.EndFrame();
+        return;
+    }
     scene_->Frame(dt);
     scene_->input.EndFrame();
-    ads_->Update(dt);
-    audio_->Update(dt);
+    ads_->Update(float(dt));
+    audio_->Update(float(dt));
 }
 
 void Session::RunSeconds(double seconds) {
-    const double end = scene_->time.time + seconds - 1e-6;
-    while (scene_->time.time < end && !scene_->quitRequested()) Frame(0.01f);
+    const double end = runSeconds_ + seconds - 1e-6;
+    while (runSeconds_ < end && !scene_->quitRequested()) Frame(0.01);
 }
 
 void Session::SendToBackground() {

@@ -44,10 +44,13 @@ public:
     SaveStore& store() { return *store_; }
 
     void SetScript(std::vector<ScriptLine> lines);
-    // One frame of the given real length (headless frames are 0.01 s).
-    void Frame(float dt = 0.01f);
-    // Frames until the scene's game time has moved on by `seconds`.
+    // One frame of the given real length (headless frames are 0.01 s). While the application
+    // is in the background the scene does not run, but the device clock and the script go on.
+    void Frame(double dt = 0.01);
+    // Frames until the run has moved on by `seconds`.
     void RunSeconds(double seconds);
+    // Seconds since the run began, background time included: what script times and --seconds count.
+    double runSeconds() const { return runSeconds_; }
     void SendToBackground();
     void BringToForeground();
     bool paused() const { return paused_; }
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     bool paused_ = false;
     bool quit_ = false;
+    double runSeconds_ = 0;
 };
 
 // The smoke scene: shows the engine working until the game scene takes its place.

@@ -219,3 +219,17 @@ TEST(Services, AStorePurchaseGoesThroughTheSheet) {
     EXPECT_EQ(session.scene().Find("StoreSheet"), nullptr);
     store->DetachListener();
 }
+
+TEST(Session, FramesAddUpExactlyAndTheBackgroundHoldsTheGameButNotTheClock) {
+    Options o;
+    o.headless = true;
+    o.saveDir = TempDir("clock").string();
+    o.now = "2026-12-23T08:00:00Z";
+    Session session(o, SmokeScene());
+    ASSERT_TRUE(session.ok());
+    session.SetScript(ParseScript("at 30 background\nat 90 foreground\n", "t").lines);
+    session.RunSeconds(100);
+    EXPECT_EQ(session.scene().time.frameCount, 4000); // 30 s before, 10 s after the absence
+    EXPECT_NEAR(session.scene().time.time, 40.0, 1e-9);
+    EXPECT_EQ(session.scene().clock().UtcNow(), DateTime::FromCivil(2026, 12, 23, 8, 1, 40));
+}

@@ -240,3 +240,59 @@ TEST(Transform, WorldAndLocalAgreeThroughScaledRotatedParents) {
     arm->SetPosition({1, 1});
     EXPECT_NEAR(arm->localPosition.x, 1.0f, 1e-6f);
 }
+
+namespace {
+class SelfStopper : public Component {
+public:
+    bool hide = false;
+    int after = 0;
+    Routine Body() {
+        if (hide)
+            gameObject()->SetActive(false);
+        else
+            StopAllRoutines();
+        ++after; // still running its first step: the frame must outlive the stop
+        co_await NextFrame();
+        ++after;
+    }
+};
+
+class Littering : public Component {
+public:
+    bool addChild = true;
+    void OnDestroy() override {
+        if (addChild)
+            scene().CreateObject("late child", gameObject())->AddComponent<Recorder>("L");
+        else
+            gameObject()->AddComponent<Recorder>("M");
+    }
+};
+} // namespace
+
+TEST(Scene, ARoutineThatStopsOrHidesItselfBeforeItsFirstWaitEndsCleanly) {
+    for (bool hide : {false, true}) {
+        Scene s;
+        auto* c = s.CreateObject("o")->AddComponent<SelfStopper>();
+        c->hide = hide;
+        s.Begin();
+        c->StartRoutine(c->Body());
+        RunFrames(s, 3);
+        EXPECT_EQ(c->after, 1) << hide;
+        EXPECT_EQ(s.RoutineCount(), 0u);
+    }
+}
+
+TEST(Scene, WhatOnDestroyLeavesOnTheDyingObjectGoesWithIt) {
+    for (bool addChild : {true, false}) {
+        g_log.clear();
+        Scene s;
+        GameObject* o = s.CreateObject("o");
+        o->AddComponent<Littering>()->addChild = addChild;
+        s.Begin();
+        RunFrames(s, 1);
+        s.Destroy(o);
+        RunFrames(s, 3); // the late arrivals must not be updated after the tree is freed
+        EXPECT_EQ(s.ObjectCount(), 0u);
+        for (const std::string& line : g_log) EXPECT_EQ(line.find(".Update"), std::string::npos) << line;
+    }
+}

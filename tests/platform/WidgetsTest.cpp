@@ -99,3 +99,20 @@ TEST_F(UiFixture, ScrollListStacksWithSpacingAndAButtonInsideStillTaps) {
     Drag({540, 1200}, {540, -3000}); // clamped at the end of the content
     EXPECT_NEAR(scroll->scroll(), scroll->ContentHeight() - 600, 0.5);
 }
+
+TEST_F(UiFixture, TwoQuickTapsAreTwoClicksAndTheButtonComesBackToSize) {
+    GameObject* b = Element("Quick", canvas, {300, 300});
+    int clicks = 0;
+    b->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    scene.Begin();
+    // A release and the next press in the same frame, as a fast double tap can give.
+    scene.input.PointerPress({540, 960});
+    Frames(1);
+    scene.input.PointerRelease({540, 960});
+    scene.input.PointerPress({540, 960});
+    Frames(1);
+    scene.input.PointerRelease({540, 960});
+    Frames(3);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(b->localScale, (Vec2{1, 1}));
+}

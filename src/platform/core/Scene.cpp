@@ -4,6 +4,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace mf {
 namespace {
@@ -32,6 +33,7 @@ Scene* Scene::Current() { return g_current; }
 GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, name);
     GameObject* raw = obj.get();
+    if (parent && parent->destroyQueued_) raw->destroyQueued_ = true;
     raw->parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(obj));
@@ -68,6 +70,11 @@ void Scene::EndBuild() {
 
 void Scene::Register(Component* c) {
     registry_.push_back(c);
+    if (c->owner_->destroyQueued_) {
+        // Added to an object on its way out: it never sets up.
+        c->destroyQueued_ = true;
+        return;
+    }
     if (!began_ || buildDepth_ > 0) {
         pendingAwake_.push_back(Ref<Component>(c));
         return;
@@ -216,23 +223,38 @@ void Scene::DestroyComponentNow(Component* c) {
 }
 
 void Scene::DestroyNow(GameObject* obj) {
-    // Children first go through their callbacks, then the whole tree is freed at once.
+    // The whole tree goes through its callbacks, then is freed at once. Callbacks may add
+    // children or components to the dying tree (they are torn down with it) or move a child
+    // out of it (it survives).
     std::vector<GameObject*> order;
     std::function<void(GameObject*)> collect = [&](GameObject* o) {
         order.push_back(o);
         for (GameObject* ch : o->children()) collect(ch);
     };
     collect(obj);
+    for (size_t k = 0; k < order.size(); ++k) {
+        GameObject* o = order[k];
+        o->destroyQueued_ = true;
+        for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
+    }
+    const std::vector<GameObject*> first = std::move(order);
+    order.clear();
+    collect(obj);
+    // Anything moved out of the tree by a callback was already torn down: free it as well.
+    const std::unordered_set<GameObject*> still(order.begin(), order.end());
+    for (GameObject* o : first)
+        if (!still.count(o) && (!o->parent_ || !still.count(o->parent_))) destroyQueue_.push_back(Ref<GameObject>(o));
     for (GameObject* o : order) {
         o->destroyQueued_ = true;
-        for (auto& c : o->components_) DestroyComponentNow(c.get());
-    }
-    for (GameObject* o : order) {
+        for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
         tweens.Kill(o);
         for (auto& s : systems_) s->OnObjectDestroyed(o);
     }
+    std::unordered_set<const Component*> dying;
     for (GameObject* o : order)
-        for (auto& c : o->components_) std::replace(registry_.begin(), registry_.end(), c.get(), (Component*)nullptr);
+        for (auto& c : o->components_) dying.insert(c.get());
+    for (Component*& c : registry_)
+        if (c && dying.count(c)) c = nullptr;
     std::unique_ptr<GameObject> self = Detach(obj);
     self.reset();
 }
@@ -276,8 +298,15 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     RoutineEntry* raw = e.get();
     routines_.push_back(std::move(e));
     const RoutineId id = raw->id;
-    // Like the engine we learn from: a routine runs up to its first wait right away.
+    // Like the engine we learn from: a routine runs up to its first wait right away. While it
+    // runs, a stop (even of itself) only marks it; frames are freed once it has returned.
+    const bool outermost = !tickingRoutines_;
+    tickingRoutines_ = true;
     Resume(*raw);
+    if (outermost) {
+        tickingRoutines_ = false;
+        CompactRoutines();
+    }
     return id;
 }
 
@@ -362,14 +391,14 @@ void Scene::Begin() {
     RunPendingStarts();
 }
 
-void Scene::Frame(float realDeltaSeconds) {
+void Scene::Frame(double realDeltaSeconds) {
     g_current = this;
     if (!began_) Begin();
     time.frameCount += 1;
-    time.unscaledDeltaTime = realDeltaSeconds;
-    time.deltaTime = realDeltaSeconds * time.timeScale;
+    time.unscaledDeltaTime = float(realDeltaSeconds);
+    time.deltaTime = float(realDeltaSeconds * double(time.timeScale));
     time.realtime += realDeltaSeconds;
-    time.time += time.deltaTime;
+    time.time += realDeltaSeconds * double(time.timeScale);
     if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(realDeltaSeconds);
 
     for (auto& s : systems_) s->BeforeUpdate(*this);
@@ -391,7 +420,7 @@ void Scene::Frame(float realDeltaSeconds) {
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
     });
     TickRoutines();
-    tweens.Tick(time.deltaTime, realDeltaSeconds);
+    tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
     for (auto& s : systems_) s->AfterUpdate(*this);
 
     if (!delayed_.empty()) {

@@ -73,7 +73,7 @@ public:
 
     // ---- running ----
     void Begin();                       // every Awake/OnEnable, then every Start
-    void Frame(float realDeltaSeconds); // one frame
+    void Frame(double realDeltaSeconds); // one frame (double, so 0.01 s frames add up exactly)
     void SendApplicationPause(bool paused);
     // Quitting: OnApplicationQuit everywhere, then every component is disabled (each can save),
     // then destroyed.

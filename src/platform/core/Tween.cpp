@@ -164,7 +164,7 @@ int TweenManager::Kill(GameObject* obj, bool complete) {
         if (t->dead_ || t->target_.get() != obj) continue;
         t->dead_ = true;
         ++n;
-        if (complete) {
+        if (complete && !(t->hasOwner_ && !t->owner_)) {
             if (!t->started_) t->CaptureStart();
             t->Apply(1.0f);
             if (t->onComplete_) callbacks.push_back(std::move(t->onComplete_));

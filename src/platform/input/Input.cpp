@@ -19,22 +19,38 @@ Key KeyFromName(const std::string& raw) {
 }
 
 void Input::PointerPress(Vec2 screen) {
+    if (down_ || up_ || !queued_.empty()) {
+        queued_.push_back({true, screen});
+        return;
+    }
+    ApplyPress(screen);
+}
+
+void Input::PointerMove(Vec2 screen) {
+    if (!queued_.empty())
+        queued_.back().at = screen;
+    else
+        screen_ = screen;
+}
+
+void Input::PointerRelease(Vec2 screen) {
+    if (down_ || up_ || !queued_.empty()) {
+        queued_.push_back({false, screen});
+        return;
+    }
+    ApplyRelease(screen);
+}
+
+void Input::ApplyPress(Vec2 screen) {
     screen_ = screen;
     down_ = true;
     held_ = true;
     uiCaptured_ = false;
 }
 
-void Input::PointerMove(Vec2 screen) { screen_ = screen; }
-
-void Input::PointerRelease(Vec2 screen) {
+void Input::ApplyRelease(Vec2 screen) {
     screen_ = screen;
     if (!held_) return;
-    // A press and a release in the same frame still show one frame held, then the release.
-    if (down_) {
-        pendingRelease_ = true;
-        return;
-    }
     held_ = false;
     up_ = true;
     releaseClearsCapture_ = true;
@@ -57,11 +73,13 @@ void Input::EndFrame() {
     up_ = false;
     backDown_ = false;
     keysDown_.clear();
-    if (pendingRelease_) {
-        pendingRelease_ = false;
-        held_ = false;
-        up_ = true;
-        releaseClearsCapture_ = true;
+    if (!queued_.empty()) {
+        const PointerEvent e = queued_.front();
+        queued_.pop_front();
+        if (e.press)
+            ApplyPress(e.at);
+        else
+            ApplyRelease(e.at);
     }
 }
 } // namespace mf

@@ -5,6 +5,7 @@
 // reads it. The UI event system marks a press that landed on the UI so the world ignores it.
 #include "platform/core/Math.h"
 
+#include <deque>
 #include <set>
 #include <string>
 
@@ -59,9 +60,17 @@ public:
     bool DevKeyDown(Key k) const { return dev_ && KeyDown(k); }
 
 private:
+    struct PointerEvent {
+        bool press;
+        Vec2 at;
+    };
+    void ApplyPress(Vec2 at);
+    void ApplyRelease(Vec2 at);
+    // One pointer change per frame: a press or release that comes in a frame that already had
+    // one waits for the next, so no frame shows a release and a new press at once.
+    std::deque<PointerEvent> queued_;
     Vec2 screen_{540, 960};
     bool down_ = false, held_ = false, up_ = false;
-    bool pendingRelease_ = false;
     bool uiCaptured_ = false;
     bool releaseClearsCapture_ = false;
     bool backDown_ = false;

@@ -16,7 +16,7 @@ bool Button::Press() {
 }
 
 void Button::OnPointerDown(Vec2) {
-    if (!interactable) return;
+    if (!interactable || pressed_) return;
     pressed_ = true;
     restScale_ = gameObject()->localScale;
     gameObject()->localScale = restScale_ * 0.94f;
