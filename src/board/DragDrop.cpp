@@ -62,6 +62,7 @@ void DragDrop::Update() {
         SetOrder(u, HeldOrder);
     }
     if (UnitScript* u = _unit.get(); u && in.PointerUp()) {
+        u->gameObject()->SetPosition(p); // the finger may have moved in the frame it let go
         SetOrder(u, RestingOrder);
         Release(p);
     }
@@ -160,7 +161,8 @@ void DragDrop::TileRules(UnitScript* u, Tile* t) {
         return;
     }
     if (TutorialActive()) {
-        if (t->Unit && t != u->Tile.get()) {
+        // A reserved tile (a unit in the house, a box not yet open) takes no merge.
+        if (t->Unit && t != u->Tile.get() && !t->CloneIsOnThisTile) {
             MergeWith(u, t->Unit.get());
         } else {
             SendBack(u);
@@ -219,15 +221,18 @@ void DragDrop::TrashRules(UnitScript* u) {
         LogInfo("Ne moze da se obrise zato sto je Tutorial aktivan");
         return;
     }
-    if (Tile* t = u->Tile.get()) t->ResetUnitType();
     GameObject* o = u->gameObject();
     // No longer a unit on the board while it shrinks away: nobody may pick it up again.
     o->tag = "Untagged";
     Ref<GameObject> unitRef = o;
     Ref<GameObject> clone = obj;
-    scene().tweens.Scale(o, {0, 0}, 0.2f).OnComplete([unitRef, clone] {
+    Ref<mf::Tile> tile = u->Tile.get();
+    // The tile is freed only together with the placeholder: freed earlier, a waiting box could
+    // land on it during the shrink and then lose its reservation when the placeholder goes.
+    scene().tweens.Scale(o, {0, 0}, 0.2f).OnComplete([unitRef, clone, tile] {
         if (clone) clone->scene().Destroy(clone.get());
         if (unitRef) unitRef->scene().Destroy(unitRef.get());
+        if (tile) tile->ResetUnitType();
     });
     ReleaseUnit();
 }
@@ -300,7 +305,9 @@ void DragDrop::DestroyUnitClone() {
 
 void DragDrop::SwapTile(UnitScript* unitScript, Tile* tile) {
     GameObject* o = unitScript->gameObject();
-    scene().tweens.Kill(o);
+    // Finished, not frozen: a unit grabbed in the last moments of its merge would otherwise
+    // stay half-faded and oversized.
+    scene().tweens.Kill(o, true);
     if (Tile* old = unitScript->Tile.get()) old->ResetUnitType();
     tile->TurnBackButton(false);
     unitScript->SetTile(tile);
@@ -319,7 +326,10 @@ void DragDrop::ChangeOpacity(GameObject* o, float value) {
 void DragDrop::FindTwoSameItames() {
     if (SpawnHand) return;
     SpawnHand = true;
-    if (!UnitSpawner::Instance) return;
+    if (!UnitSpawner::Instance) {
+        ResetTimer();
+        return;
+    }
     const auto& units = UnitSpawner::Instance->UnitsExist;
     auto usable = [](const UnitScript* u) {
         return u && !u->IamOnCombatTile && u->UnitSpawnerScript && u->Tile && !u->gameObject()->IsDestroyed();
@@ -338,7 +348,10 @@ void DragDrop::FindTwoSameItames() {
 }
 
 void DragDrop::SpawnMouse(Tile* first, Tile* second) {
-    if (!Hand.build) return;
+    if (!Hand.build) {
+        ResetTimer();
+        return;
+    }
     GameObject* hand = scene().Instantiate(Hand, gameObject());
     hand->localPosition = gameObject()->InverseTransformPoint(first->gameObject()->position());
     hand->localScale = {0, 0};

@@ -83,7 +83,9 @@ void BufferPrice::FindEarningPriceOfCurrentMaxLevel() {
 }
 
 void BufferPrice::DecreseBuffer(uint64_t value) {
-    bufferMoney -= value;
+    // Callers compare prices in float32, which above 2^24 can let a price a little over the
+    // buffer through; the buffer empties instead of wrapping round to a huge number.
+    bufferMoney = value > bufferMoney ? 0 : bufferMoney - value;
 }
 
 void BufferPrice::IncreaseBuffer(uint64_t value) {

@@ -17,6 +17,9 @@
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "scene/StandIns.h"
+#include "board/BufferUnits.h"
+#include "board/UnitManager.h"
+#include "economy/BufferPrice.h"
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
@@ -84,7 +87,7 @@ class BoardTest : public ::testing::Test {
 
     // One gesture now, then the game runs on for `settle` seconds.
     static void Gesture(Session& s, ScriptLine line, double settle) {
-        line.at = s.scene().time.time + 0.005;
+        line.at = s.runSeconds() + 0.005;
         s.SetScript({line});
         s.RunSeconds(settle);
     }
@@ -296,7 +299,7 @@ TEST_F(BoardTest, AUnitOnItsWayIntoTheTrashCannotBePickedUpAgain) {
     Put("Fourth", 0);
     ScriptLine toTrash;
     toTrash.kind = ScriptLine::Kind::Drag;
-    toTrash.at = s->scene().time.time + 0.01;
+    toTrash.at = s->runSeconds() + 0.01;
     toTrash.from = TileAt(0);
     toTrash.to = Trash;
     toTrash.seconds = 0.3;
@@ -498,4 +501,28 @@ TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
     }
     EXPECT_GT(merges, 5);
     EXPECT_GT(trashed, 2);
+}
+
+TEST_F(BoardTest, ABoxThatLandsWhereAUnitWasThrownAwayStaysReserved) {
+    auto s = Start();
+    for (int i = 0; i < 5; ++i) Put("First", i);
+    // A box waits for room, as the free boxes do on a full board.
+    GameObject* holder = s->scene().FindIncludingInactive("BufferUnits");
+    BufferUnits* queue = holder ? holder->GetComponent<BufferUnits>() : nullptr;
+    ASSERT_NE(queue, nullptr);
+    queue->units.push_back(UnitManager::Instance->Units[2].ObjectToSpawn);
+    Drag(*s, TileAt(1), Trash, 0.1);
+    s->RunSeconds(0.5);
+    EXPECT_EQ(TileNo(1)->UnitType, UnitType::Third);
+    EXPECT_TRUE(TileNo(1)->CloneIsOnThisTile); // still closed: reserved
+    Drag(*s, TileAt(0), TileAt(1));            // a drop on the box's tile comes back
+    EXPECT_EQ(Board(s->Snapshot())[0], "First");
+    EXPECT_EQ(TileNo(1)->UnitType, UnitType::Third);
+}
+
+TEST_F(BoardTest, TheBufferEmptiesRatherThanWrapping) {
+    auto s = Start();
+    BufferPrice::Instance->bufferMoney = 20'000'000;
+    BufferPrice::Instance->DecreseBuffer(20'000'001);
+    EXPECT_EQ(BufferPrice::Instance->bufferMoney, 0u);
 }
