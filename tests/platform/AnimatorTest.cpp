@@ -2,18 +2,14 @@
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include "support/SceneFrames.h"
+
 #include <gtest/gtest.h>
 
 using namespace mf;
+using mf::test::RunSeconds;
 
 namespace {
-void RunSeconds(Scene& s, float seconds) {
-    for (int i = 0; i < int(seconds * 100 + 0.5f); ++i) {
-        s.Frame(0.01f);
-        s.input.EndFrame();
-    }
-}
-
 // A panel that is hidden, slides in on "Open", stays while "Shown" is true and then slides out.
 struct Panel {
     Scene scene;

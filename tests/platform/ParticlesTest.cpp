@@ -2,18 +2,14 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include "support/SceneFrames.h"
+
 #include <gtest/gtest.h>
 
 using namespace mf;
+using mf::test::RunSeconds;
 
 namespace {
-void RunSeconds(Scene& s, float seconds) {
-    for (int i = 0; i < int(seconds * 100 + 0.5f); ++i) {
-        s.Frame(0.01f);
-        s.input.EndFrame();
-    }
-}
-
 ParticleSettings HitBurst() {
     ParticleSettings p;
     p.duration = 0.2f;

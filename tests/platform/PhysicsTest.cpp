@@ -6,6 +6,8 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
+#include "support/SceneFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 using namespace mf;
+using mf::test::RunSeconds;
 
 namespace {
 class ContactLog : public Component {
@@ -20,13 +23,6 @@ class ContactLog : public Component {
     std::vector<Collision2D> hits;
     void OnCollisionEnter2D(const Collision2D& c) override { hits.push_back(c); }
 };
-
-void RunSeconds(Scene& s, float seconds) {
-    for (int i = 0; i < int(seconds * 100); ++i) {
-        s.Frame(0.01f);
-        s.input.EndFrame();
-    }
-}
 
 // A static floor whose top is at world y = -1.75, and a 0.5-unit box dropped from y = 2, both
 // under a parent of the given scale (0.01 is the street, whose local units are pixels).

@@ -1,11 +1,14 @@
 #include "platform/core/Scene.h"
 
+#include "support/SceneFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 using namespace mf;
+using mf::test::RunFrames;
 
 namespace {
 std::vector<std::string> g_log;
@@ -46,12 +49,6 @@ public:
     }
 };
 
-void RunFrames(Scene& s, int n, float dt = 0.01f) {
-    for (int i = 0; i < n; ++i) {
-        s.Frame(dt);
-        s.input.EndFrame();
-    }
-}
 } // namespace
 
 TEST(Scene, EverySetUpThenEveryStartThenFrames) {

@@ -6,21 +6,17 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include "support/SceneFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 using namespace mf;
+using mf::test::RunSeconds;
 
 namespace {
-void RunSeconds(Scene& s, float seconds) {
-    for (int i = 0; i < int(seconds * 100 + 0.5f); ++i) {
-        s.Frame(0.01f);
-        s.input.EndFrame();
-    }
-}
-
 // A walker about 1.6 units tall whose feet are at its origin.
 SkeletonRig Walker() {
     SkeletonRig rig;
