@@ -305,6 +305,12 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     trash->localPosition = ScreenToWorld({data.board.trash.x, data.board.trash.y});
     trash->AddComponent<HitBox>(Vec2{1.5f, 1.6f}, 1);
     trash->AddComponent<TrashScript>();
+    // The house on the left of the street, standing on the pavement; its windows and levels
+    // belong to the combat field.
+    GameObject* house = s.CreateObject("House", world);
+    house->AddComponent<SpriteRenderer>("house_" + std::to_string(std::clamp(data.start.houseNumber, 1, 4)),
+                                        SortingLayers::Id("Background"), 1);
+    house->localPosition = ScreenToWorld({255, 700});
     // Where a unit is dropped to go into the house: the house's front on the left of the street.
     GameObject* combat = s.CreateObject("Combat", world);
     combat->tag = "Combat";
