@@ -46,10 +46,6 @@ LocalStoreSettings StoreSettings() {
     return settings;
 }
 
-std::string AssetDir() {
-    if (const char* dir = std::getenv("MERGEFRONT_ASSETS"); dir && *dir) return dir;
-    return MF_ASSET_DIR;
-}
 } // namespace
 
 Session::Session(const Options& options, SceneBuild game) : options_(options), game_(std::move(game)) {

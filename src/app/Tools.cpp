@@ -12,10 +12,6 @@
 
 namespace mf {
 namespace {
-std::string AssetDir() {
-    if (const char* dir = std::getenv("MERGEFRONT_ASSETS"); dir && *dir) return dir;
-    return MF_ASSET_DIR;
-}
 
 int RunSoundsCommand(std::ostream& out, std::ostream& err) {
     std::vector<std::pair<std::string, float>> lengths;

@@ -13,4 +13,8 @@ std::string DefaultSaveDir() {
     const fs::path base = home && *home ? fs::path(home) : fs::path(".");
     return (base / ".local" / "share" / "mergefront").string();
 }
+std::string AssetDir() {
+    if (const char* dir = std::getenv("MERGEFRONT_ASSETS"); dir && *dir) return dir;
+    return MF_ASSET_DIR;
+}
 } // namespace mf
