@@ -73,7 +73,7 @@ void UnitSpawner::GetValueForObject(UnitScript* x) const {
     if (const Unit* u = x ? EntryOf(x->UnitType) : nullptr) x->UnitStats = u->Stats;
 }
 
-UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
+UnitScript* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
     GameObject* o = scene().Instantiate(item, tile->gameObject());
     auto* unit = o->GetComponent<UnitScript>();
     if (!unit) {
@@ -82,8 +82,15 @@ UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
     }
     GetValueForObject(unit);
     unit->SetTile(tile);
-    o->localScale = Flat(unit->Scale);
     o->localPosition = Flat(unit->PositionOnTile);
+    return unit;
+}
+
+UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
+    UnitScript* unit = PlaceUnitObject(tile, item);
+    if (!unit) return nullptr;
+    GameObject* o = unit->gameObject();
+    o->localScale = Flat(unit->Scale);
     unit->UnitSpawnerScript = this;
     UnitsExist.emplace_back(unit);
     unit->CountEarning();
@@ -100,16 +107,9 @@ UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
         box->localScale = Flat(property->Scale);
         box->localPosition = Flat(property->PositionOnTile);
     }
-    GameObject* o = scene().Instantiate(item, tile->gameObject()->position(), tile->gameObject());
-    auto* unit = o->GetComponent<UnitScript>();
-    if (!unit) {
-        scene().Destroy(o);
-        return nullptr;
-    }
-    GetValueForObject(unit);
-    unit->SetTile(tile);
-    o->localPosition = Flat(unit->PositionOnTile);
-    o->localScale = {0, 0};
+    UnitScript* unit = PlaceUnitObject(tile, item);
+    if (!unit) return nullptr;
+    unit->gameObject()->localScale = {0, 0}; // grows out of the box when it opens
     if (property) {
         property->UnitInThisBox = unit;
         Ref<UnitScript> ref = unit;

@@ -56,6 +56,9 @@ class UnitSpawner : public Component {
     Routine Spawn();
     // A unit made at once on the tile: full size, counted in the earning.
     UnitScript* MakeUnitAt(Tile* tile, const Template& item);
+    // The unit object of a template on a tile, with its level's stats; null (and nothing left
+    // behind) when the template makes no unit.
+    UnitScript* PlaceUnitObject(Tile* tile, const Template& item);
     const Unit* EntryOf(mf::UnitType type) const;
     UnitManager* _unitManager = nullptr;
     UnitController* _unitController = nullptr;
