@@ -8,11 +8,11 @@
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
+#include "economy/Experience.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
-#include "scene/StandIns.h"
 #include "state/Statics.h"
 
 #include <benchmark/benchmark.h>
@@ -107,7 +107,8 @@ static void BM_FullBoardFrame(benchmark::State& state) {
         b.session->Frame();
     }
     state.counters["units"] = double(UnitSpawner::Instance->UnitsExist.size());
-    state.counters["merges"] = double(StandIns::experienceGiven / 2); // each makes a Second: 2 steps
+    // Each merge makes a Second: 2 points of experience over the start's 1.
+    state.counters["merges"] = double((Experience::instance->userExperience - 1.0f) / 2.0f);
     state.counters["tweens"] = double(b.session->scene().tweens.Count());
 }
 BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneBuild.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,15 +24,8 @@ class LocalNotifications;
 class HttpClient;
 class AudioManager;
 
-// What a run needs to know of the game it hosts.
-struct SceneBuild {
-    // Builds every object and template; false (with a message) stops the start.
-    std::function<bool(Scene&, std::string* error)> build;
-    std::function<nlohmann::json(const Scene&)> snapshot;
-};
-
 class Session {
-public:
+  public:
     // Builds the scene (set-up and start run at the first frame). A failure leaves error() set.
     explicit Session(const Options& options, SceneBuild game);
     ~Session();
@@ -61,7 +55,7 @@ public:
     // The normal quit path: every component is disabled (and saves) inside one save moment.
     void Quit();
 
-private:
+  private:
     Options options_;
     SceneBuild game_;
     std::string saveDir_;
@@ -80,7 +74,4 @@ private:
     bool quit_ = false;
     double runSeconds_ = 0;
 };
-
-// The smoke scene: shows the engine working until the game scene takes its place.
-SceneBuild SmokeScene();
 } // namespace mf

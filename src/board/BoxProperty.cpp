@@ -47,7 +47,7 @@ Routine BoxProperty::DestroyBox(float time) {
     GameObject* box = gameObject()->parent();
     if (!box) co_return;
     if (GameObject* tileObject = box->parent())
-        if (auto* tile = tileObject->GetComponent<Tile>()) tile->CloneIsOnThisTile = false;
+        if (auto* tile = tileObject->GetComponent<Tile>()) tile->SetReserved(false);
     scene().Destroy(box);
 }
 

@@ -5,15 +5,11 @@
 
 namespace mf {
 void BufferUnits::Awake() {
-    Instance = this;
-}
-
-void BufferUnits::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Publish(this);
 }
 
 void BufferUnits::Update() {
-    if (units.empty() || !TileManager::Instance || !UnitSpawner::Instance) return;
+    if (units.empty()) return;
     if (!TileManager::Instance->HasFreeTile()) return;
     const Template* next = units.front();
     units.erase(units.begin());

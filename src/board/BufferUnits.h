@@ -2,6 +2,7 @@
 // Boxes that found the board full wait here, first in first out, and drop one per frame as
 // tiles free up.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Scene.h"
 
 #include <vector>
@@ -9,11 +10,10 @@
 namespace mf {
 class BufferUnits : public Component {
   public:
-    static inline BufferUnits* Instance = nullptr;
+    static inline Published<BufferUnits> Instance{"BufferUnits"};
     std::vector<const Template*> units;
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 } // namespace mf

@@ -7,10 +7,10 @@
 #include "board/UnitCloneScript.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
+#include "defence/UnitsFieldCombat.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
-#include "scene/StandIns.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "tutorial/TutorialSistem.h"
@@ -20,12 +20,8 @@ namespace {
 constexpr int HeldOrder = 50;
 constexpr int RestingOrder = 5;
 
-Vec2 Flat(const Vector3& v) {
-    return {v.x, v.y};
-}
-
 bool TutorialActive() {
-    return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive;
+    return TutorialSistem::Instance->TutorialSistemIsActive;
 }
 
 void SetOrder(UnitScript* u, int order) {
@@ -34,19 +30,14 @@ void SetOrder(UnitScript* u, int order) {
 } // namespace
 
 void DragDrop::Awake() {
-    Instance = this;
+    Instance.Publish(this);
     for (const Template& t : scene().LoadAll("UnitsClones"))
         UnitsClone.push_back(&t);
     TimeLeft = waitTime;
 }
 
-void DragDrop::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void DragDrop::Update() {
-    const TutorialSistem* tutorial = TutorialSistem::Instance;
-    if ((tutorial && tutorial->NarratorIsActive) || !TileAvailable || ObjectIsMoving) return;
+    if (TutorialSistem::Instance->NarratorIsActive || !TileAvailable || ObjectIsMoving) return;
     if (PanelExsist) {
         ResetTimer();
         return;
@@ -89,12 +80,12 @@ void DragDrop::Press(Vec2 p) {
             continue;
         }
         if (tag == "UnitClone") {
-            if (TutorialSistem::Instance && !TutorialSistem::Instance->AllowPlayerToGetWeaponBack) continue;
+            if (!TutorialSistem::Instance->AllowPlayerToGetWeaponBack) continue;
             if (auto* clone = hit->GetComponent<UnitCloneScript>()) clone->CallMyParrentBack(0.3f);
             return;
         }
         if (tag == "LockTile") {
-            if (SceneController::Instance) SceneController::Instance->OpenMembership();
+            SceneController::Instance->OpenMembership();
             continue;
         }
     }
@@ -145,12 +136,8 @@ void DragDrop::Release(Vec2 p) {
 
 void DragDrop::MergeWith(UnitScript* u, UnitScript* other) {
     ObjectIsMoving = true;
-    if (Merger::Instance) {
-        Merger::Instance->Merge(u);
-        Merger::Instance->Merge(other);
-    } else {
-        ObjectIsMoving = false;
-    }
+    Merger::Instance->Merge(u);
+    Merger::Instance->Merge(other);
     ReleaseUnit();
     DestroyUnitClone();
 }
@@ -190,7 +177,7 @@ void DragDrop::TileRules(UnitScript* u, Tile* t) {
         MergeWith(u, t->Unit.get());
         return;
     }
-    if (Tile* old = u->Tile.get()) old->CloneIsOnThisTile = false;
+    if (Tile* old = u->Tile.get()) old->SetReserved(false);
     SwapTile(u, t);
     StartRoutine(ResumeAnimation(u));
     ReleaseUnit();
@@ -198,18 +185,18 @@ void DragDrop::TileRules(UnitScript* u, Tile* t) {
 }
 
 void DragDrop::HouseRules(UnitScript* u) {
-    if (TutorialSistem::Instance && TutorialSistem::Instance->MergeItems) {
+    if (TutorialSistem::Instance->MergeItems) {
         SendBack(u);
         DestroyUnitClone();
         LogInfo("Moramo da mergujemo Iteme");
         return;
     }
-    if (StandIns::FindSlotForUnit(u)) {
+    if (UnitsFieldCombat::Instance->FindSlotForUnit(u)) {
         // The placeholder keeps the tile until the unit comes back from its window.
         u->gameObject()->tag = "Untagged";
     } else {
         SendBack(u);
-        if (ShowMessage::Instance) ShowMessage::Instance->NoMoreSpaceCombat();
+        ShowMessage::Instance->NoMoreSpaceCombat();
     }
     ReleaseUnit();
 }
@@ -289,7 +276,7 @@ void DragDrop::CreateCloneOfCurrentObject(UnitScript* objekat) {
     tile->TurnBackButton(true);
     copy->localScale = Flat(objekat->Scale);
     UnitsCloneExistingObjects.emplace_back(copy);
-    tile->CloneIsOnThisTile = true;
+    tile->SetReserved(true);
     ChangeOpacity(copy, 0.5f);
     obj = copy;
 }
@@ -326,10 +313,6 @@ void DragDrop::ChangeOpacity(GameObject* o, float value) {
 void DragDrop::FindTwoSameItames() {
     if (SpawnHand) return;
     SpawnHand = true;
-    if (!UnitSpawner::Instance) {
-        ResetTimer();
-        return;
-    }
     const auto& units = UnitSpawner::Instance->UnitsExist;
     auto usable = [](const UnitScript* u) {
         return u && !u->IamOnCombatTile && u->UnitSpawnerScript && u->Tile && !u->gameObject()->IsDestroyed();

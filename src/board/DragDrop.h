@@ -5,6 +5,7 @@
 // back. After 20 idle seconds a hand points at two units that would merge. Also holds the two
 // game-wide input gates.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
@@ -16,7 +17,7 @@ class UnitScript;
 
 class DragDrop : public Component {
   public:
-    static inline DragDrop* Instance = nullptr;
+    static inline Published<DragDrop> Instance{"DragDrop"};
     // True while any panel or on-screen message is open: the board takes no input.
     static inline bool PanelExsist = false;
     // True while a dropped unit moves or a merge runs: input waits.
@@ -42,9 +43,13 @@ class DragDrop : public Component {
     void ChangeOpacity(GameObject* o, float value);
     void FindTwoSameItames();
 
+    // The game-wide gates outlive a scene: a new scene's drag and drop starts them afresh.
+    DragDrop() {
+        PanelExsist = false;
+        ObjectIsMoving = false;
+    }
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     void Press(Vec2 p);

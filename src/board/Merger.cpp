@@ -6,36 +6,28 @@
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
+#include "economy/Experience.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
-#include "scene/StandIns.h"
 #include "tutorial/TutorialSistem.h"
 
 namespace mf {
 namespace {
 constexpr float MoveSeconds = 0.2f;
 
-Vec2 Flat(const Vector3& v) {
-    return {v.x, v.y};
-}
-
 void PlaySFX(const char* name) {
     if (Services::audio) Services::audio->PlaySFX(name);
 }
 } // namespace
 
-void Merger::Awake() {
-    Instance = this;
-    _tileManager = TileManager::Instance;
-    _unitManager = UnitManager::Instance;
-}
+Merger::Merger() : _tileManager(TileManager::Instance), _unitManager(UnitManager::Instance) {}
 
-void Merger::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+void Merger::Awake() {
+    Instance.Publish(this);
 }
 
 void Merger::Merge(UnitScript* unit) {
@@ -57,7 +49,7 @@ void Merger::Merge(UnitScript* unit) {
 void Merger::Merge(UnitScript* first, UnitScript* second) {
     PlaySFX("Selection");
     PlaySFX("Pop_A");
-    const Unit* next = _unitManager ? _unitManager->GetNextUnit(first->UnitType) : nullptr;
+    const Unit* next = _unitManager->GetNextUnit(first->UnitType);
     if (!next) {
         SwitchPlaces(first, second);
         return;
@@ -76,7 +68,7 @@ void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* 
         return;
     }
     Ref<Tile> target = second->Tile;
-    if (Tile* own = first->Tile.get()) own->Unit = nullptr;
+    if (Tile* own = first->Tile.get()) own->LetGoOfUnit();
     scene().Destroy(second->gameObject());
     GameObject* o = first->gameObject();
     if (GameObject* glow = o->child(1)) glow->SetActive(true);
@@ -88,22 +80,16 @@ void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* 
 }
 
 void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
-    if (first && _tileManager) _tileManager->ResetTile(first->Tile.get());
+    if (first) _tileManager->ResetTile(first->Tile.get());
     UnitScript* made = nullptr;
     if (next && next->ObjectToSpawn && target) {
-        GameObject* o = scene().Instantiate(*next->ObjectToSpawn, target->gameObject());
-        made = o->GetComponent<UnitScript>();
+        made = UnitSpawner::Instance->MakeUnitAt(target.get(), *next->ObjectToSpawn);
         if (made) {
-            made->UnitStats = next->Stats;
-            made->SetTile(target.get());
-            o->localPosition = Flat(made->PositionOnTile);
-            auto* sprite = o->GetComponent<SpriteRenderer>();
-            if (sprite) sprite->color = {1, 1, 1, 0};
+            GameObject* o = made->gameObject();
+            // It fades in out of the glow and shrinks to its resting size.
+            if (auto* sprite = o->GetComponent<SpriteRenderer>()) sprite->color = {1, 1, 1, 0};
             GameObject* glow = o->child(1);
             if (glow) glow->SetActive(true);
-            made->UnitSpawnerScript = UnitSpawner::Instance;
-            if (UnitSpawner::Instance) UnitSpawner::Instance->UnitsExist.emplace_back(made);
-            made->CountEarning();
             Ref<GameObject> glowRef = glow;
             scene().tweens.ColorTo(o, {1, 1, 1, 1}, SpeedAnimation).OnComplete([glowRef] {
                 if (!glowRef) return;
@@ -119,11 +105,12 @@ void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
         }
     }
     if (first) scene().Destroy(first->gameObject());
-    if (made && _unitManager) StandIns::IncreaseExperience(_unitManager->GetIndexFromList(made->UnitType));
+    if (made) Experience::instance->Increase(_unitManager->GetIndexFromList(made->UnitType));
     _unit = nullptr;
     DragDrop::ObjectIsMoving = false;
-    if (made && TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive)
-        StandIns::TwelfthPart(made->gameObject()->position());
+    if (made && TutorialSistem::Instance->TutorialSistemIsActive)
+        TutorialSistem::Instance->StartRoutine(
+            TutorialSistem::Instance->TwelfthPart(made->gameObject()->position()));
 }
 
 void Merger::SwitchCoordinates(UnitScript* first, UnitScript* second) {
@@ -134,7 +121,7 @@ void Merger::SwitchCoordinates(UnitScript* first, UnitScript* second) {
     first->gameObject()->SetParent(secondTile->gameObject(), true);
     second->SetTile(firstTile);
     second->gameObject()->SetParent(firstTile->gameObject(), true);
-    firstTile->CloneIsOnThisTile = false;
+    firstTile->SetReserved(false);
 }
 
 void Merger::SwitchPlaces(UnitScript* first, UnitScript* second) {

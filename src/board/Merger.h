@@ -2,7 +2,10 @@
 // Two units dropped onto each other: of one level they melt into one unit of the next level on
 // the target's tile, with a grow-and-flash and experience for the player; of different levels
 // (or both of the last level) they trade tiles. Input waits until the animation is over.
+#include "board/TileManager.h"
+#include "board/UnitManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
 namespace mf {
@@ -14,10 +17,11 @@ struct Unit;
 
 class Merger : public Component {
   public:
-    static inline Merger* Instance = nullptr;
+    static inline Published<Merger> Instance{"Merger"};
 
-    TileManager* _tileManager = nullptr;
-    UnitManager* _unitManager = nullptr;
+    // The slots themselves, not what they held at set-up: the order managers set up in never matters.
+    const Published<TileManager>& _tileManager;
+    const Published<UnitManager>& _unitManager;
     Ref<UnitScript> _unit; // the first of a pair, waiting for its partner
     float SpeedAnimation = 0.1f;
 
@@ -27,8 +31,8 @@ class Merger : public Component {
     void SwitchPlaces(UnitScript* first, UnitScript* second);
     void SwitchCoordinates(UnitScript* first, UnitScript* second);
 
+    Merger();
     void Awake() override;
-    void OnDestroy() override;
 
   private:
     void Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* next);

@@ -14,10 +14,22 @@ class Tile : public Component {
     mf::UnitType UnitType = mf::UnitType::None;
     Ref<UnitScript> Unit;
     bool Visible = false;
+    // Reserved: a box waits here unopened, or the unit is away and its placeholder stands in.
     bool CloneIsOnThisTile = false;
 
+    // What stands on the tile has one owner, the tile: the spawner, drag and drop, the merger,
+    // the boxes and the placeholders all change it through these, never by writing the fields.
+    bool IsFree() const { return UnitType == mf::UnitType::None; }
+    // Binds the unit to the tile.
     void SetUnitType(UnitScript* unit);
+    // Frees the tile: no unit, no level, no back marker.
     void ResetUnitType();
+    // The unit is leaving (a merge's first unit on its way): the tile keeps its level, so nothing
+    // lands here until the merge frees it.
+    void LetGoOfUnit() { Unit = nullptr; }
+    // Frees the level but keeps the unit reference, as the tile manager's reset always has.
+    void ClearUnitType() { UnitType = mf::UnitType::None; }
+    void SetReserved(bool reserved) { CloneIsOnThisTile = reserved; }
     void TurnBackButton(bool x);
     void SetTileActive(bool active, bool visible);
     int GetTileIndex() const;

@@ -11,23 +11,19 @@
 
 namespace mf {
 void TileController::Awake() {
-    Instance = this;
+    Instance.Publish(this);
     FindAllTiles();
 }
 
 void TileController::Start() {
     FindAvailableTiles(AvailableTiles);
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
     SetVisibleTiles();
     if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
 }
 
 void TileController::OnDisable() {
     Save();
-}
-
-void TileController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void TileController::FindAllTiles() {
@@ -47,7 +43,7 @@ void TileController::FindAvailableTiles(int32_t& number) {
 void TileController::SetVisibleTiles() {
     for (int32_t i = 0; i < AvailableTiles && i < int32_t(Tiles.size()); ++i)
         if (Tiles[size_t(i)]) Tiles[size_t(i)]->SetTileActive(true, true);
-    if (TileManager::Instance) TileManager::Instance->AddTilesToList();
+    TileManager::Instance->AddTilesToList();
 }
 
 void TileController::ShowUnlockedTile() {
@@ -68,7 +64,7 @@ void TileController::UnlockTile() {
     }
     ++AvailableTiles;
     if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
-    if (TileManager::Instance) TileManager::Instance->AddTilesToList();
+    TileManager::Instance->AddTilesToList();
 }
 
 Tile* TileController::GetTileWithIndex(int index) {

@@ -2,6 +2,7 @@
 // The board's tiles: finds them under the container, opens the first ones at start, shows the
 // next one locked, unlocks one at a time, and keeps the number of open tiles in the save store.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ class Tile;
 
 class TileController : public Component {
   public:
-    static inline TileController* Instance = nullptr;
+    static inline Published<TileController> Instance{"TileController"};
     // Fewer open tiles than this never happens, whatever the store says.
     static constexpr int32_t MinimumAvailableTiles = 5;
 
@@ -37,6 +38,5 @@ class TileController : public Component {
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 };
 } // namespace mf

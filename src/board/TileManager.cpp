@@ -6,11 +6,7 @@
 
 namespace mf {
 void TileManager::Awake() {
-    Instance = this;
-}
-
-void TileManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Publish(this);
 }
 
 void TileManager::AddTilesToList() {
@@ -22,24 +18,24 @@ void TileManager::AddTilesToList() {
 Tile* TileManager::GetRandomTile() {
     std::vector<Tile*> free;
     for (auto& t : Tiles)
-        if (t && t->UnitType == UnitType::None) free.push_back(t.get());
+        if (t && t->IsFree()) free.push_back(t.get());
     if (free.empty()) return nullptr;
     return free[size_t(scene().random.Range(0, int(free.size())))];
 }
 
 bool TileManager::HasFreeTile() const {
     for (auto& t : Tiles)
-        if (t && t->UnitType == UnitType::None) return true;
+        if (t && t->IsFree()) return true;
     return false;
 }
 
 void TileManager::ResetTile(Tile* tile) {
-    if (tile) tile->UnitType = UnitType::None;
+    if (tile) tile->ClearUnitType();
 }
 
 Tile* TileManager::GetTileForTutorial() {
     if (Tiles.empty()) return nullptr;
-    if (Tiles[0] && Tiles[0]->UnitType == UnitType::None) return Tiles[0].get();
+    if (Tiles[0] && Tiles[0]->IsFree()) return Tiles[0].get();
     return Tiles.size() > 4 ? Tiles[4].get() : nullptr;
 }
 } // namespace mf

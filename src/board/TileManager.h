@@ -1,6 +1,7 @@
 #pragma once
 // Sits on the tile container: the open tiles in child order, and which of them is free.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
 #include <vector>
@@ -10,7 +11,7 @@ class Tile;
 
 class TileManager : public Component {
   public:
-    static inline TileManager* Instance = nullptr;
+    static inline Published<TileManager> Instance{"TileManager"};
 
     std::vector<Ref<Tile>> Tiles;
 
@@ -22,6 +23,5 @@ class TileManager : public Component {
     Tile* GetTileForTutorial();
 
     void Awake() override;
-    void OnDestroy() override;
 };
 } // namespace mf

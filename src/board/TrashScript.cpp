@@ -8,8 +8,7 @@
 namespace mf {
 void TrashScript::Update() {
     const HitBox* box = gameObject()->GetComponent<HitBox>();
-    const bool over = box && DragDrop::Instance && DragDrop::Instance->UnitExist() &&
-                      box->Contains(scene().input.PointerWorld());
+    const bool over = box && DragDrop::Instance->UnitExist() && box->Contains(scene().input.PointerWorld());
     if (over == _over) return;
     _over = over;
     const float s = over ? 1.4f : 1.0f;

@@ -3,13 +3,15 @@
 #include "board/DragDrop.h"
 #include "board/Tile.h"
 #include "board/UnitScript.h"
-#include "scene/StandIns.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 
 namespace mf {
 void UnitCloneScript::CallMyParrentBack(float time) {
-    StandIns::CallMyParrentBack(Parent.get(), time);
+    // Units never reach a window yet, so there is nothing to bring back.
+    (void)time;
+    LogInfo("unit called back from the house (the house has no windows yet)");
 }
 
 void UnitCloneScript::OnDestroy() {
@@ -20,6 +22,6 @@ void UnitCloneScript::OnDestroy() {
                    list.end());
     }
     mf::Tile* t = Parent && Parent->Tile ? Parent->Tile.get() : tile.get();
-    if (t) t->CloneIsOnThisTile = false;
+    if (t) t->SetReserved(false);
 }
 } // namespace mf

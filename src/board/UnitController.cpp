@@ -24,21 +24,17 @@ int32_t UnitController::RandomRecomendedItem(Random& random) const {
 }
 
 void UnitController::Awake() {
-    Instance = this;
+    Instance.Publish(this);
     ReachLevel = 1; // a fresh scene starts from the store, not from the last scene's value
     Load();
 }
 
 void UnitController::Start() {
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
 }
 
 void UnitController::OnDisable() {
     Save();
-}
-
-void UnitController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void UnitController::Load() {

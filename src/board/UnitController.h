@@ -2,6 +2,7 @@
 // The highest unit level the player has made, and the level boxes and the buy button offer
 // (a few levels below it, so buying fills gaps and merging stays the quick road up).
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ class Random;
 
 class UnitController : public Component {
   public:
-    static inline UnitController* Instance = nullptr;
+    static inline Published<UnitController> Instance{"UnitController"};
     static inline int32_t ReachLevel = 1;
 
     int32_t RecomendedLevel = 5;
@@ -28,6 +29,5 @@ class UnitController : public Component {
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 };
 } // namespace mf

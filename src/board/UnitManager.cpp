@@ -5,31 +5,28 @@
 #include "board/UnitSpawner.h"
 #include "board/UnlockedItem.h"
 #include "platform/Services.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/storage/SaveStore.h"
-#include "scene/StandIns.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
+#include "tutorial/TutorialSistem.h"
 
 namespace mf {
 void UnitManager::Awake() {
-    Instance = this;
+    Instance.Publish(this);
 }
 
 void UnitManager::Start() {
     LoadUnitsList();
     // The prices are kept at every pause even with saving switched off: a purchase must not
     // become cheaper again by leaving the game.
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { SaveUnitsList(); });
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { SaveUnitsList(); });
 }
 
 void UnitManager::OnDisable() {
     if (SceneController::SavingIsOn()) SaveUnitsList();
-}
-
-void UnitManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 int UnitManager::PositionOf(mf::UnitType unitType) const {
@@ -42,7 +39,7 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
     const int a = PositionOf(unitType);
     const int n = a + 1;
     if (UnitController::ReachLevel < a + 2 && n < int(Units.size())) {
-        if (SceneController::Instance && SceneController::Instance->ShowUnlockedItem) {
+        if (SceneController::Instance->ShowUnlockedItem) {
             const int first = a < 0 ? 0 : a;
             if (DragDrop::PanelExsist)
                 StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
@@ -53,9 +50,10 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
         UnitController::ReachLevel = a + 2;
         if (Services::analytics) Services::analytics->LogEvent("fb_mobile_level_achieved");
         if (!SceneController::TutorialSistemIsActive()) {
-            if (UnitSpawner::Instance) UnitSpawner::Instance->SetButton();
+            UnitSpawner::Instance->SetButton();
         }
-        if (UnitController::ReachLevel == 4) StandIns::ShopTutorial();
+        if (UnitController::ReachLevel == 4)
+            TutorialSistem::Instance->StartRoutine(TutorialSistem::Instance->ShopTutorial());
     }
     return n < int(Units.size()) ? &Units[size_t(n)] : nullptr;
 }
@@ -66,7 +64,7 @@ void UnitManager::ShowUnlockedItem(int first, int second, bool queued) {
     if (auto* item = panel->GetComponent<mf::UnlockedItem>())
         item->SetUp(Units[size_t(first)], Units[size_t(second)]);
     DragDrop::PanelExsist = true;
-    if (queued) StandIns::PlaySound("Achievement");
+    if (queued && Services::audio) Services::audio->PlaySFX("Achievement");
 }
 
 int32_t UnitManager::GetIndexFromList(mf::UnitType unitType) const {

@@ -4,6 +4,7 @@
 // keeps the current buying prices in the save store.
 #include "board/UnitType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
@@ -37,7 +38,7 @@ struct Unit {
 
 class UnitManager : public Component {
   public:
-    static inline UnitManager* Instance = nullptr;
+    static inline Published<UnitManager> Instance{"UnitManager"};
 
     std::vector<Unit> Units;
     Template UnlockedItem;
@@ -56,7 +57,6 @@ class UnitManager : public Component {
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     int PositionOf(mf::UnitType unitType) const;

@@ -26,7 +26,7 @@ float UnitPrice::CostOf(float price, float discountPrecentage) {
 
 void UnitPrice::Start() {
     Load();
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
 }
 
 void UnitPrice::OnDisable() {

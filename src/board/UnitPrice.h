@@ -31,6 +31,8 @@ class UnitPrice : public Component {
     // The discount lives in the save store ("UnitPriceDiscountPrecentage").
     void Load();
     void Save();
+    // The shared discount outlives a scene: a new scene's price keeper starts it afresh.
+    UnitPrice() { DiscountPrecentage = 0.0f; }
     void Start() override;
     void OnDisable() override;
 };

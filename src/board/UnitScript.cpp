@@ -16,10 +16,11 @@ void UnitScript::SetTile(mf::Tile* tile) {
 void UnitScript::CountEarning() {
     if (_earningCounted || !UnitStats) return;
     _earningCounted = true;
-    if (BufferPrice::Instance) BufferPrice::Instance->IncreaseEarningPerSecond(UnitStats->EarningPerSecond);
+    BufferPrice::Instance->IncreaseEarningPerSecond(UnitStats->EarningPerSecond);
 }
 
 void UnitScript::OnDestroy() {
+    // Also at the scene's end, when the managers may already be gone.
     if (_earningCounted && UnitStats && BufferPrice::Instance)
         BufferPrice::Instance->DecreaseEarningPerSecond(UnitStats->EarningPerSecond);
     if (UnitSpawner* spawner = UnitSpawner::Instance) {

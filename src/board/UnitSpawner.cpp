@@ -9,13 +9,13 @@
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
 #include "board/UnitScript.h"
+#include "defence/Spawner.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "scene/StandIns.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"
@@ -29,25 +29,22 @@
 
 namespace mf {
 namespace {
-Vec2 Flat(const Vector3& v) {
-    return {v.x, v.y};
-}
-
 bool TutorialFinished() {
-    return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsFinished;
+    return TutorialSistem::Instance->TutorialSistemIsFinished;
 }
 } // namespace
 
+UnitSpawner::UnitSpawner()
+    : _unitManager(UnitManager::Instance), _unitController(UnitController::Instance),
+      _bufferUnits(BufferUnits::Instance) {}
+
 void UnitSpawner::Awake() {
-    Instance = this;
-    _unitManager = UnitManager::Instance;
-    _unitController = UnitController::Instance;
-    _bufferUnits = BufferUnits::Instance;
+    Instance.Publish(this);
 }
 
 void UnitSpawner::Start() {
     LoadExistingItems();
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
     if (TutorialFinished()) {
         SetButton();
         StartSpawning();
@@ -58,12 +55,7 @@ void UnitSpawner::OnDisable() {
     Save();
 }
 
-void UnitSpawner::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 const Unit* UnitSpawner::EntryOf(mf::UnitType type) const {
-    if (!_unitManager) return nullptr;
     for (const Unit& u : _unitManager->Units)
         if (u.UnitType == type) return &u;
     return nullptr;
@@ -100,7 +92,7 @@ UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
 UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
     if (!tile || !BoxSprite.build) return nullptr;
     GameObject* box = scene().Instantiate(BoxSprite, tile->gameObject());
-    tile->CloneIsOnThisTile = true;
+    tile->SetReserved(true);
     GameObject* lid = box->child(0);
     auto* property = lid ? lid->GetComponent<BoxProperty>() : nullptr;
     if (property) {
@@ -126,36 +118,35 @@ UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
 
 UnitScript* UnitSpawner::SpawnExistingItem(mf::UnitType type, int32_t tileIndex) {
     const Unit* entry = EntryOf(type);
-    Tile* tile = TileController::Instance ? TileController::Instance->GetTileWithIndex(tileIndex) : nullptr;
+    Tile* tile = TileController::Instance->GetTileWithIndex(tileIndex);
     // Only onto a free open tile: a stored entry never names another, a damaged one might.
-    if (!entry || !entry->ObjectToSpawn || !tile || !tile->Visible || tile->UnitType != mf::UnitType::None)
-        return nullptr;
+    if (!entry || !entry->ObjectToSpawn || !tile || !tile->Visible || !tile->IsFree()) return nullptr;
     return MakeUnitAt(tile, *entry->ObjectToSpawn);
 }
 
 void UnitSpawner::SpawnFreeItem(const Unit& un) {
-    Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
+    Tile* tile = TileManager::Instance->GetRandomTile();
     if (tile && un.ObjectToSpawn) MakeUnitAt(tile, *un.ObjectToSpawn);
     SetButton();
 }
 
 void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
     for (int32_t i = 0; i < NumberOfItems; ++i) {
-        Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
+        Tile* tile = TileManager::Instance->GetRandomTile();
         const Template* t = item ? item : RandomRecomendedUnit();
         if (!t) continue;
         if (tile)
             CreateBox(tile, *t);
-        else if (_bufferUnits)
+        else
             _bufferUnits->units.push_back(t);
     }
 }
 
 void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, bool diamonds, int32_t price) {
-    if (ShowMessage::Instance && ShowMessage::Instance->MessageIsVisible) return;
-    Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
+    if (ShowMessage::Instance->MessageIsVisible) return;
+    Tile* tile = TileManager::Instance->GetRandomTile();
     if (!tile) {
-        if (ShowMessage::Instance) ShowMessage::Instance->NoMoreTiles();
+        ShowMessage::Instance->NoMoreTiles();
         return;
     }
     if (!un.ObjectToSpawn) return;
@@ -164,14 +155,14 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, boo
         return;
     }
     if (diamonds) {
-        if (!Diamonds::Instance || !Diamonds::Instance->CheckDiamonds(price)) return;
+        if (!Diamonds::Instance->CheckDiamonds(price)) return;
         CreateBox(tile, *un.ObjectToSpawn);
         return;
     }
-    const float cost = un.Stats->Price * UnitPrice::GetPrecentage();
-    if (!Coins::Instance || !Coins::Instance->CheckCoins(double(cost))) {
+    const float cost = UnitPrice::CostOf(un.Stats->Price);
+    if (!Coins::Instance->CheckCoins(double(cost))) {
         LogInfo("Nemas dovoljno novca!");
-        if (ShowMessage::Instance) ShowMessage::Instance->NotEnoughtCoins();
+        ShowMessage::Instance->NotEnoughtCoins();
         return;
     }
     Coins::Instance->Decrease(cost);
@@ -184,14 +175,14 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, boo
 }
 
 const Unit* UnitSpawner::RecomendedUnit() const {
-    if (!_unitManager || !_unitController || _unitManager->Units.empty()) return nullptr;
+    if (_unitManager->Units.empty()) return nullptr;
     const size_t i = std::min(size_t(std::max(0, _unitController->FindIndexOfRecomendedItem())),
                               _unitManager->Units.size() - 1);
     return &_unitManager->Units[i];
 }
 
 const Template* UnitSpawner::RandomRecomendedUnit() {
-    if (!_unitManager || !_unitController || _unitManager->Units.empty()) return nullptr;
+    if (_unitManager->Units.empty()) return nullptr;
     const int i = _unitController->RandomRecomendedItem(scene().random);
     const size_t k = std::min(size_t(std::max(0, i)), _unitManager->Units.size() - 1);
     return _unitManager->Units[k].ObjectToSpawn;
@@ -204,7 +195,7 @@ void UnitSpawner::SetButton() {
     GameObject* o = button->gameObject();
     if (GameObject* label = o->child(0))
         if (auto* text = label->GetComponent<Text>())
-            text->text = ToKMB(double(item->Stats->Price * UnitPrice::GetPrecentage()));
+            text->text = ToKMB(double(UnitPrice::CostOf(item->Stats->Price)));
     if (GameObject* picture = o->child(1))
         if (auto* image = picture->GetComponent<Image>()) {
             image->sprite = item->Sprite;
@@ -221,14 +212,14 @@ void UnitSpawner::StartSpawning() {
 }
 
 Routine UnitSpawner::Spawn() {
-    auto paused = [] { return PauseGame::Instance && PauseGame::Instance->pause; };
+    auto paused = [] { return PauseGame::Instance->pause; };
     while (true) {
         if (paused()) {
             SpawningCubesAreActivated = false;
             co_return;
         }
         const float r = scene().random.Range(MinimumInterval, MaximumInterval);
-        const float k = StandIns::QuarnKoeficijent();
+        const float k = Spawner::Instance->QuarnKoeficijent();
         float w = r / k / k;
         LogInfo(" Interval {}", w);
         LogInfo(" QuarnKoeficijent {}", k);
@@ -237,14 +228,13 @@ Routine UnitSpawner::Spawn() {
             w -= 0.1f;
         }
         co_await WaitWhile(paused);
-        co_await WaitWhile(
-            [] { return TutorialSistem::Instance && TutorialSistem::Instance->OpenShopSistem; });
-        Tile* tile = TileManager::Instance ? TileManager::Instance->GetRandomTile() : nullptr;
+        co_await WaitWhile([] { return TutorialSistem::Instance->OpenShopSistem; });
+        Tile* tile = TileManager::Instance->GetRandomTile();
         const Template* item = RandomRecomendedUnit();
         if (!item) continue;
         if (tile)
             CreateBox(tile, *item);
-        else if (_bufferUnits && _bufferUnits->units.empty())
+        else if (_bufferUnits->units.empty())
             _bufferUnits->units.push_back(item);
     }
 }
@@ -255,7 +245,7 @@ void UnitSpawner::Save() {
 }
 
 void UnitSpawner::SaveExistingItems() {
-    if (!SceneController::SavingIsOn() || !TutorialFinished() || !Services::save) return;
+    if (!SceneController::SavingIsOn() || !TutorialFinished()) return;
     SaveStore& store = *Services::save;
     std::vector<UnitScript*> units;
     for (auto& ref : UnitsExist)

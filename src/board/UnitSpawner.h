@@ -3,8 +3,12 @@
 // unit at once, for coins, 15 % dearer each time), and boxes handed out by the shop, the wheel
 // and the tutorial. Keeps the list of every unit object on the board and writes it to the
 // save store and reads it back at start.
+#include "board/BufferUnits.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
 #include "board/UnitType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
@@ -22,7 +26,7 @@ struct Unit;
 
 class UnitSpawner : public Component {
   public:
-    static inline UnitSpawner* Instance = nullptr;
+    static inline Published<UnitSpawner> Instance{"UnitSpawner"};
 
     float MinimumInterval = 10.0f;
     float MaximumInterval = 20.0f;
@@ -47,21 +51,24 @@ class UnitSpawner : public Component {
     void SaveExistingItems();
     void LoadExistingItems();
 
+    UnitSpawner();
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
+
+    // A unit made at once on the tile: full size, on the board's list, counted in the earning.
+    // Null (and nothing left behind) when the template makes no unit.
+    UnitScript* MakeUnitAt(Tile* tile, const Template& item);
 
   private:
     Routine Spawn();
-    // A unit made at once on the tile: full size, counted in the earning.
-    UnitScript* MakeUnitAt(Tile* tile, const Template& item);
     // The unit object of a template on a tile, with its level's stats; null (and nothing left
     // behind) when the template makes no unit.
     UnitScript* PlaceUnitObject(Tile* tile, const Template& item);
     const Unit* EntryOf(mf::UnitType type) const;
-    UnitManager* _unitManager = nullptr;
-    UnitController* _unitController = nullptr;
-    BufferUnits* _bufferUnits = nullptr;
+    // The slots themselves, not what they held at set-up: the order managers set up in never matters.
+    const Published<UnitManager>& _unitManager;
+    const Published<UnitController>& _unitController;
+    const Published<BufferUnits>& _bufferUnits;
 };
 } // namespace mf

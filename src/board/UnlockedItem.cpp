@@ -31,7 +31,7 @@ void UnlockedItem::Start() {
     auto close = [this] { scene().Destroy(gameObject()); };
     if (quitButton) quitButton->onClick.AddListener(close);
     if (BackgroundButton) BackgroundButton->onClick.AddListener(close);
-    if (!SceneController::TutorialSistemIsActive() && PauseGame::Instance) PauseGame::Instance->Pause();
+    if (!SceneController::TutorialSistemIsActive()) PauseGame::Instance->Pause();
 }
 
 void UnlockedItem::OnDestroy() {

@@ -10,7 +10,7 @@
 
 namespace mf {
 void BufferPrice::Awake() {
-    Instance = this;
+    Instance.Publish(this);
     if (Services::save)
         CoeficientForEarningPerSecondMembership =
             Services::save->LoadFloat(Statics::CoeficientForEarningPerSecondMembership)
@@ -21,15 +21,11 @@ void BufferPrice::Awake() {
 
 void BufferPrice::Start() {
     Load();
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
 }
 
 void BufferPrice::OnDisable() {
     Save();
-}
-
-void BufferPrice::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void BufferPrice::IncreaseEarningPerSecond(uint64_t val) {

@@ -3,6 +3,7 @@
 // the board), ticked once a second of game time into the pool the zombie spawner buys its
 // zombies from. The rate is never saved: the units rebuild it as they are made at every start.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ class BufferPrice : public Component {
     // 2 during double speed: multiplies the ticks, the shown rate and the shooters' fire.
     static inline float boostCoefficient = 1.0f;
     Ref<Text> EarningPerSecondField;
-    static inline BufferPrice* Instance = nullptr;
+    static inline Published<BufferPrice> Instance{"BufferPrice"};
     // Clearing it stops the earning after the tick already waiting.
     bool startEarning = false;
 
@@ -43,10 +44,15 @@ class BufferPrice : public Component {
     void Load();
     void Save();
 
+    // The shared rates outlive a scene: a new scene's buffer starts them afresh.
+    BufferPrice() {
+        EarningPerSecond = BaseEarningPerSecond;
+        boostCoefficient = 1.0f;
+        CoeficientForEarningPerSecondMembership = 1.0f;
+    }
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     Routine Earning();

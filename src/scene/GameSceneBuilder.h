@@ -1,17 +1,18 @@
 #pragma once
-// Builds the game scene from the values in data/: every manager once, the street and the board
-// with its tiles, the unit templates, the UI with the top bar, the buy button and the panel
-// openers, and the panel and message templates. Objects are named after the manager field that
-// holds them, so a script can press `button CreateButton`.
-#include "app/Session.h"
+// The "editor" of the game scene: reads data/ and has each subsystem build its part of the scene
+// and write its part of the state snapshot. Objects are named after the manager field that holds
+// them, so a script can press `button CreateButton`.
+#include "platform/core/SceneBuild.h"
 #include "scene/GameData.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <string>
 
 namespace mf {
+class Scene;
+
 class GameSceneBuilder {
   public:
     // Lets a test change the data before the scene is built from it (switches, start values).

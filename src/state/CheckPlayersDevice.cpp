@@ -4,11 +4,7 @@
 
 namespace mf {
 void CheckPlayersDevice::Awake() {
-    Instance = this;
-}
-
-void CheckPlayersDevice::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Publish(this);
 }
 
 void CheckPlayersDevice::Start() {

@@ -2,6 +2,7 @@
 // Reveals the scene's content half a second after start, behind a cover (child 0) that the
 // scene controller takes away. One phone layout only: no tablet scene is ever loaded.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace mf {
 class CheckPlayersDevice : public Component {
   public:
-    static inline CheckPlayersDevice* Instance = nullptr;
+    static inline Published<CheckPlayersDevice> Instance{"CheckPlayersDevice"};
 
     std::string sceneName;
     Ref<GameObject> turnSceneOn;
@@ -17,7 +18,6 @@ class CheckPlayersDevice : public Component {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
   private:
     Routine Reveal();

@@ -12,13 +12,13 @@
 
 namespace mf {
 void Coins::Awake() {
-    Instance = this;
+    Instance.Publish(this);
     Load();
     InitialValue();
 }
 
 void Coins::Start() {
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
 }
 
 void Coins::Update() {
@@ -27,10 +27,6 @@ void Coins::Update() {
 
 void Coins::OnDisable() {
     Save();
-}
-
-void Coins::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void Coins::Increase(float x) {

@@ -3,6 +3,7 @@
 // the balance at once and is then counted out on the label in 20 short steps, so a check made
 // during the count already sees the new balance.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
 namespace mf {
@@ -11,7 +12,7 @@ class GameObject;
 
 class Coins : public Component {
   public:
-    static inline Coins* Instance = nullptr;
+    static inline Published<Coins> Instance{"Coins"};
     static constexpr int CountSteps = 20;
     static constexpr float CountStepSeconds = 0.025f;
 
@@ -33,7 +34,6 @@ class Coins : public Component {
     void Start() override;
     void Update() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     Routine SetValuee(float number, bool increase);

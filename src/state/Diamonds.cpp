@@ -17,16 +17,12 @@ void Diamonds::Awake() {
 }
 
 void Diamonds::Start() {
-    Instance = this;
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    Instance.Publish(this);
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
 }
 
 void Diamonds::OnDisable() {
     Save();
-}
-
-void Diamonds::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void Diamonds::IncreaseDiamonds(int32_t x) {
@@ -36,7 +32,7 @@ void Diamonds::IncreaseDiamonds(int32_t x) {
 
 bool Diamonds::CheckDiamonds(int32_t x) {
     if (Diamond < x) {
-        if (ShowMessage::Instance) ShowMessage::Instance->NotEnoughtDiamonds();
+        ShowMessage::Instance->NotEnoughtDiamonds();
         return false;
     }
     Diamond -= x;

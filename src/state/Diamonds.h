@@ -1,6 +1,7 @@
 #pragma once
 // The diamond wallet: the balance, its label and its place in the save store.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ class Text;
 class Diamonds : public Component {
   public:
     // Published at start, so others reach the wallet from start on.
-    static inline Diamonds* Instance = nullptr;
+    static inline Published<Diamonds> Instance{"Diamonds"};
 
     int32_t Diamond = 10;
     Ref<Text> text;
@@ -27,6 +28,5 @@ class Diamonds : public Component {
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 };
 } // namespace mf

@@ -3,43 +3,41 @@
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitSpawner.h"
+#include "defence/Spawner.h"
+#include "defence/UnitsFieldCombat.h"
 #include "economy/BufferPrice.h"
+#include "economy/TimeController.h"
 #include "platform/core/Scene.h"
-#include "scene/StandIns.h"
 #include "state/Coins.h"
 
 namespace mf {
 void PauseGame::Awake() {
-    Instance = this;
-}
-
-void PauseGame::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Publish(this);
 }
 
 void PauseGame::Pause() {
     pause = true;
-    if (BufferPrice::Instance) BufferPrice::Instance->startEarning = false;
-    StandIns::StopZombiesAndSpawner();
+    BufferPrice::Instance->startEarning = false;
+    // The zombies stop walking here once they walk.
+    Spawner::Instance->SpawnerIsActive = false;
 }
 
 void PauseGame::Continue() {
     pause = false;
-    StandIns::ResumeZombiesAndSpawner();
-    if (BufferPrice::Instance) BufferPrice::Instance->StartEarning();
-    if (UnitSpawner::Instance) UnitSpawner::Instance->StartSpawning();
-    StandIns::RestartShooting();
+    Spawner::Instance->SpawnerIsActive = true;
+    BufferPrice::Instance->StartEarning();
+    UnitSpawner::Instance->StartSpawning();
+    UnitsFieldCombat::Instance->StartShootingAll();
 }
 
 void PauseGame::SpawnMaxLvlItem() {
-    UnitManager* catalog = UnitManager::Instance;
+    const auto& units = UnitManager::Instance->Units;
     const int i = UnitController::ReachLevel - 1;
-    if (UnitSpawner::Instance && catalog && i >= 0 && i < int(catalog->Units.size()))
-        UnitSpawner::Instance->SpawnFreeItem(catalog->Units[size_t(i)]);
+    if (i >= 0 && i < int(units.size())) UnitSpawner::Instance->SpawnFreeItem(units[size_t(i)]);
 }
 
 void PauseGame::GetExtraMoney() {
-    if (Coins::Instance) Coins::Instance->Increase(100000000.0f);
+    Coins::Instance->Increase(100000000.0f);
 }
 
 void PauseGame::Update() {
@@ -48,12 +46,11 @@ void PauseGame::Update() {
 
 void PauseGame::OnApplicationPause(bool paused) {
     if (!paused) {
-        StandIns::StartOfflineEarningsCheck();
+        StartRoutine(TimeController::Instance->CheckTimeAndCompareDatesOfflineEarning());
         return;
     }
     // The leaving moment first, so the offline earnings of this absence are measured from it.
-    StandIns::SaveLastTime(scene().clock().UtcNow().ToIso8601());
-    for (auto& save : SaveItemsOnPause)
-        if (save) save();
+    StartRoutine(TimeController::Instance->GetTimeOfflineearningOnPause());
+    SaveItemsOnPause.Invoke();
 }
 } // namespace mf

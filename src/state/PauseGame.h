@@ -1,19 +1,18 @@
 #pragma once
 // Freezes and resumes the battle and the economy while a panel holds the player, and runs the
 // save broadcast when the application goes to the background.
+#include "platform/core/Broadcast.h"
 #include "platform/core/Component.h"
-
-#include <functional>
-#include <vector>
+#include "platform/core/Published.h"
 
 namespace mf {
 class PauseGame : public Component {
   public:
-    static inline PauseGame* Instance = nullptr;
+    static inline Published<PauseGame> Instance{"PauseGame"};
 
     bool pause = false;
     // Every owner that saves at a pause adds its save here at start.
-    std::vector<std::function<void()>> SaveItemsOnPause;
+    Broadcast SaveItemsOnPause;
     bool ShowOfflineEarningPanel = false;
 
     void Pause();
@@ -24,6 +23,5 @@ class PauseGame : public Component {
     void Awake() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
 };
 } // namespace mf

@@ -1,10 +1,12 @@
 #include "state/SceneController.h"
 
 #include "board/DragDrop.h"
+#include "defence/Spawner.h"
+#include "economy/TimeController.h"
 #include "platform/Log.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/GameObject.h"
-#include "scene/StandIns.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "state/CheckPlayersDevice.h"
 #include "state/Panel.h"
 #include "tutorial/TutorialSistem.h"
@@ -18,31 +20,30 @@ const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
 }
 
 bool SceneController::TutorialSistemIsActive() {
+    // Asked from panels' OnDestroy too, which may come after the tutorial's at the scene's end.
     return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive;
 }
 
 void SceneController::Awake() {
-    Instance = this;
+    Instance.Publish(this);
     scene().keepScreenAwake = true;
     scene().targetFrameRate = 100;
 }
 
-void SceneController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void SceneController::Start() {
-    StandIns::StartOfflineEarningsCheck();
-    StandIns::StartSceneMusic();
-    if (CheckPlayersDevice::Instance)
-        if (GameObject* cover = CheckPlayersDevice::Instance->gameObject()->child(0)) cover->SetActive(false);
+    StartRoutine(TimeController::Instance->CheckTimeAndCompareDatesOfflineEarning());
+    if (GameObject* cover = CheckPlayersDevice::Instance->gameObject()->child(0)) cover->SetActive(false);
     PhysicsWorld& physics = PhysicsWorld::Of(scene());
-    for (auto [a, b] : IgnoredLayerPairs()) physics.IgnoreLayerCollision(a, b);
+    for (auto [a, b] : IgnoredLayerPairs())
+        physics.IgnoreLayerCollision(a, b);
 }
 
 void SceneController::Update() {
     if (scene().input.BackDown()) StartRoutine(AppQuitting());
-    if (scene().input.DevKeyDown(Key::H)) StandIns::DropBomb();
+    if (scene().input.DevKeyDown(Key::H) && bomb.build) {
+        GameObject* b = scene().Instantiate(bomb, Vec2{4.0f, 5.5f});
+        if (auto* body = b->GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Dynamic);
+    }
 }
 
 GameObject* SceneController::OpenPanel(const Template& panel) {
@@ -77,20 +78,20 @@ void SceneController::CreateDiamontShop() {
 
 void SceneController::CreateShop() {
     TutorialSistem* tutorial = TutorialSistem::Instance;
-    const bool lesson = tutorial && tutorial->OpenShopSistem;
+    const bool lesson = tutorial->OpenShopSistem;
     if (TutorialSistemIsActive() && !lesson) return;
     if (!OpenPanel(Shop)) return;
     if (TutorialSistemIsActive() && lesson) {
-        StandIns::SetTutorialOverlay(false);
+        tutorial->SetTutorialOverlay(false);
         tutorial->NarratorIsActive = false;
     }
 }
 
 void SceneController::OpenBoostSistem() {
     TutorialSistem* tutorial = TutorialSistem::Instance;
-    const bool lesson = tutorial && tutorial->OpenBoostSistem;
+    const bool lesson = tutorial->OpenBoostSistem;
     if (TutorialSistemIsActive() && !lesson) return;
-    if (TutorialSistemIsActive() && lesson) StandIns::SetTutorialOverlay(false);
+    if (TutorialSistemIsActive() && lesson) tutorial->SetTutorialOverlay(false);
     OpenPanel(DoubleSpeedTemplate);
 }
 
@@ -112,18 +113,11 @@ Routine SceneController::AppQuitting() {
         co_return;
     }
     quitting_ = true;
-    StartRoutine(QuitSaveOfTime());
+    StartRoutine(TimeController::Instance->GetTimeeOfflineEarning());
     co_await WaitUntil([this] { return appQuitting; });
     co_await NextFrame();
-    StandIns::SaveZombies();
+    Spawner::Instance->SaveZombies();
     scene().RequestQuit();
-}
-
-Routine SceneController::QuitSaveOfTime() {
-    // The network clock is not in yet: the device clock is what a failed fetch falls back to.
-    StandIns::SaveLastTime(scene().clock().UtcNow().ToIso8601());
-    co_await NextFrame();
-    appQuitting = true;
 }
 
 Routine SceneController::BackButtonIsPressed() {

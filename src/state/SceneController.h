@@ -2,6 +2,7 @@
 // The shell around the game: frame rate and screen, the layer pairs that never collide, the
 // feature panels (refused while a tutorial step holds the game), and the back key.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
@@ -14,7 +15,7 @@
 namespace mf {
 class SceneController : public Component {
   public:
-    static inline SceneController* Instance = nullptr;
+    static inline Published<SceneController> Instance{"SceneController"};
 
     Template Membership;
     Template Shop;
@@ -23,6 +24,8 @@ class SceneController : public Component {
     Template timeWarp;
     Template DoubleSpeedTemplate;
     Template OfflineEarnings;
+    // Dropped from the sky by a developer key.
+    Template bomb;
     bool ShowOfflineEarning = true;
     bool appQuitting = false;
     bool ShowUnlockedItem = true;
@@ -57,11 +60,9 @@ class SceneController : public Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
     GameObject* OpenPanel(const Template& panel);
     bool quitting_ = false; // the quit has begun: further presses change nothing
-    Routine QuitSaveOfTime();
 };
 } // namespace mf

@@ -7,11 +7,7 @@
 
 namespace mf {
 void ShowMessage::Start() {
-    Instance = this;
-}
-
-void ShowMessage::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Publish(this);
 }
 
 void ShowMessage::DestroyObject(GameObject* x) {

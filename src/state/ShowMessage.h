@@ -2,6 +2,7 @@
 // One short on-screen message at a time (a picture with its wording), for one second. While it
 // shows, the board takes no input; a second message meanwhile is dropped, not queued.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
@@ -11,7 +12,7 @@ namespace mf {
 class ShowMessage : public Component {
   public:
     // Published at start.
-    static inline ShowMessage* Instance = nullptr;
+    static inline Published<ShowMessage> Instance{"ShowMessage"};
 
     // Child 0's child 0 is a close button, child 1 the picture.
     Template TileMassage;
@@ -31,7 +32,6 @@ class ShowMessage : public Component {
     void DestroyObject(GameObject* x);
 
     void Start() override;
-    void OnDestroy() override;
 
   private:
     Routine Message(std::string sprite);

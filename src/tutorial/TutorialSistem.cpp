@@ -1,33 +1,30 @@
 #include "tutorial/TutorialSistem.h"
 
 #include "board/UnitSpawner.h"
+#include "defence/WaveManager.h"
 #include "economy/BufferPrice.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/services/Analytics.h"
 #include "platform/storage/SaveStore.h"
-#include "scene/StandIns.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
 namespace mf {
 void TutorialSistem::Awake() {
-    Instance = this;
-}
-
-void TutorialSistem::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    Instance.Publish(this);
 }
 
 void TutorialSistem::Start() {
     Load();
-    if (PauseGame::Instance) PauseGame::Instance->SaveItemsOnPause.push_back([this] { Save(); });
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
     if (TutorialSistemIsFinished)
         ContinueAfterTutorial();
     else {
         // The opening tutorial's first step holds the game until its last step hands over.
         TutorialSistemIsActive = true;
-        StandIns::StartOpeningTutorial();
+        StartRoutine(ShowNarrator());
     }
 }
 
@@ -37,17 +34,34 @@ void TutorialSistem::OnDisable() {
 
 void TutorialSistem::ContinueAfterTutorial() {
     TutorialSistemIsActive = false;
-    if (PauseGame::Instance && PauseGame::Instance->pause) PauseGame::Instance->Continue();
-    StandIns::FirstWave();
-    if (UnitSpawner::Instance) UnitSpawner::Instance->SetButton();
-    if (BufferPrice::Instance) BufferPrice::Instance->StartEarningFirstTime();
-    if (UnitSpawner::Instance) UnitSpawner::Instance->StartSpawning();
+    if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
+    WaveManager::Instance->FirstWave();
+    UnitSpawner::Instance->SetButton();
+    BufferPrice::Instance->StartEarningFirstTime();
+    UnitSpawner::Instance->StartSpawning();
     if (TutorialSistemIsFinished) return;
     if (Analytics* analytics = Services::analytics) {
         if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
         analytics->LogEvent("fb_mobile_tutorial_completion");
     }
     TutorialSistemIsFinished = true;
+}
+
+// The narrator and the lessons' steps come with the tutorial itself; until then the opening
+// tutorial holds the game at its first step, as a new player would be held.
+Routine TutorialSistem::ShowNarrator() {
+    co_return;
+}
+
+Routine TutorialSistem::ShopTutorial() {
+    LogInfo("shop lesson due");
+    co_return;
+}
+
+void TutorialSistem::SetTutorialOverlay(bool) {}
+
+Routine TutorialSistem::TwelfthPart(Vec2) {
+    co_return;
 }
 
 void TutorialSistem::Load() {

@@ -3,12 +3,14 @@
 // what a running step allows, the decision taken at every start, and the hand-over to normal
 // play that every start goes through.
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Published.h"
 
 namespace mf {
 class TutorialSistem : public Component {
   public:
     bool TutorialSistemIsFinished = false;
-    static inline TutorialSistem* Instance = nullptr;
+    static inline Published<TutorialSistem> Instance{"TutorialSistem"};
     bool TutorialSistemIsActive = false;
     bool NarratorIsActive = false;
     bool StartWaveTutorial = true;
@@ -18,12 +20,18 @@ class TutorialSistem : public Component {
     bool AllowPlayerToGetWeaponBack = true;
 
     void ContinueAfterTutorial();
+    // The opening tutorial's first step, for a player who has not finished it.
+    Routine ShowNarrator();
+    // The shop lesson, once the reached level becomes 4.
+    Routine ShopTutorial();
+    void SetTutorialOverlay(bool x);
+    // The step after the opening tutorial's merge, at the new unit's world position.
+    Routine TwelfthPart(Vec2 pos);
     void Load();
     void Save();
 
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 };
 } // namespace mf

@@ -2,12 +2,13 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "platform/Services.h"
+#include "platform/core/Scene.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Purchasing.h"
-#include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "scene/SmokeScene.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -74,8 +75,8 @@ TEST(CommandLine, BadOptionsAreNamed) {
 }
 
 TEST(Script, MalformedLinesAreNamedByNumber) {
-    for (const std::string bad : {"at 1 tap 10", "at x tap 1 2", "tap 1 2", "at 1 jump", "at 1 drag 1 2 3 4 0",
-                                  "at 1 key ctrl", "at -1 back"}) {
+    for (const std::string bad : {"at 1 tap 10", "at x tap 1 2", "tap 1 2", "at 1 jump",
+                                  "at 1 drag 1 2 3 4 0", "at 1 key ctrl", "at -1 back"}) {
         ScriptParse p = ParseScript("# comment\n\nat 0 back\n" + bad + "\n", "s.txt");
         EXPECT_NE(p.error.find("s.txt:4:"), std::string::npos) << bad << " -> " << p.error;
     }
@@ -90,7 +91,7 @@ TEST(Script, MalformedLinesAreNamedByNumber) {
 
 namespace {
 class WorldTaps : public Component {
-public:
+  public:
     int downs = 0;
     void Update() override {
         if (scene().input.PointerDownForWorld()) ++downs;
@@ -131,9 +132,10 @@ TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
     const fs::path dir = TempDir("headless");
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << "at 0.5 button CreateButton\nat 1.0 button ShopButton\n";
-    RunResult r = RunBinary("--headless --seconds 2 --save-dir " + (dir / "save").string() + " --script " +
-                          script.string() + " --screenshot " + (dir / "s.png").string() + " --dump-state -",
-                      dir);
+    RunResult r =
+        RunBinary("--headless --seconds 2 --save-dir " + (dir / "save").string() + " --script " +
+                      script.string() + " --screenshot " + (dir / "s.png").string() + " --dump-state -",
+                  dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::file_size(dir / "s.png") > 1000);
     nlohmann::json j = nlohmann::json::parse(r.out);
@@ -151,7 +153,8 @@ TEST(Application, WrongOptionOrScriptLineStopsWithExitCode2) {
     EXPECT_NE(bad.err.find("--warp"), std::string::npos);
     const fs::path script = dir / "bad.txt";
     std::ofstream(script) << "at 0 tap 1 2\nat 1 teleport\n";
-    RunResult badScript = RunBinary("--headless --seconds 1 --save-dir " + dir.string() + " --script " + script.string(), dir);
+    RunResult badScript =
+        RunBinary("--headless --seconds 1 --save-dir " + dir.string() + " --script " + script.string(), dir);
     EXPECT_EQ(badScript.code, 2);
     EXPECT_NE(badScript.err.find("bad.txt:2:"), std::string::npos) << badScript.err;
 }
@@ -181,7 +184,7 @@ TEST(Services, RewardedVideoShowsAsAnOverlayThatClosesWithItsButton) {
 
 namespace {
 class Shopper : public PurchaseListener {
-public:
+  public:
     std::vector<std::string> granted, failed;
     bool ready = false;
     void OnInitialized() override { ready = true; }
@@ -190,7 +193,9 @@ public:
         granted.push_back(p.definition.id);
         return PurchaseProcessingResult::Complete;
     }
-    void OnPurchaseFailed(const Product& p, PurchaseFailureReason) override { failed.push_back(p.definition.id); }
+    void OnPurchaseFailed(const Product& p, PurchaseFailureReason) override {
+        failed.push_back(p.definition.id);
+    }
 };
 } // namespace
 
@@ -203,14 +208,16 @@ TEST(Services, AStorePurchaseGoesThroughTheSheet) {
     Purchasing* store = Services::purchasing;
     ASSERT_NE(store, nullptr);
     Shopper shopper;
-    store->Initialize({{"diamonds_30", ProductType::Consumable, {}}, {"membership", ProductType::Subscription, {}}},
-                      shopper);
+    store->Initialize(
+        {{"diamonds_30", ProductType::Consumable, {}}, {"membership", ProductType::Subscription, {}}},
+        shopper);
     ASSERT_TRUE(shopper.ready);
     EXPECT_EQ(store->LocalizedPriceString("diamonds_30"), "$0.99");
     store->InitiatePurchase("diamonds_30");
     session.RunSeconds(0.2);
     EXPECT_NE(session.scene().Find("StoreSheet"), nullptr);
-    session.SetScript(ParseScript("at 0.3 button SheetBuyButton\nat 0.6 button SheetCancelButton\n", "t").lines);
+    session.SetScript(
+        ParseScript("at 0.3 button SheetBuyButton\nat 0.6 button SheetCancelButton\n", "t").lines);
     session.RunSeconds(0.2);
     EXPECT_EQ(shopper.granted, (std::vector<std::string>{"diamonds_30"}));
     store->InitiatePurchase("membership");

@@ -3,6 +3,7 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "board/BoxProperty.h"
+#include "board/BufferUnits.h"
 #include "board/DragDrop.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
@@ -16,10 +17,6 @@
 #include "platform/ui/Canvas.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
-#include "scene/StandIns.h"
-#include "board/BufferUnits.h"
-#include "board/UnitManager.h"
-#include "economy/BufferPrice.h"
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
@@ -194,6 +191,7 @@ TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
     Put("First", 2);
     Put("First", 7);
     const uint64_t before = s->Snapshot()["earning_per_second"];
+    const float xpBefore = s->Snapshot()["experience"]["points"];
     Drag(*s, TileAt(2), TileAt(7));
     const json j = s->Snapshot();
     EXPECT_EQ(j["units"], json::array({{{"type", "Second"}, {"tile", 7}, {"boxed", false}, {"window", -1}}}));
@@ -202,7 +200,7 @@ TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
     EXPECT_EQ(TileNo(7)->UnitType, UnitType::Second);
     EXPECT_EQ(j["earning_per_second"].get<uint64_t>(), before + RateOf("Second") - 2 * RateOf("First"));
     EXPECT_EQ(j["reach_level"], 2);
-    EXPECT_EQ(StandIns::experienceGiven, 2);
+    EXPECT_FLOAT_EQ(j["experience"]["points"].get<float>(), xpBefore + 2); // a Second: 2 steps
     EXPECT_FALSE(DragDrop::ObjectIsMoving);
     EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty());
 }
@@ -258,6 +256,7 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
     });
     UnitSpawner::Instance->CreateBox(TileNo(1), *UnitManager::Instance->Units[0].ObjectToSpawn);
     Ref<UnitScript> u = Put("Third", 0);
+    const float xpBefore = s->Snapshot()["experience"]["points"];
     for (const Case& c : cases) {
         Drag(*s, TileAt(0), c.to, 0.6);
         EXPECT_EQ(s->Snapshot()["message_visible"], c.message) << c.name;
@@ -271,7 +270,7 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
         EXPECT_FALSE(TileNo(0)->gameObject()->child(2)->activeSelf()) << c.name; // back marker hidden
         EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << c.name;
         EXPECT_FALSE(DragDrop::Instance->UnitExist()) << c.name;
-        EXPECT_EQ(StandIns::experienceGiven, 0) << c.name;
+        EXPECT_FLOAT_EQ(s->Snapshot()["experience"]["points"].get<float>(), xpBefore) << c.name;
         EXPECT_TRUE(TileNo(1)->CloneIsOnThisTile) << c.name; // the box still waits, unopened
         EXPECT_EQ(s->Snapshot()["units"].size(), 2u) << c.name;
     }
@@ -505,7 +504,8 @@ TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
 
 TEST_F(BoardTest, ABoxThatLandsWhereAUnitWasThrownAwayStaysReserved) {
     auto s = Start();
-    for (int i = 0; i < 5; ++i) Put("First", i);
+    for (int i = 0; i < 5; ++i)
+        Put("First", i);
     // A box waits for room, as the free boxes do on a full board.
     GameObject* holder = s->scene().FindIncludingInactive("BufferUnits");
     BufferUnits* queue = holder ? holder->GetComponent<BufferUnits>() : nullptr;

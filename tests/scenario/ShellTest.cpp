@@ -8,13 +8,13 @@
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
+#include "defence/WaveManager.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
-#include "scene/StandIns.h"
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
@@ -98,7 +98,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_FLOAT_EQ(j["tiles"][0]["x"].get<float>(), ShippedData().board.tiles[0].x);
     EXPECT_FLOAT_EQ(j["tiles"][0]["y"].get<float>(), ShippedData().board.tiles[0].y);
     // The hand-over ran: first wave timer, buy button, earning, free boxes.
-    EXPECT_TRUE(StandIns::firstWaveTimerStarted && BufferPrice::Instance->startEarning &&
+    EXPECT_TRUE(WaveManager::Instance->TimerIsRunning && BufferPrice::Instance->startEarning &&
                 UnitSpawner::Instance->SpawningCubesAreActivated);
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "1K");
     EXPECT_TRUE(s->scene().keepScreenAwake);
@@ -106,7 +106,8 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     int ignored = 0;
     PhysicsWorld& physics = PhysicsWorld::Of(s->scene());
     for (int a = 0; a < PhysicsWorld::kLayerCount; ++a)
-        for (int b = a; b < PhysicsWorld::kLayerCount; ++b) ignored += physics.GetIgnoreLayerCollision(a, b);
+        for (int b = a; b < PhysicsWorld::kLayerCount; ++b)
+            ignored += physics.GetIgnoreLayerCollision(a, b);
     EXPECT_EQ(ignored, 11);
     // The scene's own tune plays from the start.
     ASSERT_NE(Services::audio, nullptr);
@@ -192,7 +193,7 @@ TEST_F(ShellTest, BackOnceAsksForASecondPressAndNothingElse) {
     EXPECT_FALSE(SceneController::Instance->BackButtonPressed);
     EXPECT_FALSE(s->scene().quitRequested());
     EXPECT_FALSE(s->store().KeyExists(Statics::LastTime));
-    EXPECT_EQ(StandIns::zombieSaves, 0);
+    EXPECT_FALSE(s->store().KeyExists(Statics::SpawnerCountNumberOfZombies));
 }
 
 TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
@@ -210,7 +211,7 @@ TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
         Play(s, c.script, 3.5);
         EXPECT_EQ(s.scene().quitRequested(), c.quits) << c.script;
         EXPECT_EQ(s.store().KeyExists(Statics::LastTime), c.quits) << c.script;
-        EXPECT_EQ(StandIns::zombieSaves, c.quits ? 1 : 0) << c.script;
+        EXPECT_EQ(s.store().KeyExists(Statics::SpawnerCountNumberOfZombies), c.quits) << c.script;
     }
 }
 
@@ -224,7 +225,7 @@ TEST_F(ShellTest, PanelOpenersRefuseWhileTheTutorialIsActive) {
     EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
     EXPECT_EQ(j["panels"], json::array());
     EXPECT_FALSE(DragDrop::PanelExsist);
-    EXPECT_FALSE(StandIns::firstWaveTimerStarted);
+    EXPECT_FALSE(WaveManager::Instance->TimerIsRunning);
 }
 
 TEST_F(ShellTest, APanelOpensHoldsTheBoardAndClosesWithItsButton) {
@@ -314,7 +315,8 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
         PauseGame::Instance->Pause();
         TutorialSistem::Instance->ContinueAfterTutorial();
         EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
-        EXPECT_TRUE(StandIns::firstWaveTimerStarted && BufferPrice::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
+        EXPECT_TRUE(WaveManager::Instance->TimerIsRunning && BufferPrice::Instance->startEarning &&
+                    UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
         s->SendToBackground();
     }

@@ -1,0 +1,248 @@
+#include "board/BoardSceneBuilder.h"
+
+#include "board/BoxProperty.h"
+#include "board/BufferUnits.h"
+#include "board/DragDrop.h"
+#include "board/HitBox.h"
+#include "board/Merger.h"
+#include "board/Tile.h"
+#include "board/TileController.h"
+#include "board/TileManager.h"
+#include "board/TrashScript.h"
+#include "board/UnitCloneScript.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitPrice.h"
+#include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
+#include "board/UnlockedItem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/Widgets.h"
+#include "state/Panel.h"
+#include "state/SceneController.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace mf {
+namespace {
+constexpr float kWorldHalfHeight = 9.6f;
+// Sizes of what a finger can touch, world units at scale 1.
+constexpr float kUnitTouch = 1.5f;
+constexpr float kBoxTouch = 1.6f;
+
+Template UnitTemplate(const UnitData& u) {
+    const std::string name(UnitTypeName(u.type));
+    return Template{
+        name, [u, name](Scene& s, GameObject* parent) {
+            GameObject* o = s.CreateObject(name, parent);
+            o->tag = "Unit";
+            o->localScale = {u.scale, u.scale};
+            o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 5);
+            o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 2);
+            auto* script = o->AddComponent<UnitScript>();
+            script->UnitType = u.type;
+            script->Scale = {u.scale, u.scale, 1};
+            script->PositionOnTile = {u.positionOnTile[0], u.positionOnTile[1], u.positionOnTile[2]};
+            // Child 0 marks the foot of the unit; child 1 is the merge glow.
+            s.CreateObject("Foot", o)->localPosition = {0, -0.7f};
+            GameObject* glow = s.CreateObject("Glow", o);
+            glow->AddComponent<SpriteRenderer>("merge_glow", SortingLayers::Id("Units"), 6);
+            glow->SetActive(false);
+            return o;
+        }};
+}
+
+// The half-transparent copy a picked-up unit leaves on its tile.
+Template PlaceholderTemplate(const UnitData& u) {
+    const std::string name(UnitTypeName(u.type));
+    return Template{name, [u, name](Scene& s, GameObject* parent) {
+                        GameObject* o = s.CreateObject(name + "Clone", parent);
+                        o->tag = "UnitClone";
+                        o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 4);
+                        o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 1);
+                        o->AddComponent<UnitCloneScript>()->type = u.type;
+                        return o;
+                    }};
+}
+
+// A box on a tile: child 0 takes the taps and opens; under it the box and its lid.
+Template BoxTemplate(const BoxData& d) {
+    return Template{
+        "Box", [d](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject("Box", parent);
+            GameObject* box = s.CreateObject("BoxProperty", root);
+            box->tag = "Box";
+            box->AddComponent<HitBox>(Vec2{kBoxTouch, kBoxTouch}, 3);
+            auto* property = box->AddComponent<BoxProperty>();
+            property->timeToOpenBox = d.timeToOpenBox;
+            property->Scale = {d.Scale, d.Scale, 1};
+            property->PositionOnTile = {d.PositionOnTile[0], d.PositionOnTile[1], d.PositionOnTile[2]};
+            GameObject* body = s.CreateObject("Body", box);
+            body->AddComponent<SpriteRenderer>("box_closed", SortingLayers::Id("Units"), 10);
+            GameObject* lid = s.CreateObject("Lid", box);
+            lid->AddComponent<SpriteRenderer>("box_lid", SortingLayers::Id("Units"), 11);
+            lid->localPosition = {0, 0.42f};
+            return root;
+        }};
+}
+
+Template HandTemplate() {
+    return Template{"Hand", [](Scene& s, GameObject* parent) {
+                        GameObject* o = s.CreateObject("Hand", parent);
+                        o->AddComponent<SpriteRenderer>("hand", SortingLayers::Id("Front"), 0);
+                        return o;
+                    }};
+}
+
+Template UnlockedItemTemplate() {
+    return Template{
+        "UnlockedItem", [](Scene& s, GameObject* parent) {
+            GameObject* root =
+                MakeImage(s, parent, "UnlockedItem", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
+            root->AddComponent<Panel>()->panelName = "UnlockedItem";
+            auto* item = root->AddComponent<UnlockedItem>();
+            item->BackgroundButton = root->AddComponent<Button>();
+            GameObject* frame =
+                MakeImage(s, root, "Frame", "panel_frame", {900, 700}, {0, 0}, Color::Rgb(70, 60, 90));
+            MakeLabel(s, frame, "Title", "New weapon!", {800, 120}, {0, 260}, 72);
+            item->FirstImage = MakeImage(s, frame, "FirstImage", "", {180, 180}, {-300, 40}, Color::Clear())
+                                   ->GetComponent<Image>();
+            MakeLabel(s, frame, "Plus", "+", {80, 80}, {-150, 40}, 72);
+            item->SecondImage = MakeImage(s, frame, "SecondImage", "", {180, 180}, {0, 40}, Color::Clear())
+                                    ->GetComponent<Image>();
+            MakeLabel(s, frame, "Equals", "=", {80, 80}, {150, 40}, 72);
+            item->NextItem = MakeImage(s, frame, "NextItem", "", {220, 220}, {300, 40}, Color::Clear())
+                                 ->GetComponent<Image>();
+            item->quitButton = MakeButton(s, frame, "QuitButton", "button_green", "OK", {320, 120}, {0, -240},
+                                          Color::Rgb(70, 180, 80));
+            return root;
+        }};
+}
+
+GameObject* BuildTile(Scene& s, GameObject* container, size_t i, ScreenPoint at, float tileSize) {
+    GameObject* t = s.CreateObject("Tile" + std::to_string(i), container);
+    t->tag = "Tile";
+    t->localPosition = ScreenToWorld({at.x, at.y});
+    t->AddComponent<SpriteRenderer>("tile", SortingLayers::Id("Tiles"), 0)->drawSize = {tileSize, tileSize};
+    t->AddComponent<Tile>();
+    t->AddComponent<HitBox>(Vec2{tileSize / 100.0f, tileSize / 100.0f}, 0);
+    GameObject* lock = s.CreateObject("Lock", t);
+    lock->AddComponent<SpriteRenderer>("tile_locked", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize,
+                                                                                                  tileSize};
+    lock->SetActive(false);
+    GameObject* bar = s.CreateObject("ShootingBar", t);
+    bar->AddComponent<SpriteRenderer>("", SortingLayers::Id("Tiles"), 2);
+    bar->localPosition = {0, -tileSize * 0.42f / 100.0f};
+    bar->SetActive(false);
+    GameObject* back = s.CreateObject("BackMarker", t);
+    back->AddComponent<SpriteRenderer>("tile_back", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize,
+                                                                                                tileSize};
+    back->SetActive(false);
+    t->SetActive(false); // the controller opens them at start
+    return t;
+}
+} // namespace
+
+void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vector<UnitData>& units,
+                              const BoardLayout& board, const BoxData& boxData,
+                              const UnitSpawnerTimings& timings) {
+    GameObject* boardBack = s.CreateObject("BoardBackground", roots.world);
+    boardBack->AddComponent<SpriteRenderer>("board_background", SortingLayers::Id("Background"), 0)
+        ->drawSize = {1080, 960};
+    boardBack->localPosition = {0, -kWorldHalfHeight / 2};
+    // The tile container is a root of its own: its manager must set up with the others, and
+    // components under the hidden world wait until it is shown.
+    GameObject* container = s.CreateObject("TileManagerr");
+    container->AddComponent<TileManager>();
+    for (size_t i = 0; i < board.tiles.size(); ++i)
+        BuildTile(s, container, i, board.tiles[i], board.tileSize);
+    GameObject* trash = s.CreateObject("Trash", roots.world);
+    trash->tag = "Trash";
+    trash->AddComponent<SpriteRenderer>("trash", SortingLayers::Id("Tiles"), 0);
+    trash->localPosition = ScreenToWorld({board.trash.x, board.trash.y});
+    trash->AddComponent<HitBox>(Vec2{1.5f, 1.6f}, 1);
+    trash->AddComponent<TrashScript>();
+
+    for (const UnitData& u : units) {
+        s.AddResource("Units", UnitTemplate(u));
+        s.AddResource("UnitsClones", PlaceholderTemplate(u));
+    }
+
+    MakeButton(s, roots.canvas, "ShopButton", "button_orange", "Shop", {220, 150},
+               CanvasPoint(150, board.createButton.y), Color::Rgb(240, 140, 40))
+        ->onClick.AddListener([] { SceneController::Instance->CreateShop(); });
+    // The buy button: child 0 its price label, child 1 the unit it buys.
+    Button* createButton =
+        MakeButton(s, roots.canvas, "CreateButton", "button_green", "", {360, 150},
+                   CanvasPoint(board.createButton.x, board.createButton.y), Color::Rgb(70, 180, 80));
+    MakeLabel(s, createButton->gameObject(), "PriceLabel", "", {220, 90}, {60, 0}, 56);
+    MakeImage(s, createButton->gameObject(), "UnitImage", "", {120, 120}, {-110, 5}, Color::Clear());
+    MakeImage(s, createButton->gameObject(), "CoinIcon", "coin_small", {44, 44}, {-40, -40},
+              Color::Rgb(240, 190, 40));
+
+    GameObject* managers = roots.managers;
+    s.CreateObject("TileController", managers)->AddComponent<TileController>()->TileManagerr = container;
+    auto* catalog = s.CreateObject("UnitManager", managers)->AddComponent<UnitManager>();
+    catalog->UnlockedItem = UnlockedItemTemplate();
+    catalog->PanelParent = roots.panels;
+    for (const UnitData& u : units) {
+        Unit entry;
+        entry.UnitType = u.type;
+        entry.ObjectToSpawn = s.LoadResource("Units", std::string(UnitTypeName(u.type)));
+        *entry.Stats = UnitStats{u.price, u.earningPerSecond, u.damage, u.rateOfFire};
+        entry.Particles = {u.startShootingParticle, u.hitZombieParticle};
+        entry.Sprite = u.sprite;
+        catalog->Units.push_back(std::move(entry));
+    }
+    s.CreateObject("UnitController", managers)->AddComponent<UnitController>();
+    s.CreateObject("UnitPrice", managers)->AddComponent<UnitPrice>();
+    s.CreateObject("BufferUnits", managers)->AddComponent<BufferUnits>();
+    auto* spawner = s.CreateObject("UnitSpawner", managers)->AddComponent<UnitSpawner>();
+    spawner->MinimumInterval = timings.MinimumInterval;
+    spawner->MaximumInterval = timings.MaximumInterval;
+    spawner->CreateButton = createButton;
+    spawner->BoxSprite = BoxTemplate(boxData);
+    s.CreateObject("Merger", managers)->AddComponent<Merger>();
+    s.CreateObject("DragDrop", managers)->AddComponent<DragDrop>()->Hand = HandTemplate();
+}
+
+void BoardSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
+    using nlohmann::json;
+    j["tiles_open"] = TileController::Instance ? TileController::Instance->AvailableTiles : 0;
+    j["reach_level"] = UnitController::ReachLevel;
+    json units = json::array();
+    if (UnitSpawner::Instance) {
+        for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
+            const UnitScript* u = ref.get();
+            if (!u || u->gameObject()->IsDestroyed()) continue;
+            const GameObject* window = u->IamOnCombatTile.get();
+            units.push_back({{"type", std::string(UnitTypeName(u->UnitType))},
+                             {"tile", u->Tile ? u->Tile->GetTileIndex() : -1},
+                             {"boxed", !u->UnitSpawnerScript},
+                             {"window", window ? window->SiblingIndex() : -1}});
+        }
+    }
+    json tiles = json::array();
+    if (TileController::Instance) {
+        for (const auto& ref : TileController::Instance->Tiles) {
+            const Tile* t = ref.get();
+            if (!t) continue;
+            const GameObject* o = t->gameObject();
+            const Vec2 c = WorldToScreen(o->position());
+            tiles.push_back({{"index", t->GetTileIndex()},
+                             {"open", t->Visible},
+                             {"locked", o->activeSelf() && o->tag == "LockTile"},
+                             {"x", c.x},
+                             {"y", c.y}});
+        }
+    }
+    j["units"] = units;
+    j["tiles"] = tiles;
+}
+} // namespace mf

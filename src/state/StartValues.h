@@ -1,0 +1,26 @@
+#pragma once
+// The shell's editor-set values: the scene controller's switches, and what a new player starts
+// with for the entries whose absence the save store leaves to us.
+#include <cstdint>
+
+namespace mf {
+// The scene controller's switches.
+struct SceneControllerSwitches {
+    bool SavingEnabled = true;
+    bool ShowUnlockedItem = true;
+    bool ShowLevelUpPanel = true;
+    bool ShowOfflineEarning = true;
+};
+
+// What a new player starts with, for the entries whose absence the save store leaves to us.
+struct StartValues {
+    int32_t Diamond = 10;
+    float userExperience = 1.0f;
+    int32_t watchedVideoCountSpinSistem = 0;
+    int32_t houseNumber = 1;
+    bool TutorialSistemIsFinished = false;
+    bool StartWaveTutorial = true;
+    uint64_t bufferMoney = 100;
+    bool adsAreAvailable = false;
+};
+} // namespace mf

@@ -1,0 +1,168 @@
+#include "state/StateSceneBuilder.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/Widgets.h"
+#include "state/CheckPlayersDevice.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
+#include "state/Panel.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/ShowMessage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace mf {
+namespace {
+// A feature panel whose own content arrives with its feature: a framed, titled sheet that holds
+// the board still while open and closes with its button.
+Template PlaceholderPanel(const std::string& name, const std::string& title) {
+    return Template{
+        name, [name, title](Scene& s, GameObject* parent) {
+            GameObject* root = MakeImage(s, parent, name, "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
+            root->AddComponent<Panel>()->panelName = name;
+            GameObject* frame =
+                MakeImage(s, root, "Frame", "panel_frame", {900, 1000}, {0, 0}, Color::Rgb(70, 60, 90));
+            MakeImage(s, frame, "Header", "panel_header", {900, 150}, {0, 425}, Color::Rgb(120, 90, 160));
+            MakeLabel(s, frame, "Title", title, {800, 120}, {0, 425}, 64);
+            Ref<GameObject> self = root;
+            MakeButton(s, frame, "CloseButton", "close_button", HasSprite("close_button") ? "" : "X",
+                       {110, 110}, {400, 440}, Color::Rgb(200, 60, 60))
+                ->onClick.AddListener([self, &s] {
+                    if (self) s.Destroy(self.get());
+                });
+            return root;
+        }};
+}
+
+Template MessageTemplate() {
+    return Template{
+        "TileMassage", [](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject("TileMassage", parent);
+            root->AddComponent<RectTransform>(Vec2{820, 360});
+            GameObject* frame = MakeImage(s, root, "Frame", "", {820, 360}, {0, 0}, Color::Rgb(0, 0, 0, 0));
+            MakeButton(s, frame, "CloseButton", "close_button", "", {90, 90}, {370, 140},
+                       Color::Rgb(200, 60, 60, 0));
+            GameObject* picture =
+                MakeImage(s, root, "Picture", "", {780, 320}, {0, 0}, Color::Rgb(40, 40, 50));
+            picture->GetComponent<Image>()->preserveAspect = true;
+            return root;
+        }};
+}
+
+void CollectPanels(const GameObject* o, nlohmann::json& out) {
+    if (!o->activeSelf() || o->IsDestroyed()) return;
+    if (auto* p = o->GetComponent<Panel>()) out.push_back(p->panelName);
+    for (const GameObject* c : o->children())
+        CollectPanels(c, out);
+}
+} // namespace
+
+SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& switches,
+                                    const StartValues& start) {
+    SceneRoots roots;
+    // ---- the device check with its cover, over everything until start ----
+    GameObject* device = Canvas::Create(s, "CheckPlayersDevice", 100);
+    auto* check = device->AddComponent<CheckPlayersDevice>();
+    MakeImage(s, device, "Cover", "", {1080, 1920}, {0, 0}, Color::Rgb(20, 18, 28));
+
+    roots.world = s.CreateObject("World");
+    check->turnSceneOn = roots.world;
+    roots.world->SetActive(false);
+
+    // ---- the UI ----
+    roots.canvas = Canvas::Create(s, "Canvas", 0);
+    roots.panels = Canvas::Create(s, "PanelCanvas", 10);
+    GameObject* top = MakeImage(s, roots.canvas, "TopBar", "", {1080, 130}, CanvasPoint(540, 65),
+                                Color::Rgb(20, 20, 30, 170));
+    GameObject* coinImage =
+        MakeImage(s, top, "CoinImage", "coin", {90, 90}, {-460, 0}, Color::Rgb(240, 190, 40));
+    Text* coinText = MakeLabel(s, top, "CoinText", "", {300, 90}, {-250, 0}, 60, TextAlign::Left);
+    MakeImage(s, top, "DiamondImage", "diamond", {90, 90}, {120, 0}, Color::Rgb(80, 200, 240));
+    Text* diamondText = MakeLabel(s, top, "DiamondText", "", {220, 90}, {290, 0}, 60, TextAlign::Left);
+    Button* diamondShop = MakeButton(s, top, "DiamondShopButton", "button_green", "+", {90, 90}, {470, 0},
+                                     Color::Rgb(70, 180, 80), 64);
+
+    // The openers in a row in the sky under the top bar: the house stands on the left and the
+    // zombies walk along the road, so the sky is the one free place of the street.
+    struct Opener {
+        const char* name;
+        const char* caption;
+        const char* sprite;
+        Color fallback;
+        void (SceneController::*open)();
+    };
+    const Opener openers[] = {
+        {"SpinButton", "Spin", "button_orange", Color::Rgb(240, 140, 40), &SceneController::OpenSpin},
+        {"TimeWarpButton", "Warp", "button_blue", Color::Rgb(60, 120, 220), &SceneController::TimeWarp},
+        {"DoubleSpeedButton", "x2", "button_blue", Color::Rgb(60, 120, 220),
+         &SceneController::OpenBoostSistem},
+        {"MembershipButton", "VIP", "button_red", Color::Rgb(200, 60, 60), &SceneController::OpenMembership},
+    };
+    std::vector<std::pair<Button*, void (SceneController::*)()>> wiring;
+    for (size_t i = 0; i < std::size(openers); ++i) {
+        const Opener& o = openers[i];
+        wiring.emplace_back(MakeButton(s, roots.canvas, o.name, o.sprite, o.caption, {140, 110},
+                                       CanvasPoint(520 + 150 * float(i), 210), o.fallback),
+                            o.open);
+    }
+    wiring.emplace_back(diamondShop, &SceneController::CreateDiamontShop);
+
+    roots.notices = Canvas::Create(s, "NoticeCanvas", 20);
+    GameObject* pressAgain = MakeImage(s, roots.notices, "PressBackButtonAgainImage", "press_again",
+                                       {700, 160}, CanvasPoint(540, 1650), Color::Rgb(20, 20, 30, 210));
+    if (!HasSprite("press_again"))
+        MakeLabel(s, pressAgain, "Label", "Press back again to quit", {680, 140}, {0, 0}, 44);
+    pressAgain->SetActive(false);
+
+    // ---- the managers ----
+    roots.managers = s.CreateObject("Managers");
+    auto* sc = s.CreateObject("SceneController", roots.managers)->AddComponent<SceneController>();
+    sc->SavingEnabled = switches.SavingEnabled;
+    sc->ShowUnlockedItem = switches.ShowUnlockedItem;
+    sc->ShowLevelUpPanel = switches.ShowLevelUpPanel;
+    sc->ShowOfflineEarning = switches.ShowOfflineEarning;
+    sc->PressBackButtonAgainImage = pressAgain;
+    sc->PanelParent = roots.panels;
+    sc->Membership = PlaceholderPanel("Membership", "Membership");
+    sc->Shop = PlaceholderPanel("Shop", "Shop");
+    sc->Spin = PlaceholderPanel("Spin", "Wheel of fortune");
+    sc->DiamondShop = PlaceholderPanel("DiamondShop", "Diamonds");
+    sc->timeWarp = PlaceholderPanel("timeWarp", "Time warp");
+    sc->DoubleSpeedTemplate = PlaceholderPanel("DoubleSpeedTemplate", "Double speed");
+    sc->OfflineEarnings = PlaceholderPanel("OfflineEarnings", "Welcome back");
+    for (auto& [button, open] : wiring) {
+        auto fn = open;
+        button->onClick.AddListener([fn] { (SceneController::Instance.get()->*fn)(); });
+    }
+    s.CreateObject("PauseGame", roots.managers)->AddComponent<PauseGame>();
+    auto* message = s.CreateObject("ShowMessage", roots.managers)->AddComponent<ShowMessage>();
+    message->TileMassage = MessageTemplate();
+    message->MessageParent = roots.panels;
+    auto* coins = s.CreateObject("Coins", roots.managers)->AddComponent<Coins>();
+    coins->coinField = coinText;
+    coins->imageCoins = coinImage;
+    auto* diamonds = s.CreateObject("Diamonds", roots.managers)->AddComponent<Diamonds>();
+    diamonds->Diamond = start.Diamond;
+    diamonds->text = diamondText;
+    return roots;
+}
+
+void StateSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
+    j["coins"] = Coins::Instance ? Coins::Instance->_coin : 0.0f;
+    j["diamonds"] = Diamonds::Instance ? Diamonds::Instance->Diamond : 0;
+    nlohmann::json panels = nlohmann::json::array();
+    for (const GameObject* root : s.roots())
+        CollectPanels(root, panels);
+    j["panels"] = panels;
+    j["message_visible"] = ShowMessage::Instance && ShowMessage::Instance->MessageIsVisible;
+}
+} // namespace mf

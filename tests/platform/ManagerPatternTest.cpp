@@ -1,0 +1,78 @@
+// The one manager pattern: a published slot that empties itself with its manager, a save
+// broadcast whose subscriptions go with their owners, and a missing manager that stops the game.
+#include "platform/core/Broadcast.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Published.h"
+#include "platform/core/Scene.h"
+
+#include "support/SceneFrames.h"
+
+#include <gtest/gtest.h>
+
+using namespace mf;
+
+namespace {
+class Keeper : public Component {
+  public:
+    static inline Published<Keeper> Instance{"Keeper"};
+    Broadcast saves;
+    void Awake() override { Instance.Publish(this); }
+};
+
+// Reads the keeper's slot itself, so it works whichever of the two sets up first.
+class Reader : public Component {
+  public:
+    const Published<Keeper>& keeper = Keeper::Instance;
+    int saved = 0;
+    void Start() override {
+        Keeper::Instance->saves.Subscribe(this, [this] { ++saved; });
+    }
+};
+} // namespace
+
+TEST(ManagerPattern, PublishedSlotEmptiesWithItsManagerAndCreationOrderNeverMatters) {
+    for (bool readerFirst : {true, false}) {
+        Scene s;
+        Reader* reader = nullptr;
+        GameObject* keeperObject = nullptr;
+        if (readerFirst) reader = s.CreateObject("Reader")->AddComponent<Reader>();
+        keeperObject = s.CreateObject("Keeper");
+        Keeper* keeper = keeperObject->AddComponent<Keeper>();
+        if (!readerFirst) reader = s.CreateObject("Reader")->AddComponent<Reader>();
+        s.Begin();
+        EXPECT_EQ(reader->keeper.get(), keeper) << readerFirst;
+        EXPECT_EQ(Keeper::Instance.get(), keeper) << readerFirst;
+        s.Destroy(keeperObject);
+        test::RunFrames(s, 1);
+        EXPECT_FALSE(Keeper::Instance) << readerFirst;
+        EXPECT_EQ(reader->keeper.get(), nullptr) << readerFirst;
+    }
+}
+
+TEST(ManagerPattern, ASaveSubscriptionGoesWithItsOwner) {
+    Scene s;
+    Keeper* keeper = s.CreateObject("Keeper")->AddComponent<Keeper>();
+    GameObject* a = s.CreateObject("A");
+    Reader* gone = a->AddComponent<Reader>();
+    Reader* stays = s.CreateObject("B")->AddComponent<Reader>();
+    s.Begin();
+    keeper->saves.Invoke();
+    EXPECT_EQ(gone->saved, 1);
+    EXPECT_EQ(keeper->saves.size(), 2u);
+    s.Destroy(a);
+    test::RunFrames(s, 1);
+    EXPECT_EQ(keeper->saves.size(), 1u);
+    keeper->saves.Invoke(); // the destroyed reader's handler would touch freed memory
+    EXPECT_EQ(stays->saved, 2);
+}
+
+TEST(ManagerPatternDeathTest, AMissingManagerStopsTheGameNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Scene s;
+            s.CreateObject("Reader")->AddComponent<Reader>(); // subscribes to a keeper at start
+            s.Begin();
+        },
+        "Keeper is missing");
+}
