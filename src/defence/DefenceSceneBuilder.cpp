@@ -37,13 +37,21 @@ void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
     s.CreateObject("UnitsFieldCombat", roots.managers)->AddComponent<UnitsFieldCombat>()->_houseNumber =
         start.houseNumber;
-    s.CreateObject("Spawner", roots.managers)->AddComponent<Spawner>();
+}
+} // namespace
+
+void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartValues& start) {
+    BuildStreet(s, roots);
+    BuildHouse(s, roots, start);
     s.CreateObject("WaveManager", roots.managers)->AddComponent<WaveManager>();
 }
 
 void DefenceSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
+    // The house.
     j["house_level"] = UnitsFieldCombat::Instance ? UnitsFieldCombat::Instance->_houseNumber : 1;
+    // The street.
     j["zombies_live"] = Spawner::Instance ? Spawner::Instance->CountLiveZombies() : 0;
+    // The waves.
     const WaveManager* waves = WaveManager::Instance;
     j["wave"] = {{"level", waves ? waves->_currentWaveLevel : 1},
                  {"seconds_left", waves ? int(waves->_time) : 60},

@@ -1,6 +1,7 @@
 #pragma once
 // The zombie spawner: between waves it buys zombies out of the earnings buffer and sends them
 // along the street. It keeps the list of every live zombie and the difficulty coefficient.
+#include "defence/FightStats.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
@@ -17,6 +18,8 @@ class Spawner : public Component {
     std::vector<Ref<GameObject>> ZombiesAlredyExist;
     bool SpawnerIsActive = true;
     bool WaveIsCalled = false;
+    // Counted since the run began; a new scene's spawner starts from nothing.
+    FightStats stats;
 
     // The difficulty coefficient: 1.6 - ReachLevel / 14, at least 1.
     static float QuarnKoeficijent(int reachLevel);

@@ -1,0 +1,13 @@
+#pragma once
+// What the fight has done since the run began, for the state snapshot and the scenarios.
+#include <cstdint>
+
+namespace mf {
+struct FightStats {
+    int64_t shots = 0;  // projectiles thrown
+    int64_t hits = 0;   // projectiles that hurt a zombie
+    int64_t kills = 0;  // zombies killed, by projectile or bomb
+    int64_t passes = 0; // zombies that reached the house
+    double coins_from_kills = 0;
+};
+} // namespace mf

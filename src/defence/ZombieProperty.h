@@ -1,0 +1,19 @@
+#pragma once
+// What a zombie is worth and how tough and quick it is. Every zombie copy has its own.
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mf {
+class GameObject;
+
+struct ZombieProperty {
+    // The live-zombie list this zombie belongs to: the spawner's, shared, not owned.
+    std::vector<Ref<GameObject>>* zombies = nullptr;
+    uint64_t Price = 0;
+    float Health = 0.0f;
+    // Walking speed before the walk factor, in the zombie parent's units per second.
+    float Speed = 0.0f;
+};
+} // namespace mf
