@@ -17,13 +17,18 @@
 namespace mf {
 namespace {
 constexpr float kWorldHalfHeight = 9.6f;
-}
 
-void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartValues& start) {
+// The street: its picture, the zombies' parent and where they come from, and the zombie spawner.
+void BuildStreet(Scene& s, const SceneRoots& roots) {
     GameObject* street = s.CreateObject("Street", roots.world);
     street->AddComponent<SpriteRenderer>("background_street", SortingLayers::Id("Background"), 0)
         ->drawSize = {1080, 960};
     street->localPosition = {0, kWorldHalfHeight / 2};
+    s.CreateObject("Spawner", roots.managers)->AddComponent<Spawner>();
+}
+
+// The house with its windows, the shooters and their projectiles, and the combat field.
+void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start) {
     // The house on the left of the street, standing on the pavement.
     GameObject* house = s.CreateObject("House", roots.world);
     house->AddComponent<SpriteRenderer>("house_" + std::to_string(std::clamp(start.houseNumber, 1, 4)),
