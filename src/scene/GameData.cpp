@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -27,8 +28,9 @@ class FieldReader {
     const std::string& Error() const { return error_; }
 
     bool Fail(const std::string& path, const std::string& what) {
-        if (error_.empty()) error_ = path.empty() ? fmt::format("{}: {}", file_, what)
-                                                  : fmt::format("{}: {}: {}", file_, path, what);
+        if (error_.empty())
+            error_ = path.empty() ? fmt::format("{}: {}", file_, what)
+                                  : fmt::format("{}: {}: {}", file_, path, what);
         return false;
     }
 
@@ -42,7 +44,8 @@ class FieldReader {
         if (!error_.empty()) return false;
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = false;
-            for (std::string_view k : keys) known = known || it.key() == k;
+            for (std::string_view k : keys)
+                known = known || it.key() == k;
             if (!known) return Fail(Join(path, it.key()), "unknown field");
         }
         return true;
@@ -92,7 +95,8 @@ class FieldReader {
         const double d = v.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return Fail(path, "number out of range");
         if (strictly ? !(d > min) : !(d >= min))
-            return Fail(path, fmt::format("expected a number {} {}", strictly ? "above" : "of at least", min));
+            return Fail(path,
+                        fmt::format("expected a number {} {}", strictly ? "above" : "of at least", min));
         out = static_cast<float>(d);
         return true;
     }
@@ -131,7 +135,8 @@ class FieldReader {
         const std::string p = Join(path, key);
         if (v->size() != 3) return Fail(p, "expected three numbers [x, y, z]");
         for (size_t i = 0; i < 3; ++i) {
-            if (!Float((*v)[i], Index(p, i), out[i], -std::numeric_limits<double>::max(), false)) return false;
+            if (!Float((*v)[i], Index(p, i), out[i], -std::numeric_limits<double>::max(), false))
+                return false;
         }
         return true;
     }
@@ -199,8 +204,8 @@ bool ReadUnit(FieldReader& r, const json& u, const std::string& path, size_t ind
     return r.Float(u, path, "price", out.price, 0.0, true) &&
            r.UInt64(u, path, "earningPerSecond", out.earningPerSecond) &&
            r.Float(u, path, "damage", out.damage, 0.0, true) &&
-           r.Float(u, path, "rateOfFire", out.rateOfFire, 0.0, true) && r.Text(u, path, "sprite", out.sprite) &&
-           r.Float(u, path, "scale", out.scale, 0.0, true) &&
+           r.Float(u, path, "rateOfFire", out.rateOfFire, 0.0, true) &&
+           r.Text(u, path, "sprite", out.sprite) && r.Float(u, path, "scale", out.scale, 0.0, true) &&
            r.Vector3(u, path, "positionOnTile", out.positionOnTile) &&
            r.Text(u, path, "startShootingParticle", out.startShootingParticle) &&
            r.Text(u, path, "hitZombieParticle", out.hitZombieParticle);
@@ -213,8 +218,8 @@ bool ReadUnits(const std::string& file, std::vector<UnitData>& units, std::strin
     const json* list = nullptr;
     bool ok = r.OnlyKeys(*doc, "", {"units"}) && r.Array(*doc, "", "units", list);
     if (ok && list->size() != size_t(UnitTypeCount))
-        ok = r.Fail("units", fmt::format("expected {} entries, one per level, found {}", UnitTypeCount,
-                                         list->size()));
+        ok = r.Fail("units",
+                    fmt::format("expected {} entries, one per level, found {}", UnitTypeCount, list->size()));
     for (size_t i = 0; ok && i < list->size(); ++i) {
         UnitData unit;
         ok = ReadUnit(r, (*list)[i], FieldReader::Index("units", i), i, unit);
@@ -234,7 +239,8 @@ bool ReadBoard(FieldReader& r, const json& b, BoardLayout& out) {
         return false;
     const std::string tilesPath = FieldReader::Join(path, "tiles");
     if (tiles->size() < MinimumTiles)
-        return r.Fail(tilesPath, fmt::format("expected at least {} tiles, found {}", MinimumTiles, tiles->size()));
+        return r.Fail(tilesPath,
+                      fmt::format("expected at least {} tiles, found {}", MinimumTiles, tiles->size()));
     for (size_t i = 0; i < tiles->size(); ++i) {
         ScreenPoint p;
         if (!r.Point((*tiles)[i], FieldReader::Index(tilesPath, i), p)) return false;
@@ -250,6 +256,108 @@ bool ReadBoard(FieldReader& r, const json& b, BoardLayout& out) {
     return r.Member(b, path, "CreateButton", button) &&
            r.Point(*button, FieldReader::Join(path, "CreateButton"), out.createButton) &&
            r.Member(b, path, "Trash", trash) && r.Point(*trash, FieldReader::Join(path, "Trash"), out.trash);
+}
+
+// The window places of each house picture, as the art lays them out.
+bool ReadWindowPlaces(const std::string& file, const std::string& sprite, std::vector<WindowPlace>& out,
+                      std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json* houses = nullptr;
+    const json* house = nullptr;
+    const json* windows = nullptr;
+    if (!r.Object(*doc, "", "houses", houses) || !r.Object(*houses, "houses", sprite, house) ||
+        !r.Array(*house, "houses." + sprite, "windows", windows)) {
+        error = r.Error();
+        return false;
+    }
+    const std::string path = "houses." + sprite + ".windows";
+    for (size_t i = 0; i < windows->size(); ++i) {
+        const json& w = (*windows)[i];
+        WindowPlace p;
+        const std::string at = FieldReader::Index(path, i);
+        const double lowest = -std::numeric_limits<double>::max();
+        if (!(w.is_object() || r.Fail(at, "expected an object")) ||
+            !r.Float(w, at, "x", p.x, lowest, false) || !r.Float(w, at, "y", p.y, lowest, false)) {
+            error = r.Error();
+            return false;
+        }
+        out.push_back(p);
+    }
+    return true;
+}
+
+bool ReadCombat(const std::string& file, const std::string& artHouses, DefenceData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    const json* houses = nullptr;
+    const json* shooters = nullptr;
+    bool ok = r.OnlyKeys(d, "", {"house", "houses", "projectileGravityScale", "bombRadius", "shooters"}) &&
+              r.Member(d, "", "house", o) && r.Point(*o, "house", out.house) &&
+              r.Float(d, "", "projectileGravityScale", out.projectileGravityScale, 0.0, true) &&
+              r.Float(d, "", "bombRadius", out.bombRadius, 0.0, true) && r.Array(d, "", "houses", houses) &&
+              r.Array(d, "", "shooters", shooters);
+    if (ok && houses->size() != 4) ok = r.Fail("houses", "expected 4 houses, level 1 first");
+    std::vector<int32_t> counts;
+    for (size_t i = 0; ok && i < houses->size(); ++i) {
+        const std::string at = FieldReader::Index("houses", i);
+        HouseData h;
+        int32_t windows = 0;
+        ok = (*houses)[i].is_object() ? true : r.Fail(at, "expected an object");
+        ok = ok && r.OnlyKeys((*houses)[i], at, {"sprite", "windows"}) &&
+             r.Text((*houses)[i], at, "sprite", h.sprite) &&
+             r.Int32((*houses)[i], at, "windows", windows, 1, 12);
+        if (!ok) break;
+        std::string artError;
+        if (!ReadWindowPlaces(artHouses, h.sprite, h.windows, artError)) {
+            error = artError;
+            return false;
+        }
+        if (size_t(windows) > h.windows.size())
+            ok = r.Fail(FieldReader::Join(at, "windows"),
+                        fmt::format("the picture {} has only {} windows", h.sprite, h.windows.size()));
+        h.windows.resize(size_t(std::max(0, windows)));
+        out.houses.push_back(std::move(h));
+    }
+    // Every level throws something: the families cover 1 to 35 in order, without gaps.
+    int next = 1;
+    for (size_t i = 0; ok && i < shooters->size(); ++i) {
+        const std::string at = FieldReader::Index("shooters", i);
+        const json& s = (*shooters)[i];
+        ShooterData sd;
+        const json* levels = nullptr;
+        ok = s.is_object() ? true : r.Fail(at, "expected an object");
+        ok = ok &&
+             r.OnlyKeys(s, at,
+                        {"levels", "projectile", "Speed", "RandomRotation", "RandomRotationForce",
+                         "RotationInMovementDirection", "TimeToDestroy"}) &&
+             r.Array(s, at, "levels", levels);
+        if (ok &&
+            (levels->size() != 2 || !(*levels)[0].is_number_integer() || !(*levels)[1].is_number_integer()))
+            ok = r.Fail(FieldReader::Join(at, "levels"), "expected [first, last]");
+        if (!ok) break;
+        sd.firstLevel = (*levels)[0].get<int>();
+        sd.lastLevel = (*levels)[1].get<int>();
+        if (sd.firstLevel != next || sd.lastLevel < sd.firstLevel || sd.lastLevel > UnitTypeCount)
+            ok = r.Fail(FieldReader::Join(at, "levels"),
+                        fmt::format("expected [{}, last] with last at most {}", next, UnitTypeCount));
+        next = sd.lastLevel + 1;
+        ok = ok && r.Text(s, at, "projectile", sd.projectile) &&
+             r.Float(s, at, "Speed", sd.Speed, 0.0, true) &&
+             r.Bool(s, at, "RandomRotation", sd.RandomRotation) &&
+             r.Float(s, at, "RandomRotationForce", sd.RandomRotationForce, 0.0, false) &&
+             r.Bool(s, at, "RotationInMovementDirection", sd.RotationInMovementDirection) &&
+             r.Float(s, at, "TimeToDestroy", sd.TimeToDestroy, 0.0, false);
+        out.shooters.push_back(sd);
+    }
+    if (ok && next != UnitTypeCount + 1)
+        ok = r.Fail("shooters", fmt::format("levels {} to {} throw nothing", next, UnitTypeCount));
+    if (!r.Error().empty()) error = r.Error();
+    return ok;
 }
 
 bool ReadGame(const std::string& file, GameData& out, std::string& error) {
@@ -283,7 +391,8 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
          r.OnlyKeys(*o, "TimeController", {"watchedVideoCountSpinSistem"}) &&
          r.Int32(*o, "TimeController", "watchedVideoCountSpinSistem", s.watchedVideoCountSpinSistem, 0, 3);
     // Four houses.
-    ok = ok && r.Object(d, "", "UnitsFieldCombat", o) && r.OnlyKeys(*o, "UnitsFieldCombat", {"houseNumber"}) &&
+    ok = ok && r.Object(d, "", "UnitsFieldCombat", o) &&
+         r.OnlyKeys(*o, "UnitsFieldCombat", {"houseNumber"}) &&
          r.Int32(*o, "UnitsFieldCombat", "houseNumber", s.houseNumber, 1, 4);
     ok = ok && r.Object(d, "", "TutorialSistem", o) &&
          r.OnlyKeys(*o, "TutorialSistem", {"TutorialSistemIsFinished", "StartWaveTutorial"}) &&
@@ -320,6 +429,7 @@ GameDataResult LoadGameData(const std::string& dataDir) {
     GameData data;
     if (!ReadUnits(dir + "units.json", data.units, result.error)) return result;
     if (!ReadGame(dir + "game.json", data, result.error)) return result;
+    if (!ReadCombat(dir + "combat.json", dir + "art/houses.json", data.defence, result.error)) return result;
     result.data = std::move(data);
     return result;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The values the scene is built from, read from data/units.json (the 35-level catalog) and
-// data/game.json (start values, switches, timings and the board layout). Every field is checked
+// data/game.json (start values, switches, timings and the board layout) and data/combat.json (the
+// house and the shooters). Every field is checked
 // when it is read, so a bad edit of a data file stops the game at start with a message that names
 // the file and the field, instead of a half-built scene.
 #include "board/BoardData.h"
+#include "defence/DefenceData.h"
 #include "state/StartValues.h"
 
 #include <optional>
@@ -18,6 +20,7 @@ struct GameData {
     UnitSpawnerTimings unitSpawner;
     BoxData box;
     BoardLayout board;
+    DefenceData defence;
 };
 
 struct GameDataResult {
