@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string n) : name_(std::move(n)) {}
     void Awake() override { g_log.push_back(name_ + ".Awake"); }
     void OnEnable() override { g_log.push_back(name_ + ".OnEnable"); }
@@ -27,13 +27,13 @@ public:
     void OnDestroy() override { g_log.push_back(name_ + ".OnDestroy"); }
     void OnApplicationQuit() override { g_log.push_back(name_ + ".Quit"); }
 
-private:
+  private:
     std::string name_;
     bool updated_ = false;
 };
 
 class Ticker : public Component {
-public:
+  public:
     int gameTicks = 0, realTicks = 0;
     Routine GameLoop() {
         while (true) {
@@ -157,7 +157,7 @@ TEST(Scene, DeactivatingStopsRoutines) {
 
 namespace {
 class Nested : public Component {
-public:
+  public:
     std::vector<std::string> steps;
     Routine Inner() {
         steps.push_back("inner-start");
@@ -240,7 +240,7 @@ TEST(Transform, WorldAndLocalAgreeThroughScaledRotatedParents) {
 
 namespace {
 class SelfStopper : public Component {
-public:
+  public:
     bool hide = false;
     int after = 0;
     Routine Body() {
@@ -255,7 +255,7 @@ public:
 };
 
 class Littering : public Component {
-public:
+  public:
     bool addChild = true;
     void OnDestroy() override {
         if (addChild)
@@ -290,6 +290,7 @@ TEST(Scene, WhatOnDestroyLeavesOnTheDyingObjectGoesWithIt) {
         s.Destroy(o);
         RunFrames(s, 3); // the late arrivals must not be updated after the tree is freed
         EXPECT_EQ(s.ObjectCount(), 0u);
-        for (const std::string& line : g_log) EXPECT_EQ(line.find(".Update"), std::string::npos) << line;
+        for (const std::string& line : g_log)
+            EXPECT_EQ(line.find(".Update"), std::string::npos) << line;
     }
 }

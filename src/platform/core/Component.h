@@ -16,7 +16,7 @@ class Scene;
 struct Collision2D;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void Awake() {}
@@ -44,7 +44,7 @@ public:
 
     const std::shared_ptr<Lifetime>& LifetimeToken() const { return life_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;

@@ -20,7 +20,8 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() {
     life_->alive = false;
-    for (auto& c : components_) c->life_->alive = false;
+    for (auto& c : components_)
+        c->life_->alive = false;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -94,7 +95,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     if (worldPositionStays) {
         const Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                      ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
         SetRotation(worldRot);
         SetPosition(worldPos);
     }
@@ -149,7 +151,8 @@ void GameObject::SetPosition(Vec2 world) {
 
 float GameObject::rotation() const {
     float r = 0;
-    for (const GameObject* o = this; o; o = o->parent_) r += o->localRotation;
+    for (const GameObject* o = this; o; o = o->parent_)
+        r += o->localRotation;
     return r;
 }
 
@@ -159,7 +162,8 @@ void GameObject::SetRotation(float worldDegrees) {
 
 Vec2 GameObject::lossyScale() const {
     Vec2 s{1, 1};
-    for (const GameObject* o = this; o; o = o->parent_) s = s.Scaled(o->localScale);
+    for (const GameObject* o = this; o; o = o->parent_)
+        s = s.Scaled(o->localScale);
     return s;
 }
 
@@ -173,6 +177,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 void GameObject::RebuildChildView() {
     childView_.clear();
-    for (auto& ch : children_) childView_.push_back(ch.get());
+    for (auto& ch : children_)
+        childView_.push_back(ch.get());
 }
 } // namespace mf

@@ -12,10 +12,16 @@ Scene* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
-double RoutineClock::GameNow() { return g_current ? g_current->time.time : 0.0; }
-double RoutineClock::RealNow() { return g_current ? g_current->time.realtime : 0.0; }
+double RoutineClock::GameNow() {
+    return g_current ? g_current->time.time : 0.0;
+}
+double RoutineClock::RealNow() {
+    return g_current ? g_current->time.realtime : 0.0;
+}
 
-Scene::Scene(uint64_t seed) : random(seed), clock_(std::make_shared<SystemClock>()) { g_current = this; }
+Scene::Scene(uint64_t seed) : random(seed), clock_(std::make_shared<SystemClock>()) {
+    g_current = this;
+}
 
 Scene::~Scene() {
     // Routine frames may hold references into objects: drop them first.
@@ -26,7 +32,9 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -156,9 +164,11 @@ std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
         if (!o->activeSelf() || o->destroyQueued_) return;
         if (o->tag == tag) out.push_back(o);
-        for (GameObject* ch : o->children()) walk(ch);
+        for (GameObject* ch : o->children())
+            walk(ch);
     };
-    for (GameObject* r : rootView_) walk(r);
+    for (GameObject* r : rootView_)
+        walk(r);
     return out;
 }
 
@@ -166,13 +176,17 @@ size_t Scene::ObjectCount() const {
     size_t n = 0;
     std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
         ++n;
-        for (GameObject* ch : o->children()) walk(ch);
+        for (GameObject* ch : o->children())
+            walk(ch);
     };
-    for (GameObject* r : rootView_) walk(r);
+    for (GameObject* r : rootView_)
+        walk(r);
     return n;
 }
 
-void Scene::AddResource(const std::string& folder, Template t) { resources_[folder].push_back(std::move(t)); }
+void Scene::AddResource(const std::string& folder, Template t) {
+    resources_[folder].push_back(std::move(t));
+}
 
 const std::vector<Template>& Scene::LoadAll(const std::string& folder) const {
     static const std::vector<Template> empty;
@@ -200,7 +214,8 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
 
 void Scene::RebuildRootView() {
     rootView_.clear();
-    for (auto& r : roots_) rootView_.push_back(r.get());
+    for (auto& r : roots_)
+        rootView_.push_back(r.get());
 }
 
 void Scene::ForEachComponent(const std::function<void(Component*)>& fn) const {
@@ -229,13 +244,15 @@ void Scene::DestroyNow(GameObject* obj) {
     std::vector<GameObject*> order;
     std::function<void(GameObject*)> collect = [&](GameObject* o) {
         order.push_back(o);
-        for (GameObject* ch : o->children()) collect(ch);
+        for (GameObject* ch : o->children())
+            collect(ch);
     };
     collect(obj);
     for (size_t k = 0; k < order.size(); ++k) {
         GameObject* o = order[k];
         o->destroyQueued_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            DestroyComponentNow(o->components_[i].get());
     }
     const std::vector<GameObject*> first = std::move(order);
     order.clear();
@@ -243,16 +260,20 @@ void Scene::DestroyNow(GameObject* obj) {
     // Anything moved out of the tree by a callback was already torn down: free it as well.
     const std::unordered_set<GameObject*> still(order.begin(), order.end());
     for (GameObject* o : first)
-        if (!still.count(o) && (!o->parent_ || !still.count(o->parent_))) destroyQueue_.push_back(Ref<GameObject>(o));
+        if (!still.count(o) && (!o->parent_ || !still.count(o->parent_)))
+            destroyQueue_.push_back(Ref<GameObject>(o));
     for (GameObject* o : order) {
         o->destroyQueued_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            DestroyComponentNow(o->components_[i].get());
         tweens.Kill(o);
-        for (auto& s : systems_) s->OnObjectDestroyed(o);
+        for (auto& s : systems_)
+            s->OnObjectDestroyed(o);
     }
     std::unordered_set<const Component*> dying;
     for (GameObject* o : order)
-        for (auto& c : o->components_) dying.insert(c.get());
+        for (auto& c : o->components_)
+            dying.insert(c.get());
     for (Component*& c : registry_)
         if (c && dying.count(c)) c = nullptr;
     std::unique_ptr<GameObject> self = Detach(obj);
@@ -366,11 +387,21 @@ void Scene::TickRoutines() {
         bool ready = false;
         switch (w.kind) {
         case WaitState::Kind::None:
-        case WaitState::Kind::NextFrame: ready = true; break;
-        case WaitState::Kind::GameTime: ready = time.time + kTimeEpsilon >= w.until; break;
-        case WaitState::Kind::RealTime: ready = time.realtime + kTimeEpsilon >= w.until; break;
-        case WaitState::Kind::Until: ready = w.predicate && w.predicate(); break;
-        case WaitState::Kind::While: ready = !w.predicate || !w.predicate(); break;
+        case WaitState::Kind::NextFrame:
+            ready = true;
+            break;
+        case WaitState::Kind::GameTime:
+            ready = time.time + kTimeEpsilon >= w.until;
+            break;
+        case WaitState::Kind::RealTime:
+            ready = time.realtime + kTimeEpsilon >= w.until;
+            break;
+        case WaitState::Kind::Until:
+            ready = w.predicate && w.predicate();
+            break;
+        case WaitState::Kind::While:
+            ready = !w.predicate || !w.predicate();
+            break;
         }
         if (ready) Resume(e);
     }
@@ -401,7 +432,8 @@ void Scene::Frame(double realDeltaSeconds) {
     time.time += realDeltaSeconds * double(time.timeScale);
     if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(realDeltaSeconds);
 
-    for (auto& s : systems_) s->BeforeUpdate(*this);
+    for (auto& s : systems_)
+        s->BeforeUpdate(*this);
     RunPendingStarts();
 
     fixedAccumulator_ += time.deltaTime;
@@ -412,7 +444,8 @@ void Scene::Frame(double realDeltaSeconds) {
         ForEachComponent([](Component* c) {
             if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         });
-        for (auto& s : systems_) s->FixedStep(*this, time.fixedDeltaTime);
+        for (auto& s : systems_)
+            s->FixedStep(*this, time.fixedDeltaTime);
     }
     if (steps == 8) fixedAccumulator_ = 0; // a long stall: drop the backlog instead of spiralling
 
@@ -421,7 +454,8 @@ void Scene::Frame(double realDeltaSeconds) {
     });
     TickRoutines();
     tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
-    for (auto& s : systems_) s->AfterUpdate(*this);
+    for (auto& s : systems_)
+        s->AfterUpdate(*this);
 
     if (!delayed_.empty()) {
         std::vector<Delayed> keep;
@@ -458,9 +492,12 @@ void Scene::Quit() {
             c->OnDisable();
         }
     });
-    for (GameObject* r : std::vector<GameObject*>(rootView_)) Destroy(r);
+    for (GameObject* r : std::vector<GameObject*>(rootView_))
+        Destroy(r);
     FlushDestroyQueue();
 }
 
-void Scene::AddSystem(std::unique_ptr<SceneSystem> system) { systems_.push_back(std::move(system)); }
+void Scene::AddSystem(std::unique_ptr<SceneSystem> system) {
+    systems_.push_back(std::move(system));
+}
 } // namespace mf

@@ -23,7 +23,7 @@ class Scene;
 
 // Engine services that hook into the frame (physics, the UI event system, animation).
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     virtual void BeforeUpdate(Scene&) {}
     virtual void FixedStep(Scene&, float /*dt*/) {}
@@ -38,7 +38,7 @@ struct Template {
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(uint64_t seed = 1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -56,7 +56,7 @@ public:
     void Destroy(GameObject* obj, float delaySeconds = 0);
     void Destroy(Component* c);
     const std::vector<GameObject*>& roots() const { return rootView_; }
-    GameObject* Find(const std::string& name) const;                 // active objects only
+    GameObject* Find(const std::string& name) const; // active objects only
     GameObject* FindIncludingInactive(const std::string& name) const;
     std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
     size_t ObjectCount() const;
@@ -72,7 +72,7 @@ public:
     void EndBuild();
 
     // ---- running ----
-    void Begin();                       // every Awake/OnEnable, then every Start
+    void Begin();                        // every Awake/OnEnable, then every Start
     void Frame(double realDeltaSeconds); // one frame (double, so 0.01 s frames add up exactly)
     void SendApplicationPause(bool paused);
     // Quitting: OnApplicationQuit everywhere, then every component is disabled (each can save),
@@ -108,7 +108,7 @@ public:
     void StopRoutinesOf(const Component* owner);
     size_t RoutineCount() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     struct RoutineEntry {

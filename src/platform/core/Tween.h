@@ -21,19 +21,31 @@ float ApplyEase(Ease ease, float t);
 using TweenId = uint64_t;
 
 class Tween {
-public:
+  public:
     enum class Kind { Move, LocalMove, Scale, Color, Alpha, Fill, Float };
 
-    Tween& SetEase(Ease e) { ease_ = e; return *this; }
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
-    Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+    Tween& SetEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> fn) {
+        onComplete_ = std::move(fn);
+        return *this;
+    }
     // Runs on real time, so it goes on while the game speed is changed.
-    Tween& SetUpdateRealtime(bool on = true) { realtime_ = on; return *this; }
+    Tween& SetUpdateRealtime(bool on = true) {
+        realtime_ = on;
+        return *this;
+    }
     // Stops with this component as well as with its object.
     Tween& SetOwner(Component* owner);
     TweenId id() const { return id_; }
 
-private:
+  private:
     friend class TweenManager;
     bool Step(float dt); // true when finished
     void CaptureStart();
@@ -55,7 +67,7 @@ private:
 };
 
 class TweenManager {
-public:
+  public:
     Tween& Move(GameObject* obj, Vec2 worldTarget, float duration);
     Tween& LocalMove(GameObject* obj, Vec2 localTarget, float duration);
     Tween& Scale(GameObject* obj, Vec2 target, float duration);
@@ -74,7 +86,7 @@ public:
     void Tick(float dt, float realDt);
     void Clear() { tweens_.clear(); }
 
-private:
+  private:
     Tween& Make(Tween::Kind kind, GameObject* obj, float duration);
     std::vector<std::unique_ptr<Tween>> tweens_;
     TweenId nextId_ = 1;
