@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace mf;
@@ -292,5 +294,80 @@ TEST(Scene, WhatOnDestroyLeavesOnTheDyingObjectGoesWithIt) {
         EXPECT_EQ(s.ObjectCount(), 0u);
         for (const std::string& line : g_log)
             EXPECT_EQ(line.find(".Update"), std::string::npos) << line;
+    }
+}
+
+namespace {
+// Logs like a Recorder; its hooks run once, from the next OnEnable or OnDisable.
+class Hooked : public Component {
+  public:
+    explicit Hooked(std::string n) : name_(std::move(n)) {}
+    std::function<void(GameObject*)> onEnable, onDisable;
+    void OnEnable() override {
+        g_log.push_back(name_ + ".OnEnable");
+        if (auto fn = std::exchange(onEnable, nullptr)) fn(gameObject());
+    }
+    void OnDisable() override {
+        g_log.push_back(name_ + ".OnDisable");
+        if (auto fn = std::exchange(onDisable, nullptr)) fn(gameObject());
+    }
+
+  private:
+    std::string name_;
+};
+
+std::vector<std::string> Cat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+} // namespace
+
+TEST(Scene, ActivationWalksSurviveCallbacksThatReshapeTheTree) {
+    // A parent "p" with children "a".."d"; "a" carries the hooked component A, the others
+    // Recorders B, C, D. The walk under test is p->SetActive(false) then p->SetActive(true).
+    // Whatever a hook adds sets itself up exactly once; no sibling is skipped or visited twice.
+    using Hook = std::function<void(GameObject*)>;
+    const Hook addComponent = [](GameObject* o) { o->AddComponent<Recorder>("N"); };
+    const Hook addSibling = [](GameObject* o) {
+        o->scene().CreateObject("x", o->parent())->AddComponent<Recorder>("X");
+    };
+    const Hook leaveParent = [](GameObject* o) { o->SetParent(nullptr); };
+    const std::vector<std::string> othersOff = {"B.OnDisable", "C.OnDisable", "D.OnDisable"};
+    const std::vector<std::string> othersOn = {"B.OnEnable", "C.OnEnable", "D.OnEnable"};
+    struct Case {
+        const char* name;
+        Hook onEnable, onDisable;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"OnEnable adds a component", addComponent, nullptr,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable", "N.Awake", "N.OnEnable"}, othersOn})},
+        {"OnDisable adds a component", nullptr, addComponent,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable", "N.Awake", "N.OnEnable"}, othersOn})},
+        {"OnEnable adds a sibling", addSibling, nullptr,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable", "X.Awake", "X.OnEnable"}, othersOn})},
+        {"OnDisable adds a sibling", nullptr, addSibling,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable"}, othersOn, {"X.Awake", "X.OnEnable"}})},
+        {"OnEnable moves its object out", leaveParent, nullptr,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable"}, othersOn})},
+        // Moved out from under the inactive parent, "a" is shown again at once.
+        {"OnDisable moves its object out", nullptr, leaveParent,
+         Cat({{"A.OnDisable", "A.OnEnable"}, othersOff, othersOn})},
+    };
+    for (const Case& k : cases) {
+        Scene s;
+        GameObject* p = s.CreateObject("p");
+        auto* hooked = s.CreateObject("a", p)->AddComponent<Hooked>("A");
+        for (const char* n : {"B", "C", "D"})
+            s.CreateObject(n, p)->AddComponent<Recorder>(n);
+        s.Begin();
+        hooked->onEnable = k.onEnable;
+        hooked->onDisable = k.onDisable;
+        g_log.clear();
+        p->SetActive(false);
+        p->SetActive(true);
+        EXPECT_EQ(g_log, k.expected) << k.name;
     }
 }

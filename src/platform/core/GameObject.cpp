@@ -39,21 +39,34 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive(bool becameActive) {
-    // Only children whose own flag is on follow their parent.
-    for (auto& c : components_) {
+    // The callbacks of this walk may add components or children, move children away or flip the
+    // object back. So the walk covers what was here when it began: a component or child added on
+    // the way sets itself up through Register (or its own SetParent), a child moved away is no
+    // longer ours to switch, and once a callback has flipped the object back, that nested walk
+    // has done the work and this one stops.
+    const size_t componentCount = components_.size();
+    for (size_t i = 0; i < componentCount; ++i) {
+        if (activeInHierarchy() != becameActive) return;
+        Component* c = components_[i].get();
         if (c->destroyQueued_) continue;
         if (becameActive) {
-            scene_->AwakeAndEnable(c.get());
+            scene_->AwakeAndEnable(c);
         } else {
-            scene_->StopRoutinesOf(c.get());
+            scene_->StopRoutinesOf(c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
             }
         }
     }
-    for (GameObject* ch : childView_)
-        if (ch->activeSelf_) ch->PropagateActive(becameActive);
+    if (childView_.empty()) return;
+    const std::vector<Ref<GameObject>> children(childView_.begin(), childView_.end());
+    for (const Ref<GameObject>& ref : children) {
+        if (activeInHierarchy() != becameActive) return;
+        GameObject* ch = ref.get();
+        // Only children whose own flag is on follow their parent.
+        if (ch && ch->parent_ == this && ch->activeSelf_) ch->PropagateActive(becameActive);
+    }
 }
 
 int GameObject::SiblingIndex() const {
