@@ -220,6 +220,38 @@ TEST(Tween, KillWithCompleteJumpsToTheEnd) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(Tween, TweensStartedWhileKillingWithCompleteSurvive) {
+    // The next step of a sequence is started from a tween's setter or its completion callback;
+    // completing the sequence early must leave that next step running.
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, GameObject*, std::function<void()> next)> start;
+    };
+    const std::vector<Case> cases = {
+        {"from the setter",
+         [](Scene& s, GameObject* o, std::function<void()> next) {
+             s.tweens.Float(o, 0, 10, 5.0f, [next](float v) {
+                 if (v == 10) next();
+             });
+         }},
+        {"from the completion callback",
+         [](Scene& s, GameObject* o, std::function<void()> next) {
+             s.tweens.LocalMove(o, {3, 0}, 5.0f).OnComplete(next);
+         }},
+    };
+    for (const Case& k : cases) {
+        Scene s;
+        GameObject* obj = s.CreateObject("o");
+        s.Begin();
+        k.start(s, obj, [&s, obj] { s.tweens.Scale(obj, {2, 2}, 0.2f); });
+        RunFrames(s, 2);
+        EXPECT_EQ(s.tweens.Kill(obj, true), 1) << k.name;
+        EXPECT_EQ(s.tweens.Count(), 1u) << k.name;
+        RunFrames(s, 30);
+        EXPECT_EQ(obj->localScale, (Vec2{2, 2})) << k.name;
+    }
+}
+
 TEST(Transform, WorldAndLocalAgreeThroughScaledRotatedParents) {
     Scene s;
     auto* street = s.CreateObject("street");

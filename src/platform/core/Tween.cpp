@@ -184,9 +184,15 @@ Tween& TweenManager::Float(GameObject* obj, float from, float to, float duration
 }
 
 int TweenManager::Kill(GameObject* obj, bool complete) {
+    // Only the tweens the object has now are stopped. A setter or a completion callback may start
+    // the next step of a sequence (appended past `count`, so it keeps running) or kill other
+    // tweens (marked dead, so they are skipped). Tweens are held by pointer: the vector may
+    // reallocate under the loop, a Tween never moves.
     int n = 0;
     std::vector<std::function<void()>> callbacks;
-    for (auto& t : tweens_) {
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween* t = tweens_[i].get();
         if (t->dead_ || t->target_.get() != obj) continue;
         t->dead_ = true;
         ++n;
@@ -196,8 +202,8 @@ int TweenManager::Kill(GameObject* obj, bool complete) {
             if (t->onComplete_) callbacks.push_back(std::move(t->onComplete_));
         }
     }
-    for (auto& cb : callbacks)
-        cb();
+    // Callbacks run once every tween has reached its end, in the order the tweens were started.
+    for (auto& cb : callbacks) cb();
     return n;
 }
 

@@ -78,6 +78,8 @@ class TweenManager {
     Tween& Float(GameObject* obj, float from, float to, float duration, std::function<void(float)> setter);
 
     // Stops every tween of the object; with complete, each jumps to its end and calls back first.
+    // Tweens started meanwhile by those setters or callbacks (the next step of a sequence) are
+    // not stopped: they run on as usual.
     int Kill(GameObject* obj, bool complete = false);
     void Kill(TweenId id);
     bool IsTweening(GameObject* obj) const;
