@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -401,5 +402,56 @@ TEST(Scene, ActivationWalksSurviveCallbacksThatReshapeTheTree) {
         p->SetActive(false);
         p->SetActive(true);
         EXPECT_EQ(g_log, k.expected) << k.name;
+    }
+}
+
+namespace {
+std::vector<int> g_updates;
+
+class Numbered : public Component {
+  public:
+    explicit Numbered(int n) : n_(n) {}
+    void Update() override { g_updates.push_back(n_); }
+
+  private:
+    int n_;
+};
+} // namespace
+
+TEST(Scene, UpdatesKeepTheOrderComponentsCameInWhileOthersComeAndGo) {
+    // Rounds of destroying objects and single components and adding new ones; every frame the
+    // survivors update in the order they were added, and the destroyed never again.
+    Scene s;
+    std::vector<int> alive; // numbers in the order they were added
+    std::vector<std::pair<int, Component*>> live;
+    int next = 0;
+    auto add = [&](int count) {
+        for (int i = 0; i < count; ++i, ++next) {
+            GameObject* o = s.CreateObject("n");
+            live.emplace_back(next, o->AddComponent<Numbered>(next));
+            alive.push_back(next);
+        }
+    };
+    add(40);
+    s.Begin();
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::pair<int, Component*>> keep;
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (i % 3 == size_t(round % 3)) {
+                if (round % 2)
+                    s.Destroy(live[i].second->gameObject());
+                else
+                    s.Destroy(live[i].second);
+                alive.erase(std::find(alive.begin(), alive.end(), live[i].first));
+            } else {
+                keep.push_back(live[i]);
+            }
+        }
+        live = std::move(keep);
+        RunFrames(s, 1); // the destroyed still update in this frame, then go
+        add(7 + round);
+        g_updates.clear();
+        RunFrames(s, 1);
+        EXPECT_EQ(g_updates, alive) << "round " << round;
     }
 }

@@ -54,5 +54,6 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ = false;
+    size_t slot_ = 0; // where the scene's registry holds it, so it leaves without a search
 };
 } // namespace mf

@@ -77,6 +77,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::Register(Component* c) {
+    c->slot_ = registry_.size();
     registry_.push_back(c);
     if (c->owner_->destroyQueued_) {
         // Added to an object on its way out: it never sets up.
@@ -201,14 +202,13 @@ const Template* Scene::LoadResource(const std::string& folder, const std::string
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
+    // The owning list and its view hold the same objects at the same places.
     auto& owners = obj->parent_ ? obj->parent_->children_ : roots_;
-    auto it = std::find_if(owners.begin(), owners.end(), [obj](auto& p) { return p.get() == obj; });
-    std::unique_ptr<GameObject> self = std::move(*it);
-    owners.erase(it);
-    if (obj->parent_)
-        obj->parent_->RebuildChildView();
-    else
-        RebuildRootView();
+    auto& view = obj->parent_ ? obj->parent_->childView_ : rootView_;
+    const auto at = std::find(view.begin(), view.end(), obj) - view.begin();
+    std::unique_ptr<GameObject> self = std::move(owners[size_t(at)]);
+    owners.erase(owners.begin() + at);
+    view.erase(view.begin() + at);
     return self;
 }
 
@@ -219,9 +219,32 @@ void Scene::RebuildRootView() {
 }
 
 void Scene::ForEachComponent(const std::function<void(Component*)>& fn) const {
+    // Components added on the way wait for the next walk.
+    ++registryWalks_;
     const size_t n = registry_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = registry_[i]) fn(c);
+    --registryWalks_;
+}
+
+void Scene::Unregister(Component* c) {
+    if (c->slot_ >= registry_.size() || registry_[c->slot_] != c) return;
+    registry_[c->slot_] = nullptr;
+    ++registryHoles_;
+}
+
+void Scene::CompactRegistry() {
+    // Squeezing costs the whole registry, so it waits until the holes pay for it: each destroyed
+    // component then costs a constant share, however big the scene.
+    if (registryWalks_ > 0 || registryHoles_ == 0 || registryHoles_ * 4 < registry_.size()) return;
+    size_t kept = 0;
+    for (Component* c : registry_) {
+        if (!c) continue;
+        c->slot_ = kept;
+        registry_[kept++] = c;
+    }
+    registry_.resize(kept);
+    registryHoles_ = 0;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -266,16 +289,13 @@ void Scene::DestroyNow(GameObject* obj) {
         o->destroyQueued_ = true;
         for (size_t i = 0; i < o->components_.size(); ++i)
             DestroyComponentNow(o->components_[i].get());
-        tweens.Kill(o);
+        // Its tweens need no visit: they read as stopped from now on and go at their next step.
         for (auto& s : systems_)
             s->OnObjectDestroyed(o);
     }
-    std::unordered_set<const Component*> dying;
     for (GameObject* o : order)
         for (auto& c : o->components_)
-            dying.insert(c.get());
-    for (Component*& c : registry_)
-        if (c && dying.count(c)) c = nullptr;
+            Unregister(c.get());
     std::unique_ptr<GameObject> self = Detach(obj);
     self.reset();
 }
@@ -290,7 +310,7 @@ void Scene::FlushDestroyQueue() {
             if (!c) continue;
             DestroyComponentNow(c);
             GameObject* o = c->owner_;
-            std::replace(registry_.begin(), registry_.end(), c, (Component*)nullptr);
+            Unregister(c);
             if (static_cast<Component*>(o->rect_) == c) o->rect_ = nullptr;
             auto it = std::find_if(o->components_.begin(), o->components_.end(),
                                    [c](auto& p) { return p.get() == c; });
@@ -304,7 +324,7 @@ void Scene::FlushDestroyQueue() {
         for (auto& r : objs)
             if (GameObject* o = r.get()) DestroyNow(o);
     }
-    registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+    CompactRegistry();
 }
 
 // ---------------------------------------------------------------- routines

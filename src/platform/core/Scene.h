@@ -121,6 +121,8 @@ class Scene {
     };
 
     void Register(Component* c);
+    void Unregister(Component* c);
+    void CompactRegistry();
     void AwakeAndEnable(Component* c);
     void RunPendingStarts();
     void Resume(RoutineEntry& e);
@@ -135,7 +137,12 @@ class Scene {
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> rootView_;
+    // Every component in the order it was added, which is the order of the Update walk. A
+    // destroyed one leaves a null behind; the nulls are squeezed out (keeping the order) once
+    // they make up a quarter of it, and never while a walk is running.
     std::vector<Component*> registry_;
+    size_t registryHoles_ = 0;
+    mutable int registryWalks_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -203,7 +203,8 @@ int TweenManager::Kill(GameObject* obj, bool complete) {
         }
     }
     // Callbacks run once every tween has reached its end, in the order the tweens were started.
-    for (auto& cb : callbacks) cb();
+    for (auto& cb : callbacks)
+        cb();
     return n;
 }
 
@@ -214,11 +215,11 @@ void TweenManager::Kill(TweenId id) {
 
 bool TweenManager::IsTweening(GameObject* obj) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
-                       [obj](auto& t) { return !t->dead_ && t->target_.get() == obj; });
+                       [obj](auto& t) { return t->Live() && t->target_.get() == obj; });
 }
 
 size_t TweenManager::Count() const {
-    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->dead_; }));
+    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->Live(); }));
 }
 
 void TweenManager::Tick(float dt, float realDt) {

@@ -48,6 +48,9 @@ class Tween {
   private:
     friend class TweenManager;
     bool Step(float dt); // true when finished
+    // Neither killed nor left without its object or owner. One that lost them is dropped at its
+    // next step, so destroying an object never has to look through the tweens.
+    bool Live() const { return !dead_ && target_ && (!hasOwner_ || owner_); }
     void CaptureStart();
     void Apply(float t);
 
