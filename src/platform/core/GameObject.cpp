@@ -101,10 +101,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
-        newParent->RebuildChildView();
+        newParent->childView_.push_back(this);
     } else {
         scene_->roots_.push_back(std::move(self));
-        scene_->RebuildRootView();
+        scene_->rootView_.push_back(this);
     }
     if (worldPositionStays) {
         const Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};

@@ -43,12 +43,13 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent && parent->destroyQueued_) raw->destroyQueued_ = true;
     raw->parent_ = parent;
+    // The owning list and its view grow together, so adding a child never rebuilds the view.
     if (parent) {
         parent->children_.push_back(std::move(obj));
-        parent->RebuildChildView();
+        parent->childView_.push_back(raw);
     } else {
         roots_.push_back(std::move(obj));
-        RebuildRootView();
+        rootView_.push_back(raw);
     }
     return raw;
 }
