@@ -455,3 +455,57 @@ TEST(Scene, UpdatesKeepTheOrderComponentsCameInWhileOthersComeAndGo) {
         EXPECT_EQ(g_updates, alive) << "round " << round;
     }
 }
+
+namespace {
+class Juggler : public Component {
+  public:
+    int ticks = 0;
+    int* unwound = nullptr;
+    // A routine's locals unwind when it is stopped; this one reads its component on the way.
+    struct Unwind {
+        Juggler* j;
+        ~Unwind() { ++*j->unwound; }
+    };
+    Routine Loop() {
+        Unwind u{this};
+        while (true) {
+            co_await NextFrame();
+            ++ticks;
+        }
+    }
+    Routine Once() {
+        Unwind u{this};
+        co_await NextFrame();
+    }
+};
+} // namespace
+
+TEST(Scene, StoppingRoutinesEndsJustThoseAskedForAndUnwindsThemWhileTheirOwnerLives) {
+    Scene s;
+    int unwoundA = 0, unwoundB = 0;
+    auto* a = s.CreateObject("a")->AddComponent<Juggler>();
+    auto* b = s.CreateObject("b")->AddComponent<Juggler>();
+    a->unwound = &unwoundA;
+    b->unwound = &unwoundB;
+    s.Begin();
+    const RoutineId first = a->StartRoutine(a->Loop());
+    a->StartRoutine(a->Loop());
+    a->StartRoutine(a->Once());
+    b->StartRoutine(b->Loop());
+    b->StartRoutine(b->Loop());
+    RunFrames(s, 2);
+    EXPECT_EQ(unwoundA, 1); // Once has ended
+    a->StopRoutine(first);
+    a->StopRoutine(first); // already stopped: nothing more
+    EXPECT_EQ(unwoundA, 2);
+    EXPECT_EQ(s.RoutineCount(), 3u);
+    a->StopAllRoutines();
+    EXPECT_EQ(unwoundA, 3);
+    const int bTicks = b->ticks;
+    RunFrames(s, 3);
+    EXPECT_EQ(b->ticks, bTicks + 6);
+    s.Destroy(b->gameObject());
+    RunFrames(s, 1);
+    EXPECT_EQ(unwoundB, 2);
+    EXPECT_EQ(s.RoutineCount(), 0u);
+}

@@ -54,6 +54,7 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ = false;
-    size_t slot_ = 0; // where the scene's registry holds it, so it leaves without a search
+    size_t slot_ = 0;                   // where the scene's registry holds it, so it leaves without a search
+    std::vector<RoutineId> routineIds_; // its running routines, so stopping them needs no search
 };
 } // namespace mf

@@ -339,6 +339,7 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     e->routine = std::move(routine);
     RoutineEntry* raw = e.get();
     routines_.push_back(std::move(e));
+    owner->routineIds_.push_back(raw->id);
     const RoutineId id = raw->id;
     // Like the engine we learn from: a routine runs up to its first wait right away. While it
     // runs, a stop (even of itself) only marks it; frames are freed once it has returned.
@@ -347,7 +348,7 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     Resume(*raw);
     if (outermost) {
         tickingRoutines_ = false;
-        CompactRoutines();
+        FreeStoppedFrames();
     }
     return id;
 }
@@ -361,19 +362,56 @@ void Scene::Resume(RoutineEntry& e) {
     g_current = this;
     promise.current.resume();
     g_current = previous ? previous : this;
-    if (root.done()) e.dead = true;
+    if (root.done()) EndRoutine(e);
+}
+
+Scene::RoutineEntry* Scene::FindRoutine(RoutineId id) const {
+    // Entries are appended with rising ids and leave in order, so the list stays sorted by id.
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const std::unique_ptr<RoutineEntry>& e, RoutineId v) { return e->id < v; });
+    return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+void Scene::EndRoutine(RoutineEntry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    if (Component* owner = e.ownerRef.get()) {
+        auto& ids = owner->routineIds_;
+        auto it = std::find(ids.begin(), ids.end(), e.id);
+        if (it != ids.end()) {
+            *it = ids.back();
+            ids.pop_back();
+        }
+    }
+    // A frame may be running right now (a routine stopping itself, or the one that started it):
+    // while routines run, frames are only freed once they have all returned. The entry itself
+    // stays, marked, until the end of the next tick.
+    if (tickingRoutines_)
+        stoppedFrames_.push_back(&e);
+    else
+        e.routine = Routine();
+}
+
+void Scene::FreeStoppedFrames() {
+    // Freeing a frame runs the destructors of its locals, which may stop or start routines.
+    while (!stoppedFrames_.empty()) {
+        RoutineEntry* e = stoppedFrames_.back();
+        stoppedFrames_.pop_back();
+        e->routine = Routine();
+    }
 }
 
 void Scene::StopRoutine(RoutineId id) {
-    for (auto& e : routines_)
-        if (e->id == id) e->dead = true;
-    if (!tickingRoutines_) CompactRoutines();
+    if (RoutineEntry* e = FindRoutine(id)) EndRoutine(*e);
 }
 
-void Scene::StopRoutinesOf(const Component* owner) {
-    for (auto& e : routines_)
-        if (e->owner == owner) e->dead = true;
-    if (!tickingRoutines_) CompactRoutines();
+void Scene::StopRoutinesOf(Component* owner) {
+    // Through the owner's own list: a component without routines costs nothing here.
+    if (!owner || owner->routineIds_.empty()) return;
+    const std::vector<RoutineId> ids = std::move(owner->routineIds_);
+    owner->routineIds_.clear();
+    for (RoutineId id : ids)
+        if (RoutineEntry* e = FindRoutine(id)) EndRoutine(*e);
 }
 
 size_t Scene::RoutineCount() const {
@@ -384,13 +422,9 @@ size_t Scene::RoutineCount() const {
 }
 
 void Scene::CompactRoutines() {
-    // A routine may stop itself while it runs; its frame is only freed here, once it has returned.
-    if (tickingRoutines_) return;
-    std::vector<std::unique_ptr<RoutineEntry>> dead;
-    auto it = std::stable_partition(routines_.begin(), routines_.end(), [](auto& e) { return !e->dead; });
-    std::move(it, routines_.end(), std::back_inserter(dead));
-    routines_.erase(it, routines_.end());
-    dead.clear();
+    // Once per tick: stopped entries have had their frames freed, so dropping them runs no code.
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return e->dead; }),
+                    routines_.end());
 }
 
 void Scene::TickRoutines() {
@@ -400,7 +434,7 @@ void Scene::TickRoutines() {
         RoutineEntry& e = *routines_[i];
         if (e.dead) continue;
         if (!e.ownerRef || !e.owner->owner_->activeInHierarchy()) {
-            e.dead = true;
+            EndRoutine(e);
             continue;
         }
         if (e.waitFrame >= time.frameCount) continue; // waited this frame already
@@ -427,6 +461,7 @@ void Scene::TickRoutines() {
         if (ready) Resume(e);
     }
     tickingRoutines_ = false;
+    FreeStoppedFrames();
     CompactRoutines();
 }
 

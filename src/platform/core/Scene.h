@@ -105,7 +105,7 @@ class Scene {
     // ---- routines (used through Component) ----
     RoutineId StartRoutine(Component* owner, Routine routine);
     void StopRoutine(RoutineId id);
-    void StopRoutinesOf(const Component* owner);
+    void StopRoutinesOf(Component* owner);
     size_t RoutineCount() const;
 
   private:
@@ -126,6 +126,9 @@ class Scene {
     void AwakeAndEnable(Component* c);
     void RunPendingStarts();
     void Resume(RoutineEntry& e);
+    RoutineEntry* FindRoutine(RoutineId id) const;
+    void EndRoutine(RoutineEntry& e);
+    void FreeStoppedFrames();
     void TickRoutines();
     void CompactRoutines();
     void DestroyNow(GameObject* obj);
@@ -152,7 +155,8 @@ class Scene {
         Ref<GameObject> obj;
     };
     std::vector<Delayed> delayed_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_; // in the order started
+    std::vector<RoutineEntry*> stoppedFrames_;            // stopped while routines ran
     RoutineId nextRoutineId_ = 1;
     bool tickingRoutines_ = false;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
