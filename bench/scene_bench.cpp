@@ -6,6 +6,8 @@
 // Only the work itself is counted (manual time): the Destroy calls plus the end-of-frame
 // destruction, which starts right after the last system's AfterUpdate. The frame's Update walk
 // over every component of the scene is not part of destroying and is left out.
+// Iteration counts are fixed because each iteration also runs whole frames, which the manual time
+// leaves out but the wall clock does not.
 #include "platform/core/Scene.h"
 
 #include <benchmark/benchmark.h>
@@ -105,7 +107,12 @@ static void BM_Destroy200Objects(benchmark::State& state) {
     state.counters["components"] = double(RegistrySize(s) + 2 * kBatch);
     state.counters["routines"] = double(s.RoutineCount());
 }
-BENCHMARK(BM_Destroy200Objects)->Arg(1000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Destroy200Objects)
+    ->Arg(1000)
+    ->Arg(16000)
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 static void BM_Add200Children(benchmark::State& state) {
     // Under a parent that already holds most of the scene.
@@ -128,6 +135,11 @@ static void BM_Add200Children(benchmark::State& state) {
     }
     state.counters["children"] = double(parent->childCount());
 }
-BENCHMARK(BM_Add200Children)->Arg(1000)->Arg(16000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Add200Children)
+    ->Arg(1000)
+    ->Arg(16000)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
