@@ -4,8 +4,8 @@
 //
 // This program counts every call of the global operator new. Once the text textures exist and
 // the renderer's lists have grown to the scene, a frame should allocate nothing. SDL's own
-// mallocs are counted apart (the software renderer makes scratch surfaces for rotated and
-// tinted copies); they are not the engine's to save.
+// mallocs are counted apart: its software renderer makes scratch surfaces for every sprite
+// copied with SDL_RenderCopyEx, which is not the engine's to save.
 #include "platform/Platform.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Atlas.h"
