@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -26,15 +27,40 @@ std::vector<std::string>& LayerNames() {
     return names;
 }
 
-Uint8 ToByte(float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return Uint8(std::lround(Clamp01(v) * 255.0f));
+}
 } // namespace
 
-void SortingLayers::SetOrder(const std::vector<std::string>& names) { LayerNames() = names; }
+void SortingLayers::SetOrder(const std::vector<std::string>& names) {
+    LayerNames() = names;
+}
 int SortingLayers::Id(const std::string& name) {
     auto& names = LayerNames();
     auto it = std::find(names.begin(), names.end(), name);
     return it == names.end() ? 0 : int(it - names.begin());
 }
+
+namespace {
+struct WorldItem {
+    int layer, order;
+    size_t seq;
+    const GameObject* obj;
+    const Graphic* g;
+};
+
+struct CanvasItem {
+    int order;
+    size_t seq;
+    const GameObject* obj;
+};
+
+void AppendNumber(std::string& out, int v) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+} // namespace
 
 struct Renderer::Impl {
     SDL_Window* window = nullptr;
@@ -51,11 +77,20 @@ struct Renderer::Impl {
     std::unordered_map<std::string, CachedText> texts;
     int64_t frame = 0;
     std::vector<SDL_Rect> clipStack;
+    // Kept from frame to frame, so that once they have grown to the scene a frame allocates
+    // nothing: the sort lists, the radial fill's triangle fan and the text cache's lookup key.
+    std::vector<WorldItem> worldItems;
+    std::vector<CanvasItem> canvasItems;
+    std::vector<SDL_Vertex> fan;
+    std::string textKey;
 
     ~Impl() {
-        for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
-        for (SDL_Texture* t : pages) SDL_DestroyTexture(t);
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        for (auto& [k, t] : texts)
+            SDL_DestroyTexture(t.tex);
+        for (SDL_Texture* t : pages)
+            SDL_DestroyTexture(t);
+        for (auto& [k, f] : fonts)
+            TTF_CloseFont(f);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
@@ -65,7 +100,8 @@ struct Renderer::Impl {
         auto key = std::make_pair(size, bold);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
-        const std::string path = std::string(MF_FONT_DIR) + (bold ? "/LeagueSpartan-Bold.otf" : "/LeagueSpartan-Medium.otf");
+        const std::string path =
+            std::string(MF_FONT_DIR) + (bold ? "/LeagueSpartan-Bold.otf" : "/LeagueSpartan-Medium.otf");
         TTF_Font* f = TTF_OpenFont(path.c_str(), size);
         if (!f) LogWarning("font {} at {}: {}", path, size, TTF_GetError());
         fonts[key] = f;
@@ -73,9 +109,13 @@ struct Renderer::Impl {
     }
 
     CachedText* TextTexture(const Text& t, int px, int wrapWidth) {
-        std::string key = t.text;
+        std::string& key = textKey;
+        key.assign(t.text);
         key += '\x1f';
-        key += std::to_string(px) + (t.bold ? "b" : "r") + std::to_string(wrapWidth) + (t.outline ? "o" : "");
+        AppendNumber(key, px);
+        key += t.bold ? 'b' : 'r';
+        AppendNumber(key, wrapWidth);
+        if (t.outline) key += 'o';
         auto it = texts.find(key);
         if (it != texts.end()) {
             it->second.lastFrame = frame;
@@ -84,16 +124,19 @@ struct Renderer::Impl {
         TTF_Font* font = Font(px, t.bold);
         if (!font || t.text.empty()) return nullptr;
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), white, Uint32(wrapWidth))
-                                       : TTF_RenderUTF8_Blended(font, t.text.c_str(), white);
+        SDL_Surface* s = wrapWidth > 0
+                             ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), white, Uint32(wrapWidth))
+                             : TTF_RenderUTF8_Blended(font, t.text.c_str(), white);
         if (!s) return nullptr;
         if (t.outline) {
             // A soft dark edge: the same glyphs in black, stamped around the white ones.
             const SDL_Color black{20, 12, 30, 255};
-            SDL_Surface* o = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), black, Uint32(wrapWidth))
-                                           : TTF_RenderUTF8_Blended(font, t.text.c_str(), black);
+            SDL_Surface* o =
+                wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), black, Uint32(wrapWidth))
+                              : TTF_RenderUTF8_Blended(font, t.text.c_str(), black);
             const int e = std::max(2, px / 14);
-            SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, s->w + 2 * e, s->h + 2 * e, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* both =
+                SDL_CreateRGBSurfaceWithFormat(0, s->w + 2 * e, s->h + 2 * e, 32, SDL_PIXELFORMAT_ARGB8888);
             if (o && both) {
                 SDL_SetSurfaceBlendMode(o, SDL_BLENDMODE_BLEND);
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -139,8 +182,8 @@ struct Renderer::Impl {
         SDL_SetTextureAlphaMod(tex, ToByte(c.a));
     }
 
-    bool DrawSpriteAt(const std::string& name, Vec2 screenPivot, Vec2 scale, float rotationDeg, Color c, bool flipX,
-                      Vec2 drawSize) {
+    bool DrawSpriteAt(const std::string& name, Vec2 screenPivot, Vec2 scale, float rotationDeg, Color c,
+                      bool flipX, Vec2 drawSize) {
         const SpriteInfo* s = atlas ? atlas->Find(name) : nullptr;
         if (!s || s->page >= int(pages.size()) || !pages[size_t(s->page)]) return false;
         SDL_Texture* tex = pages[size_t(s->page)];
@@ -237,7 +280,8 @@ struct Renderer::Impl {
                 v.tex_coord = {0, 0};
             return v;
         };
-        std::vector<SDL_Vertex> verts;
+        std::vector<SDL_Vertex>& verts = fan;
+        verts.clear();
         const SDL_Vertex center = vertex(0.5f, 0.5f);
         (void)cx;
         (void)cy;
@@ -262,9 +306,15 @@ struct Renderer::Impl {
         if (rect) {
             y = rect->y + (rect->h - float(c->h)) / 2;
             switch (t.align) {
-            case TextAlign::Left: x = rect->x; break;
-            case TextAlign::Right: x = rect->x + rect->w - float(c->w); break;
-            default: x = rect->x + (rect->w - float(c->w)) / 2; break;
+            case TextAlign::Left:
+                x = rect->x;
+                break;
+            case TextAlign::Right:
+                x = rect->x + rect->w - float(c->w);
+                break;
+            default:
+                x = rect->x + (rect->w - float(c->w)) / 2;
+                break;
             }
         } else {
             x = center.x - float(c->w) / 2;
@@ -309,14 +359,15 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     if (!InitVideoAndFonts(error)) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    r->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    r->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!r->impl_->window) {
         if (error) *error = std::string("window: ") + SDL_GetError();
         return nullptr;
     }
     r->impl_->renderer = SDL_CreateRenderer(r->impl_->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!r->impl_->renderer) r->impl_->renderer = SDL_CreateRenderer(r->impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->impl_->renderer)
+        r->impl_->renderer = SDL_CreateRenderer(r->impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!r->impl_->renderer) {
         if (error) *error = std::string("renderer: ") + SDL_GetError();
         return nullptr;
@@ -343,7 +394,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(std::string* error) {
 
 bool Renderer::LoadTextures(const Atlas& atlas, std::string* error) {
     impl_->atlas = &atlas;
-    for (SDL_Texture* t : impl_->pages) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : impl_->pages)
+        SDL_DestroyTexture(t);
     impl_->pages.clear();
     bool ok = true;
     for (const std::string& page : atlas.pages()) {
@@ -362,17 +414,10 @@ bool Renderer::LoadTextures(const Atlas& atlas, std::string* error) {
 }
 
 namespace {
-struct WorldItem {
-    int layer, order;
-    size_t seq;
-    const GameObject* obj;
-    const Graphic* g;
-};
-
-void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<const GameObject*>& canvases) {
+void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<CanvasItem>& canvases) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
-    if (o->GetComponent<Canvas>()) {
-        canvases.push_back(o);
+    if (const Canvas* canvas = o->GetComponent<Canvas>()) {
+        canvases.push_back({canvas->sortingOrder, canvases.size(), o});
         return;
     }
     for (auto& c : o->components()) {
@@ -382,7 +427,40 @@ void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<
         else if (auto* t = dynamic_cast<const Text*>(c.get()))
             out.push_back({1 << 20, 0, out.size(), o, t}); // world texts float over everything
     }
-    for (const GameObject* ch : o->children()) CollectWorld(ch, out, canvases);
+    for (const GameObject* ch : o->children())
+        CollectWorld(ch, out, canvases);
+}
+
+void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o) {
+    if (!o->activeSelf() || o->IsDestroyed()) return;
+    const RectTransform* rt = o->rectTransform();
+    const float pxScale = std::fabs(o->lossyScale().y) * 100.0f;
+    for (auto& c : o->components()) {
+        if (!c->enabled()) continue;
+        if (auto* img = dynamic_cast<const Image*>(c.get())) {
+            if (rt) {
+                m.DrawImage(*img, rt->ScreenRect());
+                ++stats.images;
+            }
+        } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+            if (rt) {
+                const Rect r = rt->ScreenRect();
+                m.DrawText(*t, &r, {}, pxScale);
+            } else {
+                m.DrawText(*t, nullptr, WorldToScreen(o->position()), pxScale);
+            }
+            ++stats.texts;
+        } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            m.DrawSpriteAt(s->sprite, WorldToScreen(o->position()), o->lossyScale() * 100.0f, o->rotation(),
+                           s->color, s->flipX, s->drawSize);
+            ++stats.sprites;
+        }
+    }
+    const bool clip = rt && o->GetComponent<RectMask>();
+    if (clip) m.PushClip(rt->ScreenRect());
+    for (const GameObject* ch : o->children())
+        DrawUi(m, stats, ch);
+    if (clip) m.PopClip();
 }
 } // namespace
 
@@ -393,9 +471,13 @@ void Renderer::Draw(const Scene& scene) {
     SDL_SetRenderDrawColor(m.renderer, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderClear(m.renderer);
 
-    std::vector<WorldItem> items;
-    std::vector<const GameObject*> canvases;
-    for (const GameObject* r : scene.roots()) CollectWorld(r, items, canvases);
+    std::vector<WorldItem>& items = m.worldItems;
+    std::vector<CanvasItem>& canvases = m.canvasItems;
+    items.clear();
+    canvases.clear();
+    for (const GameObject* r : scene.roots())
+        CollectWorld(r, items, canvases);
+    // Ties keep scene order through seq, so a plain sort (which needs no buffer) will do.
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -405,8 +487,8 @@ void Renderer::Draw(const Scene& scene) {
         const Vec2 screen = WorldToScreen(it.obj->position());
         if (auto* s = dynamic_cast<const SpriteRenderer*>(it.g)) {
             if (s->color.a <= 0.001f) continue;
-            if (m.DrawSpriteAt(s->sprite, screen, it.obj->lossyScale(), it.obj->rotation(), s->color, s->flipX,
-                               s->drawSize))
+            if (m.DrawSpriteAt(s->sprite, screen, it.obj->lossyScale(), it.obj->rotation(), s->color,
+                               s->flipX, s->drawSize))
                 ++stats_.sprites;
         } else if (auto* t = dynamic_cast<const Text*>(it.g)) {
             m.DrawText(*t, nullptr, screen, std::fabs(it.obj->lossyScale().y));
@@ -414,40 +496,11 @@ void Renderer::Draw(const Scene& scene) {
         }
     }
 
-    std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
-        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    std::sort(canvases.begin(), canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
-    std::function<void(const GameObject*)> drawUi = [&](const GameObject* o) {
-        if (!o->activeSelf() || o->IsDestroyed()) return;
-        const RectTransform* rt = o->rectTransform();
-        const float pxScale = std::fabs(o->lossyScale().y) * 100.0f;
-        for (auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                if (rt) {
-                    m.DrawImage(*img, rt->ScreenRect());
-                    ++stats_.images;
-                }
-            } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
-                if (rt) {
-                    const Rect r = rt->ScreenRect();
-                    m.DrawText(*t, &r, {}, pxScale);
-                } else {
-                    m.DrawText(*t, nullptr, WorldToScreen(o->position()), pxScale);
-                }
-                ++stats_.texts;
-            } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                m.DrawSpriteAt(s->sprite, WorldToScreen(o->position()), o->lossyScale() * 100.0f, o->rotation(),
-                               s->color, s->flipX, s->drawSize);
-                ++stats_.sprites;
-            }
-        }
-        const bool clip = rt && o->GetComponent<RectMask>();
-        if (clip) m.PushClip(rt->ScreenRect());
-        for (const GameObject* ch : o->children()) drawUi(ch);
-        if (clip) m.PopClip();
-    };
-    for (const GameObject* c : canvases) drawUi(c);
+    for (const CanvasItem& c : canvases)
+        DrawUi(m, stats_, c.obj);
     m.PurgeTexts();
 }
 
