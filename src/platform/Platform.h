@@ -18,6 +18,8 @@ namespace platform {
 // Headless runs use SDL's dummy video and audio drivers: nothing opens, nothing sounds.
 bool Init(bool headless, std::string* error);
 void Shutdown();
+// Pointer positions reach the input in logical screen pixels, letterbox removed: a renderer's
+// window has SDL map them onto the logical screen already.
 PlatformEvents Pump(Input& input, const Renderer* renderer);
 double NowSeconds();
 void SleepSeconds(double seconds);
