@@ -65,7 +65,12 @@ int RunWindowed(Session& session) {
 
 int RunHeadless(Session& session) {
     const double seconds = session.options().seconds.value_or(10.0);
-    session.RunSeconds(seconds);
+    LogInfo("Playing headless for {} s of game time", seconds);
+    // As Session::RunSeconds, but a quit signal also ends the run (and then it saves as usual).
+    const double end = session.runSeconds() + seconds - 1e-6;
+    while (session.runSeconds() < end && !session.scene().quitRequested() && !platform::QuitSignalled())
+        session.Frame(0.01);
+    if (platform::QuitSignalled()) LogInfo("Asked to stop; quitting the normal way");
     return 0;
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -36,6 +37,23 @@ PrimaryFinger primaryFinger;
 // screen: mouse positions in logical pixels, fingers as 0..1 across the letterboxed picture (a
 // touch on a black bar sits at its edge). Only the fingers still need scaling to pixels.
 Vec2 FingerToLogical(float x, float y) { return {x * float(kLogicalWidth), y * float(kLogicalHeight)}; }
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int sig) { quitSignal = sig; }
+
+// SIGTERM (the system shutting down, a supervisor) and SIGINT (Ctrl-C) end the run through the
+// normal quit path, so the game saves, headless as well as in a window. SDL's own handlers would
+// only post a quit event, which a headless run never reads. A second signal while the game saves
+// is taken as "stop now": the handler is gone by then and the default action applies.
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 } // namespace
 
 bool Init(bool headless, std::string* error) {
@@ -44,14 +62,18 @@ bool Init(bool headless, std::string* error) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Touches arrive as finger events; a mouse copy of each would press every button twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (error) *error = SDL_GetError();
         return false;
     }
+    InstallQuitSignals();
     return true;
 }
+
+bool QuitSignalled() { return quitSignal != 0; }
 
 void Shutdown() { SDL_Quit(); }
 
@@ -100,6 +122,7 @@ PlatformEvents Pump(Input& input, const Renderer* /*renderer*/) {
         default: break;
         }
     }
+    if (QuitSignalled()) ev.quit = true;
     return ev;
 }
 
