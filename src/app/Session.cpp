@@ -9,6 +9,7 @@
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/LocalPurchasing.h"
+#include "platform/services/PurchaseLedger.h"
 #include "platform/services/ServiceOverlay.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
@@ -56,17 +57,15 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
         error_ = "save folder " + saveDir_ + ": " + ec.message();
         return;
     }
-    SetLogFile(saveDir_ + "/mergefront.log");
+    const std::string logPath = saveDir_ + "/mergefront.log";
+    if (!SetLogFile(logPath)) LogWarning("Cannot write the log {}; it goes to the terminal only", logPath);
     store_ = SaveStore::Open(saveDir_);
     if (!store_) {
-        error_ = "the save store in " + saveDir_ + " cannot be opened (see mergefront.log)";
+        error_ = "the save store " + (std::filesystem::path(saveDir_) / SaveStore::FileName).string() +
+                 " cannot be opened (see the lines above, or mergefront.log)";
         return;
     }
-    prefs_ = PreferenceStore::Open(saveDir_);
-    analytics_ = std::make_unique<LocalAnalytics>(saveDir_);
-    ads_ = std::make_unique<LocalAds>();
-    notifications_ = std::make_unique<LocalNotifications>(saveDir_);
-    purchasing_ = std::make_unique<LocalPurchasing>(saveDir_, StoreSettings());
+    OpenSideStores();
     http_ = std::make_unique<HttpClient>();
     audio_ = std::make_unique<AudioManager>(*prefs_);
     audio_->Init(options_.headless);
@@ -99,6 +98,28 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
         return;
     }
     scene_->Begin();
+}
+
+// Progress lives in the save store alone: without it the game does not start. Every other file
+// only adds to the game, so a run goes on without it, on defaults, and says so.
+void Session::OpenSideStores() {
+    prefs_ = PreferenceStore::Open(saveDir_);
+    if (!prefs_) {
+        LogWarning("The preferences {} cannot be opened; playing on with the default sound settings, "
+                   "and changes to them last only this run",
+                   (std::filesystem::path(saveDir_) / PreferenceStore::FileName).string());
+        prefs_ = std::make_unique<MemoryPreferences>();
+    }
+    analytics_ = std::make_unique<LocalAnalytics>(saveDir_);
+    ads_ = std::make_unique<LocalAds>();
+    notifications_ = std::make_unique<LocalNotifications>(saveDir_);
+    if (!notifications_->IsOpen())
+        LogWarning("The notification schedule {} cannot be opened; playing on without reminders",
+                   LocalNotifications::DatabasePath(saveDir_));
+    purchasing_ = std::make_unique<LocalPurchasing>(saveDir_, StoreSettings());
+    if (!purchasing_->Ledger().IsOpen())
+        LogWarning("The purchase ledger {} cannot be opened; playing on with the store closed",
+                   (std::filesystem::path(saveDir_) / PurchaseLedger::FileName).string());
 }
 
 Session::~Session() {

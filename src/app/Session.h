@@ -15,7 +15,7 @@
 namespace mf {
 class Renderer;
 class SaveStore;
-class PreferenceStore;
+class Preferences;
 class LocalAnalytics;
 class LocalAds;
 class LocalPurchasing;
@@ -62,12 +62,14 @@ public:
     void Quit();
 
 private:
+    void OpenSideStores();
+
     Options options_;
     SceneBuild game_;
     std::string saveDir_;
     std::string error_;
     std::unique_ptr<SaveStore> store_;
-    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<Preferences> prefs_; // the store, or defaults in memory when it cannot be opened
     std::unique_ptr<LocalAnalytics> analytics_;
     std::unique_ptr<LocalAds> ads_;
     std::unique_ptr<LocalNotifications> notifications_;

@@ -1,0 +1,41 @@
+// The files a run keeps in its save folder, and what the game does when one of them cannot be
+// used: the save store is the player's progress and the run refuses to start without it; every
+// other file is a side matter and the run goes on without it, saying so.
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace mf::test;
+namespace fs = std::filesystem;
+
+TEST(SaveFolder, AFileThatCannotBeOpenedIsNamedAndNeverCrashesTheGame) {
+    struct Case {
+        const char* file;   // a folder of that name stands where the file would be
+        int code;           // how the run ends
+        const char* saying; // besides the file's name, on stderr
+    };
+    for (const Case c :
+         {Case{"save.db", 2, "cannot be opened"}, Case{"prefs.db", 0, "default sound settings"},
+          Case{"notifications.db", 0, "without reminders"}, Case{"purchases.db", 0, "store closed"},
+          Case{"analytics.jsonl", 0, "log only"}, Case{"mergefront.log", 0, "terminal only"}}) {
+        SCOPED_TRACE(c.file);
+        TempFolder folder;
+        const fs::path save = folder / "save";
+        fs::create_directories(save / c.file);
+        std::string out, err;
+        const int code = RunToEnd({MF_BINARY, "--headless", "--seconds", "0.2", "--save-dir", save.string()},
+                                  folder.Path(), {}, &out, &err);
+        EXPECT_EQ(code, c.code) << err;
+        EXPECT_NE(err.find((save / c.file).string()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.saying), std::string::npos) << err;
+        if (c.code == 0) {
+            EXPECT_EQ(
+                RunToEnd({MF_BINARY, "save", "get", "Coin", "--save-dir", save.string()}, folder.Path()), 0)
+                << "the run went on and saved its progress";
+        }
+    }
+}
