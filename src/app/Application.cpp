@@ -57,6 +57,7 @@ int RunWindowed(Session& session) {
         renderer->Draw(scene);
         renderer->Present();
         if (session.options().seconds && session.runSeconds() >= *session.options().seconds) break;
+        if (session.scriptFailed()) break;
         const double budget = 1.0 / std::max(1, scene.targetFrameRate);
         platform::SleepSeconds(budget - (platform::NowSeconds() - frameStart));
     }
@@ -68,7 +69,8 @@ int RunHeadless(Session& session) {
     LogInfo("Playing headless for {} s of game time", seconds);
     // As Session::RunSeconds, but a quit signal also ends the run (and then it saves as usual).
     const double end = session.runSeconds() + seconds - 1e-6;
-    while (session.runSeconds() < end && !session.scene().quitRequested() && !platform::QuitSignalled())
+    while (session.runSeconds() < end && !session.scene().quitRequested() && !platform::QuitSignalled() &&
+           !session.scriptFailed())
         session.Frame(0.01);
     if (platform::QuitSignalled()) LogInfo("Asked to stop; quitting the normal way");
     return 0;
@@ -87,14 +89,12 @@ int RunMain(int argc, char** argv) {
 
     std::vector<ScriptLine> script;
     if (!o.scriptPath.empty()) {
-        std::ifstream in(o.scriptPath);
-        if (!in) {
-            std::cerr << "mergefront: --script: cannot read " << o.scriptPath << "\n";
+        std::string text, readError;
+        if (!ReadScriptFile(o.scriptPath, text, readError)) {
+            std::cerr << "mergefront: " << readError << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ScriptParse sp = ParseScript(ss.str(), o.scriptPath);
+        ScriptParse sp = ParseScript(text, o.scriptPath);
         if (!sp.error.empty()) {
             std::cerr << "mergefront: " << sp.error << "\n";
             return 2;
@@ -126,6 +126,12 @@ int RunMain(int argc, char** argv) {
         }
         if (!o.dumpStatePath.empty() && !WriteSnapshot(session, o.dumpStatePath)) rc = rc ? rc : 1;
         session.Quit();
+        // Known only when its time came; the run has stopped there and quit as usual.
+        if (const ScriptPlayer* player = session.script(); player && player->failure()) {
+            std::cerr << "mergefront: " << o.scriptPath << ":" << player->failure()->lineNumber << ": "
+                      << player->failure()->why << "\n";
+            rc = 2;
+        }
     }
     CloseLogFile();
     platform::Shutdown();

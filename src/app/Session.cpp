@@ -153,7 +153,7 @@ void Session::Frame(double dt) {
 
 void Session::RunSeconds(double seconds) {
     const double end = runSeconds_ + seconds - 1e-6;
-    while (runSeconds_ < end && !scene_->quitRequested()) Frame(0.01);
+    while (runSeconds_ < end && !scene_->quitRequested() && !scriptFailed()) Frame(0.01);
 }
 
 void Session::SendToBackground() {

@@ -44,6 +44,10 @@ public:
     SaveStore& store() { return *store_; }
 
     void SetScript(std::vector<ScriptLine> lines);
+    // The script being played, if any; its failure() says a line could not be played.
+    const ScriptPlayer* script() const { return script_.get(); }
+    // A script line could not be played: the run should stop (and quit the normal way).
+    bool scriptFailed() const { return script_ && script_->failure(); }
     // One frame of the given real length (headless frames are 0.01 s). While the application
     // is in the background the scene does not run, but the device clock and the script go on.
     void Frame(double dt = 0.01);
