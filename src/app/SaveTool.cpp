@@ -2,6 +2,9 @@
 
 #include "platform/storage/SaveStore.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace mf {
 namespace {
 constexpr int Done = 0;
@@ -68,6 +71,12 @@ std::unique_ptr<SaveStore> OpenStore(const std::string& saveDir, std::ostream& e
     if (!store) err << "mergefront save: cannot open the save store in " << saveDir << "\n";
     return store;
 }
+
+// Reading a save that was never written finds nothing, and creates nothing either.
+bool StoreFileExists(const std::string& saveDir) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(saveDir) / SaveStore::FileName, ec);
+}
 } // namespace
 
 int RunSaveCommand(const std::vector<std::string>& args, const std::string& saveDir, std::ostream& out,
@@ -75,9 +84,19 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
     if (args.empty()) return UsageError(err, "missing command");
     const std::string& command = args[0];
     const size_t words = args.size() - 1;
+    // The tool works on a save that is there; a folder that is not is a mistyped --save-dir, and
+    // making it would only hide the mistake.
+    auto noFolder = [&] {
+        std::error_code ec;
+        if (std::filesystem::is_directory(saveDir, ec)) return false;
+        err << "mergefront save: --save-dir: there is no save folder " << saveDir << "\n";
+        return true;
+    };
 
     if (command == "list") {
         if (words != 0) return UsageError(err, "list takes no arguments, got '" + args[1] + "'");
+        if (noFolder()) return BadUsage;
+        if (!StoreFileExists(saveDir)) return Done;
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
         for (const SaveEntry& entry : store->ListEntries())
@@ -89,6 +108,11 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
     if (command == "get" || command == "delete") {
         if (words != 1) return UsageError(err, command + " takes exactly one KEY");
         const std::string& key = args[1];
+        if (noFolder()) return BadUsage;
+        if (!StoreFileExists(saveDir)) {
+            err << "mergefront save: no entry '" << key << "' (no save store in " << saveDir << " yet)\n";
+            return NoSuchKey;
+        }
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
         if (!store->KeyExists(key)) {
@@ -118,6 +142,7 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
         if (!value)
             return UsageError(err, "'" + args[3] + "' is not a " + ValueTypeName(*type) +
                                        " value (expected " + ValueHint(*type) + ")");
+        if (noFolder()) return BadUsage;
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
         if (store->Save(key, *value)) return Done;

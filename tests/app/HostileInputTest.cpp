@@ -84,7 +84,7 @@ TEST(HostileInput, EndsWithAnErrorThatNamesIt) {
          },
          2,
          {"s.txt:2:", "longer than 4096 bytes", "'at 1 button BBBB"}},
-        {"a bad line of 50 MB in a file of 16 MiB",
+        {"a bad line of nearly 16 MiB",
          [](const TempFolder& f) {
              return Script(f, "at 1 tap " + std::string((16u << 20) - 20, '7') + "\n");
          },
@@ -123,6 +123,21 @@ TEST(HostileInput, EndsWithAnErrorThatNamesIt) {
                  RunToEnd({MF_BINARY, "save", "get", "Coin", "--save-dir", (f / "save").string()}, f.Path()),
                  0);
          }},
+        {"reading a save in a folder that is not there",
+         [](const TempFolder& f) {
+             return std::vector<std::string>{"save", "list", "--save-dir", (f / "no/such/dir").string()};
+         },
+         2,
+         {"--save-dir", "no/such/dir"},
+         [](const TempFolder& f) { EXPECT_FALSE(fs::exists(f / "no")) << "reading made the folder"; }},
+        {"reading a save that was never written",
+         [](const TempFolder& f) {
+             fs::create_directories(f / "empty");
+             return std::vector<std::string>{"save", "get", "Coin", "--save-dir", (f / "empty").string()};
+         },
+         1,
+         {"Coin"},
+         [](const TempFolder& f) { EXPECT_TRUE(fs::is_empty(f / "empty")) << "reading made a store"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +146,9 @@ TEST(HostileInput, EndsWithAnErrorThatNamesIt) {
         for (const std::string& w : c.words(folder))
             argv.push_back(w);
         std::string out, err;
-        const int code = RunToEnd(argv, folder.Path(), {}, &out, &err);
+        // Never the tester's own default save folder.
+        const int code =
+            RunToEnd(argv, folder.Path(), {"XDG_DATA_HOME=" + (folder / "home").string()}, &out, &err);
         EXPECT_EQ(code, c.code) << err.substr(0, ShortError);
         const std::string message = StderrWithoutLog(err);
         for (const std::string& s : c.saying)
