@@ -138,6 +138,18 @@ TEST(HostileInput, EndsWithAnErrorThatNamesIt) {
          1,
          {"Coin"},
          [](const TempFolder& f) { EXPECT_TRUE(fs::is_empty(f / "empty")) << "reading made a store"; }},
+        {"a screenshot onto a full disk",
+         [](const TempFolder& f) {
+             return Headless(f, {"--screenshot", "/dev/full"});
+         },
+         1,
+         {"--screenshot", "/dev/full"}},
+        {"an art sheet onto a full disk",
+         [](const TempFolder&) {
+             return std::vector<std::string>{"art-sheet", "/dev/full"};
+         },
+         1,
+         {"art-sheet", "/dev/full"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
