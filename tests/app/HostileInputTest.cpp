@@ -150,6 +150,25 @@ TEST(HostileInput, EndsWithAnErrorThatNamesIt) {
          },
          1,
          {"art-sheet", "/dev/full"}},
+        {"an empty save folder",
+         [](const TempFolder&) {
+             return std::vector<std::string>{"--headless", "--seconds", "0.1", "--save-dir", ""};
+         },
+         2,
+         {"--save-dir"},
+         [](const TempFolder& f) { EXPECT_FALSE(fs::exists(f / "home")) << "the default folder was used"; }},
+        {"February 30th",
+         [](const TempFolder& f) {
+             return Headless(f, {"--now", "2026-02-30T08:00:00Z"});
+         },
+         2,
+         {"--now", "2026-02-30T08:00:00Z"}},
+        {"the 24th hour",
+         [](const TempFolder& f) {
+             return Headless(f, {"--now", "2026-12-23T24:00:00Z"});
+         },
+         2,
+         {"--now", "24:00:00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
