@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/SaveStore.h"
 
 #include <fstream>
 #include <iostream>
@@ -126,6 +127,12 @@ int RunMain(int argc, char** argv) {
         }
         if (!o.dumpStatePath.empty() && !WriteSnapshot(session, o.dumpStatePath)) rc = rc ? rc : 1;
         session.Quit();
+        // Said at the end as well as on the screen: a run whose progress was lost must not look fine.
+        if (const int failed = session.store().failedSaves(); failed > 0) {
+            std::cerr << "mergefront: " << failed << " save" << (failed == 1 ? "" : "s")
+                      << " failed; the progress of this run was not kept (see mergefront.log)\n";
+            rc = rc ? rc : 3;
+        }
         // Known only when its time came; the run has stopped there and quit as usual.
         if (const ScriptPlayer* player = session.script(); player && player->failure()) {
             std::cerr << "mergefront: " << o.scriptPath << ":" << player->failure()->lineNumber << ": "

@@ -14,6 +14,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveMoment.h"
+#include "platform/storage/SaveNotice.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Renderer.h"
@@ -91,7 +92,10 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     std::string err;
     scene_->BeginBuild();
     const bool built = game_.build ? game_.build(*scene_, &err) : true;
-    if (built) ServiceOverlay::Create(*scene_, ads_.get(), purchasing_.get());
+    if (built) {
+        ServiceOverlay::Create(*scene_, ads_.get(), purchasing_.get());
+        SaveNotice::Create(*scene_, *store_);
+    }
     scene_->EndBuild();
     if (!built) {
         error_ = err.empty() ? "the scene could not be built" : err;

@@ -1,6 +1,8 @@
 // The files a run keeps in its save folder, and what the game does when one of them cannot be
 // used: the save store is the player's progress and the run refuses to start without it; every
-// other file is a side matter and the run goes on without it, saying so.
+// other file is a side matter and the run goes on without it, saying so. A run whose saves fail
+// says so at its end.
+#include "platform/storage/SaveStore.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
@@ -38,4 +40,24 @@ TEST(SaveFolder, AFileThatCannotBeOpenedIsNamedAndNeverCrashesTheGame) {
                 << "the run went on and saved its progress";
         }
     }
+}
+
+TEST(SaveFolder, ARunWhoseSavesFailedEndsWithExitThree) {
+    TempFolder folder;
+    const std::string save = (folder / "save").string();
+    ASSERT_EQ(RunToEnd({MF_BINARY, "--headless", "--seconds", "0.1", "--save-dir", save}, folder.Path()), 0);
+    {
+        // Another program holds the store's write lock for the whole run.
+        auto other = mf::SaveStore::Open(save);
+        ASSERT_TRUE(other && other->BeginSaveMoment());
+        std::string out, err;
+        EXPECT_EQ(RunToEnd({MF_BINARY, "--headless", "--seconds", "0.5", "--save-dir", save}, folder.Path(),
+                           {}, &out, &err),
+                  3)
+            << err;
+        EXPECT_NE(err.find("progress of this run was not kept"), std::string::npos) << err;
+        other->RollbackSaveMoment();
+    }
+    EXPECT_EQ(RunToEnd({MF_BINARY, "--headless", "--seconds", "0.1", "--save-dir", save}, folder.Path()), 0)
+        << "saves land again once the store is free";
 }
