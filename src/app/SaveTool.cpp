@@ -1,5 +1,6 @@
 #include "app/SaveTool.h"
 
+#include "platform/storage/SaveFolderLock.h"
 #include "platform/storage/SaveStore.h"
 
 #include <filesystem>
@@ -11,6 +12,7 @@ constexpr int Done = 0;
 constexpr int NoSuchKey = 1;
 constexpr int BadUsage = 2;
 constexpr int StoreFailed = 3;
+constexpr int GamePlaying = 4;
 
 constexpr const char* Usage = "usage: mergefront save list | get KEY | set KEY TYPE VALUE | delete KEY"
                               " [--save-dir DIR]\n"
@@ -72,6 +74,26 @@ std::unique_ptr<SaveStore> OpenStore(const std::string& saveDir, std::ostream& e
     return store;
 }
 
+// A game playing from the folder saves over whatever the tool writes, and holds values it has not
+// saved yet. Writes wait until it has closed (the folder's lock is held while they run); reads go
+// ahead and say so.
+bool RefuseWhilePlaying(const std::string& saveDir, std::unique_ptr<SaveFolderLock>& lock,
+                        std::ostream& err) {
+    SaveFolderLock::Outcome outcome = SaveFolderLock::Outcome::Failed;
+    std::string why;
+    lock = SaveFolderLock::Take(saveDir, outcome, why);
+    if (outcome != SaveFolderLock::Outcome::Busy) return false;
+    err << "mergefront save: a game is playing from " << saveDir
+        << "; close it first, or it would save over this change\n";
+    return true;
+}
+
+void NoteWhilePlaying(const std::string& saveDir, std::ostream& err) {
+    if (SaveFolderLock::Taken(saveDir))
+        err << "mergefront save: note: a game is playing from " << saveDir
+            << "; what it has not saved yet is not shown\n";
+}
+
 // Reading a save that was never written finds nothing, and creates nothing either.
 bool StoreFileExists(const std::string& saveDir) {
     std::error_code ec;
@@ -96,6 +118,7 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
     if (command == "list") {
         if (words != 0) return UsageError(err, "list takes no arguments, got '" + args[1] + "'");
         if (noFolder()) return BadUsage;
+        NoteWhilePlaying(saveDir, err);
         if (!StoreFileExists(saveDir)) return Done;
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
@@ -109,6 +132,12 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
         if (words != 1) return UsageError(err, command + " takes exactly one KEY");
         const std::string& key = args[1];
         if (noFolder()) return BadUsage;
+        std::unique_ptr<SaveFolderLock> lock;
+        if (command == "delete") {
+            if (RefuseWhilePlaying(saveDir, lock, err)) return GamePlaying;
+        } else {
+            NoteWhilePlaying(saveDir, err);
+        }
         if (!StoreFileExists(saveDir)) {
             err << "mergefront save: no entry '" << key << "' (no save store in " << saveDir << " yet)\n";
             return NoSuchKey;
@@ -143,6 +172,8 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
             return UsageError(err, "'" + args[3] + "' is not a " + ValueTypeName(*type) +
                                        " value (expected " + ValueHint(*type) + ")");
         if (noFolder()) return BadUsage;
+        std::unique_ptr<SaveFolderLock> lock;
+        if (RefuseWhilePlaying(saveDir, lock, err)) return GamePlaying;
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
         if (store->Save(key, *value)) return Done;

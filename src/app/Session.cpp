@@ -13,6 +13,7 @@
 #include "platform/services/ServiceOverlay.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveFolderLock.h"
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveNotice.h"
 #include "platform/storage/SaveStore.h"
@@ -58,6 +59,15 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
         error_ = "save folder " + saveDir_ + ": " + ec.message();
         return;
     }
+    // Before anything in the folder is touched: a second game must leave the first one's files alone.
+    SaveFolderLock::Outcome locked = SaveFolderLock::Outcome::Failed;
+    std::string lockWhy;
+    lock_ = SaveFolderLock::Take(saveDir_, locked, lockWhy);
+    if (locked == SaveFolderLock::Outcome::Busy) {
+        error_ = "another game is already playing from " + saveDir_ + "; close it first (" +
+                 SaveFolderLock::FileName + " is held)";
+        return;
+    }
     const std::string logPath = saveDir_ + "/mergefront.log";
     if (!SetLogFile(logPath)) LogWarning("Cannot write the log {}; it goes to the terminal only", logPath);
     store_ = SaveStore::Open(saveDir_);
@@ -66,6 +76,8 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
                  " cannot be opened (see the lines above, or mergefront.log)";
         return;
     }
+    if (locked == SaveFolderLock::Outcome::Failed)
+        LogWarning("Cannot lock the save folder ({}); a second game on it would not be refused", lockWhy);
     OpenSideStores();
     http_ = std::make_unique<HttpClient>();
     audio_ = std::make_unique<AudioManager>(*prefs_);

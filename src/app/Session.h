@@ -14,6 +14,7 @@
 
 namespace mf {
 class Renderer;
+class SaveFolderLock;
 class SaveStore;
 class Preferences;
 class LocalAnalytics;
@@ -72,6 +73,8 @@ private:
     SceneBuild game_;
     std::string saveDir_;
     std::string error_;
+    // Declared before the stores, so that it is let go of only after they have closed.
+    std::unique_ptr<SaveFolderLock> lock_;
     std::unique_ptr<SaveStore> store_;
     std::unique_ptr<Preferences> prefs_; // the store, or defaults in memory when it cannot be opened
     std::unique_ptr<LocalAnalytics> analytics_;

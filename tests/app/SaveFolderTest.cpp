@@ -1,14 +1,16 @@
 // The files a run keeps in its save folder, and what the game does when one of them cannot be
 // used: the save store is the player's progress and the run refuses to start without it; every
 // other file is a side matter and the run goes on without it, saying so. A run whose saves fail
-// says so at its end.
+// says so at its end; and one game at a time plays from a folder.
 #include "platform/storage/SaveStore.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 using namespace mf::test;
@@ -60,4 +62,37 @@ TEST(SaveFolder, ARunWhoseSavesFailedEndsWithExitThree) {
     }
     EXPECT_EQ(RunToEnd({MF_BINARY, "--headless", "--seconds", "0.1", "--save-dir", save}, folder.Path()), 0)
         << "saves land again once the store is free";
+}
+
+TEST(SaveFolder, OneGameAtATimeAndAKilledOneNeverLocksOutItsRestart) {
+    TempFolder folder;
+    const std::string save = (folder / "save").string();
+    auto headless = [&](const char* seconds) {
+        return std::vector<std::string>{MF_BINARY, "--headless", "--seconds", seconds, "--save-dir", save};
+    };
+    auto first =
+        std::make_unique<ChildProcess>(headless("100000000"), folder / "first.out", folder / "first.err");
+    ASSERT_TRUE(WaitFor([&] { return first->err().find("Playing headless") != std::string::npos; }))
+        << first->err();
+
+    std::string out, err;
+    EXPECT_EQ(RunToEnd(headless("0.1"), folder.Path(), {}, &out, &err), 2);
+    EXPECT_NE(err.find("already playing from " + save), std::string::npos) << err;
+    // The save tool would write under the game's feet: refused. It may read, and says what it reads.
+    EXPECT_EQ(RunToEnd({MF_BINARY, "save", "set", "Coin", "float", "5", "--save-dir", save}, folder.Path(),
+                       {}, &out, &err),
+              4);
+    EXPECT_NE(err.find("a game is playing from " + save), std::string::npos) << err;
+    EXPECT_EQ(RunToEnd({MF_BINARY, "save", "list", "--save-dir", save}, folder.Path(), {}, &out, &err), 0);
+    EXPECT_NE(err.find("a game is playing"), std::string::npos) << err;
+
+    // Killed outright: nothing of it is left to hold the folder.
+    ASSERT_TRUE(first->Signal(SIGKILL));
+    ASSERT_TRUE(first->Wait());
+    first.reset();
+    EXPECT_EQ(RunToEnd(headless("0.1"), folder.Path(), {}, &out, &err), 0) << err;
+    EXPECT_EQ(RunToEnd({MF_BINARY, "save", "set", "Coin", "float", "5", "--save-dir", save}, folder.Path(),
+                       {}, &out, &err),
+              0)
+        << err;
 }
