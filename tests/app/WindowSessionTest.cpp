@@ -110,8 +110,9 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
 
     // The buy button fills every open tile, whichever tiles the spawner picks, with a first-level
     // unit; then the first tile's unit goes onto the second's. Pauses give the game frames between
-    // the steps, as a hand would.
-    std::vector<std::string> play = {"sleep", "1"};
+    // the steps, as a hand would; the first one lets the window loop start after the art has loaded.
+    // It all ends well before the spawner's first free box (over 4 s of play).
+    std::vector<std::string> play = {"sleep", "1.5"};
     for (int i = 0; i < openTiles; ++i) {
         for (const std::string& w : At(CreateButtonPlace()))
             play.push_back(w);
@@ -143,7 +144,10 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     const auto& units = end["units"];
     EXPECT_TRUE(std::any_of(units.begin(), units.end(), [](const json& u) { return u["type"] == "Second"; }))
         << units.dump();
-    EXPECT_EQ(int(units.size()), openTiles - 1) << "two units became one";
+    // The spawner's free boxes may land on a tile meanwhile; the bought units are the unboxed ones.
+    const auto bought =
+        std::count_if(units.begin(), units.end(), [](const json& u) { return !u["boxed"].get<bool>(); });
+    EXPECT_EQ(int(bought), openTiles - 1) << "two units became one: " << units.dump();
     EXPECT_EQ(
         RunToEnd({MF_BINARY, "save", "get", "Coin", "--save-dir", (folder / "save").string()}, folder.Path()),
         0)
