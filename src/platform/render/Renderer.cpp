@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Atlas.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -521,13 +522,9 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
         }
         target = owned;
     }
-    const int rc = IMG_SavePNG(target, path.c_str());
+    const bool written = WritePngFile(target, path, error);
     if (owned) SDL_FreeSurface(owned);
-    if (rc != 0) {
-        if (error) *error = path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return written;
 }
 
 Vec2 Renderer::WindowToLogical(float x, float y) const {
