@@ -5,11 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace mf {
 std::string UsageText() {
     return "usage: mergefront [--headless] [--seconds S] [--seed N] [--save-dir DIR] [--script FILE]\n"
            "                  [--dump-state FILE|-] [--screenshot FILE.png] [--now UTC-ISO8601] [--dev]\n"
+           "                  [--time-server URL] [--probe-url URL] [--probe-marker TEXT] [--offline]\n"
            "       mergefront save list|get KEY|set KEY TYPE VALUE|delete KEY [--save-dir DIR]\n"
            "       mergefront notifications [--save-dir DIR]\n"
            "       mergefront sounds\n"
@@ -17,6 +19,17 @@ std::string UsageText() {
 }
 
 namespace {
+// The network clock only ever fetches http:// and https:// addresses with a host.
+bool IsWebAddress(const std::string& url) {
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string_view prefix(scheme);
+        if (url.size() > prefix.size() && url.compare(0, prefix.size(), prefix) == 0 &&
+            url[prefix.size()] != '/')
+            return url.find_first_of(" \t\r\n") == std::string::npos;
+    }
+    return false;
+}
+
 bool ParseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -43,7 +56,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     size_t i = 0;
     if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
         o.command = args[0];
-        if (o.command != "save" && o.command != "notifications" && o.command != "sounds" && o.command != "art-sheet") {
+        if (o.command != "save" && o.command != "notifications" && o.command != "sounds" &&
+            o.command != "art-sheet") {
             r.error = "unknown command '" + o.command + "'";
             return r;
         }
@@ -61,6 +75,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--time-server" || a == "--probe-url") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            if (!IsWebAddress(*v)) {
+                r.error = a + ": '" + *v + "' is not an http:// or https:// address";
+                return r;
+            }
+            (a == "--time-server" ? o.timeServer : o.probeUrl) = *v;
+        } else if (a == "--probe-marker") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            if (v->size() > 80) {
+                r.error = "--probe-marker: the marker must fit in the probe's first 80 characters";
+                return r;
+            }
+            o.probeMarker = *v;
         } else if (a == "--seconds") {
             const std::string* v = need(i, a);
             double s;

@@ -11,12 +11,18 @@ struct Options {
     std::optional<double> seconds;
     uint64_t seed = 1;
     bool seedGiven = false;
-    std::string saveDir;        // empty: the default save folder
+    std::string saveDir; // empty: the default save folder
     std::string scriptPath;
-    std::string dumpStatePath;  // "-" for standard output
+    std::string dumpStatePath; // "-" for standard output
     std::string screenshotPath;
-    std::string now;            // UTC ISO-8601, empty for the machine's clock
+    std::string now; // UTC ISO-8601, empty for the machine's clock
     bool dev = false;
+    // The network clock's settings for this run (empty: data/services.json's); tests point them at
+    // a server of their own. Offline: every request fails at once, as with no connection.
+    std::string timeServer;
+    std::string probeUrl;
+    std::string probeMarker;
+    bool offline = false;
     // A subcommand (save, notifications, sounds, art-sheet) and the words after it.
     std::string command;
     std::vector<std::string> commandArgs;

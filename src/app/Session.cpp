@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "platform/Log.h"
+#include "platform/Platform.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/net/HttpClient.h"
@@ -81,7 +82,7 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     if (locked == SaveFolderLock::Outcome::Failed)
         LogWarning("Cannot lock the save folder ({}); a second game on it would not be refused", lockWhy);
     OpenSideStores();
-    http_ = std::make_unique<HttpClient>();
+    http_ = std::make_unique<HttpClient>(options_.offline);
     audio_ = std::make_unique<AudioManager>(*prefs_);
     audio_->Init(options_.headless);
     audio_->LoadAll(AssetDir() + "/audio");
@@ -208,8 +209,23 @@ bool Session::Screenshot(const std::string& path, std::string* error) {
     return r->SaveScreenshot(path, error);
 }
 
+void Session::LetTheGameLeave() {
+    if (!scene_->began() || scene_->quitRequested() || !scene_->quitAsked) return;
+    scene_->quitAsked();
+    const double until = platform::NowSeconds() + MaxLeaveSeconds;
+    while (!scene_->quitRequested() && platform::NowSeconds() < until) {
+        // No game time passes: the game waits on the network here, it does not play on.
+        scene_->Frame(0.0);
+        scene_->input.EndFrame();
+        if (!scene_->quitRequested()) platform::SleepSeconds(0.001);
+    }
+    if (!scene_->quitRequested())
+        LogWarning("The game did not finish leaving in {} s; quitting anyway", MaxLeaveSeconds);
+}
+
 void Session::Quit() {
     if (quit_ || !scene_) return;
+    LetTheGameLeave();
     quit_ = true;
     SaveMoment moment(*store_);
     scene_->Quit();

@@ -57,11 +57,16 @@ class Session {
     nlohmann::json Snapshot() const;
     // Draws the current frame offscreen and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string* error);
-    // The normal quit path: every component is disabled (and saves) inside one save moment.
+    // The normal quit path: the game is let leave its own way first (its last network save of
+    // the leaving moment, bounded by the HTTP client's time-outs), then every component is
+    // disabled (and saves) inside one save moment.
     void Quit();
+    // The longest the quit waits for the game to leave; the game's own requests time out sooner.
+    static constexpr double MaxLeaveSeconds = 30.0;
 
   private:
     void OpenSideStores();
+    void LetTheGameLeave();
 
     Options options_;
     SceneBuild game_;

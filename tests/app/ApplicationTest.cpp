@@ -140,7 +140,7 @@ TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << "at 0.5 button CreateButton\nat 1.0 button ShopButton\n";
     RunResult r =
-        RunBinary("--headless --seconds 2 --save-dir " + (dir / "save").string() + " --script " +
+        RunBinary("--headless --offline --seconds 2 --save-dir " + (dir / "save").string() + " --script " +
                       script.string() + " --screenshot " + (dir / "s.png").string() + " --dump-state -",
                   dir);
     ASSERT_EQ(r.code, 0) << r.err;
@@ -160,8 +160,8 @@ TEST(Application, WrongOptionOrScriptLineStopsWithExitCode2) {
     EXPECT_NE(bad.err.find("--warp"), std::string::npos);
     const fs::path script = dir / "bad.txt";
     std::ofstream(script) << "at 0 tap 1 2\nat 1 teleport\n";
-    RunResult badScript =
-        RunBinary("--headless --seconds 1 --save-dir " + dir.string() + " --script " + script.string(), dir);
+    RunResult badScript = RunBinary(
+        "--headless --offline --seconds 1 --save-dir " + dir.string() + " --script " + script.string(), dir);
     EXPECT_EQ(badScript.code, 2);
     EXPECT_NE(badScript.err.find("bad.txt:2:"), std::string::npos) << badScript.err;
 }

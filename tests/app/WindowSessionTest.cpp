@@ -81,7 +81,7 @@ class WindowSession : public testing::Test {
 TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     // The tiles' centres, from a headless look at a fresh game.
     const auto probe = folder / "probe.json";
-    ASSERT_EQ(RunToEnd({MF_BINARY, "--headless", "--seconds", "0.1", "--save-dir",
+    ASSERT_EQ(RunToEnd({MF_BINARY, "--headless", "--offline", "--seconds", "0.1", "--save-dir",
                         (folder / "probe").string(), "--dump-state", probe.string()},
                        folder.Path()),
               0);
@@ -93,7 +93,7 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     const int openTiles = int(tiles.size());
 
     const auto state = folder / "state.json";
-    ChildProcess game({MF_BINARY, "--seconds", "600", "--save-dir", (folder / "save").string(),
+    ChildProcess game({MF_BINARY, "--offline", "--seconds", "600", "--save-dir", (folder / "save").string(),
                        "--dump-state", state.string()},
                       folder / "game.out", folder / "game.err",
                       {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});

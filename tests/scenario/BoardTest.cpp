@@ -5,14 +5,14 @@
 #include "board/BoxProperty.h"
 #include "board/BufferUnits.h"
 #include "board/DragDrop.h"
-#include "defence/CombatTile.h"
-#include "defence/UnitsFieldCombat.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
+#include "defence/CombatTile.h"
+#include "defence/UnitsFieldCombat.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
@@ -70,6 +70,7 @@ class BoardTest : public ::testing::Test {
     std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet, uint64_t seed = 7) {
         Options o;
         o.headless = true;
+        o.offline = true;
         o.saveDir = folder.String();
         o.seed = seed;
         auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));

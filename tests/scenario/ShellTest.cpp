@@ -43,6 +43,7 @@ class ShellTest : public ::testing::Test {
     Options Opts() const {
         Options o;
         o.headless = true;
+        o.offline = true;
         o.saveDir = folder.String();
         return o;
     }

@@ -51,6 +51,8 @@ class GameFixture : public ::testing::Test {
                                             uint64_t seed = 7) {
         Options o;
         o.headless = true;
+        // No test reaches out to the internet; the network clock's tests bring their own server.
+        o.offline = true;
         o.saveDir = saves.String();
         o.seed = seed;
         auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));

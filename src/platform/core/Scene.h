@@ -82,6 +82,10 @@ class Scene {
     // Asked by the game (the back key pressed twice); the main loop quits after this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // A quit the game did not ask for (time up, a quit signal, the window closed) first lets the
+    // game leave its own way: the main loop calls this once, then runs frames of no game time
+    // until the game asks to quit (RequestQuit) or has had long enough. Unset: it quits at once.
+    std::function<void()> quitAsked;
     // Set by the game at set-up; the window loop honours them.
     int targetFrameRate = 100;
     bool keepScreenAwake = false;

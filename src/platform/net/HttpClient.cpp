@@ -236,14 +236,15 @@ class HttpClient::Worker {
     std::map<CURL*, std::unique_ptr<Active>> active_;
 };
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient(bool offline) {
+    if (offline) return;
     InitCurlOnce();
     worker_ = std::make_shared<Worker>();
     worker_->Start();
 }
 
 HttpClient::~HttpClient() {
-    worker_->Stop();
+    if (worker_) worker_->Stop();
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpOptions& options) {
@@ -255,7 +256,10 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
         if (auto w = weak.lock()) w->Wake();
     };
     auto request = std::make_shared<HttpRequest>(transfer);
-    if (!worker_->Enqueue(transfer)) {
+    if (!worker_) {
+        transfer->error = "offline";
+        transfer->done.store(true, std::memory_order_release);
+    } else if (!worker_->Enqueue(transfer)) {
         transfer->error = "HTTP client is not running";
         transfer->done.store(true, std::memory_order_release);
     }

@@ -2,7 +2,8 @@
 // HTTP GETs on libcurl, for the network clock and the connectivity probe. One worker thread per
 // client runs every transfer at once (a curl multi handle); Get() only queues and returns at once.
 // HTTPS always checks the certificate and the host name. Destroying the client cancels whatever
-// is still running; requests the game still holds then read as failed.
+// is still running; requests the game still holds then read as failed. An offline client (the
+// --offline option) starts no worker: every request is done, and failed, the moment it is made.
 #include "platform/net/HttpRequest.h"
 
 #include <memory>
@@ -11,13 +12,14 @@
 namespace mf {
 class HttpClient {
   public:
-    HttpClient();
+    explicit HttpClient(bool offline = false);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
     // Only http:// and https:// addresses are fetched (redirects included); anything else fails.
     std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
+    bool offline() const { return !worker_; }
 
     class Worker;
 
