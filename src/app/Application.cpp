@@ -110,7 +110,7 @@ int RunMain(int argc, char** argv) {
     }
     int rc = 0;
     {
-        Session session(o, MakeGameScene());
+        Session session(o, MakeGameScene(o));
         if (!session.ok()) {
             std::cerr << "mergefront: " << session.error() << "\n";
             platform::Shutdown();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -118,6 +119,36 @@ class FieldReader {
             return Fail(Join(path, key), fmt::format("expected a whole number from {} to {}", min, max));
         out = static_cast<int32_t>(isUnsigned ? int64_t(u) : i);
         return true;
+    }
+
+    // A number of seconds above 0 and at most max.
+    bool Seconds(const json& obj, const std::string& path, std::string_view key, double& out, double max) {
+        float f = 0;
+        if (!Float(obj, path, key, f, 0.0, true)) return false;
+        if (double(f) > max) return Fail(Join(path, key), fmt::format("expected at most {} seconds", max));
+        out = double(f);
+        return true;
+    }
+
+    // An http:// or https:// address with a host, and nothing that is not part of one.
+    bool WebAddress(const json& obj, const std::string& path, std::string_view key, std::string& out) {
+        if (!Text(obj, path, key, out)) return false;
+        for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
+            if (out.size() > scheme.size() && out.compare(0, scheme.size(), scheme) == 0 &&
+                out[scheme.size()] != '/' && out.find_first_of(" \t\r\n") == std::string::npos)
+                return true;
+        }
+        return Fail(Join(path, key), "expected an http:// or https:// address");
+    }
+
+    // exactly `count` hexadecimal digits.
+    bool HexKey(const json& obj, const std::string& path, std::string_view key, size_t count,
+                std::string& out) {
+        if (!Text(obj, path, key, out)) return false;
+        const bool hex = out.size() == count && std::all_of(out.begin(), out.end(), [](char c) {
+                             return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                         });
+        return hex ? true : Fail(Join(path, key), fmt::format("expected {} hexadecimal characters", count));
     }
 
     bool UInt64(const json& obj, const std::string& path, std::string_view key, uint64_t& out) {
@@ -374,11 +405,13 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     SceneControllerSwitches& sc = out.sceneController;
     ok = ok && r.Object(d, "", "SceneController", o) &&
          r.OnlyKeys(*o, "SceneController",
-                    {"SavingEnabled", "ShowUnlockedItem", "ShowLevelUpPanel", "ShowOfflineEarning"}) &&
+                    {"SavingEnabled", "ShowUnlockedItem", "ShowLevelUpPanel", "ShowOfflineEarning",
+                     "OfflineEarningsTripleButton"}) &&
          r.Bool(*o, "SceneController", "SavingEnabled", sc.SavingEnabled) &&
          r.Bool(*o, "SceneController", "ShowUnlockedItem", sc.ShowUnlockedItem) &&
          r.Bool(*o, "SceneController", "ShowLevelUpPanel", sc.ShowLevelUpPanel) &&
-         r.Bool(*o, "SceneController", "ShowOfflineEarning", sc.ShowOfflineEarning);
+         r.Bool(*o, "SceneController", "ShowOfflineEarning", sc.ShowOfflineEarning) &&
+         r.Bool(*o, "SceneController", "OfflineEarningsTripleButton", sc.OfflineEarningsTripleButton);
 
     StartValues& s = out.start;
     constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
@@ -387,9 +420,21 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     ok = ok && r.Object(d, "", "Experience", o) && r.OnlyKeys(*o, "Experience", {"userExperience"}) &&
          r.Float(*o, "Experience", "userExperience", s.userExperience, 0.0, false);
     // Three video spins a day at most.
+    TimeControllerSettings& tc = out.economy.timeController;
     ok = ok && r.Object(d, "", "TimeController", o) &&
-         r.OnlyKeys(*o, "TimeController", {"watchedVideoCountSpinSistem"}) &&
-         r.Int32(*o, "TimeController", "watchedVideoCountSpinSistem", s.watchedVideoCountSpinSistem, 0, 3);
+         r.OnlyKeys(*o, "TimeController",
+                    {"watchedVideoCountSpinSistem", "MaxOfflineEarningPerSecond", "WaitSecondsToUnlockVideo",
+                     "StillRunningBeatSeconds"}) &&
+         r.Int32(*o, "TimeController", "watchedVideoCountSpinSistem", s.watchedVideoCountSpinSistem, 0, 3) &&
+         r.UInt64(*o, "TimeController", "MaxOfflineEarningPerSecond", tc.MaxOfflineEarningPerSecond) &&
+         r.Int32(*o, "TimeController", "WaitSecondsToUnlockVideo", tc.WaitSecondsToUnlockVideo, 0, 86400) &&
+         r.Float(*o, "TimeController", "StillRunningBeatSeconds", tc.StillRunningBeatSeconds, 0.0, true);
+    // A cap of a day at most keeps the rate times the cap far inside 64 bits; the beat is written
+    // every so many seconds of play, a minute at most.
+    if (ok && (tc.MaxOfflineEarningPerSecond < 1 || tc.MaxOfflineEarningPerSecond > 86400))
+        ok = r.Fail("TimeController.MaxOfflineEarningPerSecond", "expected a whole number from 1 to 86400");
+    if (ok && tc.StillRunningBeatSeconds > 60.0f)
+        ok = r.Fail("TimeController.StillRunningBeatSeconds", "expected at most 60 seconds");
     // Four houses.
     ok = ok && r.Object(d, "", "UnitsFieldCombat", o) &&
          r.OnlyKeys(*o, "UnitsFieldCombat", {"houseNumber"}) &&
@@ -401,8 +446,9 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     ok = ok && r.Object(d, "", "BufferPrice", o) && r.OnlyKeys(*o, "BufferPrice", {"bufferMoney"}) &&
          r.UInt64(*o, "BufferPrice", "bufferMoney", s.bufferMoney);
     ok = ok && r.Object(d, "", "RewardVideoSystem", o) &&
-         r.OnlyKeys(*o, "RewardVideoSystem", {"adsAreAvailable"}) &&
-         r.Bool(*o, "RewardVideoSystem", "adsAreAvailable", s.adsAreAvailable);
+         r.OnlyKeys(*o, "RewardVideoSystem", {"adsAreAvailable", "WaitTime"}) &&
+         r.Bool(*o, "RewardVideoSystem", "adsAreAvailable", s.adsAreAvailable) &&
+         r.Int32(*o, "RewardVideoSystem", "WaitTime", out.shop.WaitTime, 1, 86400);
 
     UnitSpawnerTimings& t = out.unitSpawner;
     ok = ok && r.Object(d, "", "UnitSpawner", o) &&
@@ -421,6 +467,35 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     error = r.Error();
     return ok;
 }
+bool ReadServices(const std::string& file, GameData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    NetworkClockSettings& n = out.economy.network;
+    const std::string clock = "CheckInternetConnection";
+    bool ok =
+        r.OnlyKeys(d, "", {"CheckInternetConnection", "AdMediationScript"}) && r.Object(d, "", clock, o) &&
+        r.OnlyKeys(*o, clock,
+                   {"timeServer", "probePage", "probeMarker", "timeoutSeconds", "connectTimeoutSeconds"}) &&
+        r.WebAddress(*o, clock, "timeServer", n.timeServer) &&
+        r.WebAddress(*o, clock, "probePage", n.probePage) &&
+        r.Text(*o, clock, "probeMarker", n.probeMarker) &&
+        r.Seconds(*o, clock, "timeoutSeconds", n.timeoutSeconds, 60.0) &&
+        r.Seconds(*o, clock, "connectTimeoutSeconds", n.connectTimeoutSeconds, 60.0);
+    // The marker is looked for in the probe's first 80 characters only.
+    if (ok && n.probeMarker.size() > 80)
+        ok = r.Fail(clock + ".probeMarker", "longer than the 80 characters probed");
+    if (ok && n.connectTimeoutSeconds > n.timeoutSeconds)
+        ok = r.Fail(clock + ".connectTimeoutSeconds", "longer than the whole request's timeoutSeconds");
+    ok = ok && r.Object(d, "", "AdMediationScript", o) &&
+         r.OnlyKeys(*o, "AdMediationScript", {"appKey_Android", "appKey_iOS"}) &&
+         r.HexKey(*o, "AdMediationScript", "appKey_Android", 8, out.shop.appKey_Android) &&
+         r.HexKey(*o, "AdMediationScript", "appKey_iOS", 8, out.shop.appKey_iOS);
+    error = r.Error();
+    return ok;
+}
 } // namespace
 
 GameDataResult LoadGameData(const std::string& dataDir) {
@@ -430,6 +505,7 @@ GameDataResult LoadGameData(const std::string& dataDir) {
     if (!ReadUnits(dir + "units.json", data.units, result.error)) return result;
     if (!ReadGame(dir + "game.json", data, result.error)) return result;
     if (!ReadCombat(dir + "combat.json", dir + "art/houses.json", data.defence, result.error)) return result;
+    if (!ReadServices(dir + "services.json", data, result.error)) return result;
     result.data = std::move(data);
     return result;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The values the scene is built from, read from data/units.json (the 35-level catalog) and
-// data/game.json (start values, switches, timings and the board layout) and data/combat.json (the
-// house and the shooters). Every field is checked
+// The values the scene is built from, read from data/units.json (the 35-level catalog),
+// data/game.json (start values, switches, timings and the board layout), data/combat.json (the
+// house and the shooters) and data/services.json (the network clock's server, probe and time-outs,
+// the ad service's keys). Every field is checked
 // when it is read, so a bad edit of a data file stops the game at start with a message that names
 // the file and the field, instead of a half-built scene.
 #include "board/BoardData.h"
 #include "defence/DefenceData.h"
+#include "economy/EconomyData.h"
+#include "shop/ShopData.h"
 #include "state/StartValues.h"
 
 #include <optional>
@@ -21,6 +24,8 @@ struct GameData {
     BoxData box;
     BoardLayout board;
     DefenceData defence;
+    EconomyData economy;
+    ShopData shop;
 };
 
 struct GameDataResult {
@@ -30,7 +35,7 @@ struct GameDataResult {
     explicit operator bool() const { return data.has_value(); }
 };
 
-// Reads dataDir/units.json and dataDir/game.json. Never throws; the first problem found is
-// reported and nothing is returned.
+// Reads the data files of dataDir. Never throws; the first problem found is reported and nothing
+// is returned.
 GameDataResult LoadGameData(const std::string& dataDir);
 } // namespace mf

@@ -10,6 +10,8 @@ struct SceneControllerSwitches {
     bool ShowUnlockedItem = true;
     bool ShowLevelUpPanel = true;
     bool ShowOfflineEarning = true;
+    // Whether the offline-earnings panel's template shows its triple button (a free x3).
+    bool OfflineEarningsTripleButton = false;
 };
 
 // What a new player starts with, for the entries whose absence the save store leaves to us.
