@@ -152,7 +152,17 @@ void Session::SetScript(std::vector<ScriptLine> lines) {
     script_ = std::make_unique<ScriptPlayer>(std::move(lines));
 }
 
+void Session::AwaitNetwork() {
+    // Headless frames run far faster than the network answers: the game would see a request take
+    // minutes of game time, and a script could not know when a panel opens. So a request in
+    // flight is waited for in real time, game time standing still; the client's time-outs bound it.
+    const double until = platform::NowSeconds() + MaxLeaveSeconds;
+    while (http_->InFlight() > 0 && platform::NowSeconds() < until)
+        platform::SleepSeconds(0.0005);
+}
+
 void Session::Frame(double dt) {
+    if (options_.headless && !paused_) AwaitNetwork();
     if (script_)
         script_->Before(*scene_, runSeconds_, [this](bool background) {
             if (background)

@@ -45,6 +45,8 @@ class Session {
     bool scriptFailed() const { return script_ && script_->failure(); }
     // One frame of the given real length (headless frames are 0.01 s). While the application
     // is in the background the scene does not run, but the device clock and the script go on.
+    // Headless, a frame first waits (in real time, no game time passing) for the network
+    // requests in flight, so a run answers the same whatever the network's speed.
     void Frame(double dt = 0.01);
     // Frames until the run has moved on by `seconds`.
     void RunSeconds(double seconds);
@@ -67,6 +69,7 @@ class Session {
   private:
     void OpenSideStores();
     void LetTheGameLeave();
+    void AwaitNetwork();
 
     Options options_;
     SceneBuild game_;

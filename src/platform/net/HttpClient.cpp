@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -97,10 +98,13 @@ class HttpClient::Worker {
             std::lock_guard lock(mutex_);
             if (!multi_ || stopping_) return false;
             queue_.push_back(std::move(transfer));
+            inFlight_.fetch_add(1);
         }
         Wake();
         return true;
     }
+
+    int InFlight() const { return inFlight_.load(); }
 
     void Wake() {
         if (multi_) curl_multi_wakeup(multi_);
@@ -212,19 +216,21 @@ class HttpClient::Worker {
             t.status = int(status);
             t.ok = true;
             t.done.store(true, std::memory_order_release);
+            inFlight_.fetch_sub(1);
         } else {
             Fail(t, ok ? "no HTTP answer" : why);
         }
         active_.erase(it);
     }
 
-    static void Fail(HttpTransfer& t, std::string why) {
+    void Fail(HttpTransfer& t, std::string why) {
         t.ok = false;
         t.status = 0;
         t.body.clear();
         t.headers.clear();
         t.error = std::move(why);
         t.done.store(true, std::memory_order_release);
+        inFlight_.fetch_sub(1);
     }
 
     CURLM* multi_;
@@ -232,6 +238,7 @@ class HttpClient::Worker {
     std::mutex mutex_;
     bool stopping_ = false;
     std::deque<std::shared_ptr<HttpTransfer>> queue_;
+    std::atomic<int> inFlight_{0};
     // Touched by the worker thread only.
     std::map<CURL*, std::unique_ptr<Active>> active_;
 };
@@ -245,6 +252,10 @@ HttpClient::HttpClient(bool offline) {
 
 HttpClient::~HttpClient() {
     if (worker_) worker_->Stop();
+}
+
+int HttpClient::InFlight() const {
+    return worker_ ? worker_->InFlight() : 0;
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpOptions& options) {

@@ -20,6 +20,8 @@ class HttpClient {
     // Only http:// and https:// addresses are fetched (redirects included); anything else fails.
     std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
     bool offline() const { return !worker_; }
+    // Requests asked for and not done yet (a headless run waits for them between frames).
+    int InFlight() const;
 
     class Worker;
 

@@ -56,7 +56,8 @@ bool LocalAds::ShowRewardedVideo(const std::string& placement) {
         LogWarning("Ads: no rewarded video available");
         return false;
     }
-    video_ = RewardedVideoState{true, placement, settings_.videoSeconds, settings_.videoSeconds <= 0.0f};
+    video_ = RewardedVideoState{true, placement, settings_.videoSeconds, settings_.videoSeconds <= 0.0f,
+                                settings_.videoSeconds};
     return true;
 }
 

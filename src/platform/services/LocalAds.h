@@ -20,6 +20,7 @@ struct RewardedVideoState {
     std::string placement;
     float secondsLeft = 0.0f;
     bool canClose = false;
+    float seconds = 0.0f; // the whole video
 };
 
 class LocalAds final : public Ads {
