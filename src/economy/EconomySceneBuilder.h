@@ -1,6 +1,8 @@
 #pragma once
-// Builds the economy's managers (earnings buffer, offline earnings, experience) and the earning
-// label, and writes the earning, the buffer, the boost and the experience to the state snapshot.
+// Builds the economy's managers (earnings buffer, offline earnings, notifications, experience)
+// and the earning label, points the network clock at its server, and writes the earning, the
+// buffer, the boost, the experience and the offline earnings to the state snapshot.
+#include "economy/EconomyData.h"
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"
 
@@ -11,7 +13,8 @@ class Scene;
 
 class EconomySceneBuilder {
   public:
-    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start);
+    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start,
+                      const EconomyData& economy);
     static void Snapshot(const Scene& s, nlohmann::json& j);
 };
 } // namespace mf

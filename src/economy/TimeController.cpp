@@ -1,44 +1,269 @@
 #include "economy/TimeController.h"
 
+#include "economy/Android_Notification_Center.h"
+#include "economy/BufferPrice.h"
+#include "economy/CheckInternetConnection.h"
+#include "economy/NetworkTime.h"
+#include "economy/OfflineEarning.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
+#include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace mf {
+namespace {
+// A moment written down is rounded up: read back, it is never earlier than the one we meant.
+DateTime WholeSecondUp(DateTime t) {
+    const int64_t part = t.ticks % DateTime::TicksPerSecond;
+    return part > 0 ? DateTime{t.ticks - part + DateTime::TicksPerSecond} : t;
+}
+
+// A beat is never late by more than a frame; a frame is at most a tenth of a second.
+constexpr double BeatSlackSeconds = 1.0;
+
+constexpr double WeekSeconds = 604800.0;
+constexpr double FirstOfflineNotificationSeconds = 15.0;
+} // namespace
+
 void TimeController::Awake() {
     Instance.Publish(this);
+    // Read at set-up, so the return routine that the scene controller starts at start finds them.
+    Load();
 }
 
 void TimeController::Start() {
-    LastTime = Services::save->LoadString(Statics::LastTime).ValueOr(LastTime);
+    LastTime = Services::save ? Services::save->LoadString(Statics::LastTime).ValueOr(LastTime) : LastTime;
+    VideoIsAvailable = true;
+    // With the coins in the same save moment, so an offer collected and its coins land together.
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    StartRoutine(StillRunningBeat());
 }
 
-void TimeController::SaveLastTime() {
-    // The network clock is not in yet: the device clock is what a failed fetch falls back to.
-    LastTime = scene().clock().UtcNow().ToIso8601();
-    Services::save->SaveString(Statics::LastTime, LastTime);
+void TimeController::OnDisable() {
+    // The quit: its own save moment holds the coins too.
+    if (!stillRunningBase_) SetStillRunning(WholeSecondUp(scene().clock().UtcNow()));
+    SaveStillRunning(0);
+    SaveOffer();
+}
+
+void TimeController::Load() {
+    SaveStore* store = Services::save;
+    if (!store) return;
+    offer_ = std::max(0.0f, store->LoadFloat(Statics::OfflineEarningOffer).ValueOr(0.0f));
+    if (!std::isfinite(offer_)) offer_ = 0.0f;
+    stillRunningBase_.reset();
+    if (const auto text = store->LoadString(Statics::LastTimeStillRunning)) {
+        if (auto at = NetworkTime::Parse(*text))
+            SetStillRunning(*at);
+        else
+            LogWarning("The still-running moment '{}' cannot be read; measuring from LastTime",
+                       (*text).substr(0, 64));
+    }
+    // A save from before the moment was kept: it starts where the last leaving was measured.
+    if (!stillRunningBase_)
+        if (const auto last = store->LoadString(Statics::LastTime))
+            if (auto at = NetworkTime::Parse(*last)) SetStillRunning(*at);
+}
+
+std::optional<DateTime> TimeController::StillRunning() const {
+    if (!stillRunningBase_) return std::nullopt;
+    return stillRunningBase_->AddSeconds(scene().time.realtime - stillRunningRealtime_);
+}
+
+void TimeController::SetStillRunning(DateTime at) {
+    stillRunningBase_ = at;
+    stillRunningRealtime_ = scene().time.realtime;
+}
+
+void TimeController::SaveStillRunning(double aheadSeconds) {
+    const std::optional<DateTime> now = StillRunning();
+    if (!now || !Services::save) return;
+    const DateTime written = WholeSecondUp(now->AddSeconds(aheadSeconds));
+    Services::save->SaveString(Statics::LastTimeStillRunning, NetworkTime::DeviceText(written));
+}
+
+void TimeController::SaveOffer() {
+    if (Services::save) Services::save->SaveFloat(Statics::OfflineEarningOffer, offer_);
+}
+
+void TimeController::Save() {
+    // While away the moment stands still; while playing it goes ahead of the next beat.
+    SaveStillRunning(away_ ? 0.0 : double(StillRunningBeatSeconds) + BeatSlackSeconds);
+    SaveOffer();
+}
+
+Routine TimeController::StillRunningBeat() {
+    while (true) {
+        co_await WaitRealtime(StillRunningBeatSeconds);
+        if (!away_) SaveStillRunning(double(StillRunningBeatSeconds) + BeatSlackSeconds);
+    }
+}
+
+void TimeController::OfferCollected() {
+    // Not written here: the coins are saved at the next save moment, and this with them.
+    offer_ = 0.0f;
+}
+
+float TimeController::Earning(double elapsedSeconds) const {
+    float total;
+    if (elapsedSeconds > double(MaxOfflineEarningPerSecond))
+        total = float(BufferPrice::EarningPerSecond * MaxOfflineEarningPerSecond);
+    else
+        total = float(elapsedSeconds) * float(BufferPrice::EarningPerSecond);
+    // The boost does not enter; the membership does.
+    return total * BufferPrice::CoeficientForEarningPerSecondMembership;
+}
+
+bool TimeController::ShowOffer(float amount) {
+    if (OfflineEarning* open = panel_.get()) {
+        open->SetAmount(amount);
+        return true;
+    }
+    OfflineEarning* panel = SceneController::Instance->CreatePanelOfflineEarning(amount);
+    panel_ = panel;
+    return panel != nullptr;
 }
 
 Routine TimeController::GetTimeOfflineearningOnPause() {
-    // Written before the first wait, so it lands in the same save as the pause broadcast.
-    SaveLastTime();
+    // All of it before the first wait, inside the pause's own save moment: the game does not run
+    // while it is away, so an answer to a request sent now would be read only after the return
+    // and would date the return, not the leaving. The network clock's running moment is the
+    // leaving moment; before any network time is known, the device's UTC time stands in.
+    ++pauses_;
+    away_ = true;
+    if (!stillRunningBase_) {
+        LogInfo("No network time yet; the device's UTC time marks the leaving");
+        SetStillRunning(WholeSecondUp(scene().clock().UtcNow()));
+    }
+    SaveStillRunning(0);
+    LastTime = NetworkTime::DeviceText(WholeSecondUp(*StillRunning()));
+    if (Services::save) Services::save->SaveString(Statics::LastTime, LastTime);
     co_return;
 }
 
 Routine TimeController::GetTimeeOfflineEarning() {
-    SaveLastTime();
+    const DateTime leftAt = scene().clock().UtcNow();
+    if (!stillRunningBase_) SetStillRunning(WholeSecondUp(leftAt));
+    SaveStillRunning(0);
+    co_await LeavingForTheQuit(leftAt);
     co_await NextFrame();
     SceneController::Instance->appQuitting = true;
 }
 
+Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
+    bool connected = false;
+    co_await CheckInternetConnection::CheckConnection(connected);
+    if (!connected) {
+        LogInfo("Nema Internetaa!");
+        LastTime = NetworkTime::DeviceText(leftAt);
+    } else {
+        NetworkTimeResult now;
+        co_await NetworkTime::Fetch(now, leftAt);
+        LastTime = now.text;
+    }
+    if (Services::save) Services::save->SaveString(Statics::LastTime, LastTime);
+}
+
 Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
-    LastTime = Services::save->LoadString(Statics::LastTime).ValueOr(LastTime);
-    // A first start has no leaving moment: nothing is paid. The payout itself comes with the
-    // offline-earnings panel.
-    if (!LastTime.empty()) LogInfo("back after leaving at {}", LastTime);
-    co_return;
+    const int pausesAtReturn = pauses_;
+    const double backAt = scene().time.realtime;
+    // Away, the moment stood still: it is where this absence began.
+    const std::optional<DateTime> from = StillRunning();
+    away_ = false;
+    // Every start has run (the units are back on the board, and with them the earning rate).
+    co_await NextFrame();
+    auto sentAwayAgain = [this, pausesAtReturn] { return pauses_ != pausesAtReturn; };
+
+    if (Services::save) LastTime = Services::save->LoadString(Statics::LastTime).ValueOr(LastTime);
+    std::optional<DateTime> start = from;
+    if (!start && !LastTime.empty()) {
+        start = NetworkTime::Parse(LastTime);
+        if (!start) LogWarning("LastTime '{}' cannot be read; nothing is paid", LastTime.substr(0, 64));
+    }
+
+    bool connected = false;
+    co_await CheckInternetConnection::CheckConnection(connected);
+    if (sentAwayAgain()) co_return;
+    if (!connected) {
+        // Nothing is paid now; the moment stays where it was, so a return with a connection pays
+        // this absence too. An offer not yet collected needs no network.
+        LogInfo("Nema Internetaa!");
+        if (offer_ > 0.0f) ShowOffer(offer_);
+        co_return;
+    }
+    NetworkTimeResult now;
+    co_await NetworkTime::Fetch(now, scene().clock().UtcNow());
+    if (sentAwayAgain()) co_return;
+    CurrentTime = now.text;
+
+    // The server's moment lies between the asking and the answer. Measured conservatively both
+    // ways: the return no later than it can have been, the running moment no earlier.
+    const double realNow = scene().time.realtime;
+    const DateTime returnedAt = now.time.AddSeconds(-(now.answeredAt - backAt));
+    const DateTime runningNow = now.time.AddSeconds(1.0 + (realNow - now.askedAt));
+    const std::optional<DateTime> running = StillRunning();
+    SetStillRunning(running && *running > runningNow ? *running : runningNow);
+
+    float added = 0.0f;
+    if (start) {
+        const double elapsed = returnedAt.SecondsSince(*start);
+        if (elapsed > 0.0) added = Earning(elapsed);
+        LogInfo("Back after {:.0f} s away", std::max(0.0, elapsed));
+    }
+    totalEarning = added;
+    if (added > 0.0f || offer_ > 0.0f) {
+        const float offered = offer_ + added;
+        // Refused (the tutorial holds the game, or the panel is switched off): the new amount goes
+        // with the moment, an older offer waits for a later return.
+        if (ShowOffer(offered)) {
+            offer_ = offered;
+            LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}", added,
+                    BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership,
+                    offer_);
+        }
+    }
+    // The moment and the offer land together: a game killed now neither loses the offer nor
+    // measures this absence again.
+    if (Services::save) {
+        SaveMoment moment(*Services::save);
+        SaveStillRunning(double(StillRunningBeatSeconds) + BeatSlackSeconds);
+        SaveOffer();
+        moment.Commit();
+    }
+}
+
+void TimeController::StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList) {
+    StartRoutine(StartTimeForVideoShop(Ref<GameObject>(shop), std::move(rebuildList)));
+}
+
+Routine TimeController::StartTimeForVideoShop(Ref<GameObject> Shop, std::function<void()> rebuildList) {
+    co_await Wait(float(WaitSecondsToUnlockVideo));
+    VideoIsAvailable = true;
+    if (Shop && rebuildList) rebuildList();
+}
+
+void TimeController::OnApplicationQuit() {
+    LogInfo("Pozivam notifikaciju");
+    Android_Notification_Center& center = *Android_Notification_Center::Instance;
+    // The device clock plus so many seconds; the service keeps the instant in UTC.
+    const DateTime now = scene().clock().UtcNow();
+    const std::string title = "Offline Earning";
+    const std::string text = "You reach the maximum of earning, come back and grab your coins!";
+    center.ShowAndroid_Notification(title, text, now.AddSeconds(FirstOfflineNotificationSeconds),
+                                    Statics::OfflineEarningNotification, 1);
+    // The same id: the cap replaces the first.
+    center.ShowAndroid_Notification(title, text, now.AddSeconds(double(MaxOfflineEarningPerSecond)),
+                                    Statics::OfflineEarningNotification, 1);
+    center.ShowAndroid_Notification("Your tower is left without defence!",
+                                    "Come back to fight beside your mates!", now.AddSeconds(WeekSeconds),
+                                    Statics::ComeBackAfterSevenDays, 3);
 }
 } // namespace mf

@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/PresentationSceneBuilder.h"
+#include "shop/ShopSceneBuilder.h"
 #include "state/StateSceneBuilder.h"
 #include "tutorial/TutorialSceneBuilder.h"
 
@@ -39,9 +40,10 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     // The order matters only where a manager's start reads another's: the shell first, the
     // tutorial's start decision (which hands over to play) last.
     const SceneRoots roots = StateSceneBuilder::Build(s, data.sceneController, data.start);
-    EconomySceneBuilder::Build(s, roots, data.start);
+    EconomySceneBuilder::Build(s, roots, data.start, data.economy);
     BoardSceneBuilder::Build(s, roots, data.units, data.board, data.box, data.unitSpawner);
     DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units);
+    ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start);
     PresentationSceneBuilder::Build(s, roots);
     return true;
@@ -53,6 +55,7 @@ nlohmann::json GameSceneBuilder::Snapshot(const Scene& s) {
     EconomySceneBuilder::Snapshot(s, j);
     BoardSceneBuilder::Snapshot(s, j);
     DefenceSceneBuilder::Snapshot(s, j);
+    ShopSceneBuilder::Snapshot(s, j);
     TutorialSceneBuilder::Snapshot(s, j);
     PresentationSceneBuilder::Snapshot(s, j);
     return j;

@@ -2,6 +2,7 @@
 
 #include "board/DragDrop.h"
 #include "defence/Spawner.h"
+#include "economy/OfflineEarning.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
@@ -28,6 +29,13 @@ void SceneController::Awake() {
     Instance.Publish(this);
     scene().keepScreenAwake = true;
     scene().targetFrameRate = 100;
+    Scene* s = &scene();
+    scene().quitAsked = [s, self = Ref<SceneController>(this)] {
+        if (self)
+            self->StartRoutine(self->QuitAsked());
+        else
+            s->RequestQuit();
+    };
 }
 
 void SceneController::Start() {
@@ -95,10 +103,21 @@ void SceneController::OpenBoostSistem() {
     OpenPanel(DoubleSpeedTemplate);
 }
 
-void SceneController::CreatePanelOfflineEarning(uint64_t totalEarning) {
-    if (TutorialSistemIsActive() || !ShowOfflineEarning) return;
-    if (GameObject* panel = OpenPanel(OfflineEarnings))
-        LogInfo("offline earnings of {} shown in {}", totalEarning, panel->name);
+OfflineEarning* SceneController::CreatePanelOfflineEarning(float totalEarning) {
+    if (TutorialSistemIsActive() || !ShowOfflineEarning) return nullptr;
+    GameObject* panel = OpenPanel(OfflineEarnings);
+    auto* offline = panel ? panel->GetComponent<OfflineEarning>() : nullptr;
+    if (!offline) {
+        if (panel) scene().Destroy(panel);
+        return nullptr;
+    }
+    offline->totalEarning = totalEarning;
+    // The offer opens once the offline-earnings panel has gone, so the board stays held while it is open.
+    offline->OpenMembership = [this] {
+        StartRoutine(
+            ShowThePanelAfterClosingThePrevious([] { SceneController::Instance->OpenMembership(); }));
+    };
+    return offline;
 }
 
 Routine SceneController::ShowThePanelAfterClosingThePrevious(std::function<void()> action) {
@@ -117,6 +136,15 @@ Routine SceneController::AppQuitting() {
     co_await WaitUntil([this] { return appQuitting; });
     co_await NextFrame();
     Spawner::Instance->SaveZombies();
+    scene().RequestQuit();
+}
+
+Routine SceneController::QuitAsked() {
+    // The back-key quit already on its way asks for the quit itself.
+    if (quitting_) co_return;
+    quitting_ = true;
+    StartRoutine(TimeController::Instance->GetTimeeOfflineEarning());
+    co_await WaitUntil([this] { return appQuitting; });
     scene().RequestQuit();
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace mf {
+class OfflineEarning;
+
 class SceneController : public Component {
   public:
     static inline Published<SceneController> Instance{"SceneController"};
@@ -50,12 +52,16 @@ class SceneController : public Component {
     void CreateDiamontShop();
     void CreateShop();
     void OpenBoostSistem();
-    void CreatePanelOfflineEarning(uint64_t totalEarning);
+    // The panel's component, or null when it may not open now (a tutorial step, the switch off).
+    OfflineEarning* CreatePanelOfflineEarning(float totalEarning);
 
     // Waits while a panel is open, then runs action; start it on the component that queues.
     static Routine ShowThePanelAfterClosingThePrevious(std::function<void()> action);
     Routine AppQuitting();
     Routine BackButtonIsPressed();
+    // A quit from outside the game (time up, a quit signal, the window closed): the leaving moment
+    // is saved from the network time as at the back-key quit, then the quit goes ahead.
+    Routine QuitAsked();
 
     void Awake() override;
     void Start() override;

@@ -52,6 +52,11 @@ class Statics {
     static constexpr const char* ComeBackAfterSevenDays = "ComeBackAfterSevenDays";
     static constexpr const char* adsAreAvailable = "adsAreAvailable";
     static constexpr const char* ExperiedTimeForADS = "ExperiedTimeForADS";
+    // The offline earnings' own bookkeeping, so that no absence is paid twice: the network
+    // clock's moment the game was last known to run (time text, as LastTime), and the offer
+    // on the panel that has not been collected yet (float).
+    static constexpr const char* LastTimeStillRunning = "LastTimeStillRunning";
+    static constexpr const char* OfflineEarningOffer = "OfflineEarningOffer";
 
     // A key of a per-index family: the prefix followed directly by the index in decimal
     // ("UnitSpawnerTileNumber" and 12 give "UnitSpawnerTileNumber12").

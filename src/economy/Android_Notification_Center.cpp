@@ -1,0 +1,35 @@
+#include "economy/Android_Notification_Center.h"
+
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/services/Notifications.h"
+
+namespace mf {
+void Android_Notification_Center::Start() {
+    Instance.Publish(this);
+    // The player is here: nothing needs to call them back until they leave again.
+    if (Notifications* n = Services::notifications) n->CancelAll();
+}
+
+void Android_Notification_Center::ShowAndroid_Notification(const std::string& Title,
+                                                           const std::string& Content, DateTime DateNotify,
+                                                           const std::string& ID_Name,
+                                                           int32_t numberOfNotification) {
+    LogInfo("Kreiram Android Notifikaciju");
+    Notifications* n = Services::notifications;
+    if (!n) return;
+    NotificationChannel channel;
+    channel.id = ID_Name;
+    channel.name = "Default Channel";
+    channel.description = "Generic notifications";
+    channel.importance = 3;
+    channel.canBypassDnd = false;
+    channel.canShowBadge = false;
+    channel.enableLights = false;
+    channel.enableVibration = false;
+    channel.lockScreenVisibility = LockScreenVisibility::Public;
+    n->RegisterChannel(channel);
+    if (n->Schedule(numberOfNotification, ID_Name, Title, Content, DateNotify))
+        LogInfo("Kreirao Android Notifikaciju");
+}
+} // namespace mf

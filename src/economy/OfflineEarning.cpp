@@ -1,0 +1,66 @@
+#include "economy/OfflineEarning.h"
+
+#include "board/DragDrop.h"
+#include "economy/TimeController.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Ads.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+#include "shop/AdMediationScript.h"
+#include "state/Coins.h"
+#include "state/NumberFormat.h"
+#include "state/PauseGame.h"
+
+namespace mf {
+void OfflineEarning::Awake() {
+    PauseGame::Instance->Pause();
+}
+
+void OfflineEarning::OnEnable() {
+    if (Ads* ads = Services::ads)
+        videoClosedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool) { GetDoubleEarning(); });
+}
+
+void OfflineEarning::Start() {
+    SetAmount(totalEarning);
+    if (collectButton) collectButton->onClick.AddListener([this] { Pay(1.0f); });
+    if (closeButton) closeButton->onClick.AddListener([this] { Pay(1.0f); });
+    if (tripleButton) tripleButton->onClick.AddListener([this] { Pay(3.0f); });
+    if (videoButton) videoButton->onClick.AddListener([] { AdMediationScript::Instance->PlayVideo(); });
+    if (membershipButton)
+        membershipButton->onClick.AddListener([this] {
+            if (OpenMembership) OpenMembership();
+            Pay(1.0f);
+        });
+}
+
+void OfflineEarning::SetAmount(float amount) {
+    totalEarning = amount;
+    if (amountText) amountText->text = "+ " + ToKMB(double(amount));
+}
+
+void OfflineEarning::GetDoubleEarning() {
+    // Closed early or watched to the end: the closed event is what pays.
+    Pay(2.0f);
+}
+
+void OfflineEarning::Pay(float factor) {
+    if (paid_) return;
+    paid_ = true;
+    Coins::Instance->Increase(factor * totalEarning);
+    TimeController::Instance->OfferCollected();
+    scene().Destroy(gameObject());
+}
+
+void OfflineEarning::OnDisable() {
+    if (videoClosedHandler_ && Services::ads)
+        Services::ads->RemoveRewardedVideoClosedHandler(videoClosedHandler_);
+    videoClosedHandler_ = 0;
+    DragDrop::PanelExsist = false;
+    // At the scene's end nothing is continued: the offer stays saved for the next start.
+    if (!scene().quit() && PauseGame::Instance) PauseGame::Instance->Continue();
+}
+} // namespace mf

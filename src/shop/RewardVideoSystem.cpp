@@ -1,0 +1,119 @@
+#include "shop/RewardVideoSystem.h"
+
+#include "economy/BufferPrice.h"
+#include "economy/CheckInternetConnection.h"
+#include "economy/NetworkTime.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Ads.h"
+#include "platform/storage/SaveStore.h"
+#include "shop/AdMediationScript.h"
+#include "state/Statics.h"
+#include "tutorial/TutorialSistem.h"
+
+#include <algorithm>
+
+namespace mf {
+void RewardVideoSystem::Awake() {
+    Instance.Publish(this);
+    if (SaveStore* store = Services::save) {
+        ADS_AreAvailable = store->LoadBool(Statics::adsAreAvailable).ValueOr(ADS_AreAvailable);
+        ExperiedTimeForADS = store->LoadDateTime(Statics::ExperiedTimeForADS).ValueOr(ExperiedTimeForADS);
+    }
+}
+
+void RewardVideoSystem::Start() {
+    CheckADS_Status();
+}
+
+void RewardVideoSystem::CheckADS_Status() {
+    // The end of the removal is a UTC instant (a network time plus seven days), so it is compared
+    // with the device's UTC time: against the local time it would end early or late by the
+    // time-zone offset.
+    const bool expired = ExperiedTimeForADS < scene().clock().UtcNow();
+    if (!expired) return;
+    LogInfo("True");
+    ADS_AreAvailable = true;
+    BufferPrice::CoeficientForEarningPerSecondMembership = 1.0f;
+}
+
+void RewardVideoSystem::Update() {
+    if (!TutorialSistem::Instance->TutorialSistemIsFinished || !ADS_AreAvailable || videoIsReady) return;
+    // Game time only: a panel's pause does not hold it, being away does.
+    timer += scene().time.deltaTime;
+    if (timer >= float(WaitTime)) {
+        videoIsReady = true;
+        timer = 0.0f;
+    }
+}
+
+float RewardVideoSystem::SecondsToAdBreak() const {
+    return videoIsReady ? 0.0f : std::max(0.0f, float(WaitTime) - timer);
+}
+
+void RewardVideoSystem::StartVideo() {
+    // One break at a time: two panels closing together show one video.
+    if (!videoIsReady || closedHandler_) return;
+    StartRoutine(AdBreak());
+}
+
+Routine RewardVideoSystem::AdBreak() {
+    Ads* ads = Services::ads;
+    if (!ads) co_return;
+    closedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool) { VideoIsFinished(); });
+    co_await NextFrame();
+    if (!AdMediationScript::Instance->PlayVideo()) {
+        // No video to show: the break stays due for the next trigger, and no handler is left to
+        // be run by some other feature's video.
+        if (Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+        closedHandler_ = 0;
+    }
+}
+
+void RewardVideoSystem::VideoIsFinished() {
+    videoIsReady = false;
+    if (closedHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+    closedHandler_ = 0;
+}
+
+void RewardVideoSystem::RemoveAds() {
+    StartRoutine(RemoveAdsCorutine());
+}
+
+Routine RewardVideoSystem::RemoveAdsCorutine() {
+    ADS_AreAvailable = false;
+    const DateTime deviceNow = scene().clock().UtcNow();
+    // Saved at once from the device's time, so a game that ends before the network answers still
+    // keeps the week it was sold; the network's moment replaces it when it comes.
+    ExperiedTimeForADS = deviceNow.AddSeconds(AdRemovalSeconds);
+    Save();
+    bool connected = false;
+    co_await CheckInternetConnection::CheckConnection(connected);
+    DateTime start = deviceNow;
+    if (!connected) {
+        LogInfo("Nema Internetaa!");
+        LogInfo("{}", deviceNow.ToIso8601());
+    } else {
+        NetworkTimeResult now;
+        co_await NetworkTime::Fetch(now, deviceNow);
+        start = now.time;
+    }
+    ExperiedTimeForADS = start.AddSeconds(AdRemovalSeconds);
+    Save();
+}
+
+void RewardVideoSystem::Save() {
+    // Not gated: the removal was paid for.
+    if (SaveStore* store = Services::save) {
+        store->SaveBool(Statics::adsAreAvailable, ADS_AreAvailable);
+        store->SaveDateTime(Statics::ExperiedTimeForADS, ExperiedTimeForADS);
+    }
+}
+
+void RewardVideoSystem::OnDisable() {
+    if (closedHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+    closedHandler_ = 0;
+    Save();
+}
+} // namespace mf

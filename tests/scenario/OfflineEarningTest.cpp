@@ -1,0 +1,346 @@
+// The offline earnings as a returning player meets them: the real scene, headless, timed by a time
+// server of the test's own, the device clock wound as a player could wind it.
+#include "economy/OfflineEarning.h"
+#include "board/DragDrop.h"
+#include "economy/BufferPrice.h"
+#include "economy/NetworkTime.h"
+#include "economy/TimeController.h"
+#include "platform/core/GameObject.h"
+#include "platform/net/HttpClient.h"
+#include "platform/services/LocalNotifications.h"
+#include "platform/services/NotificationsCommand.h"
+#include "platform/ui/Canvas.h"
+#include "state/Coins.h"
+#include "state/PauseGame.h"
+#include "support/NetworkGame.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace mf;
+using nlohmann::json;
+
+namespace {
+const DateTime Left = DateTime::FromCivil(2026, 12, 23, 8, 0, 0);
+
+class OfflineEarnings : public test::NetworkGameFixture {
+  protected:
+    // A player who left at `Left` from a board earning 100 a second, back `away` seconds later.
+    std::unique_ptr<Session> BackAfter(double away, GameSceneBuilder::Adjust more = {},
+                                       const std::function<void(SaveStore&)>& alsoStored = {}) {
+        StoreBefore([&](SaveStore& s) {
+            s.SaveString(Statics::LastTime, test::HttpDate(Left));
+            test::HundredASecondBoard(s);
+            if (alsoStored) alsoStored(s);
+        });
+        server.SetNow(Left.AddSeconds(away));
+        return Play(std::move(more));
+    }
+    static std::string AmountText(Session& s) {
+        GameObject* text = s.scene().Find("AmountText");
+        return text ? text->GetComponent<Text>()->text : std::string();
+    }
+    static float Offered(Session& s) { return s.Snapshot()["offline"]["amount"].get<float>(); }
+};
+
+// What measuring by the network may cost: it pays a little less, never more. A date header counts
+// whole seconds, so each end of an absence may lose up to a second, and the frames a request takes.
+constexpr float Slack = 100.0f * 2.1f;
+} // namespace
+
+TEST_F(OfflineEarnings, AFirstStartOpensNoPanel) {
+    auto s = Play();
+    const json offline = s->Snapshot()["offline"];
+    EXPECT_EQ(offline, (json{{"last_time", nullptr}, {"panel", false}, {"amount", 0.0f}}));
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    // The network's moment starts the still-running clock, so a game killed now is measured from it.
+    EXPECT_TRUE(s->store().KeyExists(Statics::LastTimeStillRunning));
+}
+
+TEST_F(OfflineEarnings, TheTimeAwayTimesTheRateIsOfferedUpToTwoHoursAndAMemberGetsAFifthMore) {
+    struct Case {
+        const char* name;
+        double away;
+        bool member;
+        float offered;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"30 minutes", 1800, false, 180000.0f, "+ 180K"},
+        {"3 hours, capped", 3 * 3600, false, 720000.0f, "+ 720K"},
+        {"3 hours, a member", 3 * 3600, true, 864000.0f, "+ 864K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder own;
+        StoreIn(own, [&](SaveStore& st) {
+            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            test::HundredASecondBoard(st);
+            if (c.member) {
+                st.SaveFloat(Statics::CoeficientForEarningPerSecondMembership, 1.2f);
+                st.SaveBool(Statics::adsAreAvailable, false);
+                st.SaveDateTime(Statics::ExperiedTimeForADS, Left.AddSeconds(3 * 86400));
+            }
+        });
+        server.SetNow(Left.AddSeconds(c.away));
+        auto s = PlayIn(own);
+        ASSERT_EQ(s->Snapshot()["earning_per_second"], 100);
+        const json offline = s->Snapshot()["offline"];
+        EXPECT_EQ(offline["panel"], true);
+        EXPECT_LE(offline["amount"].get<float>(), c.offered * (1 + 1e-6f)); // float32, as paid
+        EXPECT_GE(offline["amount"].get<float>(), c.offered - Slack);
+        EXPECT_EQ(AmountText(*s), c.shown);
+        EXPECT_EQ(s->Snapshot()["panels"], json::array({"OfflineEarnings"}));
+        // Collected once, it is gone.
+        const float amount = Offered(*s);
+        Press(*s, "OfflineCollectButton", 1.0);
+        EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + amount);
+        EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+    }
+}
+
+TEST_F(OfflineEarnings, ThePanelHoldsTheGameAndEveryWayOfClosingItPaysOnceAndLetsItGoOn) {
+    struct Case {
+        const char* button;
+        float factor;
+    };
+    for (const Case c : {Case{"OfflineCollectButton", 1}, Case{"OfflineCloseButton", 1},
+                         Case{"OfflineTripleButton", 3}, Case{"OfflineMembershipButton", 1}}) {
+        SCOPED_TRACE(c.button);
+        test::TempFolder own;
+        StoreIn(own, [](SaveStore& st) {
+            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            test::HundredASecondBoard(st);
+        });
+        server.SetNow(Left.AddSeconds(600));
+        auto s = PlayIn(own, [](GameData& d) { d.sceneController.OfflineEarningsTripleButton = true; });
+        ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
+        EXPECT_TRUE(PauseGame::Instance->pause);
+        EXPECT_FALSE(BufferPrice::Instance->startEarning);
+        EXPECT_TRUE(DragDrop::PanelExsist);
+        const float amount = Offered(*s);
+        Press(*s, c.button, 1.0);
+        EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + c.factor * amount);
+        EXPECT_FALSE(PauseGame::Instance->pause);
+        EXPECT_TRUE(BufferPrice::Instance->startEarning && BufferPrice::Instance->EarningRuns());
+        const bool member = std::string(c.button) == "OfflineMembershipButton";
+        // The membership offer opens once the offline panel has gone, holding the board in turn.
+        EXPECT_EQ(s->Snapshot()["panels"], member ? json::array({"Membership"}) : json::array());
+        EXPECT_EQ(DragDrop::PanelExsist, member);
+        EXPECT_FLOAT_EQ(TimeController::Instance->Offer(), 0.0f);
+    }
+}
+
+TEST_F(OfflineEarnings, TheVideoDoublesOnlyWhenItsClosedEventComesWhileThePanelIsOpen) {
+    struct Case {
+        const char* name;
+        double watch;      // seconds of video before the close button
+        bool collectFirst; // the panel is collected while the video still shows
+        bool videoAvailable;
+        float factor;
+    };
+    const Case cases[] = {
+        {"watched to its end", 5.5, false, true, 2},
+        {"closed after a second", 1.0, false, true, 2},
+        {"the panel collected before the video closed", 1.0, true, true, 1},
+        {"no video to show", 1.0, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder own;
+        StoreIn(own, [](SaveStore& st) {
+            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            test::HundredASecondBoard(st);
+        });
+        server.SetNow(Left.AddSeconds(600));
+        auto s = PlayIn(own);
+        ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
+        const float amount = Offered(*s);
+        Ads().SetAvailable(c.videoAvailable);
+        Press(*s, "OfflineVideoButton", 0.1);
+        EXPECT_EQ(Ads().Video().showing, c.videoAvailable);
+        if (c.collectFirst) Press(*s, "OfflineCollectButton", 0.1);
+        Run(*s, c.watch);
+        if (c.videoAvailable) Press(*s, "VideoCloseButton", 0.5);
+        EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + c.factor * amount);
+        EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+    }
+}
+
+TEST_F(OfflineEarnings, WindingTheDeviceClockForwardGainsNothingWhileTheNetworkAnswers) {
+    StoreBefore(test::HundredASecondBoard);
+    auto s = Play();
+    ASSERT_EQ(s->Snapshot()["offline"]["panel"], false);
+    // Ten minutes away, the device clock wound a day ahead meanwhile.
+    s->SendToBackground();
+    Device(*s).Advance(86400);
+    server.Advance(600);
+    s->Frame(600);
+    s->BringToForeground();
+    Run(*s, 0.3);
+    EXPECT_LE(Offered(*s), 100.0f * 600);
+    EXPECT_GE(Offered(*s), 100.0f * 600 - Slack);
+    Press(*s, "OfflineCollectButton", 0.5);
+    const float coins = Coins::Instance->_coin;
+    s->Quit();
+    s.reset();
+    // Quit, and started again with the device a week ahead but the world a minute on.
+    server.Advance(60);
+    auto again = Play({}, server.Now().AddSeconds(7 * 86400));
+    EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_LE(Offered(*again), 100.0f * 60);
+    EXPECT_GE(Offered(*again), 100.0f * 60 - Slack);
+}
+
+TEST_F(OfflineEarnings, NoNetworkOnReturnPaysNothingKeepsTheOldMomentAndALaterReturnPaysIt) {
+    StoreBefore(test::HundredASecondBoard);
+    auto s = Play();
+    s->SendToBackground();
+    const std::string leftAt = s->store().LoadString(Statics::LastTime).ValueOr("");
+    ASSERT_FALSE(leftAt.empty());
+    server.ProbeDown();
+    server.Advance(1800);
+    s->Frame(1800);
+    s->BringToForeground();
+    Run(*s, 0.3);
+    EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+    EXPECT_EQ(s->store().LoadString(Statics::LastTime).ValueOr(""), leftAt);
+    EXPECT_EQ(s->Snapshot()["offline"]["last_time"], leftAt);
+    // Played a minute offline (the board earned it), then away again with the network back.
+    Run(*s, 60);
+    server.ProbeUp();
+    Away(*s, 120);
+    // Both absences, and not the minute played between them.
+    EXPECT_LE(Offered(*s), 100.0f * (1800 + 120));
+    EXPECT_GE(Offered(*s), 100.0f * (1800 + 120) - 2 * Slack);
+}
+
+TEST_F(OfflineEarnings, AReturnWhoseLeavingIsAheadOfTheNetworkPaysNothing) {
+    // The leaving moment came from a device clock that was an hour ahead.
+    StoreBefore([](SaveStore& st) {
+        st.SaveString(Statics::LastTime, NetworkTime::DeviceText(Left.AddSeconds(3600)));
+        test::HundredASecondBoard(st);
+    });
+    server.SetNow(Left.AddSeconds(1800));
+    auto s = Play();
+    EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+    EXPECT_FLOAT_EQ(TimeController::Instance->totalEarning, 0.0f);
+}
+
+TEST_F(OfflineEarnings, AnUnreadableLeavingMomentPaysNothing) {
+    StoreBefore([](SaveStore& st) {
+        st.SaveString(Statics::LastTime, "the day before yesterday");
+        test::HundredASecondBoard(st);
+    });
+    server.SetNow(Left.AddSeconds(1800));
+    auto s = Play();
+    EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+    EXPECT_EQ(s->Snapshot()["offline"]["last_time"], "the day before yesterday");
+}
+
+TEST_F(OfflineEarnings, ATimeServerThatLiesYearsAheadPaysTheCapOnceAndNeverAgainForThatTime) {
+    StoreBefore([](SaveStore& st) {
+        st.SaveString(Statics::LastTime, test::HttpDate(Left));
+        test::HundredASecondBoard(st);
+    });
+    server.SetNow(Left.AddSeconds(600));
+    server.QueueDate(test::TimeServer::Date::Text, "Tue, 23 Dec 2036 08:00:00 GMT");
+    auto s = Play();
+    // As a three-hour absence would: the cap.
+    EXPECT_FLOAT_EQ(Offered(*s), 720000.0f);
+    Press(*s, "OfflineCollectButton", 0.5);
+    // Honest again: what lay beyond the lie is not paid a second time.
+    Away(*s, 600);
+    EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+}
+
+TEST_F(OfflineEarnings, TheTutorialOpensNoPanelThoughTheAmountIsComputed) {
+    auto s = BackAfter(1800, [](GameData& d) { d.start.TutorialSistemIsFinished = false; });
+    ASSERT_EQ(s->Snapshot()["tutorial"]["active"], true);
+    EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+    EXPECT_GT(TimeController::Instance->totalEarning, 0.0f);
+}
+
+TEST_F(OfflineEarnings, AnOfferNotCollectedWhenTheGameEndedIsMadeAgainNotMeasuredAgain) {
+    auto s = BackAfter(1800);
+    const float amount = Offered(*s);
+    ASSERT_GT(amount, 0.0f);
+    s->Quit(); // the panel still open
+    s.reset();
+    auto again = Play();
+    EXPECT_EQ(again->Snapshot()["offline"]["panel"], true);
+    EXPECT_LE(Offered(*again), amount + Slack); // the same offer, and the few seconds of the restart
+    Press(*again, "OfflineCollectButton", 0.5);
+    again->Quit();
+    again.reset();
+    auto third = Play();
+    EXPECT_EQ(third->Snapshot()["offline"]["panel"], false);
+}
+
+TEST_F(OfflineEarnings, AQuitWithASilentNetworkStillEndsAndSavesTheLeavingMoment) {
+    auto s = Play();
+    server.SetProbe(0, ""); // the probe page never answers
+    const DateTime device = s->scene().clock().UtcNow();
+    s->Quit();
+    const std::string lastTime = s->store().LoadString(Statics::LastTime).ValueOr("");
+    ASSERT_TRUE(NetworkTime::Parse(lastTime));
+    // The device's time: the probe was given up on.
+    EXPECT_LE(std::abs(NetworkTime::Parse(lastTime)->SecondsSince(device)), 1.0);
+}
+
+TEST_F(OfflineEarnings, TheShopVideoOfferComesBackTenSecondsLaterAndTheOpenShopRebuilds) {
+    auto s = Play();
+    Press(*s, "ShopButton", 0.2);
+    GameObject* shop = s->scene().Find("Shop");
+    ASSERT_TRUE(shop);
+    int rebuilt = 0;
+    TimeController::Instance->VideoIsAvailable = false;
+    TimeController::Instance->StartTimeVideoShop(shop, [&rebuilt] { ++rebuilt; });
+    TimeController::Instance->StartTimeVideoShop(nullptr,
+                                                 [&rebuilt] { rebuilt += 100; }); // no shop: no rebuild
+    Run(*s, 9.9);
+    EXPECT_FALSE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_EQ(rebuilt, 0);
+    Run(*s, 0.2);
+    EXPECT_TRUE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_EQ(rebuilt, 1);
+}
+
+TEST_F(OfflineEarnings, TheQuitSchedulesTheCallsBackAndTheNextStartCancelsThem) {
+    auto s = Play();
+    const DateTime quitAt = s->scene().clock().UtcNow();
+    s->Quit();
+    s.reset();
+    const std::vector<ScheduledNotification> list = LocalNotifications(folder.String()).List();
+    ASSERT_EQ(list.size(), 2u);
+    // The cap replaced the 15-second one: one of each id.
+    EXPECT_EQ(list[0].id, 1);
+    EXPECT_EQ(list[0].channelId, "OfflineEarning");
+    EXPECT_EQ(list[0].title, "Offline Earning");
+    EXPECT_EQ(list[0].text, "You reach the maximum of earning, come back and grab your coins!");
+    EXPECT_NEAR(list[0].fireTimeUtc.SecondsSince(quitAt), 7200, 1);
+    EXPECT_EQ(list[1].id, 3);
+    EXPECT_EQ(list[1].channelId, "ComeBackAfterSevenDays");
+    EXPECT_EQ(list[1].title, "Your tower is left without defence!");
+    EXPECT_EQ(list[1].text, "Come back to fight beside your mates!");
+    EXPECT_NEAR(list[1].fireTimeUtc.SecondsSince(quitAt), 604800, 1);
+    {
+        LocalNotifications n(folder.String());
+        for (const NotificationChannel& c : n.Channels()) {
+            EXPECT_EQ(c.name, "Default Channel");
+            EXPECT_EQ(c.description, "Generic notifications");
+            EXPECT_EQ(c.importance, 3);
+            EXPECT_FALSE(c.canBypassDnd || c.canShowBadge || c.enableLights || c.enableVibration);
+            EXPECT_EQ(c.lockScreenVisibility, LockScreenVisibility::Public);
+        }
+    }
+    std::ostringstream listed;
+    EXPECT_EQ(RunNotificationsCommand(folder.String(), listed), 0);
+    EXPECT_NE(listed.str().find("Your tower is left without defence!"), std::string::npos);
+
+    auto again = Play();
+    std::ostringstream none;
+    RunNotificationsCommand(folder.String(), none);
+    EXPECT_EQ(none.str(), "No notifications scheduled.\n");
+}
