@@ -203,6 +203,13 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     co_await NetworkTime::Fetch(now, scene().clock().UtcNow());
     if (sentAwayAgain()) co_return;
     CurrentTime = now.text;
+    if (!now.fromNetwork) {
+        // The device's clock stood in: the one clock a player can wind. Measured from it, winding
+        // it forward would pay, so this return counts as one without a connection.
+        LogInfo("No network time; nothing is paid from the device clock");
+        if (offer_ > 0.0f) ShowOffer(offer_);
+        co_return;
+    }
 
     // The server's moment lies between the asking and the answer. Measured conservatively both
     // ways: the return no later than it can have been, the running moment no earlier.

@@ -216,6 +216,26 @@ TEST_F(OfflineEarnings, NoNetworkOnReturnPaysNothingKeepsTheOldMomentAndALaterRe
     EXPECT_GE(Offered(*s), 100.0f * (1800 + 120) - 2 * Slack);
 }
 
+TEST_F(OfflineEarnings, WithoutADateFromTheTimeServerNothingIsPaidFromTheDeviceClock) {
+    StoreBefore(test::HundredASecondBoard);
+    auto s = Play();
+    // The probe answers but the time server gives no date: the device's clock, wound a day ahead,
+    // would be all there is.
+    server.SetDate(test::TimeServer::Date::Missing);
+    s->SendToBackground();
+    Device(*s).Advance(86400);
+    server.Advance(600);
+    s->Frame(600);
+    s->BringToForeground();
+    Run(*s, 0.3);
+    EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+    // With a date again, the absence is measured by the network, and paid once.
+    server.SetDate(test::TimeServer::Date::Now);
+    Away(*s, 60);
+    EXPECT_LE(Offered(*s), 100.0f * (600 + 60));
+    EXPECT_GE(Offered(*s), 100.0f * (600 + 60) - 2 * Slack);
+}
+
 TEST_F(OfflineEarnings, AReturnWhoseLeavingIsAheadOfTheNetworkPaysNothing) {
     // The leaving moment came from a device clock that was an hour ahead.
     StoreBefore([](SaveStore& st) {
