@@ -226,16 +226,12 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         LogInfo("Back after {:.0f} s away", std::max(0.0, elapsed));
     }
     totalEarning = added;
+    bool offered = false;
     if (added > 0.0f || offer_ > 0.0f) {
-        const float offered = offer_ + added;
         // Refused (the tutorial holds the game, or the panel is switched off): the new amount goes
         // with the moment, an older offer waits for a later return.
-        if (ShowOffer(offered)) {
-            offer_ = offered;
-            LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}", added,
-                    BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership,
-                    offer_);
-        }
+        offered = ShowOffer(offer_ + added);
+        if (offered) offer_ += added;
     }
     // The moment and the offer land together: a game killed now neither loses the offer nor
     // measures this absence again.
@@ -245,6 +241,10 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         SaveOffer();
         moment.Commit();
     }
+    // Said once it has landed, so the log never tells of an offer that a kill took back.
+    if (offered && added > 0.0f)
+        LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}", added,
+                BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership, offer_);
 }
 
 void TimeController::StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList) {

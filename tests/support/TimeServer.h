@@ -119,6 +119,9 @@ class TimeServer {
     // A page that answers but is not ours (a captive portal's login page, say).
     void ProbeDown() { SetProbe(503, "unavailable"); }
 
+    // Every answer waits this long first, as over a slow network.
+    void SetDelay(std::chrono::milliseconds delay) { delayMs_.store(int(delay.count())); }
+
     int dateRequests() const { return dateRequests_.load(); }
     int probeRequests() const { return probeRequests_.load(); }
 
@@ -137,8 +140,14 @@ class TimeServer {
         released_.wait_for(lock, std::chrono::seconds(30), [this] { return stopping_; });
     }
 
+    void Delay() const {
+        if (const int ms = delayMs_.load(); ms > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
     void AnswerDate(httplib::Response& res) {
         ++dateRequests_;
+        Delay();
         Answer a;
         {
             std::lock_guard lock(mutex_);
@@ -170,6 +179,7 @@ class TimeServer {
 
     void AnswerProbe(httplib::Response& res) {
         ++probeRequests_;
+        Delay();
         int status;
         std::string body;
         {
@@ -191,6 +201,7 @@ class TimeServer {
     std::atomic<int64_t> nowTicks_{DateTime::FromCivil(2026, 12, 23, 8, 0, 0).ticks};
     std::atomic<int> dateRequests_{0};
     std::atomic<int> probeRequests_{0};
+    std::atomic<int> delayMs_{0};
     std::mutex mutex_;
     std::condition_variable released_;
     bool stopping_ = false;
