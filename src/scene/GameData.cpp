@@ -115,7 +115,9 @@ class FieldReader {
         const bool isUnsigned = v->is_number_unsigned();
         const uint64_t u = isUnsigned ? v->get<uint64_t>() : 0;
         const int64_t i = isUnsigned ? 0 : v->get<int64_t>();
-        if ((isUnsigned && u > uint64_t(max)) || (!isUnsigned && (i < min || i > max)))
+        // The library reads every whole number of 0 or more as unsigned: both bounds still apply.
+        if ((isUnsigned && (u > uint64_t(max) || (min > 0 && u < uint64_t(min)))) ||
+            (!isUnsigned && (i < min || i > max)))
             return Fail(Join(path, key), fmt::format("expected a whole number from {} to {}", min, max));
         out = static_cast<int32_t>(isUnsigned ? int64_t(u) : i);
         return true;
