@@ -54,6 +54,11 @@ TEST_F(OfflineEarnings, AFirstStartOpensNoPanel) {
     const json offline = s->Snapshot()["offline"];
     EXPECT_EQ(offline, (json{{"last_time", nullptr}, {"panel", false}, {"amount", 0.0f}}));
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    const json ads = s->Snapshot()["ads"];
+    EXPECT_EQ(ads["available"], true);
+    EXPECT_EQ(ads["ad_removal_until"], nullptr);
+    EXPECT_GT(ads["seconds_to_ad_break"].get<double>(), 248.0);
+    EXPECT_EQ(s->Snapshot()["membership"], false);
     // The network's moment starts the still-running clock, so a game killed now is measured from it.
     EXPECT_TRUE(s->store().KeyExists(Statics::LastTimeStillRunning));
 }
