@@ -62,7 +62,7 @@ Template OfflineEarningsTemplate(bool tripleButton) {
             root->AddComponent<Panel>()->panelName = "OfflineEarnings";
             auto* offline = root->AddComponent<OfflineEarning>();
             // Laid out from the frame's top edge, so the frame is only as tall as its buttons.
-            const float height = tripleButton ? 1160.0f : 990.0f;
+            const float height = tripleButton ? 1210.0f : 1040.0f;
             const float top = height / 2;
             GameObject* frame =
                 MakeImage(s, root, "Frame", "panel_frame", {900, height}, {0, 0}, Color::Rgb(70, 60, 90));
