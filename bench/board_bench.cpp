@@ -39,6 +39,8 @@ struct Board {
         data = *LoadGameData(MF_DATA_DIR).data;
         Options o;
         o.headless = true;
+        // A headless frame waits for the network; a benchmark measures the board, not that.
+        o.offline = true;
         o.saveDir = dir;
         // Boxes open by their timer within each cycle; no free boxes fall in between.
         session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {
