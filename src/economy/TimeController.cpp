@@ -83,6 +83,16 @@ void TimeController::SetStillRunning(DateTime at) {
     stillRunningRealtime_ = scene().time.realtime;
 }
 
+void TimeController::SetNetworkNow(DateTime at) {
+    networkBase_ = at;
+    networkRealtime_ = scene().time.realtime;
+}
+
+std::optional<DateTime> TimeController::NetworkNow() const {
+    if (!networkBase_) return std::nullopt;
+    return networkBase_->AddSeconds(scene().time.realtime - networkRealtime_);
+}
+
 void TimeController::SaveStillRunning(double aheadSeconds) {
     const std::optional<DateTime> now = StillRunning();
     if (!now || !Services::save) return;
@@ -135,16 +145,16 @@ bool TimeController::ShowOffer(float amount) {
 Routine TimeController::GetTimeOfflineearningOnPause() {
     // All of it before the first wait, inside the pause's own save moment: the game does not run
     // while it is away, so an answer to a request sent now would be read only after the return
-    // and would date the return, not the leaving. The network clock's running moment is the
-    // leaving moment; before any network time is known, the device's UTC time stands in.
+    // and would date the return, not the leaving. The leaving moment is the network time last
+    // read moved on by the seconds since; before this run has read one, the device's UTC time.
     ++pauses_;
     away_ = true;
-    if (!stillRunningBase_) {
-        LogInfo("No network time yet; the device's UTC time marks the leaving");
-        SetStillRunning(WholeSecondUp(scene().clock().UtcNow()));
-    }
+    const DateTime deviceNow = scene().clock().UtcNow();
+    if (!stillRunningBase_) SetStillRunning(WholeSecondUp(deviceNow));
     SaveStillRunning(0);
-    LastTime = NetworkTime::DeviceText(WholeSecondUp(*StillRunning()));
+    const std::optional<DateTime> networkNow = NetworkNow();
+    if (!networkNow) LogInfo("No network time yet; the device's UTC time marks the leaving");
+    LastTime = NetworkTime::DeviceText(networkNow.value_or(deviceNow));
     if (Services::save) Services::save->SaveString(Statics::LastTime, LastTime);
     co_return;
 }
@@ -168,6 +178,7 @@ Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
         NetworkTimeResult now;
         co_await NetworkTime::Fetch(now, leftAt);
         LastTime = now.text;
+        if (now.fromNetwork) SetNetworkNow(now.time);
     }
     if (Services::save) Services::save->SaveString(Statics::LastTime, LastTime);
 }
@@ -218,6 +229,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     const DateTime runningNow = now.time.AddSeconds(1.0 + (realNow - now.askedAt));
     const std::optional<DateTime> running = StillRunning();
     SetStillRunning(running && *running > runningNow ? *running : runningNow);
+    SetNetworkNow(now.time.AddSeconds(realNow - now.answeredAt));
 
     float added = 0.0f;
     if (start) {

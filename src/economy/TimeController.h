@@ -71,6 +71,8 @@ class TimeController : public Component {
   private:
     void Load();
     void SetStillRunning(DateTime at);
+    void SetNetworkNow(DateTime at);
+    std::optional<DateTime> NetworkNow() const;
     // Written ahead by `aheadSeconds` (rounded up to the whole second): the game promises to
     // write it again before that much play has passed.
     void SaveStillRunning(double aheadSeconds);
@@ -84,6 +86,9 @@ class TimeController : public Component {
 
     std::optional<DateTime> stillRunningBase_;
     double stillRunningRealtime_ = 0;
+    // The last network time this run has read, and when: the network's "now" without a request.
+    std::optional<DateTime> networkBase_;
+    double networkRealtime_ = 0;
     float offer_ = 0.0f;
     Ref<OfflineEarning> panel_;
     bool away_ = false; // between a pause and the next return
