@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Atlas.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -26,10 +27,14 @@ std::vector<std::string>& LayerNames() {
     return names;
 }
 
-Uint8 ToByte(float v) { return Uint8(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return Uint8(std::lround(Clamp01(v) * 255.0f));
+}
 } // namespace
 
-void SortingLayers::SetOrder(const std::vector<std::string>& names) { LayerNames() = names; }
+void SortingLayers::SetOrder(const std::vector<std::string>& names) {
+    LayerNames() = names;
+}
 int SortingLayers::Id(const std::string& name) {
     auto& names = LayerNames();
     auto it = std::find(names.begin(), names.end(), name);
@@ -53,9 +58,12 @@ struct Renderer::Impl {
     std::vector<SDL_Rect> clipStack;
 
     ~Impl() {
-        for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
-        for (SDL_Texture* t : pages) SDL_DestroyTexture(t);
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        for (auto& [k, t] : texts)
+            SDL_DestroyTexture(t.tex);
+        for (SDL_Texture* t : pages)
+            SDL_DestroyTexture(t);
+        for (auto& [k, f] : fonts)
+            TTF_CloseFont(f);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
@@ -65,7 +73,8 @@ struct Renderer::Impl {
         auto key = std::make_pair(size, bold);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
-        const std::string path = std::string(MF_FONT_DIR) + (bold ? "/LeagueSpartan-Bold.otf" : "/LeagueSpartan-Medium.otf");
+        const std::string path =
+            std::string(MF_FONT_DIR) + (bold ? "/LeagueSpartan-Bold.otf" : "/LeagueSpartan-Medium.otf");
         TTF_Font* f = TTF_OpenFont(path.c_str(), size);
         if (!f) LogWarning("font {} at {}: {}", path, size, TTF_GetError());
         fonts[key] = f;
@@ -84,16 +93,19 @@ struct Renderer::Impl {
         TTF_Font* font = Font(px, t.bold);
         if (!font || t.text.empty()) return nullptr;
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), white, Uint32(wrapWidth))
-                                       : TTF_RenderUTF8_Blended(font, t.text.c_str(), white);
+        SDL_Surface* s = wrapWidth > 0
+                             ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), white, Uint32(wrapWidth))
+                             : TTF_RenderUTF8_Blended(font, t.text.c_str(), white);
         if (!s) return nullptr;
         if (t.outline) {
             // A soft dark edge: the same glyphs in black, stamped around the white ones.
             const SDL_Color black{20, 12, 30, 255};
-            SDL_Surface* o = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), black, Uint32(wrapWidth))
-                                           : TTF_RenderUTF8_Blended(font, t.text.c_str(), black);
+            SDL_Surface* o =
+                wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), black, Uint32(wrapWidth))
+                              : TTF_RenderUTF8_Blended(font, t.text.c_str(), black);
             const int e = std::max(2, px / 14);
-            SDL_Surface* both = SDL_CreateRGBSurfaceWithFormat(0, s->w + 2 * e, s->h + 2 * e, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* both =
+                SDL_CreateRGBSurfaceWithFormat(0, s->w + 2 * e, s->h + 2 * e, 32, SDL_PIXELFORMAT_ARGB8888);
             if (o && both) {
                 SDL_SetSurfaceBlendMode(o, SDL_BLENDMODE_BLEND);
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -139,8 +151,8 @@ struct Renderer::Impl {
         SDL_SetTextureAlphaMod(tex, ToByte(c.a));
     }
 
-    bool DrawSpriteAt(const std::string& name, Vec2 screenPivot, Vec2 scale, float rotationDeg, Color c, bool flipX,
-                      Vec2 drawSize) {
+    bool DrawSpriteAt(const std::string& name, Vec2 screenPivot, Vec2 scale, float rotationDeg, Color c,
+                      bool flipX, Vec2 drawSize) {
         const SpriteInfo* s = atlas ? atlas->Find(name) : nullptr;
         if (!s || s->page >= int(pages.size()) || !pages[size_t(s->page)]) return false;
         SDL_Texture* tex = pages[size_t(s->page)];
@@ -262,9 +274,15 @@ struct Renderer::Impl {
         if (rect) {
             y = rect->y + (rect->h - float(c->h)) / 2;
             switch (t.align) {
-            case TextAlign::Left: x = rect->x; break;
-            case TextAlign::Right: x = rect->x + rect->w - float(c->w); break;
-            default: x = rect->x + (rect->w - float(c->w)) / 2; break;
+            case TextAlign::Left:
+                x = rect->x;
+                break;
+            case TextAlign::Right:
+                x = rect->x + rect->w - float(c->w);
+                break;
+            default:
+                x = rect->x + (rect->w - float(c->w)) / 2;
+                break;
             }
         } else {
             x = center.x - float(c->w) / 2;
@@ -309,14 +327,15 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     if (!InitVideoAndFonts(error)) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    r->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    r->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!r->impl_->window) {
         if (error) *error = std::string("window: ") + SDL_GetError();
         return nullptr;
     }
     r->impl_->renderer = SDL_CreateRenderer(r->impl_->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!r->impl_->renderer) r->impl_->renderer = SDL_CreateRenderer(r->impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->impl_->renderer)
+        r->impl_->renderer = SDL_CreateRenderer(r->impl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!r->impl_->renderer) {
         if (error) *error = std::string("renderer: ") + SDL_GetError();
         return nullptr;
@@ -343,7 +362,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(std::string* error) {
 
 bool Renderer::LoadTextures(const Atlas& atlas, std::string* error) {
     impl_->atlas = &atlas;
-    for (SDL_Texture* t : impl_->pages) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : impl_->pages)
+        SDL_DestroyTexture(t);
     impl_->pages.clear();
     bool ok = true;
     for (const std::string& page : atlas.pages()) {
@@ -369,7 +389,8 @@ struct WorldItem {
     const Graphic* g;
 };
 
-void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<const GameObject*>& canvases) {
+void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<const GameObject*>& canvases,
+                  const GameObject*& camera) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     if (o->GetComponent<Canvas>()) {
         canvases.push_back(o);
@@ -377,12 +398,14 @@ void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<
     }
     for (auto& c : o->components()) {
         if (!c->enabled()) continue;
+        if (!camera && dynamic_cast<const Camera*>(c.get())) camera = o;
         if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
             out.push_back({s->sortingLayer, s->orderInLayer, out.size(), o, s});
         else if (auto* t = dynamic_cast<const Text*>(c.get()))
             out.push_back({1 << 20, 0, out.size(), o, t}); // world texts float over everything
     }
-    for (const GameObject* ch : o->children()) CollectWorld(ch, out, canvases);
+    for (const GameObject* ch : o->children())
+        CollectWorld(ch, out, canvases, camera);
 }
 } // namespace
 
@@ -395,18 +418,24 @@ void Renderer::Draw(const Scene& scene) {
 
     std::vector<WorldItem> items;
     std::vector<const GameObject*> canvases;
-    for (const GameObject* r : scene.roots()) CollectWorld(r, items, canvases);
+    const GameObject* camera = nullptr;
+    for (const GameObject* r : scene.roots())
+        CollectWorld(r, items, canvases, camera);
+    // World drawings are seen from the camera; canvases hung in the world (bars over heads) go
+    // with them, the screen's own canvases stay put.
+    const Vec2 view = camera ? camera->position() : Vec2{0, 0};
+    const Vec2 worldShift{-view.x * 100.0f, view.y * 100.0f};
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
     for (const WorldItem& it : items) {
-        const Vec2 screen = WorldToScreen(it.obj->position());
+        const Vec2 screen = WorldToScreen(it.obj->position() - view);
         if (auto* s = dynamic_cast<const SpriteRenderer*>(it.g)) {
             if (s->color.a <= 0.001f) continue;
-            if (m.DrawSpriteAt(s->sprite, screen, it.obj->lossyScale(), it.obj->rotation(), s->color, s->flipX,
-                               s->drawSize))
+            if (m.DrawSpriteAt(s->sprite, screen, it.obj->lossyScale(), it.obj->rotation(), s->color,
+                               s->flipX, s->drawSize))
                 ++stats_.sprites;
         } else if (auto* t = dynamic_cast<const Text*>(it.g)) {
             m.DrawText(*t, nullptr, screen, std::fabs(it.obj->lossyScale().y));
@@ -417,7 +446,7 @@ void Renderer::Draw(const Scene& scene) {
     std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
         return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
     });
-    std::function<void(const GameObject*)> drawUi = [&](const GameObject* o) {
+    std::function<void(const GameObject*, Vec2)> drawUi = [&](const GameObject* o, Vec2 shift) {
         if (!o->activeSelf() || o->IsDestroyed()) return;
         const RectTransform* rt = o->rectTransform();
         const float pxScale = std::fabs(o->lossyScale().y) * 100.0f;
@@ -425,29 +454,36 @@ void Renderer::Draw(const Scene& scene) {
             if (!c->enabled()) continue;
             if (auto* img = dynamic_cast<const Image*>(c.get())) {
                 if (rt) {
-                    m.DrawImage(*img, rt->ScreenRect());
+                    Rect r = rt->ScreenRect();
+                    r.x += shift.x;
+                    r.y += shift.y;
+                    m.DrawImage(*img, r);
                     ++stats_.images;
                 }
             } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
                 if (rt) {
-                    const Rect r = rt->ScreenRect();
+                    Rect r = rt->ScreenRect();
+                    r.x += shift.x;
+                    r.y += shift.y;
                     m.DrawText(*t, &r, {}, pxScale);
                 } else {
-                    m.DrawText(*t, nullptr, WorldToScreen(o->position()), pxScale);
+                    m.DrawText(*t, nullptr, WorldToScreen(o->position()) + shift, pxScale);
                 }
                 ++stats_.texts;
             } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                m.DrawSpriteAt(s->sprite, WorldToScreen(o->position()), o->lossyScale() * 100.0f, o->rotation(),
-                               s->color, s->flipX, s->drawSize);
+                m.DrawSpriteAt(s->sprite, WorldToScreen(o->position()) + shift, o->lossyScale() * 100.0f,
+                               o->rotation(), s->color, s->flipX, s->drawSize);
                 ++stats_.sprites;
             }
         }
         const bool clip = rt && o->GetComponent<RectMask>();
         if (clip) m.PushClip(rt->ScreenRect());
-        for (const GameObject* ch : o->children()) drawUi(ch);
+        for (const GameObject* ch : o->children())
+            drawUi(ch, shift);
         if (clip) m.PopClip();
     };
-    for (const GameObject* c : canvases) drawUi(c);
+    for (const GameObject* c : canvases)
+        drawUi(c, c->parent() ? worldShift : Vec2{0, 0});
     m.PurgeTexts();
 }
 
