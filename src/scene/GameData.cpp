@@ -17,6 +17,7 @@ using nlohmann::json;
 constexpr float ScreenWidth = 1080.0f;
 constexpr float ScreenHeight = 1920.0f;
 constexpr size_t MinimumTiles = 13; // the board can open 13 tiles
+constexpr size_t MinimumZombieTemplates = 13;
 
 // Reads fields of one file and remembers the first thing wrong with it. Every reader returns
 // false once an error is known, so a caller can chain them with && and stop at the first.
@@ -27,8 +28,9 @@ class FieldReader {
     const std::string& Error() const { return error_; }
 
     bool Fail(const std::string& path, const std::string& what) {
-        if (error_.empty()) error_ = path.empty() ? fmt::format("{}: {}", file_, what)
-                                                  : fmt::format("{}: {}: {}", file_, path, what);
+        if (error_.empty())
+            error_ = path.empty() ? fmt::format("{}: {}", file_, what)
+                                  : fmt::format("{}: {}: {}", file_, path, what);
         return false;
     }
 
@@ -42,7 +44,8 @@ class FieldReader {
         if (!error_.empty()) return false;
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool known = false;
-            for (std::string_view k : keys) known = known || it.key() == k;
+            for (std::string_view k : keys)
+                known = known || it.key() == k;
             if (!known) return Fail(Join(path, it.key()), "unknown field");
         }
         return true;
@@ -92,7 +95,8 @@ class FieldReader {
         const double d = v.get<double>();
         if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return Fail(path, "number out of range");
         if (strictly ? !(d > min) : !(d >= min))
-            return Fail(path, fmt::format("expected a number {} {}", strictly ? "above" : "of at least", min));
+            return Fail(path,
+                        fmt::format("expected a number {} {}", strictly ? "above" : "of at least", min));
         out = static_cast<float>(d);
         return true;
     }
@@ -131,7 +135,8 @@ class FieldReader {
         const std::string p = Join(path, key);
         if (v->size() != 3) return Fail(p, "expected three numbers [x, y, z]");
         for (size_t i = 0; i < 3; ++i) {
-            if (!Float((*v)[i], Index(p, i), out[i], -std::numeric_limits<double>::max(), false)) return false;
+            if (!Float((*v)[i], Index(p, i), out[i], -std::numeric_limits<double>::max(), false))
+                return false;
         }
         return true;
     }
@@ -199,8 +204,8 @@ bool ReadUnit(FieldReader& r, const json& u, const std::string& path, size_t ind
     return r.Float(u, path, "price", out.price, 0.0, true) &&
            r.UInt64(u, path, "earningPerSecond", out.earningPerSecond) &&
            r.Float(u, path, "damage", out.damage, 0.0, true) &&
-           r.Float(u, path, "rateOfFire", out.rateOfFire, 0.0, true) && r.Text(u, path, "sprite", out.sprite) &&
-           r.Float(u, path, "scale", out.scale, 0.0, true) &&
+           r.Float(u, path, "rateOfFire", out.rateOfFire, 0.0, true) &&
+           r.Text(u, path, "sprite", out.sprite) && r.Float(u, path, "scale", out.scale, 0.0, true) &&
            r.Vector3(u, path, "positionOnTile", out.positionOnTile) &&
            r.Text(u, path, "startShootingParticle", out.startShootingParticle) &&
            r.Text(u, path, "hitZombieParticle", out.hitZombieParticle);
@@ -213,8 +218,8 @@ bool ReadUnits(const std::string& file, std::vector<UnitData>& units, std::strin
     const json* list = nullptr;
     bool ok = r.OnlyKeys(*doc, "", {"units"}) && r.Array(*doc, "", "units", list);
     if (ok && list->size() != size_t(UnitTypeCount))
-        ok = r.Fail("units", fmt::format("expected {} entries, one per level, found {}", UnitTypeCount,
-                                         list->size()));
+        ok = r.Fail("units",
+                    fmt::format("expected {} entries, one per level, found {}", UnitTypeCount, list->size()));
     for (size_t i = 0; ok && i < list->size(); ++i) {
         UnitData unit;
         ok = ReadUnit(r, (*list)[i], FieldReader::Index("units", i), i, unit);
@@ -234,7 +239,8 @@ bool ReadBoard(FieldReader& r, const json& b, BoardLayout& out) {
         return false;
     const std::string tilesPath = FieldReader::Join(path, "tiles");
     if (tiles->size() < MinimumTiles)
-        return r.Fail(tilesPath, fmt::format("expected at least {} tiles, found {}", MinimumTiles, tiles->size()));
+        return r.Fail(tilesPath,
+                      fmt::format("expected at least {} tiles, found {}", MinimumTiles, tiles->size()));
     for (size_t i = 0; i < tiles->size(); ++i) {
         ScreenPoint p;
         if (!r.Point((*tiles)[i], FieldReader::Index(tilesPath, i), p)) return false;
@@ -283,7 +289,8 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
          r.OnlyKeys(*o, "TimeController", {"watchedVideoCountSpinSistem"}) &&
          r.Int32(*o, "TimeController", "watchedVideoCountSpinSistem", s.watchedVideoCountSpinSistem, 0, 3);
     // Four houses.
-    ok = ok && r.Object(d, "", "UnitsFieldCombat", o) && r.OnlyKeys(*o, "UnitsFieldCombat", {"houseNumber"}) &&
+    ok = ok && r.Object(d, "", "UnitsFieldCombat", o) &&
+         r.OnlyKeys(*o, "UnitsFieldCombat", {"houseNumber"}) &&
          r.Int32(*o, "UnitsFieldCombat", "houseNumber", s.houseNumber, 1, 4);
     ok = ok && r.Object(d, "", "TutorialSistem", o) &&
          r.OnlyKeys(*o, "TutorialSistem", {"TutorialSistemIsFinished", "StartWaveTutorial"}) &&
@@ -312,6 +319,80 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     error = r.Error();
     return ok;
 }
+// The game converts a price to float32 and back to whole coins; above this it would not come back.
+constexpr uint64_t MaximumZombiePrice = 1'000'000'000'000'000'000ull;
+
+// A curve: [[time, value], ...] with the times rising, every value at least min (or above it
+// when strictly is set).
+bool ReadCurve(FieldReader& r, const json& obj, const std::string& path, std::string_view key, Curve& out,
+               double min, bool strictly) {
+    const json* keys = nullptr;
+    if (!r.Array(obj, path, key, keys)) return false;
+    const std::string p = FieldReader::Join(path, key);
+    if (keys->empty()) return r.Fail(p, "expected at least one key [time, value]");
+    std::vector<CurveKey> outKeys;
+    for (size_t i = 0; i < keys->size(); ++i) {
+        const json& k = (*keys)[i];
+        const std::string kp = FieldReader::Index(p, i);
+        if (!k.is_array() || k.size() != 2) return r.Fail(kp, "expected a key [time, value]");
+        CurveKey ck;
+        if (!r.Float(k[0], FieldReader::Index(kp, 0), ck.time, -double(FLT_MAX), false) ||
+            !r.Float(k[1], FieldReader::Index(kp, 1), ck.value, min, strictly))
+            return false;
+        if (!outKeys.empty() && !(ck.time > outKeys.back().time))
+            return r.Fail(FieldReader::Index(kp, 0), "expected a time after the previous key's");
+        outKeys.push_back(ck);
+    }
+    out = Curve(std::move(outKeys));
+    return true;
+}
+
+bool ReadZombieTemplate(FieldReader& r, const json& z, const std::string& path, ZombieTemplateData& out) {
+    if (!z.is_object()) return r.Fail(path, "expected an object");
+    if (!r.OnlyKeys(z, path, {"name", "Price", "Health", "Speed"}) || !r.Text(z, path, "name", out.name) ||
+        !r.UInt64(z, path, "Price", out.Price))
+        return false;
+    if (out.Price > MaximumZombiePrice)
+        return r.Fail(FieldReader::Join(path, "Price"),
+                      fmt::format("expected at most {}", MaximumZombiePrice));
+    return r.Float(z, path, "Health", out.Health, 0.0, true) &&
+           r.Float(z, path, "Speed", out.Speed, 0.0, true);
+}
+
+bool ReadZombies(const std::string& file, ZombieData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    const json* list = nullptr;
+    bool ok = r.OnlyKeys(d, "", {"Zombies", "Spawner"}) && r.Object(d, "", "Zombies", o) &&
+              r.OnlyKeys(*o, "Zombies", {"scale", "templates"}) &&
+              r.Float(*o, "Zombies", "scale", out.scale, 0.0, true) &&
+              r.Array(*o, "Zombies", "templates", list);
+    // The spawner's reference zombie is template ReachLevel / 3 rounded: 13 for the 35 levels.
+    if (ok && list->size() < MinimumZombieTemplates)
+        ok = r.Fail("Zombies.templates", fmt::format("expected at least {} templates, found {}",
+                                                     MinimumZombieTemplates, list->size()));
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        ZombieTemplateData z;
+        const std::string path = FieldReader::Index("Zombies.templates", i);
+        ok = ReadZombieTemplate(r, (*list)[i], path, z);
+        for (size_t j = 0; ok && j < out.templates.size(); ++j)
+            if (out.templates[j].name == z.name)
+                ok = r.Fail(FieldReader::Join(path, "name"),
+                            fmt::format("\"{}\" is already templates[{}]", z.name, j));
+        out.templates.push_back(std::move(z));
+    }
+    ok = ok && r.Object(d, "", "Spawner", o) &&
+         r.OnlyKeys(*o, "Spawner", {"VremeSpawnovanja", "VremeSpawnovanjaBrojZombija", "MinOffset"}) &&
+         ReadCurve(r, *o, "Spawner", "VremeSpawnovanja", out.VremeSpawnovanja, 0.0, true) &&
+         ReadCurve(r, *o, "Spawner", "VremeSpawnovanjaBrojZombija", out.VremeSpawnovanjaBrojZombija,
+                   -double(FLT_MAX), false) &&
+         ReadCurve(r, *o, "Spawner", "MinOffset", out.MinOffset, 0.0, false);
+    error = r.Error();
+    return ok;
+}
 } // namespace
 
 GameDataResult LoadGameData(const std::string& dataDir) {
@@ -320,6 +401,7 @@ GameDataResult LoadGameData(const std::string& dataDir) {
     GameData data;
     if (!ReadUnits(dir + "units.json", data.units, result.error)) return result;
     if (!ReadGame(dir + "game.json", data, result.error)) return result;
+    if (!ReadZombies(dir + "zombies.json", data.zombies, result.error)) return result;
     result.data = std::move(data);
     return result;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The values the scene is built from, read from data/units.json (the 35-level catalog) and
-// data/game.json (start values, switches, timings and the board layout). Every field is checked
+// The values the scene is built from, read from data/units.json (the 35-level catalog),
+// data/game.json (start values, switches, timings and the board layout) and data/zombies.json
+// (the zombie templates and the spawner's curves). Every field is checked
 // when it is read, so a bad edit of a data file stops the game at start with a message that names
 // the file and the field, instead of a half-built scene.
 #include "board/BoardData.h"
+#include "defence/ZombieData.h"
 #include "state/StartValues.h"
 
 #include <optional>
@@ -18,16 +20,17 @@ struct GameData {
     UnitSpawnerTimings unitSpawner;
     BoxData box;
     BoardLayout board;
+    ZombieData zombies;
 };
 
 struct GameDataResult {
-    std::optional<GameData> data; // set when both files are complete and valid
+    std::optional<GameData> data; // set when every file is complete and valid
     std::string error;            // otherwise: "<file>: <field>: <what is wrong>"
 
     explicit operator bool() const { return data.has_value(); }
 };
 
-// Reads dataDir/units.json and dataDir/game.json. Never throws; the first problem found is
-// reported and nothing is returned.
+// Reads dataDir/units.json, dataDir/game.json and dataDir/zombies.json. Never throws; the first
+// problem found is reported and nothing is returned.
 GameDataResult LoadGameData(const std::string& dataDir);
 } // namespace mf

@@ -29,17 +29,20 @@ class DataFolder {
         fs::create_directories(dir_);
         units_ = ReadJson(fs::path(MF_DATA_DIR) / "units.json");
         game_ = ReadJson(fs::path(MF_DATA_DIR) / "game.json");
+        zombies_ = ReadJson(fs::path(MF_DATA_DIR) / "zombies.json");
     }
     ~DataFolder() { fs::remove_all(dir_); }
 
     json& units() { return units_; }
     json& game() { return game_; }
+    json& zombies() { return zombies_; }
     std::string dir() const { return dir_.string(); }
     std::string file(const char* name) const { return (dir_ / name).string(); }
 
     void Write() const {
         std::ofstream(dir_ / "units.json") << units_.dump(2);
         std::ofstream(dir_ / "game.json") << game_.dump(2);
+        std::ofstream(dir_ / "zombies.json") << zombies_.dump(2);
     }
     void WriteRaw(const char* name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
 
@@ -47,6 +50,7 @@ class DataFolder {
     fs::path dir_;
     json units_;
     json game_;
+    json zombies_;
 };
 } // namespace
 
@@ -64,7 +68,8 @@ TEST(GameData, TheShippedDataLoads) {
         EXPECT_GT(higher.price, lower.price) << "level " << i + 1;
         // A merge must pay: the result earns and shoots more than the two units it replaces...
         EXPECT_GT(higher.earningPerSecond, 2 * lower.earningPerSecond) << "level " << i + 1;
-        EXPECT_GT(higher.damage * higher.rateOfFire, 2 * lower.damage * lower.rateOfFire) << "level " << i + 1;
+        EXPECT_GT(higher.damage * higher.rateOfFire, 2 * lower.damage * lower.rateOfFire)
+            << "level " << i + 1;
         // ...while buying it outright grows dearer faster than it earns.
         EXPECT_GT(higher.price / float(higher.earningPerSecond), lower.price / float(lower.earningPerSecond))
             << "level " << i + 1;
@@ -80,7 +85,8 @@ TEST(GameData, TheShippedDataLoads) {
     ASSERT_EQ(data.board.tiles.size(), 13u);
     for (const mf::ScreenPoint& t : data.board.tiles) {
         EXPECT_GT(t.y - data.board.tileSize / 2, 960.0f) << "tiles stay in the lower half";
-        EXPECT_LT(t.y + data.board.tileSize / 2, data.board.createButton.y - 100.0f) << "room for the buy button";
+        EXPECT_LT(t.y + data.board.tileSize / 2, data.board.createButton.y - 100.0f)
+            << "room for the buy button";
         EXPECT_GE(t.x - data.board.tileSize / 2, 0.0f);
         EXPECT_LE(t.x + data.board.tileSize / 2, 1080.0f);
     }
@@ -112,11 +118,15 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
          "units[2].prise: unknown field"},
         {"short catalog", [](json& u, json&) { u["units"].erase(34); }, "units.json",
          "units: expected 35 entries, one per level, found 34"},
-        {"bad position", [](json& u, json&) { u["units"][1]["positionOnTile"] = json::array({0, 1}); },
+        {"bad position",
+         [](json& u, json&) {
+             u["units"][1]["positionOnTile"] = json::array({0, 1});
+         },
          "units.json", "units[1].positionOnTile: expected three numbers"},
         {"switch as number", [](json&, json& g) { g["SceneController"]["SavingEnabled"] = 1; }, "game.json",
          "SceneController.SavingEnabled: expected true or false"},
-        {"missing section", [](json&, json& g) { g.erase("BufferPrice"); }, "game.json", "BufferPrice: missing"},
+        {"missing section", [](json&, json& g) { g.erase("BufferPrice"); }, "game.json",
+         "BufferPrice: missing"},
         {"fifth house", [](json&, json& g) { g["UnitsFieldCombat"]["houseNumber"] = 5; }, "game.json",
          "UnitsFieldCombat.houseNumber: expected a whole number from 1 to 4"},
         {"intervals crossed", [](json&, json& g) { g["UnitSpawner"]["MaximumInterval"] = 1; }, "game.json",
@@ -125,8 +135,8 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
          "Board.tiles: expected at least 13 tiles, found 12"},
         {"tile off screen", [](json&, json& g) { g["Board"]["tiles"][6]["x"] = 2000; }, "game.json",
          "Board.tiles[6].x: off the 1080 px wide screen"},
-        {"tiles overlap", [](json&, json& g) { g["Board"]["tiles"][9] = g["Board"]["tiles"][2]; }, "game.json",
-         "Board.tiles[9]: overlaps tiles[2]"},
+        {"tiles overlap", [](json&, json& g) { g["Board"]["tiles"][9] = g["Board"]["tiles"][2]; },
+         "game.json", "Board.tiles[9]: overlaps tiles[2]"},
     };
     for (const Case& c : cases) {
         DataFolder folder;
@@ -145,7 +155,8 @@ TEST(GameData, UnreadableFilesAreReportedNotThrown) {
     folder.WriteRaw("units.json", "{ \"units\": [ { \"type\": \"First\", ");
     mf::GameDataResult result = mf::LoadGameData(folder.dir());
     EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find(folder.file("units.json") + ": not valid JSON"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(folder.file("units.json") + ": not valid JSON"), std::string::npos)
+        << result.error;
 
     folder.Write();
     folder.WriteRaw("game.json", "[1, 2, 3]");
@@ -157,4 +168,65 @@ TEST(GameData, UnreadableFilesAreReportedNotThrown) {
     result = mf::LoadGameData(folder.dir());
     EXPECT_NE(result.error.find(folder.file("game.json") + ": cannot open the file"), std::string::npos)
         << result.error;
+}
+
+TEST(GameData, TheZombieFileIsCheckedLikeTheOthers) {
+    {
+        // The shipped street: one template per rig of the art, dearer and tougher up the ladder.
+        const mf::GameDataResult shipped = mf::LoadGameData(MF_DATA_DIR);
+        ASSERT_TRUE(shipped) << shipped.error;
+        const mf::ZombieData& z = shipped.data->zombies;
+        ASSERT_EQ(z.templates.size(), 13u);
+        for (size_t i = 1; i < z.templates.size(); ++i) {
+            EXPECT_GT(z.templates[i].Price, z.templates[i - 1].Price) << i;
+            EXPECT_GT(z.templates[i].Health, z.templates[i - 1].Health) << i;
+        }
+        EXPECT_GT(z.VremeSpawnovanja.Evaluate(0), z.VremeSpawnovanja.Evaluate(1000))
+            << "a full buffer sends sooner";
+        DataFolder untouched;
+        untouched.Write();
+        EXPECT_TRUE(mf::LoadGameData(untouched.dir())) << "the copy loads as the original";
+    }
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"misspelt key", [](json& z) { z["Zombies"]["templates"][3]["Helth"] = 5; },
+         "Zombies.templates[3].Helth: unknown field"},
+        {"twelve templates", [](json& z) { z["Zombies"]["templates"].erase(12); },
+         "Zombies.templates: expected at least 13 templates, found 12"},
+        {"one name twice", [](json& z) { z["Zombies"]["templates"][5]["name"] = "zombie_02"; },
+         "Zombies.templates[5].name: \"zombie_02\" is already templates[1]"},
+        {"fractional price", [](json& z) { z["Zombies"]["templates"][0]["Price"] = 2.5; },
+         "Zombies.templates[0].Price: expected a whole number"},
+        {"price past float",
+         [](json& z) { z["Zombies"]["templates"][12]["Price"] = 18000000000000000000ull; },
+         "Zombies.templates[12].Price: expected at most"},
+        {"no health", [](json& z) { z["Zombies"]["templates"][2]["Health"] = 0; },
+         "Zombies.templates[2].Health: expected a number above 0"},
+        {"missing curve", [](json& z) { z["Spawner"].erase("MinOffset"); }, "Spawner.MinOffset: missing"},
+        {"empty curve", [](json& z) { z["Spawner"]["VremeSpawnovanja"] = json::array(); },
+         "Spawner.VremeSpawnovanja: expected at least one key"},
+        {"times not rising", [](json& z) { z["Spawner"]["VremeSpawnovanja"][2][0] = 1; },
+         "Spawner.VremeSpawnovanja[2][0]: expected a time after the previous key's"},
+        {"key of three",
+         [](json& z) {
+             z["Spawner"]["MinOffset"][0] = json::array({0, 1, 2});
+         },
+         "Spawner.MinOffset[0]: expected a key [time, value]"},
+        {"negative spread", [](json& z) { z["Spawner"]["MinOffset"][1][1] = -1; },
+         "Spawner.MinOffset[1][1]: expected a number of at least 0"},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        c.breakIt(folder.zombies());
+        folder.Write();
+        const mf::GameDataResult result = mf::LoadGameData(folder.dir());
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.error.rfind(folder.file("zombies.json") + ": ", 0), 0u)
+            << c.what << ": " << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    }
 }
