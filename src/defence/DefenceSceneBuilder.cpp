@@ -1,30 +1,188 @@
 #include "defence/DefenceSceneBuilder.h"
 
 #include "board/HitBox.h"
+#include "defence/HealthBar.h"
+#include "defence/SOS_Call.h"
+#include "defence/ShowDamageText.h"
 #include "defence/Spawner.h"
 #include "defence/UnitsFieldCombat.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieScript.h"
+#include "platform/Log.h"
+#include "platform/anim/HurtFlash.h"
+#include "platform/anim/RagdollLauncher.h"
+#include "platform/anim/Skeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Paths.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 namespace mf {
 namespace {
 constexpr float kWorldHalfHeight = 9.6f;
 
-// The street: its picture, the zombies' parent and where they come from, and the zombie spawner.
-void BuildStreet(Scene& s, const SceneRoots& roots) {
+// The street's ground line, world units: the road a little below the kerb, where zombies walk.
+constexpr float kWalkLineY = 1.7f;
+// The floor the ragdolls and the projectiles land on lies just under the lowest feet (wave
+// zombies walk up to 0.1 below the line).
+constexpr float kFloorTop = kWalkLineY - 0.12f;
+// The zombies come in from beyond the right edge of the screen (their parent's x 540).
+constexpr float kSpawnX = 620.0f;
+constexpr int kDamageTexts = 24;
+constexpr int kHealthBarWidth = 100, kHealthBarHeight = 18;
+
+// What a zombie of this rig takes up in its own units, at the first pose of its walk.
+Rect Outline(const Skeleton& sk) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (size_t i = 0; i < sk.bones().size(); ++i) {
+        const Rect r = sk.BoneRect(i);
+        if (r.w <= 0 || r.h <= 0) continue;
+        const GameObject* bone = sk.bones()[i];
+        const float a = bone->localRotation * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
+        for (Vec2 p :
+             {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+            const Vec2 q = bone->localPosition + Vec2{p.x * c - p.y * sn, p.x * sn + p.y * c};
+            x0 = any ? std::min(x0, q.x) : q.x;
+            x1 = any ? std::max(x1, q.x) : q.x;
+            y0 = any ? std::min(y0, q.y) : q.y;
+            y1 = any ? std::max(y1, q.y) : q.y;
+            any = true;
+        }
+    }
+    return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{-0.4f, 0, 0.8f, 2.6f};
+}
+
+// One zombie of the "Zombies" folder. The root carries the script, the skeleton (walk, renderer
+// and ragdoll), a kinematic body and the "Zombie" collider; child 0 holds the bones, child 1 is
+// the health bar, a small canvas of its own so its fill can be cut like the UI's.
+Template ZombieTemplateFor(const ZombieTemplateData& z, std::shared_ptr<const SkeletonRig> rig, float scale) {
+    return Template{
+        z.name, [z, rig, scale](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject(z.name, parent);
+            root->tag = "Zombie";
+            root->layer = DefenceSceneBuilder::ZombieLayer;
+            root->localScale = {scale, scale};
+            auto* script = root->AddComponent<ZombieScript>();
+            script->property.Price = z.Price;
+            script->property.Health = z.Health;
+            script->property.Speed = z.Speed;
+            auto* sk = root->AddComponent<Skeleton>();
+            if (rig) sk->Build(*rig);
+            sk->SetSorting(SortingLayers::Id("Zombies"), 0);
+            sk->SetAnimation("walk", true);
+            // The legs keep pace with the feet: the walk cycle was drawn for 0.45.
+            sk->timeScale = std::clamp(z.Speed / 0.45f, 0.6f, 1.6f);
+            root->AddComponent<Rigidbody2D>(BodyType::Kinematic);
+            // The body without the arms that swing out: what a projectile should hit.
+            const Rect outline = Outline(*sk);
+            const float w = std::min(outline.w * 0.6f, 0.9f);
+            root->AddComponent<BoxCollider2D>(Vec2{w, outline.y + outline.h},
+                                              Vec2{0.0f, (outline.y + outline.h) / 2.0f});
+            root->AddComponent<HurtFlash>();
+            auto* launcher = root->AddComponent<RagdollLauncher>();
+            launcher->launchVelocity = {3.0f, 7.0f};
+            launcher->spin = 240.0f;
+
+            GameObject* bar = s.CreateObject("HealthBar", root);
+            bar->localPosition = {0.0f, outline.y + outline.h + 0.18f};
+            bar->localScale = {0.01f / scale, 0.01f / scale}; // a canvas pixel is a screen pixel
+            bar->AddComponent<RectTransform>(Vec2{float(kHealthBarWidth), float(kHealthBarHeight)});
+            bar->AddComponent<Canvas>()->sortingOrder = -1; // under the main screen's UI
+            bar->AddComponent<HealthBar>();
+            GameObject* back =
+                MakeImage(s, bar, "Bar", "health_back", {float(kHealthBarWidth), float(kHealthBarHeight)},
+                          {0, 0}, Color::Rgb(30, 20, 34));
+            back->GetComponent<Image>()->raycastTarget = false;
+            GameObject* fill = MakeImage(s, back, "Fill", "health_fill",
+                                         {float(kHealthBarWidth - 8), float(kHealthBarHeight - 8)}, {0, 0},
+                                         Color::Rgb(220, 60, 50));
+            fill->GetComponent<Image>()->raycastTarget = false;
+            back->SetActive(false);
+            return root;
+        }};
+}
+
+// The zombies' rigs from the built art, read once for all the templates.
+std::vector<std::shared_ptr<const SkeletonRig>> LoadRigs(const std::vector<ZombieTemplateData>& templates) {
+    const std::string path = AssetDir() + "/atlas/rig.json";
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::shared_ptr<const SkeletonRig>> rigs;
+    for (const ZombieTemplateData& z : templates) {
+        auto rig = std::make_shared<SkeletonRig>();
+        std::string error;
+        if (!in || !SkeletonRig::Parse(text.str(), z.name, *rig, &error)) {
+            LogError("zombie '{}' has no rig in {}: {}", z.name, path,
+                     in ? error : "the file cannot be read");
+            rig.reset();
+        }
+        rigs.push_back(std::move(rig));
+    }
+    return rigs;
+}
+
+// The street: its picture, the zombies' parent, where they come from and what they fall on, the
+// zombie templates, the floating texts, and the zombie spawner.
+void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     GameObject* street = s.CreateObject("Street", roots.world);
     street->AddComponent<SpriteRenderer>("background_street", SortingLayers::Id("Background"), 0)
         ->drawSize = {1080, 960};
     street->localPosition = {0, kWorldHalfHeight / 2};
-    s.CreateObject("Spawner", roots.managers)->AddComponent<Spawner>();
+
+    // Scaled 0.01 round the world's origin: its local units are logical pixels from the centre
+    // of the screen, so x -540 is the screen's left edge (the house line) and 540 its right.
+    GameObject* zombies = s.CreateObject("ParentForHealthBar", roots.world);
+    zombies->localScale = {0.01f, 0.01f};
+    GameObject* spawnPoint = s.CreateObject("ObjectForGettingPosition", zombies);
+    spawnPoint->localPosition = {kSpawnX, kWalkLineY * 100.0f};
+    // Child 1: the zombies' draw order counts from the walk line.
+    s.CreateObject("ObjectForSortingLayerZombies", zombies)->localPosition = {0.0f, kWalkLineY * 100.0f};
+
+    GameObject* floor = s.CreateObject("Floor", roots.world);
+    floor->tag = "Floor";
+    floor->layer = DefenceSceneBuilder::FloorLayer;
+    floor->localPosition = {0.0f, kFloorTop - 0.25f};
+    floor->AddComponent<BoxCollider2D>(Vec2{14.0f, 0.5f});
+
+    const auto rigs = LoadRigs(data.templates);
+    for (size_t i = 0; i < data.templates.size(); ++i)
+        s.AddResource("Zombies", ZombieTemplateFor(data.templates[i], rigs[i], data.scale));
+
+    // The floating numbers are world texts over everything; their manager holds them.
+    GameObject* texts = s.CreateObject("ShowDamageText", roots.managers);
+    texts->AddComponent<ShowDamageText>();
+    for (int i = 0; i < kDamageTexts; ++i) {
+        GameObject* t = s.CreateObject("DamageText", texts);
+        auto* label = t->AddComponent<Text>("", 46);
+        label->outline = true;
+        t->SetActive(false);
+    }
+
+    auto* spawner = s.CreateObject("Spawner", roots.managers)->AddComponent<Spawner>();
+    spawner->VremeSpawnovanja = data.VremeSpawnovanja;
+    spawner->VremeSpawnovanjaBrojZombija = data.VremeSpawnovanjaBrojZombija;
+    spawner->MinOffset = data.MinOffset;
+    spawner->TemplateValues = data.templates;
+    spawner->ObjectForGettingPosition = spawnPoint;
+    spawner->ParentForHealthBar = zombies;
+    s.CreateObject("SOS_Call", roots.managers)->AddComponent<SOS_Call>();
 }
 
 // The house with its windows, the shooters and their projectiles, and the combat field.
@@ -45,8 +203,9 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start) {
 }
 } // namespace
 
-void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartValues& start) {
-    BuildStreet(s, roots);
+void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartValues& start,
+                                const ZombieData& zombies) {
+    BuildStreet(s, roots, zombies);
     BuildHouse(s, roots, start);
     s.CreateObject("WaveManager", roots.managers)->AddComponent<WaveManager>();
 }
@@ -54,8 +213,39 @@ void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 void DefenceSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     // The house.
     j["house_level"] = UnitsFieldCombat::Instance ? UnitsFieldCombat::Instance->_houseNumber : 1;
-    // The street.
-    j["zombies_live"] = Spawner::Instance ? Spawner::Instance->CountLiveZombies() : 0;
+    // The street: every zombie under the zombies' parent, the dying ones too, and any live one
+    // that walks elsewhere.
+    const Spawner* spawner = Spawner::Instance;
+    nlohmann::json zombies = nlohmann::json::array();
+    std::vector<const GameObject*> listed;
+    auto add = [&](const GameObject* z, const GameObject* parent) {
+        const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+        if (!script || std::find(listed.begin(), listed.end(), z) != listed.end()) return;
+        listed.push_back(z);
+        const float x = z->parent() == parent || !parent ? z->localPosition.x
+                                                         : parent->InverseTransformPoint(z->position()).x;
+        zombies.push_back({{"kind", z->name},
+                           {"x", x},
+                           {"health", script->property.Health},
+                           {"wave", script->thisIsWaveZombie},
+                           {"dying", script->EnableRagdollCalled}});
+    };
+    if (spawner) {
+        const GameObject* parent = spawner->ParentForHealthBar.get();
+        if (parent)
+            for (const GameObject* z : parent->children())
+                if (!z->IsDestroyed()) add(z, parent);
+        for (const Ref<GameObject>& z : spawner->ZombiesAlredyExist)
+            add(z.get(), parent);
+    }
+    j["zombies"] = zombies;
+    j["zombies_live"] = spawner ? spawner->CountLiveZombies() : 0;
+    const FightStats stats = spawner ? spawner->stats : FightStats{};
+    j["stats"] = {{"shots", stats.shots},
+                  {"hits", stats.hits},
+                  {"kills", stats.kills},
+                  {"passes", stats.passes},
+                  {"coins_from_kills", stats.coins_from_kills}};
     // The waves.
     const WaveManager* waves = WaveManager::Instance;
     j["wave"] = {{"level", waves ? waves->_currentWaveLevel : 1},

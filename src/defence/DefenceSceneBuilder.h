@@ -1,7 +1,9 @@
 #pragma once
-// Builds the street with the house and the place a unit is dropped to go into it, and the
-// defence's managers (combat field, zombie spawner, waves). Writes the house, the zombies and the
-// wave to the state snapshot.
+// Builds the street with the house and the place a unit is dropped to go into it, the zombies'
+// parent, spawn point, floor and templates, and the defence's managers (combat field, zombie
+// spawner, waves, the SOS call, the floating texts). Writes the house, the zombies, the fight
+// counters and the wave to the state snapshot.
+#include "defence/ZombieData.h"
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"
 
@@ -12,7 +14,12 @@ class Scene;
 
 class DefenceSceneBuilder {
   public:
-    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start);
+    // Physics layers of the street (projectiles fly on 8; spent ones and dying zombies lie on
+    // 11, which the scene controller keeps from meeting 8, 10, 11, 12 and 14).
+    static constexpr int ZombieLayer = 10;
+    static constexpr int FloorLayer = 9;
+
+    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start, const ZombieData& zombies);
     static void Snapshot(const Scene& s, nlohmann::json& j);
 };
 } // namespace mf

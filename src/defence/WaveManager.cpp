@@ -9,4 +9,8 @@ void WaveManager::FirstWave() {
     // The countdown itself comes with the waves; for now the timer is marked as started.
     TimerIsRunning = true;
 }
+
+void WaveManager::KiledZombie() {
+    ++KilledZombieInWave;
+}
 } // namespace mf

@@ -14,9 +14,13 @@ class WaveManager : public Component {
     int32_t _currentWaveLevel = 1;
     float _time = 60.0f;
     bool TimerIsRunning = false;
+    // Wave zombies killed since the wave began.
+    int32_t KilledZombieInWave = 0;
 
     // Starts the first timer.
     void FirstWave();
+    // A dead wave zombie. For now it is only counted; the wave's end comes with the waves.
+    void KiledZombie();
 
     void Awake() override;
 };

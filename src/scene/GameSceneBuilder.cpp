@@ -35,13 +35,14 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
         if (error) *error = "game data: the scene needs 35 catalog entries and 13 tiles";
         return false;
     }
-    SortingLayers::SetOrder({"Background", "Tiles", "Units", "Front"});
+    // Zombies walk over the street's picture and under anything the board lifts over it.
+    SortingLayers::SetOrder({"Background", "Zombies", "Tiles", "Units", "Front"});
     // The order matters only where a manager's start reads another's: the shell first, the
     // tutorial's start decision (which hands over to play) last.
     const SceneRoots roots = StateSceneBuilder::Build(s, data.sceneController, data.start);
     EconomySceneBuilder::Build(s, roots, data.start);
     BoardSceneBuilder::Build(s, roots, data.units, data.board, data.box, data.unitSpawner);
-    DefenceSceneBuilder::Build(s, roots, data.start);
+    DefenceSceneBuilder::Build(s, roots, data.start, data.zombies);
     TutorialSceneBuilder::Build(s, roots, data.start);
     PresentationSceneBuilder::Build(s, roots);
     return true;

@@ -59,10 +59,12 @@ class BoardTest : public ::testing::Test {
   protected:
     test::TempFolder folder;
 
-    // No free boxes unless a test wants them: they drop on random tiles.
+    // No free boxes unless a test wants them: they drop on random tiles. No zombies either:
+    // they would buy themselves out of the buffer.
     static void Quiet(GameData& d) {
         d.unitSpawner.MinimumInterval = 10000;
         d.unitSpawner.MaximumInterval = 10001;
+        d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
     }
 
     std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet, uint64_t seed = 7) {
