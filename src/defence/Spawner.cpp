@@ -113,11 +113,13 @@ void Spawner::Spawn() {
 
 Routine Spawner::Timeleft(float timeResult, int32_t z) {
     float t = scene().random.Range(timeResult, timeResult + MinOffset.Evaluate(float(z)));
-    // Time stands still while the game is paused or a wave runs.
+    // Time stands still while the game is paused or a wave runs. A wait for a condition that
+    // does not hold would still cost a frame, so it is only awaited when it holds: the steps stay
+    // 0.1 s long.
     while (t > 0.0f) {
         co_await Wait(0.1f);
-        co_await WaitWhile([] { return PauseGame::Instance->pause; });
-        co_await WaitWhile([this] { return WaveIsCalled; });
+        if (PauseGame::Instance->pause) co_await WaitWhile([] { return PauseGame::Instance->pause; });
+        if (WaveIsCalled) co_await WaitWhile([this] { return WaveIsCalled; });
         t -= 0.1f;
     }
     const ZombieTemplate* zombie = FindCurrentZombie();
