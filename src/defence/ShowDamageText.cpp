@@ -25,8 +25,8 @@ void ShowDamageText::FindAvailableTextField(Vec2 position, float value, bool Sho
         }
     if (!text) return;
     GameObject* o = text->gameObject();
-    // The texts stand in front of the street (the depth the engine we learn from gave them is
-    // what the z of -1 was); the rise is 0.4 units.
+    // World texts draw over everything, so there is no depth to bring them forward by; they
+    // rise 0.4 units as they fade.
     const Vec2 end = position + Vec2{0.0f, 0.4f};
     text->text = (ShowEaringColor ? "+$" : "-") + ToKMB(double(value));
     text->color = ShowEaringColor ? EarningColor : decraseDamage;

@@ -20,7 +20,7 @@
 
 namespace mf {
 namespace {
-// Halves to even, as the engine we learn from rounds.
+// To the nearest whole number, halves to the even one (2.5 gives 2, 3.5 gives 4).
 int RoundToInt(float v) {
     return int(std::nearbyint(v));
 }

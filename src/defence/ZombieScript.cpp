@@ -176,8 +176,8 @@ void ZombieScript::DestroyZombieImmediately() {
 
 Routine ZombieScript::StartFade(float t) {
     co_await Wait(t);
-    // Eleven steps of 0.08 s from fully seen to gone, counted the way the engine we learn from
-    // counted them (in single precision, so the last step lands a hair off 0).
+    // Eleven steps of 0.08 s from fully seen to gone, 0.1 less alpha each, counted in single
+    // precision (so the last lands a hair off 0, which is held at 0).
     float alpha = 1.0f;
     for (int i = 0; i < 11; ++i) {
         co_await Wait(0.08f);
