@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-dev libcairo2-dev
   fonts-league-spartan
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

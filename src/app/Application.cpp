@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/SaveStore.h"
 
 #include <fstream>
 #include <iostream>
@@ -57,6 +58,7 @@ int RunWindowed(Session& session) {
         renderer->Draw(scene);
         renderer->Present();
         if (session.options().seconds && session.runSeconds() >= *session.options().seconds) break;
+        if (session.scriptFailed()) break;
         const double budget = 1.0 / std::max(1, scene.targetFrameRate);
         platform::SleepSeconds(budget - (platform::NowSeconds() - frameStart));
     }
@@ -65,7 +67,13 @@ int RunWindowed(Session& session) {
 
 int RunHeadless(Session& session) {
     const double seconds = session.options().seconds.value_or(10.0);
-    session.RunSeconds(seconds);
+    LogInfo("Playing headless for {} s of game time", seconds);
+    // As Session::RunSeconds, but a quit signal also ends the run (and then it saves as usual).
+    const double end = session.runSeconds() + seconds - 1e-6;
+    while (session.runSeconds() < end && !session.scene().quitRequested() && !platform::QuitSignalled() &&
+           !session.scriptFailed())
+        session.Frame(0.01);
+    if (platform::QuitSignalled()) LogInfo("Asked to stop; quitting the normal way");
     return 0;
 }
 } // namespace
@@ -82,14 +90,12 @@ int RunMain(int argc, char** argv) {
 
     std::vector<ScriptLine> script;
     if (!o.scriptPath.empty()) {
-        std::ifstream in(o.scriptPath);
-        if (!in) {
-            std::cerr << "mergefront: --script: cannot read " << o.scriptPath << "\n";
+        std::string text, readError;
+        if (!ReadScriptFile(o.scriptPath, text, readError)) {
+            std::cerr << "mergefront: " << readError << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ScriptParse sp = ParseScript(ss.str(), o.scriptPath);
+        ScriptParse sp = ParseScript(text, o.scriptPath);
         if (!sp.error.empty()) {
             std::cerr << "mergefront: " << sp.error << "\n";
             return 2;
@@ -121,6 +127,18 @@ int RunMain(int argc, char** argv) {
         }
         if (!o.dumpStatePath.empty() && !WriteSnapshot(session, o.dumpStatePath)) rc = rc ? rc : 1;
         session.Quit();
+        // Said at the end as well as on the screen: a run whose progress was lost must not look fine.
+        if (const int failed = session.store().failedSaves(); failed > 0) {
+            std::cerr << "mergefront: " << failed << " save" << (failed == 1 ? "" : "s")
+                      << " failed; the progress of this run was not kept (see mergefront.log)\n";
+            rc = rc ? rc : 3;
+        }
+        // Known only when its time came; the run has stopped there and quit as usual.
+        if (const ScriptPlayer* player = session.script(); player && player->failure()) {
+            std::cerr << "mergefront: " << o.scriptPath << ":" << player->failure()->lineNumber << ": "
+                      << player->failure()->why << "\n";
+            rc = 2;
+        }
     }
     CloseLogFile();
     platform::Shutdown();

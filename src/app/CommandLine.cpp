@@ -33,6 +33,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = opt + " needs a value";
             return nullptr;
         }
+        // An empty value (an unset variable in a script, most often) would quietly mean "not given".
+        if (args[i + 1].empty()) {
+            r.error = opt + ": the value is empty";
+            return nullptr;
+        }
         return &args[++i];
     };
     size_t i = 0;
@@ -92,7 +97,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = need(i, a);
             if (!v) return r;
             if (!DateTime::ParseIso8601(*v)) {
-                r.error = "--now: '" + *v + "' is not a UTC time like 2026-12-23T08:00:00Z";
+                r.error = "--now: '" + *v + "' is not a UTC time of the calendar like 2026-12-23T08:00:00Z";
                 return r;
             }
             o.now = *v;

@@ -1,6 +1,10 @@
 #include "app/SaveTool.h"
 
+#include "platform/storage/SaveFolderLock.h"
 #include "platform/storage/SaveStore.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace mf {
 namespace {
@@ -8,6 +12,7 @@ constexpr int Done = 0;
 constexpr int NoSuchKey = 1;
 constexpr int BadUsage = 2;
 constexpr int StoreFailed = 3;
+constexpr int GamePlaying = 4;
 
 constexpr const char* Usage = "usage: mergefront save list | get KEY | set KEY TYPE VALUE | delete KEY"
                               " [--save-dir DIR]\n"
@@ -68,6 +73,32 @@ std::unique_ptr<SaveStore> OpenStore(const std::string& saveDir, std::ostream& e
     if (!store) err << "mergefront save: cannot open the save store in " << saveDir << "\n";
     return store;
 }
+
+// A game playing from the folder saves over whatever the tool writes, and holds values it has not
+// saved yet. Writes wait until it has closed (the folder's lock is held while they run); reads go
+// ahead and say so.
+bool RefuseWhilePlaying(const std::string& saveDir, std::unique_ptr<SaveFolderLock>& lock,
+                        std::ostream& err) {
+    SaveFolderLock::Outcome outcome = SaveFolderLock::Outcome::Failed;
+    std::string why;
+    lock = SaveFolderLock::Take(saveDir, outcome, why);
+    if (outcome != SaveFolderLock::Outcome::Busy) return false;
+    err << "mergefront save: a game is playing from " << saveDir
+        << "; close it first, or it would save over this change\n";
+    return true;
+}
+
+void NoteWhilePlaying(const std::string& saveDir, std::ostream& err) {
+    if (SaveFolderLock::Taken(saveDir))
+        err << "mergefront save: note: a game is playing from " << saveDir
+            << "; what it has not saved yet is not shown\n";
+}
+
+// Reading a save that was never written finds nothing, and creates nothing either.
+bool StoreFileExists(const std::string& saveDir) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(saveDir) / SaveStore::FileName, ec);
+}
 } // namespace
 
 int RunSaveCommand(const std::vector<std::string>& args, const std::string& saveDir, std::ostream& out,
@@ -75,9 +106,20 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
     if (args.empty()) return UsageError(err, "missing command");
     const std::string& command = args[0];
     const size_t words = args.size() - 1;
+    // The tool works on a save that is there; a folder that is not is a mistyped --save-dir, and
+    // making it would only hide the mistake.
+    auto noFolder = [&] {
+        std::error_code ec;
+        if (std::filesystem::is_directory(saveDir, ec)) return false;
+        err << "mergefront save: --save-dir: there is no save folder " << saveDir << "\n";
+        return true;
+    };
 
     if (command == "list") {
         if (words != 0) return UsageError(err, "list takes no arguments, got '" + args[1] + "'");
+        if (noFolder()) return BadUsage;
+        NoteWhilePlaying(saveDir, err);
+        if (!StoreFileExists(saveDir)) return Done;
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
         for (const SaveEntry& entry : store->ListEntries())
@@ -89,6 +131,17 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
     if (command == "get" || command == "delete") {
         if (words != 1) return UsageError(err, command + " takes exactly one KEY");
         const std::string& key = args[1];
+        if (noFolder()) return BadUsage;
+        std::unique_ptr<SaveFolderLock> lock;
+        if (command == "delete") {
+            if (RefuseWhilePlaying(saveDir, lock, err)) return GamePlaying;
+        } else {
+            NoteWhilePlaying(saveDir, err);
+        }
+        if (!StoreFileExists(saveDir)) {
+            err << "mergefront save: no entry '" << key << "' (no save store in " << saveDir << " yet)\n";
+            return NoSuchKey;
+        }
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
         if (!store->KeyExists(key)) {
@@ -118,6 +171,9 @@ int RunSaveCommand(const std::vector<std::string>& args, const std::string& save
         if (!value)
             return UsageError(err, "'" + args[3] + "' is not a " + ValueTypeName(*type) +
                                        " value (expected " + ValueHint(*type) + ")");
+        if (noFolder()) return BadUsage;
+        std::unique_ptr<SaveFolderLock> lock;
+        if (RefuseWhilePlaying(saveDir, lock, err)) return GamePlaying;
         auto store = OpenStore(saveDir, err);
         if (!store) return StoreFailed;
         if (store->Save(key, *value)) return Done;

@@ -4,11 +4,16 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Widgets.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
+#include <string_view>
 
 namespace mf {
 namespace {
@@ -18,24 +23,91 @@ bool Num(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
 }
+
+// Enough of a bad line to find it in the file; a line of megabytes is not worth echoing whole.
+std::string Quote(const std::string& line) {
+    constexpr size_t Shown = 60;
+    size_t cut = std::min(line.size(), Shown);
+    while (cut < line.size() && cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    std::string quoted = "'";
+    quoted.append(line, 0, cut);
+    if (cut < line.size()) quoted += "...";
+    quoted += '\'';
+    return quoted;
+}
+
+// The player's button of that name, if any object has one, active or not.
+bool AnyButtonNamed(const GameObject* o, const std::string& name) {
+    if (o->IsDestroyed()) return false;
+    if (o->name == name && o->GetComponent<Button>()) return true;
+    for (const GameObject* child : o->children())
+        if (AnyButtonNamed(child, name)) return true;
+    return false;
+}
+
+bool AnyButtonNamed(const Scene& scene, const std::string& name) {
+    for (const GameObject* root : scene.roots())
+        if (AnyButtonNamed(root, name)) return true;
+    return false;
+}
 } // namespace
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        error = "--script: cannot read " + path + (ec ? ": " + ec.message() : std::string());
+        return false;
+    }
+    // A device or a pipe could feed us without end, and a folder reads as nothing at all.
+    if (!fs::is_regular_file(status)) {
+        error = "--script: " + path + " is not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "--script: cannot read " + path;
+        return false;
+    }
+    text.clear();
+    char chunk[1 << 16];
+    while (in && text.size() <= MaxScriptBytes) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, size_t(in.gcount()));
+    }
+    if (text.size() > MaxScriptBytes) {
+        error = fmt::format("--script: {} is larger than {} MiB", path, MaxScriptBytes >> 20);
+        return false;
+    }
+    if (in.bad()) {
+        error = "--script: cannot read " + path;
+        return false;
+    }
+    return true;
+}
 
 ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     ScriptParse r;
-    std::istringstream in(text);
+    // Some editors begin a UTF-8 file with a byte-order mark.
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    std::istringstream in(std::string_view(text).starts_with(Bom) ? text.substr(Bom.size()) : text);
     std::string raw;
     int n = 0;
     while (std::getline(in, raw)) {
         ++n;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        auto bad = [&](const std::string& why) {
+            r.error = fileName + ":" + std::to_string(n) + ": " + why + ": " + Quote(raw);
+            return r;
+        };
+        if (raw.size() > MaxScriptLineBytes)
+            return bad(fmt::format("the line is longer than {} bytes", MaxScriptLineBytes));
         std::istringstream ls(raw);
         std::vector<std::string> w;
         for (std::string t; ls >> t;) w.push_back(t);
         if (w.empty() || w[0][0] == '#') continue;
-        auto bad = [&](const std::string& why) {
-            r.error = fileName + ":" + std::to_string(n) + ": " + why + ": '" + raw + "'";
-            return r;
-        };
         ScriptLine l;
         l.lineNumber = n;
         if (w.size() < 3 || w[0] != "at") return bad("expected 'at T ACTION ...'");
@@ -93,35 +165,38 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines) : pending_(std::move(l
 bool ScriptPlayer::Finished() const { return next_ >= pending_.size() && active_.empty(); }
 
 void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<void(bool)>& onPause) {
+    if (failure_) return;
     const double now = runSeconds + 1e-6;
     Input& in = scene.input;
-    // Gestures under way move on first, so that a new press never cuts into an old one.
-    for (auto it = active_.begin(); it != active_.end();) {
-        Active& a = *it;
-        if (a.line.kind == ScriptLine::Kind::Key) {
-            in.KeyRelease(KeyFromName(a.line.word));
-            it = active_.erase(it);
-            continue;
-        }
+    // Gestures under way move on first, so that a new press never cuts into an old one. Finished
+    // ones are dropped in the same pass: thousands of taps due at one instant cost no more than
+    // thousands spread over frames.
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Active& a = active_[i];
+        bool done = false;
         const bool drag = a.line.kind == ScriptLine::Kind::Drag;
         const double end = a.line.at + (drag ? a.line.seconds : 0.0);
-        if (now >= end && (!drag || a.atEnd)) {
+        if (a.line.kind == ScriptLine::Kind::Key) {
+            in.KeyRelease(KeyFromName(a.line.word));
+            done = true;
+        } else if (now >= end && (!drag || a.atEnd)) {
             in.PointerRelease(a.line.to);
-            it = active_.erase(it);
-            continue;
-        }
-        if (now >= end) {
+            done = true;
+        } else if (now >= end) {
             // The finger reaches the end point and rests there one frame, so the last bit of the
             // move is seen before the release.
             in.PointerMove(a.line.to);
             a.atEnd = true;
-            ++it;
-            continue;
+        } else {
+            const float t = float((now - a.line.at) / std::max(1e-6, a.line.seconds));
+            in.PointerMove(Vec2::Lerp(a.line.from, a.line.to, Clamp01(t)));
         }
-        const float t = float((now - a.line.at) / std::max(1e-6, a.line.seconds));
-        in.PointerMove(Vec2::Lerp(a.line.from, a.line.to, Clamp01(t)));
-        ++it;
+        if (done) continue;
+        if (kept != i) active_[kept] = std::move(a);
+        ++kept;
     }
+    active_.erase(active_.begin() + std::ptrdiff_t(kept), active_.end());
     while (next_ < pending_.size() && pending_[next_].at <= now) {
         const ScriptLine& l = pending_[next_++];
         switch (l.kind) {
@@ -138,10 +213,16 @@ void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<v
         case ScriptLine::Kind::Button: {
             GameObject* o = scene.Find(l.word);
             Button* b = o ? o->GetComponent<Button>() : nullptr;
-            if (!b) {
-                LogWarning("script line {}: no active button named '{}'", l.lineNumber, l.word);
-            } else if (!b->Press()) {
-                LogInfo("script line {}: button '{}' is not interactable", l.lineNumber, l.word);
+            if (b) {
+                if (!b->Press())
+                    LogInfo("script line {}: button '{}' is not interactable", l.lineNumber, l.word);
+            } else if (AnyButtonNamed(scene, l.word)) {
+                // A closed panel's button: a player could not press it now, but the game may open it.
+                LogWarning("script line {}: button '{}' is not active", l.lineNumber, l.word);
+            } else {
+                // No object has it: the line names a button that is not in the game, a typo most likely.
+                failure_ = ScriptFailure{l.lineNumber, "no button is named '" + l.word + "'"};
+                return;
             }
             break;
         }

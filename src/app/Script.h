@@ -3,10 +3,12 @@
 //   at T tap X Y | at T drag X1 Y1 X2 Y2 [SECONDS] | at T key K | at T back
 //   at T button NAME | at T background | at T foreground
 // Times in game seconds, X and Y in logical screen pixels from the top left. Blank lines and
-// lines starting with # are skipped.
+// lines starting with # are skipped; a UTF-8 byte-order mark at the start is allowed.
 #include "platform/core/Math.h"
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,21 @@ struct ScriptParse {
     std::string error; // names the line; empty on success
 };
 
+// Far beyond any script a person or a test writes; a file past them is a mistake (a device, a log
+// passed by accident) and is refused before it can stall the start.
+constexpr size_t MaxScriptBytes = 16u << 20;
+constexpr size_t MaxScriptLineBytes = 4096;
+
 ScriptParse ParseScript(const std::string& text, const std::string& fileName);
+// Reads a script file: a regular file of at most MaxScriptBytes. False, with a message naming the
+// file, for anything else.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
+// A line that could not be played when its time came (a button that no object has).
+struct ScriptFailure {
+    int lineNumber = 0;
+    std::string why;
+};
 
 // Plays a script into a scene: call Before() ahead of each frame.
 class ScriptPlayer {
@@ -38,6 +54,8 @@ public:
     // callback, everything else straight to the scene's input.
     void Before(Scene& scene, double now, const std::function<void(bool background)>& onPause);
     bool Finished() const;
+    // Set once a line could not be played; nothing more is played after it, and the run should stop.
+    const std::optional<ScriptFailure>& failure() const { return failure_; }
 
 private:
     struct Active {
@@ -47,5 +65,6 @@ private:
     std::vector<ScriptLine> pending_;
     std::vector<Active> active_;
     size_t next_ = 0;
+    std::optional<ScriptFailure> failure_;
 };
 } // namespace mf

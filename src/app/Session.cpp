@@ -12,10 +12,13 @@
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/LocalPurchasing.h"
+#include "platform/services/PurchaseLedger.h"
 #include "platform/services/ServiceOverlay.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveFolderLock.h"
 #include "platform/storage/SaveMoment.h"
+#include "platform/storage/SaveNotice.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -58,17 +61,26 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
         error_ = "save folder " + saveDir_ + ": " + ec.message();
         return;
     }
-    SetLogFile(saveDir_ + "/mergefront.log");
-    store_ = SaveStore::Open(saveDir_);
-    if (!store_) {
-        error_ = "the save store in " + saveDir_ + " cannot be opened (see mergefront.log)";
+    // Before anything in the folder is touched: a second game must leave the first one's files alone.
+    SaveFolderLock::Outcome locked = SaveFolderLock::Outcome::Failed;
+    std::string lockWhy;
+    lock_ = SaveFolderLock::Take(saveDir_, locked, lockWhy);
+    if (locked == SaveFolderLock::Outcome::Busy) {
+        error_ = "another game is already playing from " + saveDir_ + "; close it first (" +
+                 SaveFolderLock::FileName + " is held)";
         return;
     }
-    prefs_ = PreferenceStore::Open(saveDir_);
-    analytics_ = std::make_unique<LocalAnalytics>(saveDir_);
-    ads_ = std::make_unique<LocalAds>();
-    notifications_ = std::make_unique<LocalNotifications>(saveDir_);
-    purchasing_ = std::make_unique<LocalPurchasing>(saveDir_, StoreSettings());
+    const std::string logPath = saveDir_ + "/mergefront.log";
+    if (!SetLogFile(logPath)) LogWarning("Cannot write the log {}; it goes to the terminal only", logPath);
+    store_ = SaveStore::Open(saveDir_);
+    if (!store_) {
+        error_ = "the save store " + (std::filesystem::path(saveDir_) / SaveStore::FileName).string() +
+                 " cannot be opened (see the lines above, or mergefront.log)";
+        return;
+    }
+    if (locked == SaveFolderLock::Outcome::Failed)
+        LogWarning("Cannot lock the save folder ({}); a second game on it would not be refused", lockWhy);
+    OpenSideStores();
     http_ = std::make_unique<HttpClient>();
     audio_ = std::make_unique<AudioManager>(*prefs_);
     audio_->Init(options_.headless);
@@ -95,13 +107,38 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     std::string err;
     scene_->BeginBuild();
     const bool built = game_.build ? game_.build(*scene_, &err) : true;
-    if (built) ServiceOverlay::Create(*scene_, ads_.get(), purchasing_.get());
+    if (built) {
+        ServiceOverlay::Create(*scene_, ads_.get(), purchasing_.get());
+        SaveNotice::Create(*scene_, *store_);
+    }
     scene_->EndBuild();
     if (!built) {
         error_ = err.empty() ? "the scene could not be built" : err;
         return;
     }
     scene_->Begin();
+}
+
+// Progress lives in the save store alone: without it the game does not start. Every other file
+// only adds to the game, so a run goes on without it, on defaults, and says so.
+void Session::OpenSideStores() {
+    prefs_ = PreferenceStore::Open(saveDir_);
+    if (!prefs_) {
+        LogWarning("The preferences {} cannot be opened; playing on with the default sound settings, "
+                   "and changes to them last only this run",
+                   (std::filesystem::path(saveDir_) / PreferenceStore::FileName).string());
+        prefs_ = std::make_unique<MemoryPreferences>();
+    }
+    analytics_ = std::make_unique<LocalAnalytics>(saveDir_);
+    ads_ = std::make_unique<LocalAds>();
+    notifications_ = std::make_unique<LocalNotifications>(saveDir_);
+    if (!notifications_->IsOpen())
+        LogWarning("The notification schedule {} cannot be opened; playing on without reminders",
+                   LocalNotifications::DatabasePath(saveDir_));
+    purchasing_ = std::make_unique<LocalPurchasing>(saveDir_, StoreSettings());
+    if (!purchasing_->Ledger().IsOpen())
+        LogWarning("The purchase ledger {} cannot be opened; playing on with the store closed",
+                   (std::filesystem::path(saveDir_) / PurchaseLedger::FileName).string());
 }
 
 Session::~Session() {
@@ -137,7 +174,7 @@ void Session::Frame(double dt) {
 
 void Session::RunSeconds(double seconds) {
     const double end = runSeconds_ + seconds - 1e-6;
-    while (runSeconds_ < end && !scene_->quitRequested())
+    while (runSeconds_ < end && !scene_->quitRequested() && !scriptFailed())
         Frame(0.01);
 }
 

@@ -15,8 +15,9 @@
 
 namespace mf {
 class Renderer;
+class SaveFolderLock;
 class SaveStore;
-class PreferenceStore;
+class Preferences;
 class LocalAnalytics;
 class LocalAds;
 class LocalPurchasing;
@@ -38,6 +39,10 @@ class Session {
     SaveStore& store() { return *store_; }
 
     void SetScript(std::vector<ScriptLine> lines);
+    // The script being played, if any; its failure() says a line could not be played.
+    const ScriptPlayer* script() const { return script_.get(); }
+    // A script line could not be played: the run should stop (and quit the normal way).
+    bool scriptFailed() const { return script_ && script_->failure(); }
     // One frame of the given real length (headless frames are 0.01 s). While the application
     // is in the background the scene does not run, but the device clock and the script go on.
     void Frame(double dt = 0.01);
@@ -56,12 +61,16 @@ class Session {
     void Quit();
 
   private:
+    void OpenSideStores();
+
     Options options_;
     SceneBuild game_;
     std::string saveDir_;
     std::string error_;
+    // Declared before the stores, so that it is let go of only after they have closed.
+    std::unique_ptr<SaveFolderLock> lock_;
     std::unique_ptr<SaveStore> store_;
-    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<Preferences> prefs_; // the store, or defaults in memory when it cannot be opened
     std::unique_ptr<LocalAnalytics> analytics_;
     std::unique_ptr<LocalAds> ads_;
     std::unique_ptr<LocalNotifications> notifications_;

@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/render/SpriteBar.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
@@ -136,9 +137,16 @@ GameObject* BuildTile(Scene& s, GameObject* container, size_t i, ScreenPoint at,
     lock->AddComponent<SpriteRenderer>("tile_locked", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize,
                                                                                                   tileSize};
     lock->SetActive(false);
+    // Child 0 the fill, child 1 its back.
     GameObject* bar = s.CreateObject("ShootingBar", t);
-    bar->AddComponent<SpriteRenderer>("", SortingLayers::Id("Tiles"), 2);
-    bar->localPosition = {0, -tileSize * 0.42f / 100.0f};
+    bar->AddComponent<SpriteBar>()->width = 1.4f;
+    bar->localPosition = {0, -tileSize * 0.40f / 100.0f};
+    s.CreateObject("Fill", bar)
+        ->AddComponent<SpriteRenderer>("placeholder_bar_fill", SortingLayers::Id("Tiles"), 3)
+        ->drawSize = {140, 14};
+    s.CreateObject("Back", bar)
+        ->AddComponent<SpriteRenderer>("placeholder_bar_back", SortingLayers::Id("Tiles"), 2)
+        ->drawSize = {150, 24};
     bar->SetActive(false);
     GameObject* back = s.CreateObject("BackMarker", t);
     back->AddComponent<SpriteRenderer>("tile_back", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize,

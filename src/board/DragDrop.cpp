@@ -192,8 +192,10 @@ void DragDrop::HouseRules(UnitScript* u) {
         return;
     }
     if (UnitsFieldCombat::Instance->FindSlotForUnit(u)) {
-        // The placeholder keeps the tile until the unit comes back from its window.
+        // The placeholder keeps the tile until the unit comes back from its window; it is the
+        // unit's now, no longer the drag's.
         u->gameObject()->tag = "Untagged";
+        obj = nullptr;
     } else {
         SendBack(u);
         ShowMessage::Instance->NoMoreSpaceCombat();

@@ -2,16 +2,111 @@
 
 #include "board/DragDrop.h"
 #include "board/Tile.h"
+#include "board/UnitManager.h"
 #include "board/UnitScript.h"
-#include "platform/Log.h"
+#include "defence/CombatTile.h"
+#include "defence/TypeUnit.h"
+#include "economy/BufferPrice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/SpriteBar.h"
+#include "platform/render/SpriteRenderer.h"
+#include "tutorial/TutorialSistem.h"
 
 #include <algorithm>
 
 namespace mf {
+namespace {
+SpriteBar* BarOf(Tile* t) {
+    GameObject* bar = t ? t->gameObject()->child(1) : nullptr;
+    return bar ? bar->GetComponent<SpriteBar>() : nullptr;
+}
+} // namespace
+
+void UnitCloneScript::Start() {
+    StartRoutine(ShootingBar());
+}
+
+Routine UnitCloneScript::ShootingBar() {
+    co_await WaitUntil([this] { return !Parent || Parent->IamOnCombatTile; });
+    if (!Parent) co_return;
+    TileScript = Parent->Tile;
+    SpriteBar* bar = BarOf(TileScript.get());
+    if (bar) {
+        bar->SetFill(0);
+        bar->gameObject()->SetActive(true);
+    }
+    if (GameObject* window = Parent->IamOnCombatTile.get())
+        if (auto* combat = window->GetComponent<CombatTile>()) ObjectForShooting = combat->UnitForShooting;
+    if (ObjectForShooting) ObjectForShooting->unitCloneScript = this;
+    if (Parent->UnitStats) timeForShooting = Parent->UnitStats->RateOfFire;
+    while (true) {
+        co_await WaitUntil([this] { return barReset; });
+        barReset = false;
+        bar = BarOf(TileScript.get());
+        const float seconds = (1.0f / timeForShooting) / BufferPrice::boostCoefficient;
+        if (bar) {
+            bar->SetFill(0);
+            scene().tweens.Fill(bar->gameObject(), 1.0f, seconds);
+        }
+        co_await Wait(seconds);
+    }
+}
+
 void UnitCloneScript::CallMyParrentBack(float time) {
-    // Units never reach a window yet, so there is nothing to bring back.
-    (void)time;
-    LogInfo("unit called back from the house (the house has no windows yet)");
+    if (_recalling || !Parent) return;
+    _recalling = true;
+    if (Parent->IamOnCombatTile)
+        Recall(time);
+    else
+        StartRoutine(RecallWhenInWindow(time));
+}
+
+Routine UnitCloneScript::RecallWhenInWindow(float time) {
+    // Still flying in: the window is not its own yet, so there is nothing to free until it is.
+    co_await WaitUntil([this] { return !Parent || Parent->IamOnCombatTile; });
+    if (Parent) Recall(time);
+}
+
+void UnitCloneScript::Recall(float time) {
+    UnitScript* unit = Parent.get();
+    Ref<GameObject> window = unit->IamOnCombatTile;
+    GameObject* o = unit->gameObject();
+    const float step = time / 3.0f;
+    Ref<UnitScript> ref = unit;
+    Ref<GameObject> self = gameObject();
+    scene().tweens.Scale(o, Flat(unit->Scale), step).OnComplete([this, ref, self, window, step] {
+        if (!ref || !self) return;
+        scene().tweens.Alpha(ref->gameObject(), 1.0f, step).OnComplete([this, ref, self, window, step] {
+            if (!ref || !self) return;
+            scene()
+                .tweens.Move(ref->gameObject(), gameObject()->position(), step)
+                .OnComplete([this, self, window] {
+                    if (self) FinishRecall(window);
+                });
+        });
+    });
+}
+
+void UnitCloneScript::FinishRecall(Ref<GameObject> window) {
+    if (GameObject* w = window.get()) {
+        if (GameObject* picture = w->child(0)) picture->SetActive(true);
+    }
+    if (Tile* t = TileScript.get()) {
+        if (GameObject* bar = t->gameObject()->child(1)) bar->SetActive(false);
+        t->TurnBackButton(false);
+    }
+    if (GameObject* w = window.get())
+        if (auto* combat = w->GetComponent<CombatTile>()) {
+            combat->Unit = nullptr;
+            combat->DestroyObjectForShooting();
+        }
+    if (UnitScript* unit = Parent.get()) {
+        unit->gameObject()->tag = "Unit";
+        if (TutorialSistem::Instance->TutorialSistemIsActive) TutorialSistem::Instance->EleventhPart();
+        unit->IamOnCombatTile = nullptr;
+    }
+    scene().Destroy(gameObject());
 }
 
 void UnitCloneScript::OnDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
-// One window of the house: the board unit placed in it and that unit's shooter.
+// One window of the house: the board unit placed in it and that unit's shooter. Child 0 is the
+// picture of the empty window.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -8,8 +9,12 @@ class TypeUnit;
 
 class CombatTile : public Component {
   public:
+    // The board unit in this window; set as soon as a unit is on its way in, so no second unit
+    // can take the window during the animation.
     Ref<GameObject> Unit;
     Ref<mf::TypeUnit> UnitForShooting;
     bool Lock = false;
+
+    void DestroyObjectForShooting();
 };
 } // namespace mf

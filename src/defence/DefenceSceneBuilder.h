@@ -3,11 +3,15 @@
 // parent, spawn point, floor and templates, and the defence's managers (combat field, zombie
 // spawner, waves, the SOS call, the floating texts). Writes the house, the zombies, the fight
 // counters and the wave to the state snapshot.
+#include "board/BoardData.h"
+#include "defence/DefenceData.h"
 #include "defence/ZombieData.h"
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"
 
 #include <nlohmann/json_fwd.hpp>
+
+#include <vector>
 
 namespace mf {
 class Scene;
@@ -19,7 +23,8 @@ class DefenceSceneBuilder {
     static constexpr int ZombieLayer = 10;
     static constexpr int FloorLayer = 9;
 
-    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start, const ZombieData& zombies);
+    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start, const DefenceData& defence,
+                      const std::vector<UnitData>& units, const ZombieData& zombies);
     static void Snapshot(const Scene& s, nlohmann::json& j);
 };
 } // namespace mf

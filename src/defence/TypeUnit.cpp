@@ -1,7 +1,93 @@
 #include "defence/TypeUnit.h"
 
+#include "board/UnitCloneScript.h"
+#include "board/UnitManager.h"
+#include "defence/FindUnitsForShooting.h"
+#include "defence/ShootingProperty.h"
+#include "defence/Spawner.h"
+#include "defence/ZombieScript.h"
+#include "economy/BufferPrice.h"
+#include "platform/core/GameObject.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "state/PauseGame.h"
+
+#include <cmath>
+
 namespace mf {
+void TypeUnit::Awake() {
+    val = value;
+}
+
+void TypeUnit::Start() {
+    // The catalog names this level's effects; the scene holds one emitter of each name.
+    auto emitter = [this](const std::string* name) -> ParticleSystem* {
+        GameObject* o = name ? scene().Find(*name) : nullptr;
+        return o ? o->GetComponent<ParticleSystem>() : nullptr;
+    };
+    ParticleShooting = emitter(UnitManager::Instance->GetParticleWhenItemShooting(Type));
+    ParticleHitZombie = emitter(UnitManager::Instance->GetParticleWhenHitZombie(Type));
+    CurrentObjectForShooting = FindUnitsForShooting::Instance->FindUnitForShooting(Type);
+    StartShooting();
+}
+
+void TypeUnit::OnDisable() {
+    // Routines end with the object; the next enable starts afresh.
+    _shooting = false;
+}
+
 void TypeUnit::StartShooting() {
-    // Shooters do not fire yet: the firing routine comes with the fight.
+    if (_shooting || !isActiveAndEnabled()) return;
+    StartRoutine(Fire());
+}
+
+Vec2 TypeUnit::CalculateVelocityy(Vec2 target, Vec2 own, float t) {
+    const Vec2 d = target - own;
+    const float horizontal = std::fabs(d.x);
+    const float vx = horizontal > 0.0f ? (d.x / horizontal) * (horizontal / t) : 0.0f;
+    // g t, not g t / 2: the projectiles fall at twice the gravity, so the arc still ends on target.
+    const float vy = d.y / t + Gravity * t;
+    return {vx, vy};
+}
+
+Routine TypeUnit::Fire() {
+    _shooting = true;
+    while (true) {
+        if (PauseGame::Instance->pause) break;
+        co_await Wait((1.0f / val.RateOfFire) / BufferPrice::boostCoefficient * 0.7f);
+        if (PauseGame::Instance->pause) continue; // the loop's check ends the routine
+        // The hand-over 0.02 s after launch runs on its own timer, so the shots keep their beat.
+        if (GameObject* target = FindZ.FindZombies()) Shoot(target);
+    }
+    _shooting = false;
+}
+
+void TypeUnit::Shoot(GameObject* target) {
+    if (unitCloneScript) unitCloneScript->barReset = true;
+    if (!CurrentObjectForShooting) return;
+    const Vec2 own = gameObject()->position();
+    GameObject* projectile = scene().Instantiate(*CurrentObjectForShooting, own);
+    ++Spawner::Instance->stats.shots;
+    const auto* zombie = target->GetComponent<ZombieScript>();
+    const float zombieSpeed = zombie ? zombie->property.Speed : 0.0f;
+    const Vec2 aim = target->position() + Vec2{0.0f, 0.6f} - Vec2{Speed * zombieSpeed, 0.0f};
+    if (auto* body = projectile->GetComponent<Rigidbody2D>())
+        body->SetVelocity(CalculateVelocityy(aim, projectile->position(), Speed));
+    PhysicsWorld::Of(scene()).IgnoreLayerCollision(8, 8);
+    auto* shot = projectile->GetComponent<ShootingProperty>();
+    if (shot) shot->Damage = val.Damage * 0.7f;
+    if (ParticleSystem* muzzle = ParticleShooting.get()) {
+        const Vec2 dir = target->position() + Vec2{0.0f, 1.2f} - own;
+        muzzle->PlayCopyAt(own, std::atan2(dir.y, dir.x) * 57.29578f);
+    }
+    // A moment after launch the projectile takes its hit effect and comes in front of the house.
+    Ref<ShootingProperty> ref = shot;
+    Ref<ParticleSystem> hit = ParticleHitZombie;
+    scene().tweens.Float(projectile, 0.0f, 1.0f, 0.02f, [](float) {}).OnComplete([ref, hit] {
+        if (!ref) return;
+        ref->_hitParticle = hit;
+        ref->ChangeSortingLayer();
+    });
 }
 } // namespace mf

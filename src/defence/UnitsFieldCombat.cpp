@@ -1,17 +1,118 @@
 #include "defence/UnitsFieldCombat.h"
 
+#include "board/DragDrop.h"
+#include "board/UnitCloneScript.h"
+#include "board/UnitScript.h"
+#include "defence/CombatController.h"
 #include "defence/CombatTile.h"
 #include "defence/TypeUnit.h"
+#include "economy/BufferPrice.h"
+#include "platform/Services.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+#include "tutorial/TutorialSistem.h"
 
 namespace mf {
 void UnitsFieldCombat::Awake() {
     Instance.Publish(this);
+    Load();
+    Initialize();
 }
 
-bool UnitsFieldCombat::FindSlotForUnit(UnitScript*) {
-    // The house has no windows yet, so every unit dropped on it goes back to its tile.
-    return false;
+void UnitsFieldCombat::Start() {
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+}
+
+void UnitsFieldCombat::OnDisable() {
+    Save();
+}
+
+void UnitsFieldCombat::Update() {
+    if (scene().input.DevKeyDown(Key::U)) NextHouse();
+}
+
+void UnitsFieldCombat::Load() {
+    // A stored level outside the four houses is damaged: the start value stays.
+    const auto stored = Services::save->LoadInt(Statics::UnitsFieldCombatHouseNumber);
+    if (stored && *stored >= 1 && *stored <= HighestHouse) _houseNumber = *stored;
+}
+
+void UnitsFieldCombat::Save() {
+    if (!SceneController::SavingIsOn()) return;
+    Services::save->SaveInt(Statics::UnitsFieldCombatHouseNumber, _houseNumber);
+}
+
+void UnitsFieldCombat::Initialize() {
+    for (GameObject* house : gameObject()->children())
+        if (house != FlashWhite.get()) house->SetActive(false);
+    GameObject* house = gameObject()->child(size_t(_houseNumber - 1));
+    if (!house) return;
+    _house = house;
+    house->SetActive(true);
+    for (GameObject* c : house->children())
+        if (c->name == "Windows") {
+            _windows = c;
+            break;
+        }
+    if (!_windows) return;
+    NumberOfFields = int32_t(_windows->children().size());
+    for (GameObject* w : _windows->children())
+        FieldsForUnits.emplace_back(w);
+    // Entries past the house's own windows (left over from before the first build) are locked.
+    for (size_t i = size_t(NumberOfFields); i < FieldsForUnits.size(); ++i) {
+        GameObject* w = FieldsForUnits[i].get();
+        auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+        if (!tile) continue;
+        tile->Lock = true;
+        if (LockWindow.build) {
+            GameObject* lock = scene().Instantiate(LockWindow, w);
+            lock->localScale = {1, 1};
+            if (GameObject* picture = w->child(0)) lock->localPosition = picture->localPosition;
+        }
+    }
+}
+
+bool UnitsFieldCombat::FindSlotForUnit(UnitScript* unit) {
+    if (!unit) return false;
+    if (TutorialSistem::Instance->TutorialSistemIsActive) TutorialSistem::Instance->SeventhPart();
+    std::vector<size_t> free;
+    for (size_t i = 0; i < FieldsForUnits.size(); ++i) {
+        const GameObject* w = FieldsForUnits[i].get();
+        const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+        if (tile && !tile->Unit && !tile->Lock) free.push_back(i);
+    }
+    if (free.empty()) return false;
+    GameObject* window = FieldsForUnits[free[size_t(scene().random.Range(0, int(free.size())))]].get();
+    // Reserved at once: a second unit released during the flight cannot take this window.
+    window->GetComponent<CombatTile>()->Unit = unit->gameObject();
+    Ref<UnitScript> ref = unit;
+    Ref<GameObject> windowRef = window;
+    GameObject* o = unit->gameObject();
+    scene().tweens.Move(o, window->position(), FlySeconds).OnComplete([this, ref, windowRef] {
+        if (!ref) return;
+        scene().tweens.Scale(ref->gameObject(), {0, 0}, ShrinkSeconds).OnComplete([this, ref, windowRef] {
+            InWindow(ref, windowRef);
+        });
+    });
+    BufferPrice::Instance->FindEarningPriceOfCurrentMaxLevel();
+    return true;
+}
+
+void UnitsFieldCombat::InWindow(Ref<UnitScript> unit, Ref<GameObject> window) {
+    if (!unit || !window) {
+        // The unit went (the house changed under it): the window is free again.
+        if (window)
+            if (auto* tile = window->GetComponent<CombatTile>()) tile->Unit = nullptr;
+        return;
+    }
+    unit->IamOnCombatTile = window;
+    if (GameObject* picture = window->child(0)) picture->SetActive(false);
+    if (TypeUnit* shooter = CombatController::Instance->CreateUnit(unit.get()))
+        shooter->gameObject()->localScale = {0, 0};
 }
 
 void UnitsFieldCombat::StartShootingAll() {
@@ -19,5 +120,57 @@ void UnitsFieldCombat::StartShootingAll() {
         if (window)
             if (auto* tile = window->GetComponent<CombatTile>(); tile && tile->UnitForShooting)
                 tile->UnitForShooting->StartShooting();
+}
+
+std::string UnitsFieldCombat::GetPicture() const {
+    if (_houseNumber < 1 || size_t(_houseNumber) > Houses.size()) return {};
+    return Houses[size_t(_houseNumber - 1)];
+}
+
+void UnitsFieldCombat::ChangeHouse() {
+    ++_houseNumber;
+    if (_house) _house->SetActive(false);
+    FieldsForUnits.clear();
+    _windows = nullptr;
+    Initialize();
+}
+
+void UnitsFieldCombat::NextHouse() {
+    GameObject* fourth = gameObject()->child(size_t(HighestHouse - 1));
+    if ((fourth && fourth->activeSelf()) || _houseNumber > HighestHouse - 1) return;
+    // Every unit in the house goes back to the board first.
+    const std::vector<Ref<GameObject>> placeholders = DragDrop::Instance->UnitsCloneExistingObjects;
+    for (const Ref<GameObject>& p : placeholders)
+        if (p)
+            if (auto* clone = p->GetComponent<UnitCloneScript>()) clone->CallMyParrentBack(0.01f);
+    GameObject* flash = FlashWhite.get();
+    if (!flash || flash->activeSelf()) {
+        ChangeHouse();
+        return;
+    }
+    GameObject* holder = flash->child(0);
+    GameObject* image = holder ? holder->child(0) : nullptr;
+    GameObject* second = holder ? holder->child(1) : nullptr;
+    flash->SetActive(true);
+    if (!image) {
+        ChangeHouse();
+        flash->SetActive(false);
+        return;
+    }
+    if (auto* picture = image->GetComponent<Image>()) picture->color = {1, 1, 1, 0};
+    if (second) second->SetActive(false);
+    Ref<GameObject> imageRef = image, secondRef = second, flashRef = flash;
+    scene().tweens.ColorTo(image, {1, 1, 1, 1}, 0.6f).OnComplete([this, imageRef, secondRef, flashRef] {
+        ChangeHouse(); // shown under the flash
+        if (!imageRef) return;
+        scene()
+            .tweens.ColorTo(imageRef.get(), {1, 1, 1, 0}, 0.3f)
+            .OnComplete([imageRef, secondRef, flashRef] {
+                if (imageRef)
+                    if (auto* picture = imageRef->GetComponent<Image>()) picture->color = {1, 0, 0, 0.2f};
+                if (secondRef) secondRef->SetActive(true);
+                if (flashRef) flashRef->SetActive(false);
+            });
+    });
 }
 } // namespace mf

@@ -1,11 +1,17 @@
 #pragma once
-// The house on the left of the street and its windows: a unit dragged onto the house goes into a
-// free window, where its shooter fights. The house level rises with the player's level gifts.
+// The house on the left of the street and its windows. A unit dragged onto the house flies into
+// a free window, chosen at random, and its shooter fights from there; its placeholder keeps its
+// tile. The house has four levels; each further one has more windows.
+//
+// Children of this object: the four houses in level order; each has a child "Windows" whose
+// children are the windows (each with a CombatTile; its child 0 the empty-window picture).
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace mf {
@@ -14,17 +20,40 @@ class UnitScript;
 class UnitsFieldCombat : public Component {
   public:
     static inline Published<UnitsFieldCombat> Instance{"UnitsFieldCombat"};
+    static constexpr int32_t HighestHouse = 4;
+    static constexpr float FlySeconds = 0.5f;
+    static constexpr float ShrinkSeconds = 0.4f;
 
     // The windows of the current house, in window order (a window's place here is its index).
     std::vector<Ref<GameObject>> FieldsForUnits;
+    Template LockWindow;
+    Ref<GameObject> _windows;
+    int32_t NumberOfFields = 0;
     // Current house level, 1 to 4.
     int32_t _houseNumber = 1;
+    Ref<GameObject> _house;
+    // Child 0 holds the flash (its child 0) and a second picture (its child 1).
+    Ref<GameObject> FlashWhite;
+    std::vector<std::string> Houses;
 
     // True when the unit was taken into a free window; false when the house has none.
     bool FindSlotForUnit(UnitScript* unit);
+    void NextHouse();
+    // The picture of the current house; empty outside the list.
+    std::string GetPicture() const;
+    void Initialize();
+    void Load();
+    void Save();
     // Every shooter in a window starts firing again (after a pause).
     void StartShootingAll();
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    void ChangeHouse();
+    void InWindow(Ref<UnitScript> unit, Ref<GameObject> window);
 };
 } // namespace mf

@@ -63,15 +63,43 @@ std::string DateTime::ToIso8601() const {
     return buf;
 }
 
+namespace {
+bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+    static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeapYear(y) ? 29 : Days[m - 1];
+}
+
+// A day that is not in the calendar (February 30th) would otherwise roll over into the next month.
+bool IsCalendarDay(int y, int m, int d) {
+    return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+}
+
+// `count` decimal digits at `at`, and nothing else.
+bool Digits(const std::string& text, size_t at, size_t count, int& out) {
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+} // namespace
+
 std::optional<DateTime> DateTime::ParseIso8601(const std::string& text) {
+    // Exactly "YYYY-MM-DD", "YYYY-MM-DDTHH:MM:SS" or the same with a Z: what ToIso8601 writes and
+    // a person types. The clock counts whole seconds, so a leap second (:60) has no place in it.
+    const size_t n = text.size();
+    if (n != 10 && n != 19 && !(n == 20 && text[19] == 'Z')) return std::nullopt;
     int y, mo, d, h = 0, mi = 0, s = 0;
-    char tail[8] = {0};
-    const int n = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%7s", &y, &mo, &d, &h, &mi, &s, tail);
-    if (n != 3 && n != 6 && n != 7) return std::nullopt;
-    if (n == 3 && text.size() != 10) return std::nullopt;
-    if (n == 7 && std::strcmp(tail, "Z") != 0) return std::nullopt;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || h < 0 || mi < 0 || s < 0)
+    if (!Digits(text, 0, 4, y) || text[4] != '-' || !Digits(text, 5, 2, mo) || text[7] != '-' ||
+        !Digits(text, 8, 2, d))
         return std::nullopt;
+    if (n > 10 && (text[10] != 'T' || !Digits(text, 11, 2, h) || text[13] != ':' ||
+                   !Digits(text, 14, 2, mi) || text[16] != ':' || !Digits(text, 17, 2, s)))
+        return std::nullopt;
+    if (!IsCalendarDay(y, mo, d) || h > 23 || mi > 59 || s > 59) return std::nullopt;
     return FromCivil(y, mo, d, h, mi, s);
 }
 
@@ -86,7 +114,7 @@ std::optional<DateTime> DateTime::ParseHttpDate(const std::string& text) {
     int m = 0;
     for (int i = 0; i < 12; ++i)
         if (std::strcmp(mon, months[i]) == 0) m = i + 1;
-    if (m == 0 || d < 1 || d > 31 || y < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+    if (m == 0 || !IsCalendarDay(y, m, d) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
         return std::nullopt;
     return FromCivil(y, m, d, h, mi, s);
 }

@@ -28,10 +28,11 @@ void LogLine(LogLevel level, std::string_view text) {
     }
 }
 
-void SetLogFile(const std::string& path) {
+bool SetLogFile(const std::string& path) {
     std::lock_guard lock(g_logMutex);
     if (g_logFile) std::fclose(g_logFile);
     g_logFile = std::fopen(path.c_str(), "a");
+    return g_logFile != nullptr;
 }
 
 void CloseLogFile() {

@@ -9,8 +9,9 @@ namespace mf {
 enum class LogLevel { Info, Warning, Error };
 
 void LogLine(LogLevel level, std::string_view text);
-// Opens (appending) the log file in the save folder; until then lines go to stderr only.
-void SetLogFile(const std::string& path);
+// Opens (appending) the log file in the save folder; until then lines go to stderr only. False when
+// the file cannot be opened, and lines keep going to stderr only.
+bool SetLogFile(const std::string& path);
 void CloseLogFile();
 // Tests can silence stderr; the file still gets everything.
 void SetLogToStderr(bool on);

@@ -1,16 +1,19 @@
 #include "platform/Platform.h"
 
 #include "platform/input/Input.h"
-#include "platform/render/Renderer.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
 namespace mf::platform {
 namespace {
+// The logical screen every pointer position is given in (see Input.h).
+constexpr int kLogicalWidth = 1080, kLogicalHeight = 1920;
+
 Key FromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return Key(int('a' + (k - SDLK_a)));
     if (k >= SDLK_0 && k <= SDLK_9) return Key(int('0' + (k - SDLK_0)));
@@ -22,6 +25,35 @@ Key FromSdl(SDL_Keycode k) {
     default: return Key::Unknown;
     }
 }
+// The finger that moves the pointer: the first one down, until it lifts. Others are ignored, as
+// the game has one pointer.
+struct PrimaryFinger {
+    bool down = false;
+    SDL_FingerID id = 0;
+};
+PrimaryFinger primaryFinger;
+
+// The renderer's logical size makes SDL hand pointer events over already mapped onto the logical
+// screen: mouse positions in logical pixels, fingers as 0..1 across the letterboxed picture (a
+// touch on a black bar sits at its edge). Only the fingers still need scaling to pixels.
+Vec2 FingerToLogical(float x, float y) { return {x * float(kLogicalWidth), y * float(kLogicalHeight)}; }
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int sig) { quitSignal = sig; }
+
+// SIGTERM (the system shutting down, a supervisor) and SIGINT (Ctrl-C) end the run through the
+// normal quit path, so the game saves, headless as well as in a window. SDL's own handlers would
+// only post a quit event, which a headless run never reads. A second signal while the game saves
+// is taken as "stop now": the handler is gone by then and the default action applies.
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 } // namespace
 
 bool Init(bool headless, std::string* error) {
@@ -30,20 +62,24 @@ bool Init(bool headless, std::string* error) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Touches arrive as finger events; a mouse copy of each would press every button twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (error) *error = SDL_GetError();
         return false;
     }
+    InstallQuitSignals();
     return true;
 }
 
+bool QuitSignalled() { return quitSignal != 0; }
+
 void Shutdown() { SDL_Quit(); }
 
-PlatformEvents Pump(Input& input, const Renderer* renderer) {
+PlatformEvents Pump(Input& input, const Renderer* /*renderer*/) {
     PlatformEvents ev;
     SDL_Event e;
-    auto logical = [&](float x, float y) { return renderer ? renderer->WindowToLogical(x, y) : Vec2{x, y}; };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: ev.quit = true; break;
@@ -54,12 +90,31 @@ PlatformEvents Pump(Input& input, const Renderer* renderer) {
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) ev.foreground = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) input.PointerPress(logical(float(e.button.x), float(e.button.y)));
+            if (e.button.which == SDL_TOUCH_MOUSEID) break; // the finger event says it already
+            if (e.button.button == SDL_BUTTON_LEFT) input.PointerPress({float(e.button.x), float(e.button.y)});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) input.PointerRelease(logical(float(e.button.x), float(e.button.y)));
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_LEFT) input.PointerRelease({float(e.button.x), float(e.button.y)});
             break;
-        case SDL_MOUSEMOTION: input.PointerMove(logical(float(e.motion.x), float(e.motion.y))); break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.PointerMove({float(e.motion.x), float(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || primaryFinger.down) break;
+            primaryFinger = {true, e.tfinger.fingerId};
+            input.PointerPress(FingerToLogical(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (!primaryFinger.down || e.tfinger.fingerId != primaryFinger.id) break;
+            input.PointerMove(FingerToLogical(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (!primaryFinger.down || e.tfinger.fingerId != primaryFinger.id) break;
+            primaryFinger.down = false;
+            input.PointerRelease(FingerToLogical(e.tfinger.x, e.tfinger.y));
+            break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) input.KeyPress(FromSdl(e.key.keysym.sym));
             break;
@@ -67,6 +122,7 @@ PlatformEvents Pump(Input& input, const Renderer* renderer) {
         default: break;
         }
     }
+    if (QuitSignalled()) ev.quit = true;
     return ev;
 }
 

@@ -16,9 +16,15 @@ struct PlatformEvents {
 
 namespace platform {
 // Headless runs use SDL's dummy video and audio drivers: nothing opens, nothing sounds.
+// Also takes over SIGTERM and SIGINT: they ask the run to quit (see QuitSignalled).
 bool Init(bool headless, std::string* error);
 void Shutdown();
+// Pointer positions reach the input in logical screen pixels, letterbox removed: a renderer's
+// window has SDL map them onto the logical screen already.
 PlatformEvents Pump(Input& input, const Renderer* renderer);
+// SIGTERM or SIGINT has come: the run should quit the normal way, saving. The pump reports it as
+// a quit too.
+bool QuitSignalled();
 double NowSeconds();
 void SleepSeconds(double seconds);
 void SetScreenAwake(bool awake);

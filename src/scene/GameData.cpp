@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -258,6 +259,108 @@ bool ReadBoard(FieldReader& r, const json& b, BoardLayout& out) {
            r.Member(b, path, "Trash", trash) && r.Point(*trash, FieldReader::Join(path, "Trash"), out.trash);
 }
 
+// The window places of each house picture, as the art lays them out.
+bool ReadWindowPlaces(const std::string& file, const std::string& sprite, std::vector<WindowPlace>& out,
+                      std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json* houses = nullptr;
+    const json* house = nullptr;
+    const json* windows = nullptr;
+    if (!r.Object(*doc, "", "houses", houses) || !r.Object(*houses, "houses", sprite, house) ||
+        !r.Array(*house, "houses." + sprite, "windows", windows)) {
+        error = r.Error();
+        return false;
+    }
+    const std::string path = "houses." + sprite + ".windows";
+    for (size_t i = 0; i < windows->size(); ++i) {
+        const json& w = (*windows)[i];
+        WindowPlace p;
+        const std::string at = FieldReader::Index(path, i);
+        const double lowest = -std::numeric_limits<double>::max();
+        if (!(w.is_object() || r.Fail(at, "expected an object")) ||
+            !r.Float(w, at, "x", p.x, lowest, false) || !r.Float(w, at, "y", p.y, lowest, false)) {
+            error = r.Error();
+            return false;
+        }
+        out.push_back(p);
+    }
+    return true;
+}
+
+bool ReadCombat(const std::string& file, const std::string& artHouses, DefenceData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    const json* houses = nullptr;
+    const json* shooters = nullptr;
+    bool ok = r.OnlyKeys(d, "", {"house", "houses", "projectileGravityScale", "bombRadius", "shooters"}) &&
+              r.Member(d, "", "house", o) && r.Point(*o, "house", out.house) &&
+              r.Float(d, "", "projectileGravityScale", out.projectileGravityScale, 0.0, true) &&
+              r.Float(d, "", "bombRadius", out.bombRadius, 0.0, true) && r.Array(d, "", "houses", houses) &&
+              r.Array(d, "", "shooters", shooters);
+    if (ok && houses->size() != 4) ok = r.Fail("houses", "expected 4 houses, level 1 first");
+    std::vector<int32_t> counts;
+    for (size_t i = 0; ok && i < houses->size(); ++i) {
+        const std::string at = FieldReader::Index("houses", i);
+        HouseData h;
+        int32_t windows = 0;
+        ok = (*houses)[i].is_object() ? true : r.Fail(at, "expected an object");
+        ok = ok && r.OnlyKeys((*houses)[i], at, {"sprite", "windows"}) &&
+             r.Text((*houses)[i], at, "sprite", h.sprite) &&
+             r.Int32((*houses)[i], at, "windows", windows, 1, 12);
+        if (!ok) break;
+        std::string artError;
+        if (!ReadWindowPlaces(artHouses, h.sprite, h.windows, artError)) {
+            error = artError;
+            return false;
+        }
+        if (size_t(windows) > h.windows.size())
+            ok = r.Fail(FieldReader::Join(at, "windows"),
+                        fmt::format("the picture {} has only {} windows", h.sprite, h.windows.size()));
+        h.windows.resize(size_t(std::max(0, windows)));
+        out.houses.push_back(std::move(h));
+    }
+    // Every level throws something: the families cover 1 to 35 in order, without gaps.
+    int next = 1;
+    for (size_t i = 0; ok && i < shooters->size(); ++i) {
+        const std::string at = FieldReader::Index("shooters", i);
+        const json& s = (*shooters)[i];
+        ShooterData sd;
+        const json* levels = nullptr;
+        ok = s.is_object() ? true : r.Fail(at, "expected an object");
+        ok = ok &&
+             r.OnlyKeys(s, at,
+                        {"levels", "projectile", "Speed", "RandomRotation", "RandomRotationForce",
+                         "RotationInMovementDirection", "TimeToDestroy"}) &&
+             r.Array(s, at, "levels", levels);
+        if (ok &&
+            (levels->size() != 2 || !(*levels)[0].is_number_integer() || !(*levels)[1].is_number_integer()))
+            ok = r.Fail(FieldReader::Join(at, "levels"), "expected [first, last]");
+        if (!ok) break;
+        sd.firstLevel = (*levels)[0].get<int>();
+        sd.lastLevel = (*levels)[1].get<int>();
+        if (sd.firstLevel != next || sd.lastLevel < sd.firstLevel || sd.lastLevel > UnitTypeCount)
+            ok = r.Fail(FieldReader::Join(at, "levels"),
+                        fmt::format("expected [{}, last] with last at most {}", next, UnitTypeCount));
+        next = sd.lastLevel + 1;
+        ok = ok && r.Text(s, at, "projectile", sd.projectile) &&
+             r.Float(s, at, "Speed", sd.Speed, 0.0, true) &&
+             r.Bool(s, at, "RandomRotation", sd.RandomRotation) &&
+             r.Float(s, at, "RandomRotationForce", sd.RandomRotationForce, 0.0, false) &&
+             r.Bool(s, at, "RotationInMovementDirection", sd.RotationInMovementDirection) &&
+             r.Float(s, at, "TimeToDestroy", sd.TimeToDestroy, 0.0, false);
+        out.shooters.push_back(sd);
+    }
+    if (ok && next != UnitTypeCount + 1)
+        ok = r.Fail("shooters", fmt::format("levels {} to {} throw nothing", next, UnitTypeCount));
+    if (!r.Error().empty()) error = r.Error();
+    return ok;
+}
+
 bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     std::optional<json> doc = ReadJsonFile(file, error);
     if (!doc) return false;
@@ -401,6 +504,7 @@ GameDataResult LoadGameData(const std::string& dataDir) {
     GameData data;
     if (!ReadUnits(dir + "units.json", data.units, result.error)) return result;
     if (!ReadGame(dir + "game.json", data, result.error)) return result;
+    if (!ReadCombat(dir + "combat.json", dir + "art/houses.json", data.defence, result.error)) return result;
     if (!ReadZombies(dir + "zombies.json", data.zombies, result.error)) return result;
     result.data = std::move(data);
     return result;

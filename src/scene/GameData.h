@@ -1,10 +1,11 @@
 #pragma once
 // The values the scene is built from, read from data/units.json (the 35-level catalog),
-// data/game.json (start values, switches, timings and the board layout) and data/zombies.json
-// (the zombie templates and the spawner's curves). Every field is checked
-// when it is read, so a bad edit of a data file stops the game at start with a message that names
-// the file and the field, instead of a half-built scene.
+// data/game.json (start values, switches, timings and the board layout), data/combat.json (the
+// house and the shooters) and data/zombies.json (the zombie templates and the spawner's curves).
+// Every field is checked when it is read, so a bad edit of a data file stops the game at start
+// with a message that names the file and the field, instead of a half-built scene.
 #include "board/BoardData.h"
+#include "defence/DefenceData.h"
 #include "defence/ZombieData.h"
 #include "state/StartValues.h"
 
@@ -20,6 +21,7 @@ struct GameData {
     UnitSpawnerTimings unitSpawner;
     BoxData box;
     BoardLayout board;
+    DefenceData defence;
     ZombieData zombies;
 };
 
@@ -30,7 +32,8 @@ struct GameDataResult {
     explicit operator bool() const { return data.has_value(); }
 };
 
-// Reads dataDir/units.json, dataDir/game.json and dataDir/zombies.json. Never throws; the first
+// Reads dataDir/units.json, dataDir/game.json, dataDir/combat.json (with the window places of
+// dataDir/art/houses.json) and dataDir/zombies.json. Never throws; the first
 // problem found is reported and nothing is returned.
 GameDataResult LoadGameData(const std::string& dataDir);
 } // namespace mf

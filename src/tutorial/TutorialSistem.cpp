@@ -60,6 +60,10 @@ Routine TutorialSistem::ShopTutorial() {
 
 void TutorialSistem::SetTutorialOverlay(bool) {}
 
+void TutorialSistem::SeventhPart() {}
+
+void TutorialSistem::EleventhPart() {}
+
 Routine TutorialSistem::TwelfthPart(Vec2) {
     co_return;
 }

@@ -25,6 +25,9 @@ class TutorialSistem : public Component {
     // The shop lesson, once the reached level becomes 4.
     Routine ShopTutorial();
     void SetTutorialOverlay(bool x);
+    // A unit is being put into the house; a unit came back from it.
+    void SeventhPart();
+    void EleventhPart();
     // The step after the opening tutorial's merge, at the new unit's world position.
     Routine TwelfthPart(Vec2 pos);
     void Load();

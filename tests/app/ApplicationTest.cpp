@@ -58,6 +58,13 @@ TEST(CommandLine, BadOptionsAreNamed) {
                                            {{"--seconds"}, "--seconds needs a value"},
                                            {{"--seed", "-3"}, "--seed"},
                                            {{"--now", "2026-12-23 08:00"}, "--now"},
+                                           {{"--now", "2026-02-30"}, "--now"},
+                                           {{"--now", "2025-02-29T08:00:00Z"}, "--now"},
+                                           {{"--now", "2026-12-23T24:00:00Z"}, "--now"},
+                                           {{"--save-dir", ""}, "--save-dir"},
+                                           {{"save", "list", "--save-dir", ""}, "--save-dir"},
+                                           {{"--script", ""}, "--script"},
+                                           {{"--dump-state", ""}, "--dump-state"},
                                            {{"frobnicate"}, "frobnicate"}}) {
         ParseResult r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;

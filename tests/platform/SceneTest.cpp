@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace mf;
@@ -14,7 +17,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string n) : name_(std::move(n)) {}
     void Awake() override { g_log.push_back(name_ + ".Awake"); }
     void OnEnable() override { g_log.push_back(name_ + ".OnEnable"); }
@@ -27,13 +30,13 @@ public:
     void OnDestroy() override { g_log.push_back(name_ + ".OnDestroy"); }
     void OnApplicationQuit() override { g_log.push_back(name_ + ".Quit"); }
 
-private:
+  private:
     std::string name_;
     bool updated_ = false;
 };
 
 class Ticker : public Component {
-public:
+  public:
     int gameTicks = 0, realTicks = 0;
     Routine GameLoop() {
         while (true) {
@@ -157,7 +160,7 @@ TEST(Scene, DeactivatingStopsRoutines) {
 
 namespace {
 class Nested : public Component {
-public:
+  public:
     std::vector<std::string> steps;
     Routine Inner() {
         steps.push_back("inner-start");
@@ -218,6 +221,38 @@ TEST(Tween, KillWithCompleteJumpsToTheEnd) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(Tween, TweensStartedWhileKillingWithCompleteSurvive) {
+    // The next step of a sequence is started from a tween's setter or its completion callback;
+    // completing the sequence early must leave that next step running.
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, GameObject*, std::function<void()> next)> start;
+    };
+    const std::vector<Case> cases = {
+        {"from the setter",
+         [](Scene& s, GameObject* o, std::function<void()> next) {
+             s.tweens.Float(o, 0, 10, 5.0f, [next](float v) {
+                 if (v == 10) next();
+             });
+         }},
+        {"from the completion callback",
+         [](Scene& s, GameObject* o, std::function<void()> next) {
+             s.tweens.LocalMove(o, {3, 0}, 5.0f).OnComplete(next);
+         }},
+    };
+    for (const Case& k : cases) {
+        Scene s;
+        GameObject* obj = s.CreateObject("o");
+        s.Begin();
+        k.start(s, obj, [&s, obj] { s.tweens.Scale(obj, {2, 2}, 0.2f); });
+        RunFrames(s, 2);
+        EXPECT_EQ(s.tweens.Kill(obj, true), 1) << k.name;
+        EXPECT_EQ(s.tweens.Count(), 1u) << k.name;
+        RunFrames(s, 30);
+        EXPECT_EQ(obj->localScale, (Vec2{2, 2})) << k.name;
+    }
+}
+
 TEST(Transform, WorldAndLocalAgreeThroughScaledRotatedParents) {
     Scene s;
     auto* street = s.CreateObject("street");
@@ -240,7 +275,7 @@ TEST(Transform, WorldAndLocalAgreeThroughScaledRotatedParents) {
 
 namespace {
 class SelfStopper : public Component {
-public:
+  public:
     bool hide = false;
     int after = 0;
     Routine Body() {
@@ -255,7 +290,7 @@ public:
 };
 
 class Littering : public Component {
-public:
+  public:
     bool addChild = true;
     void OnDestroy() override {
         if (addChild)
@@ -290,6 +325,187 @@ TEST(Scene, WhatOnDestroyLeavesOnTheDyingObjectGoesWithIt) {
         s.Destroy(o);
         RunFrames(s, 3); // the late arrivals must not be updated after the tree is freed
         EXPECT_EQ(s.ObjectCount(), 0u);
-        for (const std::string& line : g_log) EXPECT_EQ(line.find(".Update"), std::string::npos) << line;
+        for (const std::string& line : g_log)
+            EXPECT_EQ(line.find(".Update"), std::string::npos) << line;
     }
+}
+
+namespace {
+// Logs like a Recorder; its hooks run once, from the next OnEnable or OnDisable.
+class Hooked : public Component {
+  public:
+    explicit Hooked(std::string n) : name_(std::move(n)) {}
+    std::function<void(GameObject*)> onEnable, onDisable;
+    void OnEnable() override {
+        g_log.push_back(name_ + ".OnEnable");
+        if (auto fn = std::exchange(onEnable, nullptr)) fn(gameObject());
+    }
+    void OnDisable() override {
+        g_log.push_back(name_ + ".OnDisable");
+        if (auto fn = std::exchange(onDisable, nullptr)) fn(gameObject());
+    }
+
+  private:
+    std::string name_;
+};
+
+std::vector<std::string> Cat(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+} // namespace
+
+TEST(Scene, ActivationWalksSurviveCallbacksThatReshapeTheTree) {
+    // A parent "p" with children "a".."d"; "a" carries the hooked component A, the others
+    // Recorders B, C, D. The walk under test is p->SetActive(false) then p->SetActive(true).
+    // Whatever a hook adds sets itself up exactly once; no sibling is skipped or visited twice.
+    using Hook = std::function<void(GameObject*)>;
+    const Hook addComponent = [](GameObject* o) { o->AddComponent<Recorder>("N"); };
+    const Hook addSibling = [](GameObject* o) {
+        o->scene().CreateObject("x", o->parent())->AddComponent<Recorder>("X");
+    };
+    const Hook leaveParent = [](GameObject* o) { o->SetParent(nullptr); };
+    const std::vector<std::string> othersOff = {"B.OnDisable", "C.OnDisable", "D.OnDisable"};
+    const std::vector<std::string> othersOn = {"B.OnEnable", "C.OnEnable", "D.OnEnable"};
+    struct Case {
+        const char* name;
+        Hook onEnable, onDisable;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"OnEnable adds a component", addComponent, nullptr,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable", "N.Awake", "N.OnEnable"}, othersOn})},
+        {"OnDisable adds a component", nullptr, addComponent,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable", "N.Awake", "N.OnEnable"}, othersOn})},
+        {"OnEnable adds a sibling", addSibling, nullptr,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable", "X.Awake", "X.OnEnable"}, othersOn})},
+        {"OnDisable adds a sibling", nullptr, addSibling,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable"}, othersOn, {"X.Awake", "X.OnEnable"}})},
+        {"OnEnable moves its object out", leaveParent, nullptr,
+         Cat({{"A.OnDisable"}, othersOff, {"A.OnEnable"}, othersOn})},
+        // Moved out from under the inactive parent, "a" is shown again at once.
+        {"OnDisable moves its object out", nullptr, leaveParent,
+         Cat({{"A.OnDisable", "A.OnEnable"}, othersOff, othersOn})},
+    };
+    for (const Case& k : cases) {
+        Scene s;
+        GameObject* p = s.CreateObject("p");
+        auto* hooked = s.CreateObject("a", p)->AddComponent<Hooked>("A");
+        for (const char* n : {"B", "C", "D"})
+            s.CreateObject(n, p)->AddComponent<Recorder>(n);
+        s.Begin();
+        hooked->onEnable = k.onEnable;
+        hooked->onDisable = k.onDisable;
+        g_log.clear();
+        p->SetActive(false);
+        p->SetActive(true);
+        EXPECT_EQ(g_log, k.expected) << k.name;
+    }
+}
+
+namespace {
+std::vector<int> g_updates;
+
+class Numbered : public Component {
+  public:
+    explicit Numbered(int n) : n_(n) {}
+    void Update() override { g_updates.push_back(n_); }
+
+  private:
+    int n_;
+};
+} // namespace
+
+TEST(Scene, UpdatesKeepTheOrderComponentsCameInWhileOthersComeAndGo) {
+    // Rounds of destroying objects and single components and adding new ones; every frame the
+    // survivors update in the order they were added, and the destroyed never again.
+    Scene s;
+    std::vector<int> alive; // numbers in the order they were added
+    std::vector<std::pair<int, Component*>> live;
+    int next = 0;
+    auto add = [&](int count) {
+        for (int i = 0; i < count; ++i, ++next) {
+            GameObject* o = s.CreateObject("n");
+            live.emplace_back(next, o->AddComponent<Numbered>(next));
+            alive.push_back(next);
+        }
+    };
+    add(40);
+    s.Begin();
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::pair<int, Component*>> keep;
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (i % 3 == size_t(round % 3)) {
+                if (round % 2)
+                    s.Destroy(live[i].second->gameObject());
+                else
+                    s.Destroy(live[i].second);
+                alive.erase(std::find(alive.begin(), alive.end(), live[i].first));
+            } else {
+                keep.push_back(live[i]);
+            }
+        }
+        live = std::move(keep);
+        RunFrames(s, 1); // the destroyed still update in this frame, then go
+        add(7 + round);
+        g_updates.clear();
+        RunFrames(s, 1);
+        EXPECT_EQ(g_updates, alive) << "round " << round;
+    }
+}
+
+namespace {
+class Juggler : public Component {
+  public:
+    int ticks = 0;
+    int* unwound = nullptr;
+    // A routine's locals unwind when it is stopped; this one reads its component on the way.
+    struct Unwind {
+        Juggler* j;
+        ~Unwind() { ++*j->unwound; }
+    };
+    Routine Loop() {
+        Unwind u{this};
+        while (true) {
+            co_await NextFrame();
+            ++ticks;
+        }
+    }
+    Routine Once() {
+        Unwind u{this};
+        co_await NextFrame();
+    }
+};
+} // namespace
+
+TEST(Scene, StoppingRoutinesEndsJustThoseAskedForAndUnwindsThemWhileTheirOwnerLives) {
+    Scene s;
+    int unwoundA = 0, unwoundB = 0;
+    auto* a = s.CreateObject("a")->AddComponent<Juggler>();
+    auto* b = s.CreateObject("b")->AddComponent<Juggler>();
+    a->unwound = &unwoundA;
+    b->unwound = &unwoundB;
+    s.Begin();
+    const RoutineId first = a->StartRoutine(a->Loop());
+    a->StartRoutine(a->Loop());
+    a->StartRoutine(a->Once());
+    b->StartRoutine(b->Loop());
+    b->StartRoutine(b->Loop());
+    RunFrames(s, 2);
+    EXPECT_EQ(unwoundA, 1); // Once has ended
+    a->StopRoutine(first);
+    a->StopRoutine(first); // already stopped: nothing more
+    EXPECT_EQ(unwoundA, 2);
+    EXPECT_EQ(s.RoutineCount(), 3u);
+    a->StopAllRoutines();
+    EXPECT_EQ(unwoundA, 3);
+    const int bTicks = b->ticks;
+    RunFrames(s, 3);
+    EXPECT_EQ(b->ticks, bTicks + 6);
+    s.Destroy(b->gameObject());
+    RunFrames(s, 1);
+    EXPECT_EQ(unwoundB, 2);
+    EXPECT_EQ(s.RoutineCount(), 0u);
 }

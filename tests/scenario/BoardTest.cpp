@@ -5,6 +5,8 @@
 #include "board/BoxProperty.h"
 #include "board/BufferUnits.h"
 #include "board/DragDrop.h"
+#include "defence/CombatTile.h"
+#include "defence/UnitsFieldCombat.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/UnitController.h"
@@ -243,20 +245,22 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
     struct Case {
         const char* name;
         Vec2 to;
-        bool message; // the house has no free window yet
+        bool message; // every window of the house is taken
     };
     const Case cases[] = {
         {"a tile with a box", TileAt(1), false},
         {"its own tile", TileAt(0) + Vec2{25, -20}, false},
         {"nothing", Nothing, false},
         {"the locked tile", TileAt(5), false},
-        {"the house", House, true},
+        {"the full house", House, true},
     };
     auto s = Start([](GameData& d) {
         Quiet(d);
         d.box.timeToOpenBox = 1000;
     });
     UnitSpawner::Instance->CreateBox(TileNo(1), *UnitManager::Instance->Units[0].ObjectToSpawn);
+    for (const Ref<GameObject>& w : UnitsFieldCombat::Instance->FieldsForUnits)
+        w->GetComponent<CombatTile>()->Unit = w.get(); // taken
     Ref<UnitScript> u = Put("Third", 0);
     const float xpBefore = s->Snapshot()["experience"]["points"];
     for (const Case& c : cases) {

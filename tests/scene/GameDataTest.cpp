@@ -30,6 +30,10 @@ class DataFolder {
         units_ = ReadJson(fs::path(MF_DATA_DIR) / "units.json");
         game_ = ReadJson(fs::path(MF_DATA_DIR) / "game.json");
         zombies_ = ReadJson(fs::path(MF_DATA_DIR) / "zombies.json");
+        // The house's file and the window places of the art it reads, as they are.
+        fs::create_directories(dir_ / "art");
+        fs::copy_file(fs::path(MF_DATA_DIR) / "combat.json", dir_ / "combat.json");
+        fs::copy_file(fs::path(MF_DATA_DIR) / "art" / "houses.json", dir_ / "art" / "houses.json");
     }
     ~DataFolder() { fs::remove_all(dir_); }
 

@@ -16,7 +16,7 @@ class Scene;
 struct Collision2D;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void Awake() {}
@@ -44,7 +44,7 @@ public:
 
     const std::shared_ptr<Lifetime>& LifetimeToken() const { return life_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -54,5 +54,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ = false;
+    size_t slot_ = 0;                   // where the scene's registry holds it, so it leaves without a search
+    std::vector<RoutineId> routineIds_; // its running routines, so stopping them needs no search
 };
 } // namespace mf

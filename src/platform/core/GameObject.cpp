@@ -20,7 +20,8 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() {
     life_->alive = false;
-    for (auto& c : components_) c->life_->alive = false;
+    for (auto& c : components_)
+        c->life_->alive = false;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -38,21 +39,34 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActive(bool becameActive) {
-    // Only children whose own flag is on follow their parent.
-    for (auto& c : components_) {
+    // The callbacks of this walk may add components or children, move children away or flip the
+    // object back. So the walk covers what was here when it began: a component or child added on
+    // the way sets itself up through Register (or its own SetParent), a child moved away is no
+    // longer ours to switch, and once a callback has flipped the object back, that nested walk
+    // has done the work and this one stops.
+    const size_t componentCount = components_.size();
+    for (size_t i = 0; i < componentCount; ++i) {
+        if (activeInHierarchy() != becameActive) return;
+        Component* c = components_[i].get();
         if (c->destroyQueued_) continue;
         if (becameActive) {
-            scene_->AwakeAndEnable(c.get());
+            scene_->AwakeAndEnable(c);
         } else {
-            scene_->StopRoutinesOf(c.get());
+            scene_->StopRoutinesOf(c);
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
                 c->OnDisable();
             }
         }
     }
-    for (GameObject* ch : childView_)
-        if (ch->activeSelf_) ch->PropagateActive(becameActive);
+    if (childView_.empty()) return;
+    const std::vector<Ref<GameObject>> children(childView_.begin(), childView_.end());
+    for (const Ref<GameObject>& ref : children) {
+        if (activeInHierarchy() != becameActive) return;
+        GameObject* ch = ref.get();
+        // Only children whose own flag is on follow their parent.
+        if (ch && ch->parent_ == this && ch->activeSelf_) ch->PropagateActive(becameActive);
+    }
 }
 
 int GameObject::SiblingIndex() const {
@@ -87,14 +101,15 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
-        newParent->RebuildChildView();
+        newParent->childView_.push_back(this);
     } else {
         scene_->roots_.push_back(std::move(self));
-        scene_->RebuildRootView();
+        scene_->rootView_.push_back(this);
     }
     if (worldPositionStays) {
         const Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                      ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
         SetRotation(worldRot);
         SetPosition(worldPos);
     }
@@ -149,7 +164,8 @@ void GameObject::SetPosition(Vec2 world) {
 
 float GameObject::rotation() const {
     float r = 0;
-    for (const GameObject* o = this; o; o = o->parent_) r += o->localRotation;
+    for (const GameObject* o = this; o; o = o->parent_)
+        r += o->localRotation;
     return r;
 }
 
@@ -159,7 +175,8 @@ void GameObject::SetRotation(float worldDegrees) {
 
 Vec2 GameObject::lossyScale() const {
     Vec2 s{1, 1};
-    for (const GameObject* o = this; o; o = o->parent_) s = s.Scaled(o->localScale);
+    for (const GameObject* o = this; o; o = o->parent_)
+        s = s.Scaled(o->localScale);
     return s;
 }
 
@@ -173,6 +190,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 void GameObject::RebuildChildView() {
     childView_.clear();
-    for (auto& ch : children_) childView_.push_back(ch.get());
+    for (auto& ch : children_)
+        childView_.push_back(ch.get());
 }
 } // namespace mf

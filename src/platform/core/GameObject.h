@@ -15,7 +15,7 @@ namespace mf {
 class RectTransform;
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -85,7 +85,8 @@ public:
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (GameObject* ch : childView_)
@@ -96,7 +97,7 @@ public:
     bool IsDestroyed() const { return destroyQueued_; }
     const std::shared_ptr<Lifetime>& LifetimeToken() const { return life_; }
 
-private:
+  private:
     friend class Scene;
     friend class RectTransform;
     void Attach(std::unique_ptr<Component> c);

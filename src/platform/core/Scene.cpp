@@ -12,10 +12,16 @@ Scene* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
-double RoutineClock::GameNow() { return g_current ? g_current->time.time : 0.0; }
-double RoutineClock::RealNow() { return g_current ? g_current->time.realtime : 0.0; }
+double RoutineClock::GameNow() {
+    return g_current ? g_current->time.time : 0.0;
+}
+double RoutineClock::RealNow() {
+    return g_current ? g_current->time.realtime : 0.0;
+}
 
-Scene::Scene(uint64_t seed) : random(seed), clock_(std::make_shared<SystemClock>()) { g_current = this; }
+Scene::Scene(uint64_t seed) : random(seed), clock_(std::make_shared<SystemClock>()) {
+    g_current = this;
+}
 
 Scene::~Scene() {
     // Routine frames may hold references into objects: drop them first.
@@ -26,7 +32,9 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::Current() { return g_current; }
+Scene* Scene::Current() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -35,12 +43,13 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent && parent->destroyQueued_) raw->destroyQueued_ = true;
     raw->parent_ = parent;
+    // The owning list and its view grow together, so adding a child never rebuilds the view.
     if (parent) {
         parent->children_.push_back(std::move(obj));
-        parent->RebuildChildView();
+        parent->childView_.push_back(raw);
     } else {
         roots_.push_back(std::move(obj));
-        RebuildRootView();
+        rootView_.push_back(raw);
     }
     return raw;
 }
@@ -69,6 +78,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::Register(Component* c) {
+    c->slot_ = registry_.size();
     registry_.push_back(c);
     if (c->owner_->destroyQueued_) {
         // Added to an object on its way out: it never sets up.
@@ -156,9 +166,11 @@ std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
         if (!o->activeSelf() || o->destroyQueued_) return;
         if (o->tag == tag) out.push_back(o);
-        for (GameObject* ch : o->children()) walk(ch);
+        for (GameObject* ch : o->children())
+            walk(ch);
     };
-    for (GameObject* r : rootView_) walk(r);
+    for (GameObject* r : rootView_)
+        walk(r);
     return out;
 }
 
@@ -166,13 +178,17 @@ size_t Scene::ObjectCount() const {
     size_t n = 0;
     std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
         ++n;
-        for (GameObject* ch : o->children()) walk(ch);
+        for (GameObject* ch : o->children())
+            walk(ch);
     };
-    for (GameObject* r : rootView_) walk(r);
+    for (GameObject* r : rootView_)
+        walk(r);
     return n;
 }
 
-void Scene::AddResource(const std::string& folder, Template t) { resources_[folder].push_back(std::move(t)); }
+void Scene::AddResource(const std::string& folder, Template t) {
+    resources_[folder].push_back(std::move(t));
+}
 
 const std::vector<Template>& Scene::LoadAll(const std::string& folder) const {
     static const std::vector<Template> empty;
@@ -187,26 +203,49 @@ const Template* Scene::LoadResource(const std::string& folder, const std::string
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
+    // The owning list and its view hold the same objects at the same places.
     auto& owners = obj->parent_ ? obj->parent_->children_ : roots_;
-    auto it = std::find_if(owners.begin(), owners.end(), [obj](auto& p) { return p.get() == obj; });
-    std::unique_ptr<GameObject> self = std::move(*it);
-    owners.erase(it);
-    if (obj->parent_)
-        obj->parent_->RebuildChildView();
-    else
-        RebuildRootView();
+    auto& view = obj->parent_ ? obj->parent_->childView_ : rootView_;
+    const auto at = std::find(view.begin(), view.end(), obj) - view.begin();
+    std::unique_ptr<GameObject> self = std::move(owners[size_t(at)]);
+    owners.erase(owners.begin() + at);
+    view.erase(view.begin() + at);
     return self;
 }
 
 void Scene::RebuildRootView() {
     rootView_.clear();
-    for (auto& r : roots_) rootView_.push_back(r.get());
+    for (auto& r : roots_)
+        rootView_.push_back(r.get());
 }
 
 void Scene::ForEachComponent(const std::function<void(Component*)>& fn) const {
+    // Components added on the way wait for the next walk.
+    ++registryWalks_;
     const size_t n = registry_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = registry_[i]) fn(c);
+    --registryWalks_;
+}
+
+void Scene::Unregister(Component* c) {
+    if (c->slot_ >= registry_.size() || registry_[c->slot_] != c) return;
+    registry_[c->slot_] = nullptr;
+    ++registryHoles_;
+}
+
+void Scene::CompactRegistry() {
+    // Squeezing costs the whole registry, so it waits until the holes pay for it: each destroyed
+    // component then costs a constant share, however big the scene.
+    if (registryWalks_ > 0 || registryHoles_ == 0 || registryHoles_ * 4 < registry_.size()) return;
+    size_t kept = 0;
+    for (Component* c : registry_) {
+        if (!c) continue;
+        c->slot_ = kept;
+        registry_[kept++] = c;
+    }
+    registry_.resize(kept);
+    registryHoles_ = 0;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -229,13 +268,15 @@ void Scene::DestroyNow(GameObject* obj) {
     std::vector<GameObject*> order;
     std::function<void(GameObject*)> collect = [&](GameObject* o) {
         order.push_back(o);
-        for (GameObject* ch : o->children()) collect(ch);
+        for (GameObject* ch : o->children())
+            collect(ch);
     };
     collect(obj);
     for (size_t k = 0; k < order.size(); ++k) {
         GameObject* o = order[k];
         o->destroyQueued_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            DestroyComponentNow(o->components_[i].get());
     }
     const std::vector<GameObject*> first = std::move(order);
     order.clear();
@@ -243,18 +284,19 @@ void Scene::DestroyNow(GameObject* obj) {
     // Anything moved out of the tree by a callback was already torn down: free it as well.
     const std::unordered_set<GameObject*> still(order.begin(), order.end());
     for (GameObject* o : first)
-        if (!still.count(o) && (!o->parent_ || !still.count(o->parent_))) destroyQueue_.push_back(Ref<GameObject>(o));
+        if (!still.count(o) && (!o->parent_ || !still.count(o->parent_)))
+            destroyQueue_.push_back(Ref<GameObject>(o));
     for (GameObject* o : order) {
         o->destroyQueued_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
-        tweens.Kill(o);
-        for (auto& s : systems_) s->OnObjectDestroyed(o);
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            DestroyComponentNow(o->components_[i].get());
+        // Its tweens need no visit: they read as stopped from now on and go at their next step.
+        for (auto& s : systems_)
+            s->OnObjectDestroyed(o);
     }
-    std::unordered_set<const Component*> dying;
     for (GameObject* o : order)
-        for (auto& c : o->components_) dying.insert(c.get());
-    for (Component*& c : registry_)
-        if (c && dying.count(c)) c = nullptr;
+        for (auto& c : o->components_)
+            Unregister(c.get());
     std::unique_ptr<GameObject> self = Detach(obj);
     self.reset();
 }
@@ -269,7 +311,7 @@ void Scene::FlushDestroyQueue() {
             if (!c) continue;
             DestroyComponentNow(c);
             GameObject* o = c->owner_;
-            std::replace(registry_.begin(), registry_.end(), c, (Component*)nullptr);
+            Unregister(c);
             if (static_cast<Component*>(o->rect_) == c) o->rect_ = nullptr;
             auto it = std::find_if(o->components_.begin(), o->components_.end(),
                                    [c](auto& p) { return p.get() == c; });
@@ -283,7 +325,7 @@ void Scene::FlushDestroyQueue() {
         for (auto& r : objs)
             if (GameObject* o = r.get()) DestroyNow(o);
     }
-    registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+    CompactRegistry();
 }
 
 // ---------------------------------------------------------------- routines
@@ -297,6 +339,7 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     e->routine = std::move(routine);
     RoutineEntry* raw = e.get();
     routines_.push_back(std::move(e));
+    owner->routineIds_.push_back(raw->id);
     const RoutineId id = raw->id;
     // Like the engine we learn from: a routine runs up to its first wait right away. While it
     // runs, a stop (even of itself) only marks it; frames are freed once it has returned.
@@ -305,7 +348,7 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     Resume(*raw);
     if (outermost) {
         tickingRoutines_ = false;
-        CompactRoutines();
+        FreeStoppedFrames();
     }
     return id;
 }
@@ -319,19 +362,56 @@ void Scene::Resume(RoutineEntry& e) {
     g_current = this;
     promise.current.resume();
     g_current = previous ? previous : this;
-    if (root.done()) e.dead = true;
+    if (root.done()) EndRoutine(e);
+}
+
+Scene::RoutineEntry* Scene::FindRoutine(RoutineId id) const {
+    // Entries are appended with rising ids and leave in order, so the list stays sorted by id.
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const std::unique_ptr<RoutineEntry>& e, RoutineId v) { return e->id < v; });
+    return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+void Scene::EndRoutine(RoutineEntry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    if (Component* owner = e.ownerRef.get()) {
+        auto& ids = owner->routineIds_;
+        auto it = std::find(ids.begin(), ids.end(), e.id);
+        if (it != ids.end()) {
+            *it = ids.back();
+            ids.pop_back();
+        }
+    }
+    // A frame may be running right now (a routine stopping itself, or the one that started it):
+    // while routines run, frames are only freed once they have all returned. The entry itself
+    // stays, marked, until the end of the next tick.
+    if (tickingRoutines_)
+        stoppedFrames_.push_back(&e);
+    else
+        e.routine = Routine();
+}
+
+void Scene::FreeStoppedFrames() {
+    // Freeing a frame runs the destructors of its locals, which may stop or start routines.
+    while (!stoppedFrames_.empty()) {
+        RoutineEntry* e = stoppedFrames_.back();
+        stoppedFrames_.pop_back();
+        e->routine = Routine();
+    }
 }
 
 void Scene::StopRoutine(RoutineId id) {
-    for (auto& e : routines_)
-        if (e->id == id) e->dead = true;
-    if (!tickingRoutines_) CompactRoutines();
+    if (RoutineEntry* e = FindRoutine(id)) EndRoutine(*e);
 }
 
-void Scene::StopRoutinesOf(const Component* owner) {
-    for (auto& e : routines_)
-        if (e->owner == owner) e->dead = true;
-    if (!tickingRoutines_) CompactRoutines();
+void Scene::StopRoutinesOf(Component* owner) {
+    // Through the owner's own list: a component without routines costs nothing here.
+    if (!owner || owner->routineIds_.empty()) return;
+    const std::vector<RoutineId> ids = std::move(owner->routineIds_);
+    owner->routineIds_.clear();
+    for (RoutineId id : ids)
+        if (RoutineEntry* e = FindRoutine(id)) EndRoutine(*e);
 }
 
 size_t Scene::RoutineCount() const {
@@ -342,13 +422,9 @@ size_t Scene::RoutineCount() const {
 }
 
 void Scene::CompactRoutines() {
-    // A routine may stop itself while it runs; its frame is only freed here, once it has returned.
-    if (tickingRoutines_) return;
-    std::vector<std::unique_ptr<RoutineEntry>> dead;
-    auto it = std::stable_partition(routines_.begin(), routines_.end(), [](auto& e) { return !e->dead; });
-    std::move(it, routines_.end(), std::back_inserter(dead));
-    routines_.erase(it, routines_.end());
-    dead.clear();
+    // Once per tick: stopped entries have had their frames freed, so dropping them runs no code.
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return e->dead; }),
+                    routines_.end());
 }
 
 void Scene::TickRoutines() {
@@ -358,7 +434,7 @@ void Scene::TickRoutines() {
         RoutineEntry& e = *routines_[i];
         if (e.dead) continue;
         if (!e.ownerRef || !e.owner->owner_->activeInHierarchy()) {
-            e.dead = true;
+            EndRoutine(e);
             continue;
         }
         if (e.waitFrame >= time.frameCount) continue; // waited this frame already
@@ -366,15 +442,26 @@ void Scene::TickRoutines() {
         bool ready = false;
         switch (w.kind) {
         case WaitState::Kind::None:
-        case WaitState::Kind::NextFrame: ready = true; break;
-        case WaitState::Kind::GameTime: ready = time.time + kTimeEpsilon >= w.until; break;
-        case WaitState::Kind::RealTime: ready = time.realtime + kTimeEpsilon >= w.until; break;
-        case WaitState::Kind::Until: ready = w.predicate && w.predicate(); break;
-        case WaitState::Kind::While: ready = !w.predicate || !w.predicate(); break;
+        case WaitState::Kind::NextFrame:
+            ready = true;
+            break;
+        case WaitState::Kind::GameTime:
+            ready = time.time + kTimeEpsilon >= w.until;
+            break;
+        case WaitState::Kind::RealTime:
+            ready = time.realtime + kTimeEpsilon >= w.until;
+            break;
+        case WaitState::Kind::Until:
+            ready = w.predicate && w.predicate();
+            break;
+        case WaitState::Kind::While:
+            ready = !w.predicate || !w.predicate();
+            break;
         }
         if (ready) Resume(e);
     }
     tickingRoutines_ = false;
+    FreeStoppedFrames();
     CompactRoutines();
 }
 
@@ -401,7 +488,8 @@ void Scene::Frame(double realDeltaSeconds) {
     time.time += realDeltaSeconds * double(time.timeScale);
     if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(realDeltaSeconds);
 
-    for (auto& s : systems_) s->BeforeUpdate(*this);
+    for (auto& s : systems_)
+        s->BeforeUpdate(*this);
     RunPendingStarts();
 
     fixedAccumulator_ += time.deltaTime;
@@ -412,7 +500,8 @@ void Scene::Frame(double realDeltaSeconds) {
         ForEachComponent([](Component* c) {
             if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         });
-        for (auto& s : systems_) s->FixedStep(*this, time.fixedDeltaTime);
+        for (auto& s : systems_)
+            s->FixedStep(*this, time.fixedDeltaTime);
     }
     if (steps == 8) fixedAccumulator_ = 0; // a long stall: drop the backlog instead of spiralling
 
@@ -421,7 +510,8 @@ void Scene::Frame(double realDeltaSeconds) {
     });
     TickRoutines();
     tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
-    for (auto& s : systems_) s->AfterUpdate(*this);
+    for (auto& s : systems_)
+        s->AfterUpdate(*this);
 
     if (!delayed_.empty()) {
         std::vector<Delayed> keep;
@@ -458,9 +548,12 @@ void Scene::Quit() {
             c->OnDisable();
         }
     });
-    for (GameObject* r : std::vector<GameObject*>(rootView_)) Destroy(r);
+    for (GameObject* r : std::vector<GameObject*>(rootView_))
+        Destroy(r);
     FlushDestroyQueue();
 }
 
-void Scene::AddSystem(std::unique_ptr<SceneSystem> system) { systems_.push_back(std::move(system)); }
+void Scene::AddSystem(std::unique_ptr<SceneSystem> system) {
+    systems_.push_back(std::move(system));
+}
 } // namespace mf

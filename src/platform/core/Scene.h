@@ -23,7 +23,7 @@ class Scene;
 
 // Engine services that hook into the frame (physics, the UI event system, animation).
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     virtual void BeforeUpdate(Scene&) {}
     virtual void FixedStep(Scene&, float /*dt*/) {}
@@ -38,7 +38,7 @@ struct Template {
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(uint64_t seed = 1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -56,7 +56,7 @@ public:
     void Destroy(GameObject* obj, float delaySeconds = 0);
     void Destroy(Component* c);
     const std::vector<GameObject*>& roots() const { return rootView_; }
-    GameObject* Find(const std::string& name) const;                 // active objects only
+    GameObject* Find(const std::string& name) const; // active objects only
     GameObject* FindIncludingInactive(const std::string& name) const;
     std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
     size_t ObjectCount() const;
@@ -72,7 +72,7 @@ public:
     void EndBuild();
 
     // ---- running ----
-    void Begin();                       // every Awake/OnEnable, then every Start
+    void Begin();                        // every Awake/OnEnable, then every Start
     void Frame(double realDeltaSeconds); // one frame (double, so 0.01 s frames add up exactly)
     void SendApplicationPause(bool paused);
     // Quitting: OnApplicationQuit everywhere, then every component is disabled (each can save),
@@ -105,10 +105,10 @@ public:
     // ---- routines (used through Component) ----
     RoutineId StartRoutine(Component* owner, Routine routine);
     void StopRoutine(RoutineId id);
-    void StopRoutinesOf(const Component* owner);
+    void StopRoutinesOf(Component* owner);
     size_t RoutineCount() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     struct RoutineEntry {
@@ -121,9 +121,14 @@ private:
     };
 
     void Register(Component* c);
+    void Unregister(Component* c);
+    void CompactRegistry();
     void AwakeAndEnable(Component* c);
     void RunPendingStarts();
     void Resume(RoutineEntry& e);
+    RoutineEntry* FindRoutine(RoutineId id) const;
+    void EndRoutine(RoutineEntry& e);
+    void FreeStoppedFrames();
     void TickRoutines();
     void CompactRoutines();
     void DestroyNow(GameObject* obj);
@@ -135,7 +140,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> rootView_;
+    // Every component in the order it was added, which is the order of the Update walk. A
+    // destroyed one leaves a null behind; the nulls are squeezed out (keeping the order) once
+    // they make up a quarter of it, and never while a walk is running.
     std::vector<Component*> registry_;
+    size_t registryHoles_ = 0;
+    mutable int registryWalks_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
@@ -145,7 +155,8 @@ private:
         Ref<GameObject> obj;
     };
     std::vector<Delayed> delayed_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_; // in the order started
+    std::vector<RoutineEntry*> stoppedFrames_;            // stopped while routines ran
     RoutineId nextRoutineId_ = 1;
     bool tickingRoutines_ = false;
     std::vector<std::unique_ptr<SceneSystem>> systems_;

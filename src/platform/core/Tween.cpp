@@ -10,15 +10,20 @@ namespace mf {
 float ApplyEase(Ease ease, float t) {
     t = Clamp01(t);
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return t * (2 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Ease::OutCubic: {
         const float u = t - 1;
         return u * u * u + 1;
     }
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InOutSine:
+        return -(std::cos(kPi * t) - 1) / 2;
     case Ease::OutBack: {
         const float c1 = 1.70158f, c3 = c1 + 1, u = t - 1;
         return 1 + c3 * u * u * u + c1 * u * u;
@@ -30,8 +35,14 @@ float ApplyEase(Ease ease, float t) {
     case Ease::OutBounce: {
         const float n1 = 7.5625f, d1 = 2.75f;
         if (t < 1 / d1) return n1 * t * t;
-        if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-        if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+        if (t < 2 / d1) {
+            t -= 1.5f / d1;
+            return n1 * t * t + 0.75f;
+        }
+        if (t < 2.5f / d1) {
+            t -= 2.25f / d1;
+            return n1 * t * t + 0.9375f;
+        }
         t -= 2.625f / d1;
         return n1 * t * t + 0.984375f;
     }
@@ -50,9 +61,15 @@ void Tween::CaptureStart() {
     if (!o) return;
     Graphic* g = o->GetComponent<Graphic>();
     switch (kind_) {
-    case Kind::Move: fromV_ = o->position(); break;
-    case Kind::LocalMove: fromV_ = o->localPosition; break;
-    case Kind::Scale: fromV_ = o->localScale; break;
+    case Kind::Move:
+        fromV_ = o->position();
+        break;
+    case Kind::LocalMove:
+        fromV_ = o->localPosition;
+        break;
+    case Kind::Scale:
+        fromV_ = o->localScale;
+        break;
     case Kind::Color:
         if (g) fromC_ = g->color;
         break;
@@ -62,7 +79,8 @@ void Tween::CaptureStart() {
     case Kind::Fill:
         if (g && g->FillAmountPtr()) fromF_ = *g->FillAmountPtr();
         break;
-    case Kind::Float: break;
+    case Kind::Float:
+        break;
     }
 }
 
@@ -70,12 +88,19 @@ void Tween::Apply(float t) {
     GameObject* o = target_.get();
     if (!o) return;
     const float e = t >= 1.0f ? 1.0f : ApplyEase(ease_, t);
-    Graphic* g = (kind_ == Kind::Color || kind_ == Kind::Alpha || kind_ == Kind::Fill) ? o->GetComponent<Graphic>()
-                                                                                        : nullptr;
+    Graphic* g = (kind_ == Kind::Color || kind_ == Kind::Alpha || kind_ == Kind::Fill)
+                     ? o->GetComponent<Graphic>()
+                     : nullptr;
     switch (kind_) {
-    case Kind::Move: o->SetPosition(t >= 1.0f ? toV_ : Vec2::Lerp(fromV_, toV_, e)); break;
-    case Kind::LocalMove: o->localPosition = t >= 1.0f ? toV_ : Vec2::Lerp(fromV_, toV_, e); break;
-    case Kind::Scale: o->localScale = t >= 1.0f ? toV_ : Vec2::Lerp(fromV_, toV_, e); break;
+    case Kind::Move:
+        o->SetPosition(t >= 1.0f ? toV_ : Vec2::Lerp(fromV_, toV_, e));
+        break;
+    case Kind::LocalMove:
+        o->localPosition = t >= 1.0f ? toV_ : Vec2::Lerp(fromV_, toV_, e);
+        break;
+    case Kind::Scale:
+        o->localScale = t >= 1.0f ? toV_ : Vec2::Lerp(fromV_, toV_, e);
+        break;
     case Kind::Color:
         if (g) g->color = t >= 1.0f ? toC_ : Color::Lerp(fromC_, toC_, e);
         break;
@@ -149,7 +174,8 @@ Tween& TweenManager::Fill(GameObject* obj, float target, float duration) {
     t.toF_ = target;
     return t;
 }
-Tween& TweenManager::Float(GameObject* obj, float from, float to, float duration, std::function<void(float)> setter) {
+Tween& TweenManager::Float(GameObject* obj, float from, float to, float duration,
+                           std::function<void(float)> setter) {
     Tween& t = Make(Tween::Kind::Float, obj, duration);
     t.fromF_ = from;
     t.toF_ = to;
@@ -158,9 +184,15 @@ Tween& TweenManager::Float(GameObject* obj, float from, float to, float duration
 }
 
 int TweenManager::Kill(GameObject* obj, bool complete) {
+    // Only the tweens the object has now are stopped. A setter or a completion callback may start
+    // the next step of a sequence (appended past `count`, so it keeps running) or kill other
+    // tweens (marked dead, so they are skipped). Tweens are held by pointer: the vector may
+    // reallocate under the loop, a Tween never moves.
     int n = 0;
     std::vector<std::function<void()>> callbacks;
-    for (auto& t : tweens_) {
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween* t = tweens_[i].get();
         if (t->dead_ || t->target_.get() != obj) continue;
         t->dead_ = true;
         ++n;
@@ -170,7 +202,9 @@ int TweenManager::Kill(GameObject* obj, bool complete) {
             if (t->onComplete_) callbacks.push_back(std::move(t->onComplete_));
         }
     }
-    for (auto& cb : callbacks) cb();
+    // Callbacks run once every tween has reached its end, in the order the tweens were started.
+    for (auto& cb : callbacks)
+        cb();
     return n;
 }
 
@@ -181,11 +215,11 @@ void TweenManager::Kill(TweenId id) {
 
 bool TweenManager::IsTweening(GameObject* obj) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
-                       [obj](auto& t) { return !t->dead_ && t->target_.get() == obj; });
+                       [obj](auto& t) { return t->Live() && t->target_.get() == obj; });
 }
 
 size_t TweenManager::Count() const {
-    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->dead_; }));
+    return size_t(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->Live(); }));
 }
 
 void TweenManager::Tick(float dt, float realDt) {
@@ -203,6 +237,7 @@ void TweenManager::Tick(float dt, float realDt) {
             }
         }
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->dead_; }), tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->dead_; }),
+                  tweens_.end());
 }
 } // namespace mf

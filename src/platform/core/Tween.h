@@ -21,21 +21,36 @@ float ApplyEase(Ease ease, float t);
 using TweenId = uint64_t;
 
 class Tween {
-public:
+  public:
     enum class Kind { Move, LocalMove, Scale, Color, Alpha, Fill, Float };
 
-    Tween& SetEase(Ease e) { ease_ = e; return *this; }
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
-    Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+    Tween& SetEase(Ease e) {
+        ease_ = e;
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> fn) {
+        onComplete_ = std::move(fn);
+        return *this;
+    }
     // Runs on real time, so it goes on while the game speed is changed.
-    Tween& SetUpdateRealtime(bool on = true) { realtime_ = on; return *this; }
+    Tween& SetUpdateRealtime(bool on = true) {
+        realtime_ = on;
+        return *this;
+    }
     // Stops with this component as well as with its object.
     Tween& SetOwner(Component* owner);
     TweenId id() const { return id_; }
 
-private:
+  private:
     friend class TweenManager;
     bool Step(float dt); // true when finished
+    // Neither killed nor left without its object or owner. One that lost them is dropped at its
+    // next step, so destroying an object never has to look through the tweens.
+    bool Live() const { return !dead_ && target_ && (!hasOwner_ || owner_); }
     void CaptureStart();
     void Apply(float t);
 
@@ -55,7 +70,7 @@ private:
 };
 
 class TweenManager {
-public:
+  public:
     Tween& Move(GameObject* obj, Vec2 worldTarget, float duration);
     Tween& LocalMove(GameObject* obj, Vec2 localTarget, float duration);
     Tween& Scale(GameObject* obj, Vec2 target, float duration);
@@ -66,6 +81,8 @@ public:
     Tween& Float(GameObject* obj, float from, float to, float duration, std::function<void(float)> setter);
 
     // Stops every tween of the object; with complete, each jumps to its end and calls back first.
+    // Tweens started meanwhile by those setters or callbacks (the next step of a sequence) are
+    // not stopped: they run on as usual.
     int Kill(GameObject* obj, bool complete = false);
     void Kill(TweenId id);
     bool IsTweening(GameObject* obj) const;
@@ -74,7 +91,7 @@ public:
     void Tick(float dt, float realDt);
     void Clear() { tweens_.clear(); }
 
-private:
+  private:
     Tween& Make(Tween::Kind kind, GameObject* obj, float duration);
     std::vector<std::unique_ptr<Tween>> tweens_;
     TweenId nextId_ = 1;

@@ -1,4 +1,5 @@
 #include "platform/render/ArtSheet.h"
+#include "platform/render/PngFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -181,7 +182,8 @@ bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::s
         drawn.push_back(e.name);
     }
 
-    if (IMG_SavePNG(sheet.get(), outPng.c_str()) != 0) return Fail(error, outPng + ": " + IMG_GetError());
+    std::string why;
+    if (!WritePngFile(sheet.get(), outPng, &why)) return Fail(error, why);
     if (namesDrawn) *namesDrawn = std::move(drawn);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -13,6 +14,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -41,6 +43,27 @@ int SortingLayers::Id(const std::string& name) {
     return it == names.end() ? 0 : int(it - names.begin());
 }
 
+namespace {
+struct WorldItem {
+    int layer, order;
+    size_t seq;
+    const GameObject* obj;
+    const Graphic* g;
+};
+
+struct CanvasItem {
+    int order;
+    size_t seq;
+    const GameObject* obj;
+};
+
+void AppendNumber(std::string& out, int v) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+} // namespace
+
 struct Renderer::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -56,6 +79,12 @@ struct Renderer::Impl {
     std::unordered_map<std::string, CachedText> texts;
     int64_t frame = 0;
     std::vector<SDL_Rect> clipStack;
+    // Kept from frame to frame, so that once they have grown to the scene a frame allocates
+    // nothing: the sort lists, the radial fill's triangle fan and the text cache's lookup key.
+    std::vector<WorldItem> worldItems;
+    std::vector<CanvasItem> canvasItems;
+    std::vector<SDL_Vertex> fan;
+    std::string textKey;
 
     ~Impl() {
         for (auto& [k, t] : texts)
@@ -82,9 +111,13 @@ struct Renderer::Impl {
     }
 
     CachedText* TextTexture(const Text& t, int px, int wrapWidth) {
-        std::string key = t.text;
+        std::string& key = textKey;
+        key.assign(t.text);
         key += '\x1f';
-        key += std::to_string(px) + (t.bold ? "b" : "r") + std::to_string(wrapWidth) + (t.outline ? "o" : "");
+        AppendNumber(key, px);
+        key += t.bold ? 'b' : 'r';
+        AppendNumber(key, wrapWidth);
+        if (t.outline) key += 'o';
         auto it = texts.find(key);
         if (it != texts.end()) {
             it->second.lastFrame = frame;
@@ -249,7 +282,8 @@ struct Renderer::Impl {
                 v.tex_coord = {0, 0};
             return v;
         };
-        std::vector<SDL_Vertex> verts;
+        std::vector<SDL_Vertex>& verts = fan;
+        verts.clear();
         const SDL_Vertex center = vertex(0.5f, 0.5f);
         (void)cx;
         (void)cy;
@@ -382,18 +416,11 @@ bool Renderer::LoadTextures(const Atlas& atlas, std::string* error) {
 }
 
 namespace {
-struct WorldItem {
-    int layer, order;
-    size_t seq;
-    const GameObject* obj;
-    const Graphic* g;
-};
-
-void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<const GameObject*>& canvases,
+void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<CanvasItem>& canvases,
                   const GameObject*& camera) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
-    if (o->GetComponent<Canvas>()) {
-        canvases.push_back(o);
+    if (const Canvas* canvas = o->GetComponent<Canvas>()) {
+        canvases.push_back({canvas->sortingOrder, canvases.size(), o});
         return;
     }
     for (auto& c : o->components()) {
@@ -407,6 +434,44 @@ void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<
     for (const GameObject* ch : o->children())
         CollectWorld(ch, out, canvases, camera);
 }
+
+// shift: screen pixels added to everything drawn (the camera's view, for canvases hung in the world).
+void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o, Vec2 shift) {
+    if (!o->activeSelf() || o->IsDestroyed()) return;
+    const RectTransform* rt = o->rectTransform();
+    const float pxScale = std::fabs(o->lossyScale().y) * 100.0f;
+    for (auto& c : o->components()) {
+        if (!c->enabled()) continue;
+        if (auto* img = dynamic_cast<const Image*>(c.get())) {
+            if (rt) {
+                Rect r = rt->ScreenRect();
+                r.x += shift.x;
+                r.y += shift.y;
+                m.DrawImage(*img, r);
+                ++stats.images;
+            }
+        } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+            if (rt) {
+                Rect r = rt->ScreenRect();
+                r.x += shift.x;
+                r.y += shift.y;
+                m.DrawText(*t, &r, {}, pxScale);
+            } else {
+                m.DrawText(*t, nullptr, WorldToScreen(o->position()) + shift, pxScale);
+            }
+            ++stats.texts;
+        } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            m.DrawSpriteAt(s->sprite, WorldToScreen(o->position()) + shift, o->lossyScale() * 100.0f,
+                           o->rotation(), s->color, s->flipX, s->drawSize);
+            ++stats.sprites;
+        }
+    }
+    const bool clip = rt && o->GetComponent<RectMask>();
+    if (clip) m.PushClip(rt->ScreenRect());
+    for (const GameObject* ch : o->children())
+        DrawUi(m, stats, ch, shift);
+    if (clip) m.PopClip();
+}
 } // namespace
 
 void Renderer::Draw(const Scene& scene) {
@@ -416,8 +481,10 @@ void Renderer::Draw(const Scene& scene) {
     SDL_SetRenderDrawColor(m.renderer, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderClear(m.renderer);
 
-    std::vector<WorldItem> items;
-    std::vector<const GameObject*> canvases;
+    std::vector<WorldItem>& items = m.worldItems;
+    std::vector<CanvasItem>& canvases = m.canvasItems;
+    items.clear();
+    canvases.clear();
     const GameObject* camera = nullptr;
     for (const GameObject* r : scene.roots())
         CollectWorld(r, items, canvases, camera);
@@ -425,6 +492,7 @@ void Renderer::Draw(const Scene& scene) {
     // with them, the screen's own canvases stay put.
     const Vec2 view = camera ? camera->position() : Vec2{0, 0};
     const Vec2 worldShift{-view.x * 100.0f, view.y * 100.0f};
+    // Ties keep scene order through seq, so a plain sort (which needs no buffer) will do.
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
@@ -443,47 +511,11 @@ void Renderer::Draw(const Scene& scene) {
         }
     }
 
-    std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
-        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    std::sort(canvases.begin(), canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
-    std::function<void(const GameObject*, Vec2)> drawUi = [&](const GameObject* o, Vec2 shift) {
-        if (!o->activeSelf() || o->IsDestroyed()) return;
-        const RectTransform* rt = o->rectTransform();
-        const float pxScale = std::fabs(o->lossyScale().y) * 100.0f;
-        for (auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(c.get())) {
-                if (rt) {
-                    Rect r = rt->ScreenRect();
-                    r.x += shift.x;
-                    r.y += shift.y;
-                    m.DrawImage(*img, r);
-                    ++stats_.images;
-                }
-            } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
-                if (rt) {
-                    Rect r = rt->ScreenRect();
-                    r.x += shift.x;
-                    r.y += shift.y;
-                    m.DrawText(*t, &r, {}, pxScale);
-                } else {
-                    m.DrawText(*t, nullptr, WorldToScreen(o->position()) + shift, pxScale);
-                }
-                ++stats_.texts;
-            } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-                m.DrawSpriteAt(s->sprite, WorldToScreen(o->position()) + shift, o->lossyScale() * 100.0f,
-                               o->rotation(), s->color, s->flipX, s->drawSize);
-                ++stats_.sprites;
-            }
-        }
-        const bool clip = rt && o->GetComponent<RectMask>();
-        if (clip) m.PushClip(rt->ScreenRect());
-        for (const GameObject* ch : o->children())
-            drawUi(ch, shift);
-        if (clip) m.PopClip();
-    };
-    for (const GameObject* c : canvases)
-        drawUi(c, c->parent() ? worldShift : Vec2{0, 0});
+    for (const CanvasItem& c : canvases)
+        DrawUi(m, stats_, c.obj, c.obj->parent() ? worldShift : Vec2{0, 0});
     m.PurgeTexts();
 }
 
@@ -504,13 +536,9 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
         }
         target = owned;
     }
-    const int rc = IMG_SavePNG(target, path.c_str());
+    const bool written = WritePngFile(target, path, error);
     if (owned) SDL_FreeSurface(owned);
-    if (rc != 0) {
-        if (error) *error = path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return written;
 }
 
 Vec2 Renderer::WindowToLogical(float x, float y) const {

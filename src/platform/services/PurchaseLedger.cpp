@@ -6,7 +6,7 @@
 
 namespace mf {
 PurchaseLedger::PurchaseLedger(const std::string& saveDir)
-    : db_((std::filesystem::path(saveDir) / "purchases.db").string()) {
+    : db_((std::filesystem::path(saveDir) / FileName).string()) {
     open_ = db_.IsOpen() && db_.Exec("CREATE TABLE IF NOT EXISTS transactions("
                                      " transaction_id TEXT PRIMARY KEY,"
                                      " product_id TEXT NOT NULL,"

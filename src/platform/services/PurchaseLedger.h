@@ -25,6 +25,8 @@ class PurchaseLedger {
   public:
     enum class GrantResult { Granted, AlreadyGranted, Failed };
 
+    static constexpr const char* FileName = "purchases.db";
+
     explicit PurchaseLedger(const std::string& saveDir);
 
     bool IsOpen() const { return open_; }

@@ -1,6 +1,7 @@
 #include "platform/services/ServiceDatabase.h"
 
 #include "platform/Log.h"
+#include "platform/storage/StoreFile.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +19,11 @@ ServiceDatabase::ServiceDatabase(const std::string& path, Mode mode) : path_(pat
         if (ec) {
             error_ = "cannot create the folder " + parent.string() + ": " + ec.message();
             LogError("{}", error_);
+            return;
+        }
+        // SQLite would take an empty or cut-short file for a new database and start afresh over it.
+        if (const auto reason = NotAStore(path); reason && !MoveDamagedStoreAside(path, *reason)) {
+            error_ = path + " is damaged (" + *reason + ") and could not be moved aside";
             return;
         }
     }

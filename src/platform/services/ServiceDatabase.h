@@ -13,7 +13,8 @@ class ServiceDatabase {
   public:
     enum class Mode { ReadWriteCreate, ReadOnly };
 
-    // Creates the parent folder in ReadWriteCreate mode. Check IsOpen(); Error() says why not.
+    // Creates the parent folder in ReadWriteCreate mode, and moves a file that is not a store (empty,
+    // cut short, something else) aside with a warning first. Check IsOpen(); Error() says why not.
     explicit ServiceDatabase(const std::string& path, Mode mode = Mode::ReadWriteCreate);
     ~ServiceDatabase();
     ServiceDatabase(const ServiceDatabase&) = delete;

@@ -131,7 +131,22 @@ std::optional<SaveValue> ColumnValue(sqlite3_stmt* statement, int typeColumn, in
 }
 } // namespace
 
-SaveStore::SaveStore(std::unique_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
+SaveStore::SaveStore(std::unique_ptr<SqliteDatabase> db) : db_(std::move(db)) {
+    // A file the system lets us read but not write opens fine; every save would then fail.
+    if (sqlite3_db_readonly(db_->Handle(), "main") == 1) {
+        LogWarning("{} can only be read: nothing will be saved to it", db_->Name());
+        failing_ = true;
+    }
+}
+
+void SaveStore::Landed(bool ok) {
+    if (ok) {
+        failing_ = false;
+        return;
+    }
+    ++failedSaves_;
+    failing_ = true;
+}
 
 SaveStore::~SaveStore() {
     if (momentDepth_ > 0) {
@@ -229,9 +244,16 @@ bool SaveStore::WriteAllowed(const std::string& key) const {
 }
 
 bool SaveStore::Finish(int rc, const char* what, const std::string& key) {
-    if (rc == SQLITE_DONE) return true;
+    // Inside a moment a save lands only with its commit, which says how it went.
+    if (rc == SQLITE_DONE) {
+        if (momentDepth_ == 0) Landed(true);
+        return true;
+    }
     LogError("{}: cannot {} '{}': {}", db_->Name(), what, key, db_->LastError());
-    if (momentDepth_ > 0) momentDoomed_ = true;
+    if (momentDepth_ > 0)
+        momentDoomed_ = momentFailed_ = true;
+    else
+        Landed(false);
     return false;
 }
 
@@ -275,7 +297,8 @@ std::vector<SaveEntry> SaveStore::ListEntries() const {
 bool SaveStore::BeginSaveMoment() {
     if (momentDepth_++ > 0) return !momentDoomed_;
     // IMMEDIATE takes the write lock now, so a moment that cannot write fails before it saves anything.
-    momentDoomed_ = !db_->Exec("BEGIN IMMEDIATE");
+    // Its commit then says false and counts the failure.
+    momentDoomed_ = momentFailed_ = !db_->Exec("BEGIN IMMEDIATE");
     return !momentDoomed_;
 }
 
@@ -285,12 +308,17 @@ bool SaveStore::CommitSaveMoment() {
         return false;
     }
     if (--momentDepth_ > 0) return !momentDoomed_;
-    if (!momentDoomed_ && db_->Exec("COMMIT")) return true;
+    if (!momentDoomed_ && db_->Exec("COMMIT")) {
+        Landed(true);
+        return true;
+    }
     LogWarning("{}: a save moment failed; none of its saves were kept", db_->Name());
+    momentFailed_ = true;
     EndMoment();
     return false;
 }
 
+// A rollback alone is the caller's choice (a scope left early), not a store that cannot save.
 void SaveStore::RollbackSaveMoment() {
     if (momentDepth_ == 0) return;
     momentDoomed_ = true;
@@ -301,5 +329,7 @@ void SaveStore::EndMoment() {
     // A failed write may already have ended the transaction on SQLite's side.
     if (db_->InTransaction()) db_->Exec("ROLLBACK");
     momentDoomed_ = false;
+    if (momentFailed_) Landed(false);
+    momentFailed_ = false;
 }
 } // namespace mf

@@ -80,15 +80,25 @@ class SaveStore {
     void RollbackSaveMoment();
     bool InSaveMoment() const { return momentDepth_ > 0; }
 
+    // How this store's saves have gone, for telling the player: every save or save moment that did
+    // not land counts, and the store is failing from such a failure until a save lands again (or
+    // from the start, when the file could only be opened for reading).
+    int failedSaves() const { return failedSaves_; }
+    bool savesFailing() const { return failing_; }
+
   private:
     explicit SaveStore(std::unique_ptr<SqliteDatabase> db);
     template <typename T> LoadResult<T> LoadAs(const std::string& key) const;
     bool WriteAllowed(const std::string& key) const;
     bool Finish(int rc, const char* what, const std::string& key);
     void EndMoment();
+    void Landed(bool ok);
 
     std::unique_ptr<SqliteDatabase> db_;
     int momentDepth_ = 0;
     bool momentDoomed_ = false;
+    bool momentFailed_ = false; // doomed by a failure, not only by the caller's rollback
+    int failedSaves_ = 0;
+    bool failing_ = false;
 };
 } // namespace mf

@@ -1,11 +1,10 @@
 #include "platform/storage/SqliteDatabase.h"
 
-#include "platform/DateTime.h"
 #include "platform/Log.h"
+#include "platform/storage/StoreFile.h"
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <system_error>
 
 namespace mf {
@@ -20,14 +19,6 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-std::string UtcStamp() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-    const DateTime t = DateTime::FromUnixSeconds(double(seconds));
-    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
-                       t.Second());
-}
-
 // Integrity reports list every bad page; the log needs the gist on one line.
 std::string OneLine(std::string text) {
     for (char& c : text)
@@ -35,10 +26,6 @@ std::string OneLine(std::string text) {
     constexpr size_t Longest = 160;
     if (text.size() > Longest) text = text.substr(0, Longest) + "...";
     return text;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
-    return std::filesystem::path(file.string() + suffix);
 }
 } // namespace
 
@@ -52,6 +39,8 @@ SqliteDatabase::~SqliteDatabase() {
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file,
                                                      const Schema& schema) {
+    // SQLite would take an empty or cut-short file for a new database and write a fresh one over it.
+    if (const auto reason = NotAStore(file); reason && !MoveAside(file, *reason)) return nullptr;
     // A second round only follows a move aside, and then the file is new.
     for (int round = 0; round < 2; ++round) {
         sqlite3* raw = nullptr;
@@ -172,34 +161,7 @@ SqliteDatabase::Check SqliteDatabase::CreateSchema(const Schema& schema, std::st
 }
 
 bool SqliteDatabase::MoveAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::string base = file.string() + ".damaged-" + UtcStamp();
-    std::filesystem::path target = base;
-    std::error_code ec;
-    // Two damaged files within one second must not overwrite each other.
-    for (int n = 2;
-         std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec); ++n)
-        target = base + "-" + std::to_string(n);
-
-    std::filesystem::rename(file, target, ec);
-    if (ec) {
-        LogError("{} is damaged ({}) and could not be moved aside: {}; leaving it untouched", file.string(),
-                 reason, ec.message());
-        return false;
-    }
-    // The journal files belong to the damaged file: a stale WAL would be replayed into the fresh one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const auto from = WithSuffix(file, suffix);
-        if (!std::filesystem::exists(from, ec)) continue;
-        std::filesystem::rename(from, WithSuffix(target, suffix), ec);
-        if (ec) {
-            LogError("Could not move {} aside: {}; not starting a fresh store over it", from.string(),
-                     ec.message());
-            return false;
-        }
-    }
-    LogWarning("{} is damaged ({}); moved it to {} and started a fresh store", file.string(), reason,
-               target.string());
-    return true;
+    return MoveDamagedStoreAside(file, reason);
 }
 
 sqlite3_stmt* SqliteDatabase::Statement(const std::string& sql) {

@@ -1,8 +1,8 @@
 #pragma once
 // One SQLite file of ours, opened so that a player's data is never lost to a bad file: WAL journal,
-// an integrity and schema check on open, and a damaged file (not a database, corrupt pages, another
-// schema) moved aside as "<file>.damaged-<UTC time>" with a log line before a fresh file starts.
-// The stores build on it; SQLite itself stays inside the platform layer.
+// an integrity and schema check on open, and a damaged file (empty or cut short, not a database,
+// corrupt pages, another schema) moved aside as "<file>.damaged-<UTC time>" with a log line before a
+// fresh file starts. The stores build on it; SQLite itself stays inside the platform layer.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -1,0 +1,23 @@
+#pragma once
+// A bomb dropped on the street: on the ground it explodes and kills every zombie within its
+// radius across, paying nothing for them.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace mf {
+class ParticleSystem;
+
+class BombScript : public Component {
+  public:
+    // Meets the floor and live zombies, but neither projectiles nor the fallen.
+    static constexpr int Layer = 12;
+    Ref<ParticleSystem> ParticleExplosion;
+    float radius = 2.0f;
+
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+
+  private:
+    void Explode();
+    bool exploded_ = false;
+};
+} // namespace mf

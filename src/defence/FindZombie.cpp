@@ -1,0 +1,23 @@
+#include "defence/FindZombie.h"
+
+#include "defence/Spawner.h"
+#include "platform/core/GameObject.h"
+
+namespace mf {
+GameObject* FindZombie::FindZombies() const {
+    const auto& zombies = Spawner::Instance->ZombiesAlredyExist;
+    if (zombies.empty()) return nullptr;
+    float bound = float(ScreenWidth / 2);
+    GameObject* target = nullptr;
+    for (const Ref<GameObject>& ref : zombies) {
+        GameObject* z = ref.get();
+        if (!z) continue;
+        // Strictly less: of two at the same x the earlier in the list stays the target.
+        if (z->localPosition.x < bound) {
+            target = z;
+            bound = z->localPosition.x;
+        }
+    }
+    return target;
+}
+} // namespace mf

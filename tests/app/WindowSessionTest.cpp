@@ -1,0 +1,155 @@
+// The game in a real window on a virtual X display, played with real pointer events: buying units
+// with the buy button and merging two by dragging one onto the other, as a player with a mouse
+// would. What a window run saw reaches the dumped state at its normal quit.
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+#include "support/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace mf::test;
+using nlohmann::json;
+
+namespace {
+struct Point {
+    double x, y;
+};
+
+// Where the buy button sits on the logical screen: the board's layout in the data.
+Point CreateButtonPlace() {
+    for (const char* file : {"board.json", "game.json"}) {
+        const json data = json::parse(ReadText(std::filesystem::path(MF_DATA_DIR) / file), nullptr, false);
+        if (!data.is_object()) continue;
+        const json& board = data.contains("Board") ? data["Board"] : data;
+        if (board.contains("CreateButton"))
+            return {board["CreateButton"]["x"].get<double>(), board["CreateButton"]["y"].get<double>()};
+    }
+    ADD_FAILURE() << "no CreateButton place in " << MF_DATA_DIR;
+    return {540, 1770};
+}
+
+// Logical screen -> window pixels: 1080 x 1920 letterboxed into the window.
+struct WindowMap {
+    double width = 0, height = 0;
+    Point ToWindow(Point logical) const {
+        const double scale = std::min(width / 1080.0, height / 1920.0);
+        return {(width - 1080.0 * scale) / 2 + logical.x * scale,
+                (height - 1920.0 * scale) / 2 + logical.y * scale};
+    }
+};
+
+class WindowSession : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* program : {"Xvfb", "xdotool"})
+            if (!OnPath(program))
+                GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh installs it)";
+        display = std::make_unique<VirtualDisplay>(folder.Path());
+        ASSERT_FALSE(display->name().empty()) << ReadText(folder / "xvfb.err");
+    }
+
+    // xdotool on our display; its standard output.
+    std::string Xdotool(const std::vector<std::string>& words) {
+        std::vector<std::string> argv = {"xdotool"};
+        argv.insert(argv.end(), words.begin(), words.end());
+        std::string out, err;
+        const int code = RunToEnd(argv, folder.Path(), {"DISPLAY=" + display->name()}, &out, &err);
+        EXPECT_EQ(code, 0) << "xdotool " << words[0] << ": " << err;
+        return out;
+    }
+
+    std::vector<std::string> At(Point p) const {
+        const Point w = map.ToWindow(p);
+        return {"mousemove", "--window", window, std::to_string(int(w.x + 0.5)),
+                std::to_string(int(w.y + 0.5))};
+    }
+
+    TempFolder folder;
+    std::unique_ptr<VirtualDisplay> display;
+    std::string window;
+    WindowMap map;
+};
+} // namespace
+
+TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
+    // The tiles' centres, from a headless look at a fresh game.
+    const auto probe = folder / "probe.json";
+    ASSERT_EQ(RunToEnd({MF_BINARY, "--headless", "--seconds", "0.1", "--save-dir",
+                        (folder / "probe").string(), "--dump-state", probe.string()},
+                       folder.Path()),
+              0);
+    const json fresh = json::parse(ReadText(probe));
+    std::vector<Point> tiles;
+    for (const json& t : fresh["tiles"])
+        if (t["open"].get<bool>()) tiles.push_back({t["x"].get<double>(), t["y"].get<double>()});
+    ASSERT_GE(tiles.size(), 2u);
+    const int openTiles = int(tiles.size());
+
+    const auto state = folder / "state.json";
+    ChildProcess game({MF_BINARY, "--seconds", "600", "--save-dir", (folder / "save").string(),
+                       "--dump-state", state.string()},
+                      folder / "game.out", folder / "game.err",
+                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.started());
+    std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
+    ASSERT_FALSE(found.empty()) << game.err();
+    window = found.substr(0, found.find('\n'));
+    std::stringstream geometry(Xdotool({"getwindowgeometry", "--shell", window}));
+    for (std::string line; std::getline(geometry, line);) {
+        if (line.starts_with("WIDTH=")) map.width = std::stod(line.substr(6));
+        if (line.starts_with("HEIGHT=")) map.height = std::stod(line.substr(7));
+    }
+    ASSERT_GT(map.width * map.height, 0);
+
+    // The buy button fills every open tile, whichever tiles the spawner picks, with a first-level
+    // unit; then the first tile's unit goes onto the second's. Pauses give the game frames between
+    // the steps, as a hand would; the first one lets the window loop start after the art has loaded.
+    // It all ends well before the spawner's first free box (over 4 s of play).
+    std::vector<std::string> play = {"sleep", "1.5"};
+    for (int i = 0; i < openTiles; ++i) {
+        for (const std::string& w : At(CreateButtonPlace()))
+            play.push_back(w);
+        for (const char* w : {"click", "1", "sleep", "0.3"})
+            play.push_back(w);
+    }
+    const Point from = tiles[0], to = tiles[1];
+    for (const std::string& w : At(from))
+        play.push_back(w);
+    for (const char* w : {"sleep", "0.2", "mousedown", "1", "sleep", "0.2"})
+        play.push_back(w);
+    for (double t : {0.25, 0.5, 0.75, 1.0}) {
+        for (const std::string& w : At({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}))
+            play.push_back(w);
+        for (const char* w : {"sleep", "0.1"})
+            play.push_back(w);
+    }
+    for (const char* w : {"sleep", "0.2", "mouseup", "1", "sleep", "1"})
+        play.push_back(w);
+    Xdotool(play);
+
+    ASSERT_TRUE(game.Signal(SIGTERM));
+    const std::optional<int> code = game.Wait();
+    ASSERT_TRUE(code) << "the window run did not end";
+    EXPECT_EQ(*code, 0) << game.err();
+    const json end = json::parse(ReadText(state), nullptr, false);
+    ASSERT_TRUE(end.is_object()) << "no state dumped: " << game.err();
+    EXPECT_EQ(end["reach_level"], 2) << end.dump();
+    const auto& units = end["units"];
+    EXPECT_TRUE(std::any_of(units.begin(), units.end(), [](const json& u) { return u["type"] == "Second"; }))
+        << units.dump();
+    // The spawner's free boxes may land on a tile meanwhile; the bought units are the unboxed ones.
+    const auto bought =
+        std::count_if(units.begin(), units.end(), [](const json& u) { return !u["boxed"].get<bool>(); });
+    EXPECT_EQ(int(bought), openTiles - 1) << "two units became one: " << units.dump();
+    EXPECT_EQ(
+        RunToEnd({MF_BINARY, "save", "get", "Coin", "--save-dir", (folder / "save").string()}, folder.Path()),
+        0)
+        << "the window run saved at its quit";
+}

@@ -1,0 +1,301 @@
+// The house played through the real scene, headless: units dragged onto it fly into free
+// windows, shooters throw at the nearest zombie, placeholders bring units back, and the house
+// grows with its level.
+#include "board/DragDrop.h"
+#include "board/UnitCloneScript.h"
+#include "defence/BombScript.h"
+#include "defence/CombatTile.h"
+#include "defence/FindZombie.h"
+#include "defence/ShootingProperty.h"
+#include "defence/Spawner.h"
+#include "defence/TypeUnit.h"
+#include "defence/UnitsFieldCombat.h"
+#include "defence/ZombieScript.h"
+#include "economy/BufferPrice.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "state/Coins.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+#include "support/GameFixture.h"
+
+#include <set>
+
+using namespace mf;
+using nlohmann::json;
+using test::TileCentre;
+
+namespace {
+const Vec2 House{210, 640};
+
+class HouseTest : public test::GameFixture {
+  protected:
+    static CombatTile* Window(size_t i) {
+        return UnitsFieldCombat::Instance->FieldsForUnits[i]->GetComponent<CombatTile>();
+    }
+    static int WindowOf(const UnitScript* u) {
+        return u && u->IamOnCombatTile ? u->IamOnCombatTile->SiblingIndex() : -1;
+    }
+    // A zombie standing still where the street's zombies walk: x in logical px from the
+    // screen's centre, as the street counts them.
+    static ZombieScript* Zombie(Scene& s, float x, float health = 1e6f) {
+        GameObject* street = s.Find("TestStreet");
+        if (!street) {
+            street = s.CreateObject("TestStreet");
+            street->localScale = {0.01f, 0.01f};
+            street->localPosition = {0, 1.6f};
+        }
+        GameObject* o = s.CreateObject("TestZombie", street);
+        o->localPosition = {x, 0};
+        o->tag = "Zombie";
+        o->AddComponent<BoxCollider2D>(Vec2{80, 160});
+        auto* z = o->AddComponent<ZombieScript>();
+        z->property.Health = health;
+        z->property.zombies = &Spawner::Instance->ZombiesAlredyExist;
+        z->walk = false;
+        Spawner::Instance->ZombiesAlredyExist.emplace_back(o);
+        return z;
+    }
+    static Collision2D Touch(GameObject* other) {
+        Collision2D c;
+        c.gameObject = other;
+        c.otherTag = other->tag;
+        return c;
+    }
+};
+} // namespace
+
+TEST_F(HouseTest, UnitsReleasedInQuickSuccessionTakeTwoWindowsAndAFullHouseSendsTheThirdBack) {
+    auto s = Start();
+    Ref<UnitScript> a = Put("First", 0), b = Put("First", 1), c = Put("Second", 2);
+    // The second is let go while the first still flies to its window.
+    ScriptParse p =
+        ParseScript("at 0.01 drag 140 1330 210 640 0.3\nat 0.36 drag 340 1330 210 640 0.3\n", "t");
+    for (ScriptLine& l : p.lines)
+        l.at += s->runSeconds();
+    s->SetScript(p.lines);
+    s->RunSeconds(2.0);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(WindowOf(a.get()), -1);
+    EXPECT_NE(WindowOf(b.get()), -1);
+    EXPECT_NE(WindowOf(a.get()), WindowOf(b.get()));
+    const json j = s->Snapshot();
+    for (const json& w : j["house"]["windows"]) {
+        EXPECT_EQ(w["unit"], "First");
+        EXPECT_EQ(w["shooter"], true);
+    }
+    EXPECT_TRUE(TileNo(0)->CloneIsOnThisTile && TileNo(1)->CloneIsOnThisTile); // placeholders hold them
+    EXPECT_EQ(a->gameObject()->tag, "Untagged");
+
+    Drag(*s, TileCentre(2), House);
+    EXPECT_EQ(s->Snapshot()["message_visible"], true);
+    s->RunSeconds(1.0);
+    EXPECT_EQ(WindowOf(c.get()), -1);
+    EXPECT_EQ(c->gameObject()->localPosition, Vec2(c->PositionOnTile.x, c->PositionOnTile.y));
+    EXPECT_FALSE(TileNo(2)->CloneIsOnThisTile);
+}
+
+TEST_F(HouseTest, TheOnlyFreeUnlockedWindowIsAlwaysChosen) {
+    struct Case {
+        std::set<size_t> taken, locked;
+        size_t expected;
+    };
+    const Case cases[] = {{{0, 1}, {}, 2}, {{0}, {2}, 1}, {{}, {0, 1}, 2}, {{1, 2}, {}, 0}};
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        for (const Case& c : cases) {
+            test::TempFolder own;
+            StoreIn(own, [](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 2); });
+            auto s = StartIn(own, Quiet, seed);
+            ASSERT_EQ(UnitsFieldCombat::Instance->FieldsForUnits.size(), 3u);
+            for (size_t i : c.taken)
+                Window(i)->Unit = Window(i)->gameObject();
+            for (size_t i : c.locked)
+                Window(i)->Lock = true;
+            Ref<UnitScript> u = Put("First", 0);
+            Drag(*s, TileCentre(0), House, 1.5);
+            EXPECT_EQ(WindowOf(u.get()), int(c.expected)) << "seed " << seed << " expected " << c.expected;
+        }
+    }
+}
+
+TEST_F(HouseTest, TappingThePlaceholderBringsTheUnitBackAndFreesItsWindow) {
+    for (double tapAfter : {1.5, 0.2}) { // in its window; still flying in (the recall waits)
+        test::TempFolder own;
+        auto s = StartIn(own);
+        Ref<UnitScript> u = Put("First", 0);
+        Drag(*s, TileCentre(0), House, tapAfter);
+        Tap(*s, TileCentre(0), 2.0);
+        ASSERT_TRUE(u) << tapAfter;
+        EXPECT_EQ(WindowOf(u.get()), -1) << tapAfter;
+        EXPECT_EQ(u->gameObject()->tag, "Unit") << tapAfter;
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_FALSE(Window(i)->Unit) << tapAfter;
+            EXPECT_FALSE(Window(i)->UnitForShooting) << tapAfter;
+            EXPECT_TRUE(Window(i)->gameObject()->child(0)->activeSelf()) << tapAfter; // the empty window
+        }
+        EXPECT_FALSE(TileNo(0)->gameObject()->child(1)->activeSelf()) << tapAfter; // the bar
+        EXPECT_FALSE(TileNo(0)->gameObject()->child(2)->activeSelf()) << tapAfter; // the back marker
+        EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile) << tapAfter;
+        EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << tapAfter;
+        EXPECT_NEAR(u->gameObject()->localScale.x, u->Scale.x, 1e-4) << tapAfter;
+        // It is a board unit again: it can be dragged to another tile.
+        Drag(*s, TileCentre(0), TileCentre(3));
+        EXPECT_EQ(u->Tile.get(), TileNo(3)) << tapAfter;
+    }
+}
+
+TEST_F(HouseTest, TheNextHouseBringsEveryUnitBackAndStopsAtTheFourth) {
+    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 3); });
+    auto s = Start();
+    EXPECT_EQ(s->Snapshot()["house"]["windows"].size(), 4u);
+    Ref<UnitScript> u = Put("Third", 0);
+    Drag(*s, TileCentre(0), House, 1.5);
+    ASSERT_NE(WindowOf(u.get()), -1);
+    UnitsFieldCombat::Instance->NextHouse();
+    s->RunSeconds(1.5);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["house"]["level"], 4);
+    EXPECT_EQ(j["house_level"], 4);
+    ASSERT_EQ(j["house"]["windows"].size(), 6u);
+    for (const json& w : j["house"]["windows"])
+        EXPECT_TRUE(w["unit"].is_null() && !w["shooter"].get<bool>());
+    EXPECT_EQ(WindowOf(u.get()), -1);
+    EXPECT_EQ(u->gameObject()->tag, "Unit");
+    EXPECT_FALSE(s->scene().FindIncludingInactive("FlashWhite")->activeSelf());
+    UnitsFieldCombat::Instance->NextHouse();
+    s->RunSeconds(1.0);
+    EXPECT_EQ(s->Snapshot()["house"]["level"], 4);
+    s->SendToBackground();
+    EXPECT_EQ(s->store().LoadInt(Statics::UnitsFieldCombatHouseNumber).ValueOr(0), 4);
+    s.reset();
+    auto again = Start();
+    EXPECT_EQ(again->Snapshot()["house"]["level"], 4);
+    EXPECT_EQ(again->Snapshot()["units"][0]["window"], -1); // back on its tile after a restart
+}
+
+TEST_F(HouseTest, TheTargetIsTheNearestZombieAlreadyOnScreen) {
+    struct Case {
+        std::vector<float> xs;
+        int expected; // index into xs, -1: no target
+    };
+    const Case cases[] = {{{200, -100}, 1}, {{600}, -1},       {{540}, -1},
+                          {{539, 600}, 0},  {{-100, -100}, 0}, {{}, -1}};
+    auto s = Start();
+    for (const Case& c : cases) {
+        Spawner::Instance->ZombiesAlredyExist.clear();
+        std::vector<GameObject*> made;
+        for (float x : c.xs)
+            made.push_back(Zombie(s->scene(), x)->gameObject());
+        GameObject* target = FindZombie().FindZombies();
+        EXPECT_EQ(target, c.expected < 0 ? nullptr : made[size_t(c.expected)]) << c.xs.size();
+        for (GameObject* o : made)
+            s->scene().Destroy(o);
+        s->RunSeconds(0.01);
+    }
+}
+
+TEST_F(HouseTest, AShooterThrowsSeventyPercentOfItsDamageAtItsRateDoubledByTheBoost) {
+    auto s = Start([](GameData& d) {
+        Quiet(d);
+        d.units[0].rateOfFire = 2;
+        d.units[0].damage = 100;
+    });
+    ZombieScript* z = Zombie(s->scene(), 150);
+    Put("First", 0);
+    Drag(*s, TileCentre(0), House, 1.6);
+    ASSERT_TRUE(Window(0)->UnitForShooting || Window(1)->UnitForShooting);
+    FightStats& stats = Spawner::Instance->stats;
+    auto shotsIn = [&](double seconds) {
+        const int64_t before = stats.shots;
+        s->RunSeconds(seconds);
+        return stats.shots - before;
+    };
+    shotsIn(0.5);
+    EXPECT_NEAR(double(shotsIn(7.0)), 20.0, 1.0); // every 0.35 s
+    BufferPrice::Instance->DoubleEarning();
+    shotsIn(0.5);
+    EXPECT_NEAR(double(shotsIn(7.0)), 40.0, 1.0); // every 0.175 s
+    BufferPrice::Instance->NormalEarning();
+    // Every throw that landed took 70 off.
+    s->RunSeconds(1.5);
+    EXPECT_GT(stats.hits, 30);
+    EXPECT_FLOAT_EQ(1e6f - z->property.Health, float(stats.hits) * 70.0f);
+
+    // A second start while it runs does not double the rate.
+    TypeUnit* shooter =
+        Window(0)->UnitForShooting ? Window(0)->UnitForShooting.get() : Window(1)->UnitForShooting.get();
+    shooter->StartShooting();
+    shooter->StartShooting();
+    shotsIn(0.5);
+    EXPECT_NEAR(double(shotsIn(7.0)), 20.0, 1.0);
+
+    // Paused: nothing is thrown; on continue the first throw comes after one full interval.
+    PauseGame::Instance->Pause();
+    EXPECT_EQ(shotsIn(2.0), 0);
+    PauseGame::Instance->Continue();
+    EXPECT_EQ(shotsIn(0.3), 0);
+    EXPECT_EQ(shotsIn(0.1), 1);
+}
+
+TEST_F(HouseTest, AProjectileHurtsOnceAndNotAfterLanding) {
+    auto s = Start();
+    const Template* t = s->scene().LoadResource("UnitsForShooting", "First");
+    ASSERT_TRUE(t);
+    ZombieScript* first = Zombie(s->scene(), 100, 500);
+    ZombieScript* second = Zombie(s->scene(), 120, 500);
+    GameObject* floor = s->scene().CreateObject("TestFloor");
+    floor->tag = "Floor";
+
+    GameObject* p = s->scene().Instantiate(*t, Vec2{0, 3});
+    auto* shot = p->GetComponent<ShootingProperty>();
+    shot->Damage = 70;
+    shot->OnCollisionEnter2D(Touch(first->gameObject()));
+    shot->OnCollisionEnter2D(Touch(second->gameObject()));
+    EXPECT_FLOAT_EQ(first->property.Health, 430);
+    EXPECT_FLOAT_EQ(second->property.Health, 500);
+    EXPECT_EQ(p->layer, ShootingProperty::SpentLayer);
+
+    GameObject* q = s->scene().Instantiate(*t, Vec2{0, 3});
+    auto* landed = q->GetComponent<ShootingProperty>();
+    landed->Damage = 70;
+    landed->OnCollisionEnter2D(Touch(floor));
+    landed->OnCollisionEnter2D(Touch(second->gameObject()));
+    EXPECT_FLOAT_EQ(second->property.Health, 500);
+    EXPECT_EQ(q->layer, ShootingProperty::SpentLayer);
+
+    // Gone TimeToDestroy after the first contact, faded from half of it.
+    Ref<GameObject> pr = p;
+    s->RunSeconds(1.9);
+    EXPECT_TRUE(pr);
+    s->RunSeconds(0.2);
+    EXPECT_FALSE(pr);
+}
+
+TEST_F(HouseTest, ABombKillsWithinItsRadiusAcrossAndPaysNothing) {
+    auto s = Start();
+    GameObject* floor = s->scene().CreateObject("TestFloor");
+    floor->tag = "Floor";
+    // World x 8, 10, 12 and 12.5 (the test street is centred on the screen, 100 px a unit).
+    std::vector<Ref<ZombieScript>> zombies;
+    for (float x : {800.0f, 1000.0f, 1200.0f, 1250.0f})
+        zombies.emplace_back(Zombie(s->scene(), x, 50));
+    const float coins = Coins::Instance->_coin;
+    GameObject* bomb = s->scene().Instantiate(SceneController::Instance->bomb, Vec2{10, 3});
+    Ref<GameObject> ref = bomb;
+    bomb->GetComponent<BombScript>()->OnCollisionEnter2D(Touch(floor));
+    for (size_t i = 0; i < zombies.size(); ++i)
+        EXPECT_EQ(zombies[i]->EnableRagdollCalled, i < 3) << i;
+    EXPECT_EQ(Spawner::Instance->ZombiesAlredyExist.size(), 1u);
+    s->RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_FALSE(ref);
+
+    // Nobody near: it still goes off and is gone.
+    GameObject* lone = s->scene().Instantiate(SceneController::Instance->bomb, Vec2{-3, 3});
+    Ref<GameObject> loneRef = lone;
+    lone->GetComponent<BombScript>()->OnCollisionEnter2D(Touch(floor));
+    s->RunSeconds(0.1);
+    EXPECT_FALSE(loneRef);
+}

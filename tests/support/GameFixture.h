@@ -1,0 +1,96 @@
+#pragma once
+// The real game scene, headless, with a fresh save folder: started, revealed, and played
+// through gestures as a player would, with the board's tiles and units at hand.
+#include "app/Script.h"
+#include "app/Session.h"
+#include "board/Tile.h"
+#include "board/TileController.h"
+#include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
+#include "platform/storage/SaveStore.h"
+#include "scene/GameData.h"
+#include "scene/GameSceneBuilder.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace mf::test {
+inline const GameData& ShippedData() {
+    static const GameData data = [] {
+        GameDataResult r = LoadGameData(MF_DATA_DIR);
+        EXPECT_TRUE(r) << r.error;
+        return *r.data;
+    }();
+    return data;
+}
+
+inline Vec2 TileCentre(int i) {
+    const ScreenPoint p = ShippedData().board.tiles[size_t(i)];
+    return {p.x, p.y};
+}
+
+class GameFixture : public ::testing::Test {
+  protected:
+    TempFolder folder;
+
+    // No free boxes unless a test wants them: they drop on random tiles. No zombies from the
+    // spawner either: they would walk into the street a test sets up and buy themselves out of
+    // the buffer.
+    static void Quiet(GameData& d) {
+        d.unitSpawner.MinimumInterval = 10000;
+        d.unitSpawner.MaximumInterval = 10001;
+        d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
+    }
+
+    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet, uint64_t seed = 7) {
+        return StartIn(folder, std::move(adjust), seed);
+    }
+    // In a save folder of its own, for a table of cases that each need a fresh game.
+    static std::unique_ptr<Session> StartIn(const TempFolder& saves, GameSceneBuilder::Adjust adjust = Quiet,
+                                            uint64_t seed = 7) {
+        Options o;
+        o.headless = true;
+        o.saveDir = saves.String();
+        o.seed = seed;
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));
+        EXPECT_TRUE(s->ok()) << s->error();
+        s->RunSeconds(0.6); // the device check reveals the scene
+        return s;
+    }
+    void StoreBefore(const std::function<void(SaveStore&)>& write) const { StoreIn(folder, write); }
+    static void StoreIn(const TempFolder& saves, const std::function<void(SaveStore&)>& write) {
+        auto store = SaveStore::Open(saves.String());
+        ASSERT_TRUE(store);
+        write(*store);
+    }
+
+    // One gesture now, then the game runs on for `settle` seconds.
+    static void Gesture(Session& s, ScriptLine line, double settle) {
+        line.at = s.runSeconds() + 0.005;
+        s.SetScript({line});
+        s.RunSeconds(settle);
+    }
+    static void Drag(Session& s, Vec2 from, Vec2 to, double settle = 0.8) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Drag;
+        l.from = from;
+        l.to = to;
+        l.seconds = 0.3;
+        Gesture(s, l, settle);
+    }
+    static void Tap(Session& s, Vec2 at, double settle = 0.1) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Tap;
+        l.from = l.to = at;
+        Gesture(s, l, settle);
+    }
+    static UnitScript* Put(const char* type, int tile) {
+        return UnitSpawner::Instance->SpawnExistingItem(*ParseUnitType(type), tile);
+    }
+    static Tile* TileNo(int i) { return TileController::Instance->GetTileWithIndex(i); }
+};
+} // namespace mf::test
