@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiFactory.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
@@ -252,6 +253,35 @@ TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
     EXPECT_FALSE(s->Snapshot()["message_visible"]);
     EXPECT_FALSE(DragDrop::PanelExsist);
     EXPECT_FALSE(s->scene().Find("TileMassage"));
+}
+
+TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
+    struct Case {
+        void (ShowMessage::*show)();
+        const char* sprite;
+    };
+    const Case cases[] = {
+        {&ShowMessage::NoMoreTiles, "msg_no_more_tiles"},
+        {&ShowMessage::NoMoreSpaceCombat, "msg_no_more_space_combat"},
+        {&ShowMessage::NoMoreBoost, "msg_no_more_boost"},
+        {&ShowMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
+        {&ShowMessage::NotEnoughtCoins, "msg_not_enough_coins"},
+    };
+    auto s = Start();
+    s->RunSeconds(0.6);
+    for (const Case& c : cases) {
+        (ShowMessage::Instance.get()->*c.show)();
+        s->RunSeconds(0.1);
+        GameObject* picture = s->scene().Find("Picture");
+        ASSERT_TRUE(picture) << c.sprite;
+        const Image* image = picture->GetComponent<Image>();
+        EXPECT_EQ(image->sprite, c.sprite);
+        EXPECT_TRUE(HasSprite(c.sprite)) << c.sprite;
+        // Untinted: the template's stand-in colour would darken the art to grey on black.
+        EXPECT_EQ(image->color, Color::White()) << c.sprite;
+        s->RunSeconds(1.0);
+        EXPECT_FALSE(s->Snapshot()["message_visible"]) << c.sprite;
+    }
 }
 
 TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
