@@ -71,6 +71,11 @@ int32_t UnitManager::GetIndexFromList(mf::UnitType unitType) const {
     return PositionOf(unitType) + 1;
 }
 
+bool UnitManager::CanMerge(mf::UnitType unitType) const {
+    const int a = PositionOf(unitType);
+    return a >= 0 && a + 1 < int(Units.size());
+}
+
 const std::string* UnitManager::GetParticleWhenItemShooting(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
     return a < 0 ? nullptr : &Units[size_t(a)].Particles.StartShootingParticle;

@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 using namespace mf;
 using nlohmann::json;
@@ -451,6 +453,41 @@ TEST_F(BoardTest, AfterTwentyIdleSecondsAHandPointsAtTwoEqualUnits) {
     EXPECT_LT(std::abs(hand->position().y - TileNo(1)->gameObject()->position().y), 0.01f);
     Tap(*s, Nothing);
     EXPECT_FALSE(s->scene().Find("Hand"));
+}
+
+TEST_F(BoardTest, TheHandPointsOnlyAtAPairThatMerges) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> units;
+        int from, to; // the hinted tiles; -1: no hand
+    };
+    const Case cases[] = {
+        {"two of the last level only trade places", {{"thirtyFifth", 0}, {"thirtyFifth", 3}}, -1, -1},
+        {"the pair that merges, not the last level's",
+         {{"thirtyFifth", 0}, {"thirtyFifth", 1}, {"thirtyFourth", 2}, {"thirtyFourth", 4}},
+         2,
+         4},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder own;
+        Options o;
+        o.headless = true;
+        o.saveDir = own.String();
+        Session s(o, GameSceneBuilder::Make(Quiet));
+        ASSERT_TRUE(s.ok()) << s.error();
+        s.RunSeconds(0.6);
+        for (const auto& [type, tile] : c.units)
+            ASSERT_TRUE(Put(type, tile)) << c.name;
+        s.RunSeconds(21);
+        GameObject* hand = s.scene().Find("Hand");
+        ASSERT_EQ(hand != nullptr, c.from >= 0) << c.name;
+        if (!hand) continue;
+        // Between the two hinted tiles, on their row.
+        const Vec2 a = TileNo(c.from)->gameObject()->position(), b = TileNo(c.to)->gameObject()->position();
+        EXPECT_GE(hand->position().x, std::min(a.x, b.x) - 0.01f) << c.name;
+        EXPECT_LE(hand->position().x, std::max(a.x, b.x) + 0.01f) << c.name;
+        EXPECT_LT(std::abs(hand->position().y - a.y), 0.01f) << c.name;
+    }
 }
 
 TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
