@@ -45,10 +45,8 @@ void UnitSpawner::Awake() {
 void UnitSpawner::Start() {
     LoadExistingItems();
     PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-    if (TutorialFinished()) {
-        SetButton();
-        StartSpawning();
-    }
+    // The buy button and the free boxes wait for the tutorial's hand-over to play, which starts
+    // both: the tutorial's own flag is loaded at its start, after this one.
 }
 
 void UnitSpawner::OnDisable() {

@@ -358,6 +358,23 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     EXPECT_EQ(CountOf(folder / "analytics.jsonl", "fb_mobile_tutorial_completion"), 1);
 }
 
+TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheBuyButtonAndTheFreeBoxes) {
+    StoreBefore([](SaveStore& s) { s.SaveBool(Statics::TutorialIsFinished, false); });
+    auto s = Start(); // the data says finished: the store has the last word
+    Play(*s, "at 0.7 button CreateButton\nat 1.5 button CreateButton\n", 30);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
+    EXPECT_EQ(j["units"], json::array());
+    EXPECT_EQ(j["coins"], 20000);
+    EXPECT_FALSE(UnitSpawner::Instance->SpawningCubesAreActivated);
+    EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "");
+    // The hand-over starts both.
+    TutorialSistem::Instance->ContinueAfterTutorial();
+    EXPECT_TRUE(UnitSpawner::Instance->SpawningCubesAreActivated);
+    Play(*s, "at 30.1 button CreateButton\n", 0.5);
+    EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
+}
+
 TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
     auto newPlayerSavingOff = [](GameData& d) {
         d.start.TutorialSistemIsFinished = false;
