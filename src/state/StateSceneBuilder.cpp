@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -157,7 +158,9 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
 }
 
 void StateSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
-    j["coins"] = Coins::Instance ? Coins::Instance->_coin : 0.0f;
+    // Always a number: the wallet keeps its balance finite, and this holds the snapshot to it.
+    const double coins = Coins::Instance ? Coins::Instance->_coin : 0.0;
+    j["coins"] = std::isfinite(coins) ? coins : 0.0;
     j["diamonds"] = Diamonds::Instance ? Diamonds::Instance->Diamond : 0;
     nlohmann::json panels = nlohmann::json::array();
     for (const GameObject* root : s.roots())
