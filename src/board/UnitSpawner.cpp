@@ -20,12 +20,17 @@
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace mf {
 namespace {
@@ -265,24 +270,41 @@ void UnitSpawner::SaveExistingItems() {
 
 void UnitSpawner::LoadExistingItems() {
     if (!Services::save) return;
-    const SaveStore& store = *Services::save;
-    const int32_t count = store.LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0);
+    // Only a damaged store holds a bad entry: that unit is left out, the rest come back, and the
+    // family's damage is one log line. The saver writes one entry per unit and a unit per tile, so
+    // a count above the board's tiles is damaged too, and no more entries than tiles are read.
+    SaveReader board("the board's units", "each damaged unit left out");
+    const int32_t tiles = int32_t(TileController::Instance->Tiles.size());
+    const int32_t count =
+        board.Int(Statics::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
     for (int32_t i = 0; i < count; ++i) {
-        // Only a damaged store holds a bad entry: that one unit is left out, the rest come back.
-        const auto name = store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i));
-        const auto type = name ? ParseUnitType(*name) : std::nullopt;
+        // One account per entry: a wrong type is noted by the reader, anything else here.
+        const size_t before = board.damagedCount();
+        auto noted = [&] { return board.damagedCount() > before; };
+        const std::string name = board.String(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), "");
+        const auto type = ParseUnitType(name);
+        if (noted()) continue;
         if (!type || *type == mf::UnitType::None) {
-            LogWarning("board unit {}: no such unit type '{}', left out", i, name ? *name : std::string());
+            board.Damaged(fmt::format("board unit {}: no such unit type '{}'", i, name));
             continue;
         }
-        const auto tileIndex = store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i));
-        if (!tileIndex) {
-            LogWarning("board unit {}: no tile index, left out", i);
+        const std::string tileKey = Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i);
+        const int32_t tileIndex =
+            board.Int(tileKey, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        if (noted()) continue;
+        if (!board.Has(tileKey)) {
+            board.Damaged(fmt::format("board unit {}: no tile index", i));
             continue;
         }
-        if (!store.KeyExists(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i))) continue;
-        if (!SpawnExistingItem(*type, *tileIndex))
-            LogWarning("board unit {}: tile {} is not a free open tile, left out", i, *tileIndex);
+        const std::string flagKey = Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i);
+        board.Bool(flagKey, false);
+        if (noted()) continue;
+        if (!board.Has(flagKey)) {
+            board.Damaged(fmt::format("board unit {}: no house flag", i));
+            continue;
+        }
+        if (!SpawnExistingItem(*type, tileIndex))
+            board.Damaged(fmt::format("board unit {}: tile {} is not a free open tile", i, tileIndex));
     }
 }
 } // namespace mf

@@ -8,10 +8,12 @@
 #include "platform/ui/Canvas.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
 #include <cmath>
+#include <limits>
 
 namespace mf {
 void Coins::Awake() {
@@ -89,7 +91,10 @@ void Coins::InitialValue() {
 }
 
 void Coins::Load() {
-    if (Services::save) _coin = double(Services::save->LoadFloat(Statics::Coin).ValueOr(float(_coin)));
+    // A balance below 0 or not a number is never written: the wallet empties at 0 and refuses
+    // amounts that are not numbers.
+    _coin = double(SaveReader("the coin wallet")
+                       .Float(Statics::Coin, float(_coin), 0.0f, std::numeric_limits<float>::max()));
 }
 
 void Coins::Save() {

@@ -8,6 +8,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/storage/SaveStore.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
@@ -69,10 +70,9 @@ Routine TutorialSistem::TwelfthPart(Vec2) {
 }
 
 void TutorialSistem::Load() {
-    if (!Services::save) return;
-    TutorialSistemIsFinished =
-        Services::save->LoadBool(Statics::TutorialIsFinished).ValueOr(TutorialSistemIsFinished);
-    StartWaveTutorial = Services::save->LoadBool(Statics::StartWaveTutorial).ValueOr(StartWaveTutorial);
+    SaveReader flags("the tutorial");
+    TutorialSistemIsFinished = flags.Bool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
+    StartWaveTutorial = flags.Bool(Statics::StartWaveTutorial, StartWaveTutorial);
 }
 
 void TutorialSistem::Save() {
