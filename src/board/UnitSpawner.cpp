@@ -2,6 +2,7 @@
 
 #include "board/BoxProperty.h"
 #include "board/BufferUnits.h"
+#include "board/Merger.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileManager.h"
@@ -250,21 +251,34 @@ void UnitSpawner::Save() {
 void UnitSpawner::SaveExistingItems() {
     if (!SceneController::SavingIsOn() || !TutorialFinished()) return;
     SaveStore& store = *Services::save;
-    std::vector<UnitScript*> units;
-    for (auto& ref : UnitsExist)
-        if (UnitScript* u = ref.get(); u && !u->gameObject()->IsDestroyed()) units.push_back(u);
-    store.SaveInt(Statics::UnitSpawnerUnitsCount, int32_t(units.size()));
-    for (size_t n = 0; n < units.size(); ++n) {
-        const UnitScript* u = units[n];
+    struct Entry {
+        mf::UnitType type;
+        int32_t tile;
+        const GameObject* window;
+    };
+    std::vector<Entry> entries;
+    // A merge under way is saved as its outcome, whatever moment of its animation this is: its
+    // second unit goes before the merged one is made, and a save between must not lose either.
+    const Merger* merger = Merger::Instance.get();
+    for (auto& ref : UnitsExist) {
+        const UnitScript* u = ref.get();
+        if (!u || u->gameObject()->IsDestroyed() || (merger && merger->IsMerging(u))) continue;
+        entries.push_back({u->UnitType, u->Tile ? u->Tile->GetTileIndex() : -1, u->IamOnCombatTile.get()});
+    }
+    if (merger)
+        for (const Merger::InFlight& m : merger->MergesInFlight)
+            if (m.target && m.next && m.next->ObjectToSpawn)
+                entries.push_back({m.next->UnitType, m.target->GetTileIndex(), nullptr});
+    store.SaveInt(Statics::UnitSpawnerUnitsCount, int32_t(entries.size()));
+    for (size_t n = 0; n < entries.size(); ++n) {
+        const Entry& e = entries[n];
         const auto i = int32_t(n);
         store.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i),
-                         std::string(UnitTypeName(u->UnitType)));
-        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i),
-                      u->Tile ? u->Tile->GetTileIndex() : -1);
-        const GameObject* window = u->IamOnCombatTile.get();
-        store.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), window != nullptr);
+                         std::string(UnitTypeName(e.type)));
+        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), e.tile);
+        store.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), e.window != nullptr);
         store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i),
-                      window ? window->SiblingIndex() : 0);
+                      e.window ? e.window->SiblingIndex() : 0);
     }
 }
 

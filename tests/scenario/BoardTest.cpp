@@ -211,6 +211,49 @@ TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
     EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty());
 }
 
+TEST_F(BoardTest, ASaveAtAnyMomentOfAMergeHoldsBothUnitsOrTheMergedOne) {
+    auto s = Start();
+    Put("First", 0);
+    Put("First", 1);
+    ScriptLine drag;
+    drag.kind = ScriptLine::Kind::Drag;
+    drag.at = 1.0;
+    drag.from = TileAt(0);
+    drag.to = TileAt(1);
+    drag.seconds = 0.2;
+    s->SetScript({drag});
+    s->RunSeconds(1.0 - s->runSeconds());
+    const std::map<int, std::string> both{{0, "First"}, {1, "First"}}, merged{{1, "Second"}};
+    auto saved = [&] {
+        std::map<int, std::string> board;
+        const SaveStore& store = s->store();
+        const int32_t n = store.LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(-1);
+        for (int32_t i = 0; i < n; ++i)
+            board[store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
+                store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i)).ValueOr("?");
+        return n == int32_t(board.size()) ? board
+                                          : std::map<int, std::string>{{-1, "a count unlike the entries"}};
+    };
+    // The game goes to the background at every frame of the merge, from the drag to the end.
+    bool sawBoth = false, sawMerged = false;
+    while (s->runSeconds() < 2.0) {
+        const double at = s->runSeconds();
+        s->SendToBackground();
+        const std::map<int, std::string> board = saved();
+        s->BringToForeground();
+        EXPECT_TRUE(board == both || board == merged)
+            << "a save at " << at << " s holds " << board.size() << " units, "
+            << (board.empty() ? "" : board.begin()->second);
+        sawBoth = sawBoth || board == both;
+        sawMerged = sawMerged || board == merged;
+        s->Frame();
+    }
+    EXPECT_TRUE(sawBoth && sawMerged);
+    EXPECT_EQ(Board(s->Snapshot()), merged);
+    s.reset();
+    EXPECT_EQ(Board(Start()->Snapshot()), merged);
+}
+
 TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
     struct Case {
         const char* dragged;
