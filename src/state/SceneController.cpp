@@ -7,7 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "state/CheckPlayersDevice.h"
 #include "state/Panel.h"
 #include "tutorial/TutorialSistem.h"
 
@@ -32,7 +31,6 @@ void SceneController::Awake() {
 
 void SceneController::Start() {
     StartRoutine(TimeController::Instance->CheckTimeAndCompareDatesOfflineEarning());
-    if (GameObject* cover = CheckPlayersDevice::Instance->gameObject()->child(0)) cover->SetActive(false);
     PhysicsWorld& physics = PhysicsWorld::Of(scene());
     for (auto [a, b] : IgnoredLayerPairs())
         physics.IgnoreLayerCollision(a, b);

@@ -70,7 +70,7 @@ void CollectPanels(const GameObject* o, nlohmann::json& out) {
 SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& switches,
                                     const StartValues& start) {
     SceneRoots roots;
-    // ---- the device check with its cover, over everything until start ----
+    // ---- the device check with its cover, over everything until it reveals the scene ----
     GameObject* device = Canvas::Create(s, "CheckPlayersDevice", 100);
     auto* check = device->AddComponent<CheckPlayersDevice>();
     MakeImage(s, device, "Cover", "", {1080, 1920}, {0, 0}, Color::Rgb(20, 18, 28));

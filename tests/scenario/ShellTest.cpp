@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
@@ -116,6 +117,36 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_EQ(Services::audio->CurrentMusic(), "GameMusic");
     // The device check has revealed the world.
     EXPECT_TRUE(s->scene().Find("World"));
+}
+
+TEST_F(ShellTest, TheCoverHidesTheWholeScreenUntilTheDeviceCheckRevealsIt) {
+    auto s = Start();
+    struct Moment {
+        double at;
+        bool covered;
+    };
+    for (const Moment m : {Moment{0.05, true}, Moment{0.3, true}, Moment{0.45, true}, Moment{0.6, false}}) {
+        s->RunSeconds(m.at - s->runSeconds());
+        GameObject* cover = s->scene().FindIncludingInactive("Cover");
+        ASSERT_TRUE(cover);
+        EXPECT_EQ(cover->activeInHierarchy(), m.covered) << m.at;
+        EXPECT_EQ(bool(s->scene().Find("World")), !m.covered) << m.at;
+        if (!m.covered) continue;
+        // Opaque, the whole screen, on the canvas drawn last: the top bar, the tiles and the buy
+        // button under it do not show.
+        EXPECT_EQ(cover->GetComponent<Image>()->color.a, 1.0f);
+        const Rect r = cover->rectTransform()->ScreenRect();
+        EXPECT_TRUE(r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= 1079.5f && r.y + r.h >= 1919.5f)
+            << m.at << ": " << r.x << ", " << r.y << ", " << r.w << " x " << r.h;
+        const int coverOrder = cover->parent()->GetComponent<Canvas>()->sortingOrder;
+        for (const GameObject* root : s->scene().roots()) {
+            const Canvas* canvas = root->GetComponent<Canvas>();
+            // The service stand-ins' sheets (an ad, the store) lie over everything by design.
+            if (canvas && root != cover->parent() && root->name != "ServiceOverlay") {
+                EXPECT_LT(canvas->sortingOrder, coverOrder) << root->name;
+            }
+        }
+    }
 }
 
 TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
