@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -159,6 +161,29 @@ TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
     Press(*s, "CreateButton");
     EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f - 1035.0f, 0.01f);
     EXPECT_EQ(s->Snapshot()["units"].size(), 2u);
+}
+
+TEST_F(BoardTest, TheBuyButtonsPictureCoinAndPriceSitOnItsFace) {
+    auto s = Start();
+    GameObject* button = s->scene().Find("CreateButton");
+    ASSERT_TRUE(button);
+    // button_green is 360 x 140: its face, inside the outline, spans 9..351 across and 9..117
+    // down with corners of 41; below it is the lip. The button stretches it over its rectangle.
+    const Rect b = button->rectTransform()->ScreenRect();
+    auto onFace = [&](float sx, float sy) {
+        const float u = (sx - b.x) * 360.0f / b.w, v = (sy - b.y) * 140.0f / b.h;
+        const float r = 41, cu = std::clamp(u, 9 + r, 351 - r), cv = std::clamp(v, 9 + r, 117 - r);
+        return std::hypot(u - cu, v - cv) <= r + 0.01f;
+    };
+    for (const char* part : {"PriceLabel", "UnitImage", "CoinIcon"}) {
+        GameObject* o = s->scene().Find(part);
+        ASSERT_TRUE(o) << part;
+        ASSERT_EQ(o->parent(), button) << part;
+        const Rect r = o->rectTransform()->ScreenRect();
+        for (const auto& [x, y] : {std::pair{r.x, r.y}, std::pair{r.x + r.w, r.y}, std::pair{r.x, r.y + r.h},
+                                   std::pair{r.x + r.w, r.y + r.h}})
+            EXPECT_TRUE(onFace(x, y)) << part << " corner " << x << ", " << y << " is off the face";
+    }
 }
 
 TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {

@@ -28,11 +28,17 @@
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Atlas.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <string>
 
 using namespace mf;
 using nlohmann::json;
@@ -147,6 +153,52 @@ TEST_F(ShellTest, TheCoverHidesTheWholeScreenUntilTheDeviceCheckRevealsIt) {
             }
         }
     }
+}
+
+TEST_F(ShellTest, TheMoonShowsInTheSkyClearOfTheTopBarTheLabelsAndTheHouse) {
+    // The street's art draws the moon as one group, placed by its translation; its path stays
+    // within the largest number it holds of that point.
+    const std::string art = test::TempFolder::ReadBytes(std::filesystem::path(MF_DATA_DIR) / "art" /
+                                                        "street" / "background_street.svg");
+    std::smatch m;
+    const std::regex group(
+        R"re(<g transform="translate\(([-\d.]+) ([-\d.]+)\)" id="moon"><path d="([^"]+)")re");
+    ASSERT_TRUE(std::regex_search(art, m, group));
+    const float mx = std::stof(m[1]), my = std::stof(m[2]);
+    float radius = 0;
+    const std::string d = m[3];
+    const std::regex number(R"re(-?\d+(\.\d+)?)re");
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), number); it != std::sregex_iterator(); ++it)
+        radius = std::max(radius, std::fabs(std::stof(it->str())));
+
+    auto s = Start();
+    s->RunSeconds(0.6);
+    GameObject* street = s->scene().Find("Street");
+    ASSERT_TRUE(street);
+    const Vec2 streetCentre = WorldToScreen(street->position());
+    const Vec2 moon{streetCentre.x - 540 + mx, streetCentre.y - 480 + my};
+    auto clear = [&](float x, float y, float w, float h) {
+        return moon.x + radius <= x || moon.x - radius >= x + w || moon.y + radius <= y ||
+               moon.y - radius >= y + h;
+    };
+    EXPECT_TRUE(moon.y - radius >= 0 && moon.x - radius >= 0 && moon.x + radius <= 1080);
+    for (const char* ui : {"TopBar", "SpinButton", "TimeWarpButton", "DoubleSpeedButton", "MembershipButton",
+                           "EarningPerSecondField"}) {
+        GameObject* o = s->scene().Find(ui);
+        ASSERT_TRUE(o) << ui;
+        const Rect r = o->rectTransform()->ScreenRect();
+        EXPECT_TRUE(clear(r.x, r.y, r.w, r.h))
+            << "the moon at " << moon.x << ", " << moon.y << " is under " << ui;
+    }
+    GameObject* house = s->scene().Find("House");
+    ASSERT_TRUE(house);
+    const std::string sprite = house->GetComponent<SpriteRenderer>()->sprite;
+    const SpriteInfo* info = Atlas::Main().Find(sprite);
+    ASSERT_TRUE(info) << sprite;
+    const Vec2 at = WorldToScreen(house->position());
+    EXPECT_TRUE(clear(at.x - info->pivotX * float(info->w), at.y - info->pivotY * float(info->h),
+                      float(info->w), float(info->h)))
+        << "the moon is behind the house";
 }
 
 TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
