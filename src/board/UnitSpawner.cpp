@@ -21,6 +21,7 @@
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -154,13 +155,16 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, boo
         return;
     }
     if (!un.ObjectToSpawn) return;
+    // Every purchase is saved at once: what the player paid for is never lost to a kill.
     if (ADS) {
         CreateBox(tile, *un.ObjectToSpawn);
+        SaveBeat::Instance->Beat("purchase");
         return;
     }
     if (diamonds) {
         if (!Diamonds::Instance->CheckDiamonds(price)) return;
         CreateBox(tile, *un.ObjectToSpawn);
+        SaveBeat::Instance->Beat("purchase");
         return;
     }
     const float cost = UnitPrice::CostOf(un.Stats->Price);
@@ -176,6 +180,7 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, boo
         MakeUnitAt(tile, *un.ObjectToSpawn);
     UnitPrice::IncreasePriceOfItem(un.Stats->Price);
     SetButton();
+    SaveBeat::Instance->Beat("purchase");
 }
 
 const Unit* UnitSpawner::RecomendedUnit() const {

@@ -370,7 +370,7 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     bool ok = r.OnlyKeys(d, "",
                          {"SceneController", "Diamonds", "Experience", "TimeController", "UnitsFieldCombat",
                           "TutorialSistem", "BufferPrice", "RewardVideoSystem", "UnitSpawner", "BoxProperty",
-                          "Board"});
+                          "SaveBeat", "Board"});
 
     SceneControllerSwitches& sc = out.sceneController;
     ok = ok && r.Object(d, "", "SceneController", o) &&
@@ -410,6 +410,10 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
          r.OnlyKeys(*o, "UnitSpawner", {"MinimumInterval", "MaximumInterval"}) &&
          r.Float(*o, "UnitSpawner", "MinimumInterval", t.MinimumInterval, 0.0, true) &&
          r.Float(*o, "UnitSpawner", "MaximumInterval", t.MaximumInterval, double(t.MinimumInterval), false);
+
+    // A beat is a write to the phone's storage: more than one a second would only wear it.
+    ok = ok && r.Object(d, "", "SaveBeat", o) && r.OnlyKeys(*o, "SaveBeat", {"interval"}) &&
+         r.Float(*o, "SaveBeat", "interval", out.saveBeat.interval, 1.0, false);
 
     BoxData& box = out.box;
     ok = ok && r.Object(d, "", "BoxProperty", o) &&

@@ -17,6 +17,7 @@ namespace mf {
 struct GameData {
     std::vector<UnitData> units;
     SceneControllerSwitches sceneController;
+    SaveBeatTimings saveBeat;
     StartValues start;
     UnitSpawnerTimings unitSpawner;
     BoxData box;

@@ -11,6 +11,7 @@
 #include "state/Diamonds.h"
 #include "state/Panel.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 
@@ -68,7 +69,7 @@ void CollectPanels(const GameObject* o, nlohmann::json& out) {
 } // namespace
 
 SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& switches,
-                                    const StartValues& start) {
+                                    const StartValues& start, const SaveBeatTimings& beat) {
     SceneRoots roots;
     // ---- the device check with its cover, over everything until it reveals the scene ----
     GameObject* device = Canvas::Create(s, "CheckPlayersDevice", 100);
@@ -145,6 +146,7 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
         button->onClick.AddListener([fn] { (SceneController::Instance.get()->*fn)(); });
     }
     s.CreateObject("PauseGame", roots.managers)->AddComponent<PauseGame>();
+    s.CreateObject("SaveBeat", roots.managers)->AddComponent<SaveBeat>()->interval = beat.interval;
     auto* message = s.CreateObject("ShowMessage", roots.managers)->AddComponent<ShowMessage>();
     message->TileMassage = MessageTemplate();
     message->MessageParent = roots.panels;
@@ -167,5 +169,7 @@ void StateSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
         CollectPanels(root, panels);
     j["panels"] = panels;
     j["message_visible"] = ShowMessage::Instance && ShowMessage::Instance->MessageIsVisible;
+    const SaveBeat* beat = SaveBeat::Instance;
+    j["save_beat"] = {{"interval", beat ? beat->interval : 0.0f}, {"beats", beat ? beat->beats() : 0}};
 }
 } // namespace mf

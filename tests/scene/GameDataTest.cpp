@@ -86,6 +86,7 @@ TEST(GameData, TheShippedDataLoads) {
     EXPECT_EQ(data.start.Diamond, 10);
     EXPECT_EQ(data.start.bufferMoney, 100u);
     EXPECT_TRUE(data.start.TutorialSistemIsFinished);
+    EXPECT_EQ(data.saveBeat.interval, 30.0f);
     ASSERT_EQ(data.board.tiles.size(), 13u);
     for (const mf::ScreenPoint& t : data.board.tiles) {
         EXPECT_GT(t.y - data.board.tileSize / 2, 960.0f) << "tiles stay in the lower half";
@@ -135,6 +136,8 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
          "UnitsFieldCombat.houseNumber: expected a whole number from 1 to 4"},
         {"intervals crossed", [](json&, json& g) { g["UnitSpawner"]["MaximumInterval"] = 1; }, "game.json",
          "UnitSpawner.MaximumInterval: expected a number of at least 10"},
+        {"a save beat under a second", [](json&, json& g) { g["SaveBeat"]["interval"] = 0.25; },
+         "game.json", "SaveBeat.interval: expected a number of at least 1"},
         {"too few tiles", [](json&, json& g) { g["Board"]["tiles"].erase(12); }, "game.json",
          "Board.tiles: expected at least 13 tiles, found 12"},
         {"tile off screen", [](json&, json& g) { g["Board"]["tiles"][6]["x"] = 2000; }, "game.json",
