@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -148,11 +147,20 @@ std::vector<Summary> LoggedBeats(const std::filesystem::path& log, size_t from) 
     std::string all = test::TempFolder::ReadBytes(log);
     all = from < all.size() ? all.substr(from) : std::string();
     all = all.substr(0, all.rfind('\n') == std::string::npos ? 0 : all.rfind('\n') + 1);
-    static const std::regex beat(
-        R"re(save beat \d+ \(\w+\): coins (\S+), (\S+) board units, reach level (\S+)\n)re");
+    // "save beat 3 (timer): coins 9991246, 2 board units, reach level 1"
+    auto between = [](const std::string& line, const std::string& before, const std::string& after) {
+        const size_t a = line.find(before);
+        if (a == std::string::npos) return std::string();
+        const size_t from = a + before.size(), to = line.find(after, from);
+        return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    };
     std::vector<Summary> out;
-    for (auto it = std::sregex_iterator(all.begin(), all.end(), beat); it != std::sregex_iterator(); ++it)
-        out.push_back({(*it)[1], (*it)[2], (*it)[3]});
+    for (size_t at = 0, next; (next = all.find('\n', at)) != std::string::npos; at = next + 1) {
+        const std::string line = all.substr(at, next - at);
+        if (line.find("save beat ") == std::string::npos) continue;
+        out.push_back({between(line, "coins ", ", "), between(line, ", ", " board units"),
+                       between(line, "reach level ", "\n")});
+    }
     return out;
 }
 

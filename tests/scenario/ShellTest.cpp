@@ -35,9 +35,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 using namespace mf;
@@ -160,16 +160,26 @@ TEST_F(ShellTest, TheMoonShowsInTheSkyClearOfTheTopBarTheLabelsAndTheHouse) {
     // within the largest number it holds of that point.
     const std::string art = test::TempFolder::ReadBytes(std::filesystem::path(MF_DATA_DIR) / "art" /
                                                         "street" / "background_street.svg");
-    std::smatch m;
-    const std::regex group(
-        R"re(<g transform="translate\(([-\d.]+) ([-\d.]+)\)" id="moon"><path d="([^"]+)")re");
-    ASSERT_TRUE(std::regex_search(art, m, group));
-    const float mx = std::stof(m[1]), my = std::stof(m[2]);
+    const size_t moonAt = art.find(R"(id="moon")");
+    ASSERT_NE(moonAt, std::string::npos);
+    const size_t group = art.rfind("<g transform=\"translate(", moonAt);
+    ASSERT_NE(group, std::string::npos);
+    char* end = nullptr;
+    const float mx = std::strtof(art.c_str() + group + 24, &end);
+    const float my = std::strtof(end, nullptr);
+    const size_t d = art.find(" d=\"", moonAt) + 4, dEnd = art.find('"', d);
     float radius = 0;
-    const std::string d = m[3];
-    const std::regex number(R"re(-?\d+(\.\d+)?)re");
-    for (auto it = std::sregex_iterator(d.begin(), d.end(), number); it != std::sregex_iterator(); ++it)
-        radius = std::max(radius, std::fabs(std::stof(it->str())));
+    for (const char* c = art.c_str() + d; c < art.c_str() + dEnd;) {
+        char* after = nullptr;
+        const float n = std::strtof(c, &after);
+        if (after == c) {
+            ++c; // a command letter, a comma or a space
+            continue;
+        }
+        radius = std::max(radius, std::fabs(n));
+        c = after;
+    }
+    ASSERT_GT(radius, 10.0f);
 
     auto s = Start();
     s->RunSeconds(0.6);
