@@ -98,22 +98,29 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
     EXPECT_EQ(StoredBoard(s.store()), SnapshotBoard(s.Snapshot()));
     EXPECT_EQ(s.store().LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, 0)).ValueOr(0), 1150.0f);
 
-    // Then the timer, every 30 s of game time, with what the game holds at that moment.
+    // Then the timer, every 30 s of game time, with what the game holds at that moment. Just
+    // before each beat the buffer is set to a mark far from anything the game reaches by itself:
+    // the store keeps the last beat's value until the beat, then holds the mark (give or take a
+    // second of earning and the zombies bought from it).
     struct Moment {
         double at;
         int broadcasts;
-        bool beatSince; // a timer beat came since the moment before
+        uint64_t mark; // set after the check; 0: none
     };
-    uint64_t saved = s.store().LoadULong(Statics::BufferPriceBufferMonay).ValueOr(0);
-    for (const Moment m :
-         {Moment{29.95, 1, false}, Moment{30.05, 2, true}, Moment{59.95, 2, false}, Moment{60.05, 3, true}}) {
+    uint64_t marked = 0;
+    for (const Moment m : {Moment{29.95, 1, 50'000'000}, Moment{30.05, 2, 0}, Moment{59.95, 2, 10'000'000},
+                           Moment{60.05, 3, 0}}) {
         s.RunSeconds(m.at - s.runSeconds());
         EXPECT_EQ(probe->calls, m.broadcasts) << m.at;
-        // The buffer of the last beat, committed: it grows between beats and waits for the next.
         const uint64_t stored = s.store().LoadULong(Statics::BufferPriceBufferMonay).ValueOr(0);
-        EXPECT_EQ(stored, probe->buffer) << m.at;
-        EXPECT_EQ(stored > saved, m.beatSince) << m.at;
-        saved = stored;
+        EXPECT_EQ(stored, probe->buffer) << m.at; // what the last broadcast saved, committed
+        if (m.mark) {
+            EXPECT_GT(std::fabs(double(stored) - double(m.mark)), 1e6) << m.at; // not saved yet
+            BufferPrice::Instance->bufferMoney = m.mark;
+            marked = m.mark;
+        } else {
+            EXPECT_NEAR(double(stored), double(marked), 10'000.0) << m.at;
+        }
         EXPECT_EQ(StoredBoard(s.store()), SnapshotBoard(s.Snapshot())) << m.at;
     }
     EXPECT_EQ(probe->inMoment, probe->calls);
@@ -165,9 +172,8 @@ std::vector<Summary> LoggedBeats(const std::filesystem::path& log, size_t from) 
 }
 
 // The whole save is one the game can have written: every unit on its own open tile, every family
-// whole, and the coins paid exactly the prices the purchases since `before` raised.
+// whole, and every price one that purchases make from the one before.
 struct Before {
-    float coins = 0;
     std::vector<float> prices; // the catalog's where the store has none
     Summary summary;
 };
@@ -184,7 +190,7 @@ std::vector<float> Prices(const SaveStore& store, std::vector<float> catalog, in
 }
 
 Before Read(const SaveStore& store, const std::vector<float>& catalog) {
-    return {store.LoadFloat(Statics::Coin).ValueOr(0), Prices(store, catalog), SummaryOf(store)};
+    return {Prices(store, catalog), SummaryOf(store)};
 }
 
 std::string Inconsistency(const SaveStore& store, const Before& before, const std::vector<float>& catalog) {
@@ -210,20 +216,27 @@ std::string Inconsistency(const SaveStore& store, const Before& before, const st
     if (found != 0 && found != int(catalog.size())) return fmt::format("{} of the prices", found);
     const auto coins = store.LoadFloat(Statics::Coin);
     if (!coins || !std::isfinite(*coins) || *coins < 0) return "coins that are not a balance";
-    // Every purchase raised its level's price by 15 % after paying it.
-    double paid = 0;
+    // Every purchase raised its level's price by 15 %.
     for (size_t i = 0; i < now.size(); ++i) {
         float p = before.prices[i];
-        for (int n = 0; p != now[i]; ++n) {
+        for (int n = 0; p != now[i]; ++n, p *= 1.15f)
             if (n > 400 || p > now[i])
                 return fmt::format("the price of level {} is no price the game makes", i + 1);
-            paid += double(p);
-            p *= 1.15f;
-        }
     }
-    const double expected = double(before.coins) - paid;
-    if (float(expected) != *coins)
-        return fmt::format("coins {} after paying {} from {}", *coins, paid, before.coins);
+    // The street's zombies: a count and, under it, every zombie whole; or used up, as the spawner
+    // leaves them once it has brought them back at a start (the count stays, the entries go).
+    const LoadResult<int32_t> zombies = store.LoadInt(Statics::SpawnerCountNumberOfZombies);
+    if (zombies.error != LoadError::Missing && (!zombies || *zombies < 0)) return "a bad zombie count";
+    int whole = 0, gone = 0;
+    for (int32_t i = 0; i < zombies.ValueOr(0); ++i) {
+        const int keys = store.KeyExists(Statics::IndexedKey(Statics::SpawnerZombieName, i)) +
+                         store.KeyExists(Statics::IndexedKey(Statics::SpawnerZombiePosition, i)) +
+                         store.KeyExists(Statics::IndexedKey(Statics::SpawnerZombieHealth, i)) +
+                         store.KeyExists(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, i));
+        if (keys != 0 && keys != 4) return fmt::format("street zombie {} is half written", i);
+        ++(keys ? whole : gone);
+    }
+    if (whole && gone) return fmt::format("{} street zombies written and {} used up", whole, gone);
     return "";
 }
 
@@ -248,8 +261,7 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
     {
         auto store = SaveStore::Open(folder.String());
         ASSERT_TRUE(store);
-        // Enough for the purchases of several runs; at this size a float holds the balance to the coin,
-        // so the coins the prices say were paid can be checked exactly.
+        // Enough for the purchases of several runs.
         store->SaveFloat(Statics::Coin, 1.0e7f);
     }
     GameDataResult data = LoadGameData(MF_DATA_DIR);
@@ -326,7 +338,7 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
         coins = StoredText(*store, Statics::Coin);
     }
     const std::filesystem::path state = folder / "state.json";
-    const pid_t pid = Spawn({MF_BINARY, "--headless", "--seconds", "0.6", "--save-dir", folder.String(),
+    const pid_t pid = Spawn({MF_BINARY, "--headless", "--seconds", "0.05", "--save-dir", folder.String(),
                              "--dump-state", state.string()});
     ASSERT_GT(pid, 0);
     int status = 0;
@@ -335,5 +347,7 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
     const json j = json::parse(test::TempFolder::ReadBytes(state));
     EXPECT_EQ(SnapshotBoard(j), board);
     EXPECT_EQ(ValueToText(SaveValue{j["coins"].get<float>()}), coins);
-    EXPECT_LT(j["coins"].get<double>(), 1.0e7); // the purchases of the killed runs were kept
+    // The purchases of the killed runs were kept.
+    auto store = SaveStore::Open(folder.String());
+    EXPECT_GT(store->LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, 0)).ValueOr(0), catalog[0]);
 }

@@ -147,8 +147,10 @@ TEST_F(ShellTest, TheCoverHidesTheWholeScreenUntilTheDeviceCheckRevealsIt) {
         const int coverOrder = cover->parent()->GetComponent<Canvas>()->sortingOrder;
         for (const GameObject* root : s->scene().roots()) {
             const Canvas* canvas = root->GetComponent<Canvas>();
-            // The service stand-ins' sheets (an ad, the store) lie over everything by design.
-            if (canvas && root != cover->parent() && root->name != "ServiceOverlay") {
+            // The platform's own sheets (an ad, the store, the banner that progress is not being
+            // saved) lie over everything by design.
+            const bool platform = root->name == "ServiceOverlay" || root->name == "SaveNotice";
+            if (canvas && root != cover->parent() && !platform) {
                 EXPECT_LT(canvas->sortingOrder, coverOrder) << root->name;
             }
         }
@@ -200,15 +202,21 @@ TEST_F(ShellTest, TheMoonShowsInTheSkyClearOfTheTopBarTheLabelsAndTheHouse) {
         EXPECT_TRUE(clear(r.x, r.y, r.w, r.h))
             << "the moon at " << moon.x << ", " << moon.y << " is under " << ui;
     }
-    GameObject* house = s->scene().Find("House");
-    ASSERT_TRUE(house);
-    const std::string sprite = house->GetComponent<SpriteRenderer>()->sprite;
-    const SpriteInfo* info = Atlas::Main().Find(sprite);
-    ASSERT_TRUE(info) << sprite;
-    const Vec2 at = WorldToScreen(house->position());
-    EXPECT_TRUE(clear(at.x - info->pivotX * float(info->w), at.y - info->pivotY * float(info->h),
-                      float(info->w), float(info->h)))
-        << "the moon is behind the house";
+    // Whichever of the four houses stands there.
+    GameObject* field = s->scene().FindIncludingInactive("UnitsFieldCombat");
+    ASSERT_TRUE(field);
+    int houses = 0;
+    for (const GameObject* house : field->children()) {
+        const auto* art = house->GetComponent<SpriteRenderer>();
+        const SpriteInfo* info = art ? Atlas::Main().Find(art->sprite) : nullptr;
+        if (!info) continue;
+        ++houses;
+        const Vec2 at = WorldToScreen(house->position());
+        EXPECT_TRUE(clear(at.x - info->pivotX * float(info->w), at.y - info->pivotY * float(info->h),
+                          float(info->w), float(info->h)))
+            << "the moon is behind " << house->name;
+    }
+    EXPECT_EQ(houses, 4);
 }
 
 TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
