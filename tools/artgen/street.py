@@ -34,9 +34,10 @@ def street():
         x, y = rnd.uniform(0, 1080), rnd.uniform(0, 260)
         d.add(circle(x, y, rnd.uniform(1.2, 2.8), fill="#fff6e0", stroke=None, sw=0, op=rnd.uniform(0.3, 0.9)))
     # the moon, in the sky on the right: the top bar covers the top 130 px, the earning label the
-    # left under it and the openers the row at 155-265, so it hangs below them, clear of the sun
+    # left under it and the openers the row at 155-265, so it hangs below them, between the sun
+    # and the vulture on the pole at the right
     d.add(group([path(crescent(0, 0, 42, 18, -12, 40), fill="#fff3d6", stroke=None, sw=0, op=0.95)],
-                transform="translate(905 322)", extra='id="moon"'))
+                transform="translate(790 322)", extra='id="moon"'))
     # sun sinking behind the far roofs
     d.add(circle(760, 560, 230, fill=d.rad([(0, "#ffe27a", 0.8), (0.4, "#ff9a4a", 0.35), (1, "#ff7a4a", 0)]), stroke=None, sw=0))
     d.add(circle(760, 560, 104, fill=d.lin([(0, "#fff2a0"), (1, "#ff9a3a")]), stroke=None, sw=0))
