@@ -287,8 +287,10 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
     const std::filesystem::path log = folder / "mergefront.log";
 
     std::mt19937 dice(20261224);
-    std::uniform_int_distribution<int> killAfterMs(20, 250);
-    int beatsSeen = 0;
+    // A quarter of the kills fall anywhere in the first moments, the start included; the rest
+    // fall in play, after a drawn number of beats and a drawn pause, whatever the machine's speed.
+    std::uniform_int_distribution<int> anywhereMs(0, 150), beatsFirst(1, 8), thenMs(0, 5), quarter(0, 3);
+    int inPlay = 0;
     for (int kill = 0; kill < 24; ++kill) {
         // Read and closed before the run: the game has its store to itself.
         Before before;
@@ -305,7 +307,17 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
             Spawn({MF_BINARY, "--headless", "--seconds", "100000", "--seed", std::to_string(kill),
                    "--save-dir", folder.String(), "--script", scriptFile.string()});
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(dice)));
+        size_t wanted = 0;
+        if (quarter(dice) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(anywhereMs(dice)));
+        } else {
+            wanted = size_t(beatsFirst(dice));
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (LoggedBeats(log, logSize).size() < wanted && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(thenMs(dice)));
+            ++inPlay;
+        }
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -324,10 +336,10 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
         EXPECT_TRUE(now == lastLogged || now == oneBefore)
             << "kill " << kill << ": the store holds " << now << "; the last beats: " << oneBefore << " / "
             << lastLogged;
-        beatsSeen += int(beats.size());
+        ASSERT_GE(beats.size(), wanted) << "kill " << kill << ": the run did not get into play";
         after.reset();
     }
-    EXPECT_GT(beatsSeen, 24); // the kills fell in play, not only at the start
+    EXPECT_GE(inPlay, 12);
 
     // A normal start from what the kills left: the board and the wallet come back as saved.
     std::map<int, std::string> board;
