@@ -1,5 +1,5 @@
 # Mergefront: one command to play, one to test. Both install what is missing first.
-.PHONY: deps build play test test-release test-asan bench clean format format-check tidy
+.PHONY: deps build play test test-release test-asan tsan bench clean format format-check tidy
 
 JOBS ?= $(shell nproc)
 
@@ -31,7 +31,14 @@ test-release: build
 test-asan: deps
 	cmake --preset asan-ubsan >/dev/null
 	cmake --build --preset asan-ubsan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan-ubsan
+	ctest --preset asan-ubsan
+
+# ThreadSanitizer over the HTTP client's worker thread: a build of the engine and of its
+# thread tests only (mergefront_net_tests), run with the gtest filter HttpClient.*.
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 
 # clang-tidy with .clang-tidy over src/, tools/ and tests/, on build/release's compile database.
 tidy: deps
@@ -46,7 +53,7 @@ format-check: deps
 	clang-format --dry-run --Werror --ferror-limit=1 $(FORMAT_FILES)
 
 # The format check comes last so that every test has run before it can stop the line.
-test: test-release test-asan tidy format-check
+test: test-release test-asan tsan tidy format-check
 
 bench: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
