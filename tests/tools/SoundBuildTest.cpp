@@ -21,8 +21,7 @@ const fs::path kAudioDir = MF_ASSET_DIR "/audio";
 const fs::path kTool = fs::path(MF_ASSET_DIR).parent_path() / "mf_soundbuild";
 
 fs::path FreshDir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("mf_soundbuild_" + name + "_" + std::to_string(getpid()));
+    fs::path dir = fs::temp_directory_path() / ("mf_soundbuild_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

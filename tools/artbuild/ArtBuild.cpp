@@ -198,9 +198,7 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: mf_artbuild SRC_DIR OUT_DIR\n");
         return 2;
@@ -257,6 +255,7 @@ int main(int argc, char** argv) {
     }
     if (status == 0) {
         std::vector<Sprite*> order;
+        order.reserve(sprites.size());
         for (Sprite& s : sprites)
             order.push_back(&s);
         std::vector<Page> pages;
@@ -339,4 +338,16 @@ int main(int argc, char** argv) {
     for (Sprite& s : sprites)
         if (s.image) cairo_surface_destroy(s.image);
     return status;
+}
+} // namespace
+
+// A file system or JSON error that escaped would end the build step with a bare "terminate".
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    } catch (...) {
+        return Fail("unknown error");
+    }
 }
