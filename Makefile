@@ -9,7 +9,7 @@ FORMAT_FILES := $(shell git ls-files -- '*.cpp' '*.h' 2>/dev/null || \
 
 # Folders whose clang-tidy findings are listed but do not fail `make tidy` yet: their owners
 # fix them, then take the folder off this list. `make tidy TIDY_PENDING=` fails on any finding.
-TIDY_PENDING ?= src/board src/defence src/scene src/state tests/scenario
+TIDY_PENDING ?=
 
 deps:
 	@bash scripts/install-deps.sh

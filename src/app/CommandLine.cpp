@@ -52,7 +52,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     size_t i = 0;
     if (!args.empty() && !args[0].empty() && args[0][0] != '-') {
         o.command = args[0];
-        if (o.command != "save" && o.command != "notifications" && o.command != "sounds" && o.command != "art-sheet") {
+        if (o.command != "save" && o.command != "notifications" && o.command != "sounds" &&
+            o.command != "art-sheet") {
             r.error = "unknown command '" + o.command + "'";
             return r;
         }

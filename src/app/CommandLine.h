@@ -11,11 +11,11 @@ struct Options {
     std::optional<double> seconds;
     uint64_t seed = 1;
     bool seedGiven = false;
-    std::string saveDir;        // empty: the default save folder
+    std::string saveDir; // empty: the default save folder
     std::string scriptPath;
-    std::string dumpStatePath;  // "-" for standard output
+    std::string dumpStatePath; // "-" for standard output
     std::string screenshotPath;
-    std::string now;            // UTC ISO-8601, empty for the machine's clock
+    std::string now; // UTC ISO-8601, empty for the machine's clock
     bool dev = false;
     // --help or --version: print the usage or the version and exit 0; nothing else runs.
     bool help = false;

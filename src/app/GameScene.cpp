@@ -3,5 +3,7 @@
 #include "scene/GameSceneBuilder.h"
 
 namespace mf {
-SceneBuild MakeGameScene() { return GameSceneBuilder::Make(); }
+SceneBuild MakeGameScene() {
+    return GameSceneBuilder::Make();
+}
 } // namespace mf

@@ -84,7 +84,8 @@ Rect Outline(const Skeleton& sk) {
 // One zombie of the "Zombies" folder. The root carries the script, the skeleton (walk, renderer
 // and ragdoll), a kinematic body and the "Zombie" collider; child 0 holds the bones, child 1 is
 // the health bar, a small canvas of its own so its fill can be cut like the UI's.
-Template ZombieTemplateFor(const ZombieTemplateData& z, std::shared_ptr<const SkeletonRig> rig, float scale) {
+Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<const SkeletonRig>& rig,
+                           float scale) {
     return Template{
         z.name, [z, rig, scale](Scene& s, GameObject* parent) {
             GameObject* root = s.CreateObject(z.name, parent);

@@ -14,7 +14,7 @@
 #include <utility>
 
 namespace mf {
-SceneBuild GameSceneBuilder::Make(Adjust adjust, std::string dataDir) {
+SceneBuild GameSceneBuilder::Make(const Adjust& adjust, const std::string& dataDir) {
     SceneBuild b;
     b.build = [adjust, dataDir](Scene& s, std::string* error) {
         GameDataResult loaded = LoadGameData(dataDir);

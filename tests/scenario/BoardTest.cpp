@@ -5,14 +5,14 @@
 #include "board/BoxProperty.h"
 #include "board/BufferUnits.h"
 #include "board/DragDrop.h"
-#include "defence/CombatTile.h"
-#include "defence/UnitsFieldCombat.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
+#include "defence/CombatTile.h"
+#include "defence/UnitsFieldCombat.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
@@ -24,6 +24,8 @@
 #include "state/PauseGame.h"
 #include "state/Statics.h"
 #include "support/TempFolder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -73,12 +75,12 @@ class BoardTest : public ::testing::Test {
         d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
     }
 
-    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet, uint64_t seed = 7) {
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
         Options o;
         o.headless = true;
         o.saveDir = folder.String();
         o.seed = seed;
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         s->RunSeconds(0.6); // the device check reveals the board
         return s;

@@ -13,6 +13,8 @@
 #include "support/GameFixture.h"
 #include "support/ScriptedPlayer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <set>
 #include <string>
@@ -84,7 +86,7 @@ TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) 
         int64_t kills, passes;
         double coins;
     };
-    auto play = [this](bool usesHouse) {
+    auto play = [](bool usesHouse) {
         test::TempFolder own;
         auto s = StartIn(
             own, [](GameData&) {}, 5);

@@ -13,6 +13,8 @@
 #include "state/Statics.h"
 #include "support/TempFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -242,6 +244,7 @@ std::string Inconsistency(const SaveStore& store, const Before& before, const st
 
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -14,6 +14,8 @@
 #include "state/Statics.h"
 #include "support/TempFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cctype>

@@ -31,6 +31,8 @@
 #include "platform/render/Atlas.h"
 #include "platform/render/SpriteRenderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,8 +56,8 @@ class ShellTest : public ::testing::Test {
         o.saveDir = folder.String();
         return o;
     }
-    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = {}) {
-        auto s = std::make_unique<Session>(Opts(), GameSceneBuilder::Make(std::move(adjust)));
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = {}) {
+        auto s = std::make_unique<Session>(Opts(), GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         return s;
     }

@@ -23,6 +23,8 @@
 #include "state/Statics.h"
 #include "support/TempFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,12 +47,12 @@ class ZombieTest : public ::testing::Test {
         d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
     }
 
-    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet) {
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet) {
         Options o;
         o.headless = true;
         o.saveDir = folder.String();
         o.seed = 11;
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         s->RunSeconds(0.6); // the device check reveals the street
         return s;
@@ -83,13 +85,13 @@ class ZombieTest : public ::testing::Test {
             if (t && t->gameObject()->activeSelf()) shown.push_back(t->text);
         return shown;
     }
-    static float Coins() { return Coins::Instance->_coin; }
+    static double Coins() { return Coins::Instance->_coin; }
 };
 } // namespace
 
 TEST_F(ZombieTest, TheHouseLineAtMinus540PassesWithItsLossAndAHairBeforeItWalksOn) {
     auto s = Start();
-    const float coins = Coins();
+    const double coins = Coins();
     const int vibrations = Device::Vibrations();
     ZombieScript* at = Put(*s, "zombie_02", -540.0f, 0.0f, false);
     ZombieScript* before = Put(*s, "zombie_02", -539.9f, 0.0f, false);
@@ -146,7 +148,7 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         s.RunSeconds(0.6);
         ZombieScript* z = Put(s, "zombie_03", 100.0f);
         z->property.Price = c.price;
-        const float coins = Coins();
+        const double coins = Coins();
         z->DecreaseHealth(1e6f, z->gameObject()->position(), nullptr);
         EXPECT_NEAR(Coins(), coins + c.paid, 0.01f) << c.text;
         EXPECT_EQ(Texts(), std::vector<std::string>{c.text});
@@ -165,7 +167,7 @@ TEST_F(ZombieTest, HealthHundredHitBySeventyTwiceDiesOnTheSecondWithThePayoutTex
     z->DecreaseHealth(70.0f, o->position(), nullptr);
     EXPECT_EQ(Texts(), std::vector<std::string>{"-70"});
     EXPECT_FALSE(z->EnableRagdollCalled);
-    const float coins = Coins();
+    const double coins = Coins();
     auto* collider = o->GetComponent<Collider2D>();
     z->DecreaseHealth(70.0f, o->position(), collider);
     EXPECT_TRUE(z->EnableRagdollCalled);
@@ -198,6 +200,7 @@ TEST_F(ZombieTest, HealthHundredHitBySeventyTwiceDiesOnTheSecondWithThePayoutTex
 TEST_F(ZombieTest, WithFortyLiveNoCountdownBeginsAndTheFrameAfterADeathOneDoes) {
     auto s = Start();
     std::vector<ZombieScript*> street;
+    street.reserve(40);
     for (int i = 0; i < 40; ++i)
         street.push_back(Put(*s, "zombie_01", 500.0f - 20.0f * float(i)));
     Spawner& spawner = *Spawner::Instance;
@@ -369,7 +372,7 @@ TEST_F(ZombieTest, WithFortyFiveBurstsBusyAKillShowsNoneButStillPays) {
     EXPECT_EQ(pool->particles.size(), ParticleSystemCoins::MaxPool);
     EXPECT_EQ(pool->Busy(), 45);
     ZombieScript* z = Put(*s, "zombie_02", 200.0f);
-    const float coins = Coins();
+    const double coins = Coins();
     z->DecreaseHealth(1000.0f, {}, nullptr);
     EXPECT_EQ(pool->particles.size(), ParticleSystemCoins::MaxPool);
     EXPECT_GT(Coins(), coins);
@@ -384,7 +387,7 @@ TEST_F(ZombieTest, TheSpawnerSendsZombiesThatAnEmptyHouseLetsThrough) {
         d.unitSpawner.MinimumInterval = 10000;
         d.unitSpawner.MaximumInterval = 10001;
     });
-    const float coins = Coins();
+    const double coins = Coins();
     s->RunSeconds(60);
     const json j = s->Snapshot();
     EXPECT_GE(j["stats"]["passes"].get<int>(), 5);

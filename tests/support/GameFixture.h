@@ -12,6 +12,8 @@
 #include "scene/GameSceneBuilder.h"
 #include "support/TempFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -46,17 +48,17 @@ class GameFixture : public ::testing::Test {
         d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
     }
 
-    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet, uint64_t seed = 7) {
-        return StartIn(folder, std::move(adjust), seed);
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
+        return StartIn(folder, adjust, seed);
     }
     // In a save folder of its own, for a table of cases that each need a fresh game.
-    static std::unique_ptr<Session> StartIn(const TempFolder& saves, GameSceneBuilder::Adjust adjust = Quiet,
-                                            uint64_t seed = 7) {
+    static std::unique_ptr<Session>
+    StartIn(const TempFolder& saves, const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
         Options o;
         o.headless = true;
         o.saveDir = saves.String();
         o.seed = seed;
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         s->RunSeconds(0.6); // the device check reveals the scene
         return s;

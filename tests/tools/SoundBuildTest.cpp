@@ -40,7 +40,8 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const fs::path& src, const fs::path& out) {
-    const std::string command = fmt::format("'{}' '{}' '{}' 2>&1", kTool.string(), src.string(), out.string());
+    const std::string command =
+        fmt::format("'{}' '{}' '{}' 2>&1", kTool.string(), src.string(), out.string());
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

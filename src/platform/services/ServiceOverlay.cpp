@@ -12,8 +12,8 @@
 
 namespace mf {
 namespace {
-GameObject* Box(Scene& s, GameObject* parent, const std::string& name, Vec2 size, Vec2 pos, const std::string& sprite,
-                Color c) {
+GameObject* Box(Scene& s, GameObject* parent, const std::string& name, Vec2 size, Vec2 pos,
+                const std::string& sprite, Color c) {
     GameObject* o = s.CreateObject(name, parent);
     o->AddComponent<RectTransform>(size);
     const bool has = !sprite.empty() && Atlas::Main().Find(sprite);
@@ -22,8 +22,8 @@ GameObject* Box(Scene& s, GameObject* parent, const std::string& name, Vec2 size
     return o;
 }
 
-Text* Label(Scene& s, GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 pos,
-            Vec2 box = {800, 120}, Color c = Color::White()) {
+Text* Label(Scene& s, GameObject* parent, const std::string& name, const std::string& text, int size,
+            Vec2 pos, Vec2 box = {800, 120}, Color c = Color::White()) {
     GameObject* o = s.CreateObject(name, parent);
     o->AddComponent<RectTransform>(box);
     o->localPosition = pos;
@@ -50,10 +50,13 @@ void ServiceOverlay::Build() {
     Label(s, video_, "VideoTitle", "Rewarded video", 72, {0, 430});
     countdown_ = Label(s, video_, "VideoCountdown", "5", 260, {0, 120}, {600, 300}, Color::Rgb(255, 214, 90));
     videoHint_ = Label(s, video_, "VideoHint", "Your reward is on its way", 48, {0, -120});
-    GameObject* barBack = Box(s, video_, "VideoBar", {700, 40}, {0, -230}, "bar_back", Color::Rgb(30, 20, 40));
-    GameObject* bar = Box(s, barBack, "VideoBarFill", {700, 40}, {0, 0}, "bar_fill", Color::Rgb(90, 210, 110));
+    GameObject* barBack =
+        Box(s, video_, "VideoBar", {700, 40}, {0, -230}, "bar_back", Color::Rgb(30, 20, 40));
+    GameObject* bar =
+        Box(s, barBack, "VideoBarFill", {700, 40}, {0, 0}, "bar_fill", Color::Rgb(90, 210, 110));
     progress_ = bar->GetComponent<Image>();
-    GameObject* close = Box(s, video_, "VideoCloseButton", {130, 130}, {400, 830}, "close_button", Color::Rgb(200, 60, 60));
+    GameObject* close =
+        Box(s, video_, "VideoCloseButton", {130, 130}, {400, 830}, "close_button", Color::Rgb(200, 60, 60));
     close->AddComponent<Button>()->onClick.AddListener([this] {
         if (ads_) ads_->Close();
     });
@@ -64,12 +67,14 @@ void ServiceOverlay::Build() {
     Label(s, sheet_, "SheetHeader", "Confirm purchase", 64, {0, -230});
     sheetTitle_ = Label(s, sheet_, "SheetProduct", "", 52, {0, -380});
     sheetPrice_ = Label(s, sheet_, "SheetPrice", "", 80, {0, -490}, {800, 120}, Color::Rgb(255, 214, 90));
-    GameObject* buy = Box(s, sheet_, "SheetBuyButton", {380, 140}, {-210, -680}, "button_green", Color::Rgb(70, 180, 80));
+    GameObject* buy =
+        Box(s, sheet_, "SheetBuyButton", {380, 140}, {-210, -680}, "button_green", Color::Rgb(70, 180, 80));
     Label(s, buy, "Label", "Buy", 60, {0, 0}, {380, 140});
     buy->AddComponent<Button>()->onClick.AddListener([this] {
         if (purchasing_) purchasing_->ConfirmSheet();
     });
-    GameObject* cancel = Box(s, sheet_, "SheetCancelButton", {380, 140}, {210, -680}, "button_grey", Color::Rgb(120, 120, 130));
+    GameObject* cancel = Box(s, sheet_, "SheetCancelButton", {380, 140}, {210, -680}, "button_grey",
+                             Color::Rgb(120, 120, 130));
     Label(s, cancel, "Label", "Cancel", 60, {0, 0}, {380, 140});
     cancel->AddComponent<Button>()->onClick.AddListener([this] {
         if (purchasing_) purchasing_->CancelSheet();
@@ -77,7 +82,9 @@ void ServiceOverlay::Build() {
     sheet_->SetActive(false);
 }
 
-bool ServiceOverlay::showing() const { return video_->activeSelf() || sheet_->activeSelf(); }
+bool ServiceOverlay::showing() const {
+    return video_->activeSelf() || sheet_->activeSelf();
+}
 
 void ServiceOverlay::Update() {
     const bool videoOn = ads_ && ads_->Video().showing;
