@@ -47,10 +47,11 @@ tidy: deps
 
 # clang-format with .clang-format: `format` rewrites the files, `format-check` only says which differ.
 format: deps
-	clang-format -i $(FORMAT_FILES)
+	@clang-format -i $(FORMAT_FILES)
 
 format-check: deps
-	clang-format --dry-run --Werror --ferror-limit=1 $(FORMAT_FILES)
+	@echo "format-check: $(words $(FORMAT_FILES)) files"
+	@clang-format --dry-run --Werror --ferror-limit=1 $(FORMAT_FILES)
 
 # The format check comes last so that every test has run before it can stop the line.
 test: test-release test-asan tsan tidy format-check
