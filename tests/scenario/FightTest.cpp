@@ -82,7 +82,7 @@ TEST_F(FightTest, AnHourOfPlayKeepsBoardHouseAndStreetConsistent) {
 TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) {
     struct Result {
         int64_t kills, passes;
-        double coins;
+        double coins, coins_from_kills;
     };
     auto play = [this](bool usesHouse) {
         test::TempFolder own;
@@ -91,14 +91,15 @@ TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) 
         test::ScriptedPlayer player(House, usesHouse);
         EXPECT_EQ(Play(*s, player, 300.0), "");
         const FightStats& st = Spawner::Instance->stats;
-        return Result{st.kills, st.passes, Coins::Instance->_coin};
+        return Result{st.kills, st.passes, Coins::Instance->_coin, st.coins_from_kills};
     };
     const Result defended = play(true);
     const Result open = play(false);
     // Five minutes in: the street is held, and kills pay for the board.
     EXPECT_GT(defended.kills, 10 * std::max<int64_t>(defended.passes, 1));
-    // Without shooters every zombie reaches the house and costs two and a half times its price.
-    EXPECT_EQ(open.kills, 0);
+    // Without shooters the zombies reach the house and cost two and a half times their price;
+    // the helicopters their passing calls kill some, and pay for none.
+    EXPECT_EQ(open.coins_from_kills, 0.0);
     EXPECT_GT(open.passes, 10);
     EXPECT_LT(open.coins, defended.coins);
 }
