@@ -391,7 +391,7 @@ AnimationClip WaveTimeAnimation() {
 // minutes, seconds, wave level, killed, wave size). A button, so a player or a script can press it.
 GameObject* BuildWaveWidget(Scene& s, GameObject* canvas, WaveManager& waves) {
     GameObject* widget = MakeImage(s, canvas, "WaveTimeObject", "wave_timer", {340, 160},
-                                   CanvasPoint(770, 350), Color::Rgb(60, 40, 90));
+                                   CanvasPoint(745, 350), Color::Rgb(60, 40, 90));
     widget->AddComponent<Button>();
     widget->AddComponent<Animator>()->AddState("WaveTimeAnimation", WaveTimeAnimation());
     MakeLabel(s, widget, "Minutes", "", {90, 70}, {0, -15}, 58);
