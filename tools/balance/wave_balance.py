@@ -7,9 +7,8 @@ Run by a designer after changing the rules below or the zombie ladder:
     python3 tools/balance/wave_balance.py --write   # rewrite data/waves.json from the rules
 
 Each wave level L is built for a house whose two best shooters are at levels R(L) and R(L) - 1
-(R(L) grows by 0.45 a wave up to wave 12, then by 0.4; fractional levels are taken between the
-two neighbours' strength). Its zombies carry 45 % of what those two shooters can take off while
-the wave walks in (the parts 7.5 s apart, then 10 s for the last), in about 3 + L zombies (at
+(R(L) grows by 0.45 a wave up to wave 12, then by 0.4, rounded down). Its zombies carry 30 % of
+what those two shooters can take off while the wave walks in (the parts 7.5 s apart, then 10 s for the last), in about 3 + L zombies (at
 most 30) spread over 2 + (L - 1) / 4 parts (at most 8), the tougher templates in the later parts.
 
 The table plays every wave against modelled houses as the game plays them: zombies walk in from
