@@ -1,10 +1,12 @@
 #pragma once
 // Builds the street with the house and the place a unit is dropped to go into it, the zombies'
 // parent, spawn point, floor and templates, and the defence's managers (combat field, zombie
-// spawner, waves, the SOS call, the floating texts). Writes the house, the zombies, the fight
-// counters and the wave to the state snapshot.
+// spawner, the floating texts), the waves with their timer widget and templates, and the call for
+// help with its panel and the rescue helicopter. Writes the house, the zombies, the fight
+// counters, the wave and the call to the state snapshot.
 #include "board/BoardData.h"
 #include "defence/DefenceData.h"
+#include "defence/WaveData.h"
 #include "defence/ZombieData.h"
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"
@@ -24,7 +26,8 @@ class DefenceSceneBuilder {
     static constexpr int FloorLayer = 9;
 
     static void Build(Scene& s, const SceneRoots& roots, const StartValues& start, const DefenceData& defence,
-                      const std::vector<UnitData>& units, const ZombieData& zombies);
+                      const std::vector<UnitData>& units, const ZombieData& zombies, const WaveData& waves,
+                      const HelicopterData& helicopter);
     static void Snapshot(const Scene& s, nlohmann::json& j);
 };
 } // namespace mf

@@ -500,6 +500,146 @@ bool ReadZombies(const std::string& file, ZombieData& out, std::string& error) {
     error = r.Error();
     return ok;
 }
+
+// The street never holds more than this many zombies of a wave: the spawner's own limit.
+constexpr int32_t MaximumWaveZombies = 40;
+constexpr int32_t MaximumTimerSeconds = 24 * 60 * 60;
+
+bool ReadWaveGroup(FieldReader& r, const json& g, const std::string& path, const ZombieData& zombies,
+                   WaveGroupData& out) {
+    if (!g.is_object()) return r.Fail(path, "expected an object");
+    if (!r.OnlyKeys(g, path, {"zombie", "count", "x", "spacing"}) || !r.Text(g, path, "zombie", out.zombie))
+        return false;
+    const bool known = std::any_of(zombies.templates.begin(), zombies.templates.end(),
+                                   [&](const ZombieTemplateData& z) { return z.name == out.zombie; });
+    if (!known)
+        return r.Fail(FieldReader::Join(path, "zombie"),
+                      fmt::format("\"{}\" is no template of zombies.json", out.zombie));
+    // The house line is at -540: a zombie placed there would pass the moment it is released.
+    return r.Int32(g, path, "count", out.count, 1, MaximumWaveZombies) &&
+           r.Float(g, path, "x", out.x, -540.0, true) && r.Float(g, path, "spacing", out.spacing, 0.0, false);
+}
+
+bool ReadWaves(const std::string& file, const ZombieData& zombies, WaveData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json* o = nullptr;
+    const json* times = nullptr;
+    const json* coefficients = nullptr;
+    const json* waves = nullptr;
+    const std::string at = "WaveManager";
+    bool ok = r.OnlyKeys(*doc, "", {"WaveManager"}) && r.Object(*doc, "", at, o) &&
+              r.OnlyKeys(*o, at, {"TimeToNextWave", "TimeCoefficient", "Waves"}) &&
+              r.Array(*o, at, "TimeToNextWave", times) && r.Array(*o, at, "TimeCoefficient", coefficients) &&
+              r.Array(*o, at, "Waves", waves);
+    const std::string timesPath = FieldReader::Join(at, "TimeToNextWave");
+    if (ok && times->empty()) ok = r.Fail(timesPath, "expected at least one timer");
+    for (size_t i = 0; ok && i < times->size(); ++i) {
+        const json& t = (*times)[i];
+        if (!t.is_number_integer() || t.get<int64_t>() < 1 || t.get<int64_t>() > MaximumTimerSeconds)
+            ok = r.Fail(FieldReader::Index(timesPath, i),
+                        fmt::format("expected whole seconds from 1 to {}", MaximumTimerSeconds));
+        else
+            out.TimeToNextWave.push_back(int32_t(t.get<int64_t>()));
+    }
+    // A loss scales the next timer by one of these; an empty list would leave it nothing to use.
+    const std::string coefficientsPath = FieldReader::Join(at, "TimeCoefficient");
+    if (ok && coefficients->empty()) ok = r.Fail(coefficientsPath, "expected at least one coefficient");
+    for (size_t i = 0; ok && i < coefficients->size(); ++i) {
+        float c = 0.0f;
+        ok = r.Float((*coefficients)[i], FieldReader::Index(coefficientsPath, i), c, 0.0, true);
+        out.TimeCoefficient.push_back(c);
+    }
+    // Every level a timer counts down to must have its wave.
+    const std::string wavesPath = FieldReader::Join(at, "Waves");
+    if (ok && waves->size() < out.TimeToNextWave.size())
+        ok = r.Fail(wavesPath, fmt::format("expected a wave for each of the {} timers, found {}",
+                                           out.TimeToNextWave.size(), waves->size()));
+    for (size_t w = 0; ok && w < waves->size(); ++w) {
+        const std::string wavePath = FieldReader::Index(wavesPath, w);
+        const json& wave = (*waves)[w];
+        const json* parts = nullptr;
+        ok = (wave.is_object() || r.Fail(wavePath, "expected an object")) &&
+             r.OnlyKeys(wave, wavePath, {"parts"}) && r.Array(wave, wavePath, "parts", parts);
+        if (ok && parts->empty())
+            ok = r.Fail(FieldReader::Join(wavePath, "parts"), "expected at least one part");
+        WaveTemplateData data;
+        int32_t size = 0;
+        for (size_t p = 0; ok && p < parts->size(); ++p) {
+            const std::string partPath = FieldReader::Index(FieldReader::Join(wavePath, "parts"), p);
+            const json& part = (*parts)[p];
+            if (!part.is_array() || part.empty()) {
+                ok = r.Fail(partPath, "expected a list of at least one group");
+                break;
+            }
+            WavePartData pd;
+            for (size_t g = 0; ok && g < part.size(); ++g) {
+                WaveGroupData group;
+                ok = ReadWaveGroup(r, part[g], FieldReader::Index(partPath, g), zombies, group);
+                size += group.count;
+                pd.groups.push_back(std::move(group));
+            }
+            data.parts.push_back(std::move(pd));
+        }
+        if (ok && size > MaximumWaveZombies)
+            ok = r.Fail(wavePath,
+                        fmt::format("{} zombies: a wave holds at most {}", size, MaximumWaveZombies));
+        out.Waves.push_back(std::move(data));
+    }
+    if (!r.Error().empty()) error = r.Error();
+    return ok;
+}
+
+bool ReadHelicopter(const std::string& file, HelicopterData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json* o = nullptr;
+    const json* bombs = nullptr;
+    const json* flight = nullptr;
+    const std::string at = "HelicopterTemplate";
+    bool ok = r.OnlyKeys(*doc, "", {"HelicopterTemplate"}) && r.Object(*doc, "", at, o) &&
+              r.OnlyKeys(*o, at, {"bombs", "Bombing"}) && r.Array(*o, at, "bombs", bombs) &&
+              r.Array(*o, at, "Bombing", flight);
+    const std::string bombsPath = FieldReader::Join(at, "bombs");
+    if (ok && (bombs->empty() || bombs->size() > 40)) ok = r.Fail(bombsPath, "expected 1 to 40 bombs");
+    const double lowest = -std::numeric_limits<double>::max();
+    for (size_t i = 0; ok && i < bombs->size(); ++i) {
+        const json& b = (*bombs)[i];
+        const std::string bp = FieldReader::Index(bombsPath, i);
+        HelicopterData::Bomb bomb;
+        if (!b.is_array() || b.size() != 2) {
+            ok = r.Fail(bp, "expected [x, y]");
+            break;
+        }
+        ok = r.Float(b[0], FieldReader::Index(bp, 0), bomb.x, lowest, false) &&
+             r.Float(b[1], FieldReader::Index(bp, 1), bomb.y, lowest, false);
+        out.bombs.push_back(bomb);
+    }
+    // The flight starts at once and its last key is its length, which the bombing waits out.
+    const std::string flightPath = FieldReader::Join(at, "Bombing");
+    if (ok && flight->size() < 2) ok = r.Fail(flightPath, "expected at least two keys [time, x, y]");
+    for (size_t i = 0; ok && i < flight->size(); ++i) {
+        const json& k = (*flight)[i];
+        const std::string kp = FieldReader::Index(flightPath, i);
+        FlightKey key;
+        if (!k.is_array() || k.size() != 3) {
+            ok = r.Fail(kp, "expected a key [time, x, y]");
+            break;
+        }
+        ok = r.Float(k[0], FieldReader::Index(kp, 0), key.time, 0.0, false) &&
+             r.Float(k[1], FieldReader::Index(kp, 1), key.x, lowest, false) &&
+             r.Float(k[2], FieldReader::Index(kp, 2), key.y, lowest, false);
+        if (ok && i == 0 && key.time != 0.0f)
+            ok = r.Fail(FieldReader::Index(kp, 0), "expected 0: the flight starts at once");
+        if (ok && i > 0 && !(key.time > out.Bombing.back().time))
+            ok = r.Fail(FieldReader::Index(kp, 0), "expected a time after the previous key's");
+        out.Bombing.push_back(key);
+    }
+    if (!r.Error().empty()) error = r.Error();
+    return ok;
+}
 } // namespace
 
 GameDataResult LoadGameData(const std::string& dataDir) {
@@ -510,6 +650,8 @@ GameDataResult LoadGameData(const std::string& dataDir) {
     if (!ReadGame(dir + "game.json", data, result.error)) return result;
     if (!ReadCombat(dir + "combat.json", dir + "art/houses.json", data.defence, result.error)) return result;
     if (!ReadZombies(dir + "zombies.json", data.zombies, result.error)) return result;
+    if (!ReadWaves(dir + "waves.json", data.zombies, data.waves, result.error)) return result;
+    if (!ReadHelicopter(dir + "helicopter.json", data.helicopter, result.error)) return result;
     result.data = std::move(data);
     return result;
 }

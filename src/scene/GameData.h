@@ -1,11 +1,13 @@
 #pragma once
 // The values the scene is built from, read from data/units.json (the 35-level catalog),
 // data/game.json (start values, switches, timings and the board layout), data/combat.json (the
-// house and the shooters) and data/zombies.json (the zombie templates and the spawner's curves).
+// house and the shooters), data/zombies.json (the zombie templates and the spawner's curves),
+// data/waves.json (the waves and their timer) and data/helicopter.json (the rescue helicopter).
 // Every field is checked when it is read, so a bad edit of a data file stops the game at start
 // with a message that names the file and the field, instead of a half-built scene.
 #include "board/BoardData.h"
 #include "defence/DefenceData.h"
+#include "defence/WaveData.h"
 #include "defence/ZombieData.h"
 #include "state/StartValues.h"
 
@@ -24,6 +26,8 @@ struct GameData {
     BoardLayout board;
     DefenceData defence;
     ZombieData zombies;
+    WaveData waves;
+    HelicopterData helicopter;
 };
 
 struct GameDataResult {
@@ -34,7 +38,8 @@ struct GameDataResult {
 };
 
 // Reads dataDir/units.json, dataDir/game.json, dataDir/combat.json (with the window places of
-// dataDir/art/houses.json) and dataDir/zombies.json. Never throws; the first
+// dataDir/art/houses.json), dataDir/zombies.json, dataDir/waves.json (whose zombies must be
+// templates of zombies.json) and dataDir/helicopter.json. Never throws; the first
 // problem found is reported and nothing is returned.
 GameDataResult LoadGameData(const std::string& dataDir);
 } // namespace mf

@@ -42,7 +42,8 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     const SceneRoots roots = StateSceneBuilder::Build(s, data.sceneController, data.start, data.saveBeat);
     EconomySceneBuilder::Build(s, roots, data.start);
     BoardSceneBuilder::Build(s, roots, data.units, data.board, data.box, data.unitSpawner);
-    DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units, data.zombies);
+    DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units, data.zombies, data.waves,
+                               data.helicopter);
     TutorialSceneBuilder::Build(s, roots, data.start);
     PresentationSceneBuilder::Build(s, roots);
     return true;

@@ -5,6 +5,7 @@
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/UnitsFieldCombat.h"
+#include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
 #include "economy/BufferPrice.h"
 #include "economy/TimeController.h"
@@ -36,8 +37,13 @@ void PauseGame::Pause() {
 
 void PauseGame::Continue() {
     pause = false;
-    Spawner::Instance->SpawnerIsActive = true;
-    BufferPrice::Instance->StartEarning();
+    // A wave under way holds the board's earning and the spawner until it is won or lost; a
+    // panel closed meanwhile must not start them early.
+    // (Asked without requiring it: a panel going at the scene's end continues too.)
+    if (const WaveManager* waves = WaveManager::Instance; !waves || !waves->WaveIsRunning()) {
+        Spawner::Instance->SpawnerIsActive = true;
+        BufferPrice::Instance->StartEarning();
+    }
     UnitSpawner::Instance->StartSpawning();
     UnitsFieldCombat::Instance->StartShootingAll();
     for (const Ref<GameObject>& z : Zombies())

@@ -59,6 +59,17 @@ Routine TutorialSistem::ShopTutorial() {
     co_return;
 }
 
+Routine TutorialSistem::TutorialBeforeWave() {
+    LogInfo("wave lesson due");
+    co_return;
+}
+
+// The lesson is given once: after the first won wave it is not due again.
+Routine TutorialSistem::TutorialAfterWave() {
+    StartWaveTutorial = false;
+    co_return;
+}
+
 void TutorialSistem::SetTutorialOverlay(bool) {}
 
 void TutorialSistem::SeventhPart() {}

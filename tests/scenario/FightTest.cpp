@@ -10,6 +10,7 @@
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "state/Coins.h"
+#include "support/FightRules.h"
 #include "support/GameFixture.h"
 #include "support/ScriptedPlayer.h"
 
@@ -27,42 +28,16 @@ const Vec2 House{210, 640};
 
 class FightTest : public test::GameFixture {
   protected:
-    // Every rule that must hold between two frames; the first broken one, named.
-    static std::string Broken(Scene& s) {
-        if (Spawner::Instance->CountLiveZombies() > 40) return "more than 40 zombies in the street";
-        if (Coins::Instance->_coin < 0) return "coins below 0";
-        std::map<const Tile*, int> onTile;
-        std::map<const GameObject*, int> inWindow;
-        uint64_t earning = BufferPrice::BaseEarningPerSecond;
-        std::set<const UnitScript*> placeheld;
-        for (GameObject* c : s.FindAllWithTag("UnitClone"))
-            if (auto* clone = c->GetComponent<UnitCloneScript>(); clone && clone->Parent)
-                if (clone->Parent->Tile && c->parent() == clone->Parent->Tile->gameObject())
-                    placeheld.insert(clone->Parent.get());
-        for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
-            const UnitScript* u = ref.get();
-            if (!u || u->gameObject()->IsDestroyed()) continue;
-            if (u->EarningCounted()) earning += u->UnitStats->EarningPerSecond;
-            if (u->Tile && ++onTile[u->Tile.get()] > 1) return "two units on one tile";
-            if (GameObject* w = u->IamOnCombatTile.get()) {
-                if (++inWindow[w] > 1) return "two units in one window";
-                if (w->GetComponent<CombatTile>()->Unit.get() != u->gameObject())
-                    return "a window does not know its unit";
-                if (!placeheld.count(u)) return "a unit in a window has no placeholder on its tile";
-            }
-        }
-        if (earning != BufferPrice::EarningPerSecond) return "the earning is not 5 + the opened units' rates";
-        return {};
-    }
-
     // Plays seconds of game time; stops at the first broken rule and says which and when.
-    static std::string Play(Session& s, test::ScriptedPlayer& player, double seconds) {
+    static std::string Play(Session& s, test::ScriptedPlayer& player, double seconds,
+                            test::WaveRules* waves = nullptr) {
         const double end = s.runSeconds() + seconds;
         while (s.runSeconds() < end) {
             player.Act(s);
             s.Frame(0.01);
-            if (std::string b = Broken(s.scene()); !b.empty())
-                return b + " at " + std::to_string(s.runSeconds()) + " s";
+            std::string b = test::BrokenFight(s.scene());
+            if (b.empty() && waves) b = waves->Check(s.scene(), s.runSeconds());
+            if (!b.empty()) return b + " at " + std::to_string(s.runSeconds()) + " s";
         }
         return {};
     }
@@ -81,10 +56,28 @@ TEST_F(FightTest, AnHourOfPlayKeepsBoardHouseAndStreetConsistent) {
     EXPECT_EQ(j["stats"]["passes"], 0);
 }
 
+TEST_F(FightTest, TwoHoursOfWavesKeepTheFightAndTheWavesInOrder) {
+    auto s = Start([](GameData&) {}, 23); // the shipped game: free boxes, the spawner, the waves
+    test::ScriptedPlayer player(House);
+    test::WaveRules waves;
+    EXPECT_EQ(Play(*s, player, 7200.0, &waves), "");
+    const json j = s->Snapshot();
+    // A player who merges and fills the house wins the first waves; the ones built for a house
+    // stronger than five tiles can make are lost and come back sooner, again and again.
+    EXPECT_GE(j["stats"]["waves_won"].get<int>(), 10);
+    EXPECT_GE(j["stats"]["waves_lost"].get<int>(), 1);
+    EXPECT_EQ(j["stats"]["waves_won"].get<int64_t>() + j["stats"]["waves_lost"].get<int64_t>(),
+              waves.started() - (j["wave"]["running"].get<bool>() ? 1 : 0));
+    EXPECT_GE(j["stats"]["sos_calls"].get<int>(), 1);
+    EXPECT_EQ(j["stats"]["bombings"],
+              j["stats"]["sos_calls"].get<int>() - (j["sos"]["active"].get<bool>() ? 1 : 0));
+    EXPECT_GT(player.helps(), 0) << "the player called the helicopter with diamonds";
+}
+
 TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) {
     struct Result {
         int64_t kills, passes;
-        double coins;
+        double coins, coins_from_kills;
     };
     auto play = [](bool usesHouse) {
         test::TempFolder own;
@@ -93,14 +86,15 @@ TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) 
         test::ScriptedPlayer player(House, usesHouse);
         EXPECT_EQ(Play(*s, player, 300.0), "");
         const FightStats& st = Spawner::Instance->stats;
-        return Result{st.kills, st.passes, Coins::Instance->_coin};
+        return Result{st.kills, st.passes, Coins::Instance->_coin, st.coins_from_kills};
     };
     const Result defended = play(true);
     const Result open = play(false);
     // Five minutes in: the street is held, and kills pay for the board.
     EXPECT_GT(defended.kills, 10 * std::max<int64_t>(defended.passes, 1));
-    // Without shooters every zombie reaches the house and costs two and a half times its price.
-    EXPECT_EQ(open.kills, 0);
+    // Without shooters the zombies reach the house and cost two and a half times their price;
+    // the helicopters their passing calls kill some, and pay for none.
+    EXPECT_EQ(open.coins_from_kills, 0.0);
     EXPECT_GT(open.passes, 10);
     EXPECT_LT(open.coins, defended.coins);
 }

@@ -108,7 +108,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_FLOAT_EQ(j["tiles"][0]["x"].get<float>(), ShippedData().board.tiles[0].x);
     EXPECT_FLOAT_EQ(j["tiles"][0]["y"].get<float>(), ShippedData().board.tiles[0].y);
     // The hand-over ran: first wave timer, buy button, earning, free boxes.
-    EXPECT_TRUE(WaveManager::Instance->TimerIsRunning && BufferPrice::Instance->startEarning &&
+    EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && BufferPrice::Instance->startEarning &&
                 UnitSpawner::Instance->SpawningCubesAreActivated);
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "1K");
     EXPECT_TRUE(s->scene().keepScreenAwake);
@@ -329,7 +329,7 @@ TEST_F(ShellTest, PanelOpenersRefuseWhileTheTutorialIsActive) {
     EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
     EXPECT_EQ(j["panels"], json::array());
     EXPECT_FALSE(DragDrop::PanelExsist);
-    EXPECT_FALSE(WaveManager::Instance->TimerIsRunning);
+    EXPECT_EQ(WaveManager::Instance->TimersRunning(), 0);
 }
 
 TEST_F(ShellTest, APanelOpensHoldsTheBoardAndClosesWithItsButton) {
@@ -448,7 +448,7 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
         PauseGame::Instance->Pause();
         TutorialSistem::Instance->ContinueAfterTutorial();
         EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
-        EXPECT_TRUE(WaveManager::Instance->TimerIsRunning && BufferPrice::Instance->startEarning &&
+        EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && BufferPrice::Instance->startEarning &&
                     UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
         s->SendToBackground();

@@ -40,11 +40,12 @@ class ZombieTest : public ::testing::Test {
     test::TempFolder folder;
 
     // No free boxes, and the spawner's countdowns never end, unless a test wants otherwise: the
-    // street holds the zombies a test puts there.
+    // street holds the zombies a test puts there. No wave comes either: its timer runs a day.
     static void Quiet(GameData& d) {
         d.unitSpawner.MinimumInterval = 10000;
         d.unitSpawner.MaximumInterval = 10001;
         d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
+        d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400);
     }
 
     std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet) {
@@ -381,17 +382,19 @@ TEST_F(ZombieTest, WithFortyFiveBurstsBusyAKillShowsNoneButStillPays) {
 }
 
 TEST_F(ZombieTest, TheSpawnerSendsZombiesThatAnEmptyHouseLetsThrough) {
-    // The shipped pace: zombies come, walk the street, and with nobody in the house every one
-    // of them costs the player.
+    // The shipped pace: zombies come, walk the street, and with nobody in the house they cost
+    // the player; the helicopter their passing calls kills some of them, and pays for none.
     auto s = Start([](GameData& d) {
         d.unitSpawner.MinimumInterval = 10000;
         d.unitSpawner.MaximumInterval = 10001;
+        d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400);
     });
     const double coins = Coins();
     s->RunSeconds(60);
     const json j = s->Snapshot();
     EXPECT_GE(j["stats"]["passes"].get<int>(), 5);
-    EXPECT_EQ(j["stats"]["kills"], 0);
+    EXPECT_EQ(j["stats"]["coins_from_kills"], 0.0);
+    EXPECT_GE(j["stats"]["bombings"].get<int>(), 1);
     EXPECT_LT(Coins(), coins);
     EXPECT_EQ(SOS_Call::Instance->calls, j["stats"]["passes"].get<int>());
     for (const json& z : j["zombies"]) {

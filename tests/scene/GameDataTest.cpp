@@ -30,6 +30,8 @@ class DataFolder {
         units_ = ReadJson(fs::path(MF_DATA_DIR) / "units.json");
         game_ = ReadJson(fs::path(MF_DATA_DIR) / "game.json");
         zombies_ = ReadJson(fs::path(MF_DATA_DIR) / "zombies.json");
+        waves_ = ReadJson(fs::path(MF_DATA_DIR) / "waves.json");
+        helicopter_ = ReadJson(fs::path(MF_DATA_DIR) / "helicopter.json");
         // The house's file and the window places of the art it reads, as they are.
         fs::create_directories(dir_ / "art");
         fs::copy_file(fs::path(MF_DATA_DIR) / "combat.json", dir_ / "combat.json");
@@ -40,6 +42,8 @@ class DataFolder {
     json& units() { return units_; }
     json& game() { return game_; }
     json& zombies() { return zombies_; }
+    json& waves() { return waves_; }
+    json& helicopter() { return helicopter_; }
     std::string dir() const { return dir_.string(); }
     std::string file(const char* name) const { return (dir_ / name).string(); }
 
@@ -47,6 +51,8 @@ class DataFolder {
         std::ofstream(dir_ / "units.json") << units_.dump(2);
         std::ofstream(dir_ / "game.json") << game_.dump(2);
         std::ofstream(dir_ / "zombies.json") << zombies_.dump(2);
+        std::ofstream(dir_ / "waves.json") << waves_.dump(2);
+        std::ofstream(dir_ / "helicopter.json") << helicopter_.dump(2);
     }
     void WriteRaw(const char* name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
 
@@ -55,6 +61,8 @@ class DataFolder {
     json units_;
     json game_;
     json zombies_;
+    json waves_;
+    json helicopter_;
 };
 } // namespace
 
@@ -234,6 +242,102 @@ TEST(GameData, TheZombieFileIsCheckedLikeTheOthers) {
         EXPECT_FALSE(result) << c.what;
         EXPECT_EQ(result.error.rfind(folder.file("zombies.json") + ": ", 0), 0u)
             << c.what << ": " << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    }
+}
+
+TEST(GameData, TheWaveAndHelicopterFilesAreCheckedLikeTheOthers) {
+    {
+        // The shipped waves: a timer and a wave for at least thirty levels, the waves never
+        // shrinking and their timers never shortening as the level grows.
+        const mf::GameDataResult shipped = mf::LoadGameData(MF_DATA_DIR);
+        ASSERT_TRUE(shipped) << shipped.error;
+        const mf::WaveData& w = shipped.data->waves;
+        ASSERT_GE(w.TimeToNextWave.size(), 30u);
+        ASSERT_GE(w.Waves.size(), w.TimeToNextWave.size());
+        EXPECT_EQ(w.TimeToNextWave.front(), 60);
+        EXPECT_EQ(w.TimeCoefficient.front(), 1.0f) << "a won wave's next timer runs in full";
+        auto size = [](const mf::WaveTemplateData& t) {
+            int n = 0;
+            for (const mf::WavePartData& p : t.parts)
+                for (const mf::WaveGroupData& g : p.groups)
+                    n += g.count;
+            return n;
+        };
+        for (size_t i = 1; i < w.TimeToNextWave.size(); ++i) {
+            EXPECT_GE(w.TimeToNextWave[i], w.TimeToNextWave[i - 1]) << i;
+            EXPECT_GE(size(w.Waves[i]), size(w.Waves[i - 1])) << i;
+            EXPECT_GE(w.Waves[i].parts.size(), w.Waves[i - 1].parts.size()) << i;
+        }
+        for (size_t i = 1; i < w.TimeCoefficient.size(); ++i)
+            EXPECT_LT(w.TimeCoefficient[i], w.TimeCoefficient[i - 1])
+                << "each loss in a row comes back sooner";
+        const mf::HelicopterData& h = shipped.data->helicopter;
+        EXPECT_EQ(h.bombs.size(), 8u);
+        EXPECT_GT(h.Bombing.back().time, 0.0f);
+        DataFolder untouched;
+        untouched.Write();
+        EXPECT_TRUE(mf::LoadGameData(untouched.dir())) << "the copy loads as the original";
+    }
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(json& waves, json& helicopter)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"misspelt key", "waves.json", [](json& w, json&) { w["WaveManager"]["TimeToNextWaves"] = 1; },
+         "WaveManager.TimeToNextWaves: unknown field"},
+        {"no timer", "waves.json", [](json& w, json&) { w["WaveManager"]["TimeToNextWave"] = json::array(); },
+         "WaveManager.TimeToNextWave: expected at least one timer"},
+        {"fractional timer", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["TimeToNextWave"][3] = 2.5; },
+         "WaveManager.TimeToNextWave[3]: expected whole seconds from 1 to 86400"},
+        {"no coefficient", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["TimeCoefficient"] = json::array(); },
+         "WaveManager.TimeCoefficient: expected at least one coefficient"},
+        {"zero coefficient", "waves.json", [](json& w, json&) { w["WaveManager"]["TimeCoefficient"][1] = 0; },
+         "WaveManager.TimeCoefficient[1]: expected a number above 0"},
+        {"a timer without its wave", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"].erase(49); },
+         "WaveManager.Waves: expected a wave for each of the 50 timers, found 49"},
+        {"a wave of no part", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][2]["parts"] = json::array(); },
+         "WaveManager.Waves[2].parts: expected at least one part"},
+        {"an empty part", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][2]["parts"][1] = json::array(); },
+         "WaveManager.Waves[2].parts[1]: expected a list of at least one group"},
+        {"no such zombie", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][4]["parts"][0][0]["zombie"] = "zombie_99"; },
+         "WaveManager.Waves[4].parts[0][0].zombie: \"zombie_99\" is no template of zombies.json"},
+        {"on the house line", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][0]["parts"][0][0]["x"] = -540; },
+         "WaveManager.Waves[0].parts[0][0].x: expected a number above -540"},
+        {"more than the street holds", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][0]["parts"][0][0]["count"] = 39; },
+         "WaveManager.Waves[0]: 41 zombies: a wave holds at most 40"},
+        {"no bombs", "helicopter.json",
+         [](json&, json& h) { h["HelicopterTemplate"]["bombs"] = json::array(); },
+         "HelicopterTemplate.bombs: expected 1 to 40 bombs"},
+        {"a bomb of three numbers", "helicopter.json",
+         [](json&, json& h) {
+             h["HelicopterTemplate"]["bombs"][2] = json::array({0, 1, 2});
+         },
+         "HelicopterTemplate.bombs[2]: expected [x, y]"},
+        {"a flight that starts late", "helicopter.json",
+         [](json&, json& h) { h["HelicopterTemplate"]["Bombing"][0][0] = 0.5; },
+         "HelicopterTemplate.Bombing[0][0]: expected 0: the flight starts at once"},
+        {"a flight going back in time", "helicopter.json",
+         [](json&, json& h) { h["HelicopterTemplate"]["Bombing"][2][0] = 0.5; },
+         "HelicopterTemplate.Bombing[2][0]: expected a time after the previous key's"},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        c.breakIt(folder.waves(), folder.helicopter());
+        folder.Write();
+        const mf::GameDataResult result = mf::LoadGameData(folder.dir());
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.error.rfind(folder.file(c.file) + ": ", 0), 0u) << c.what << ": " << result.error;
         EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
     }
 }

@@ -41,12 +41,14 @@ class GameFixture : public ::testing::Test {
 
     // No free boxes unless a test wants them: they drop on random tiles. No zombies from the
     // spawner either: they would walk into the street a test sets up and buy themselves out of
-    // the buffer.
+    // the buffer. Nor a wave: the first timer runs a day.
     static void Quiet(GameData& d) {
         d.unitSpawner.MinimumInterval = 10000;
         d.unitSpawner.MaximumInterval = 10001;
         d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
+        NoWaves(d);
     }
+    static void NoWaves(GameData& d) { d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400); }
 
     std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
         return StartIn(folder, adjust, seed);

@@ -1,7 +1,8 @@
 #pragma once
 // A seeded player who plays the board as the game invites: opens boxes, merges any pair it sees,
 // fills the free windows of the house with its best units, swaps a weak shooter for a stronger
-// unit, and buys when it can. Each decision is a real gesture (a drag, a tap, a button press) fed
+// unit, buys when it can, and calls the helicopter with diamonds when the SOS panel asks and it
+// has them. Each decision is a real gesture (a drag, a tap, a button press) fed
 // through the session's script, then it waits for the board to settle.
 #include "app/Session.h"
 #include "board/BoxProperty.h"
@@ -15,10 +16,12 @@
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
 #include "defence/CombatTile.h"
+#include "defence/SOS_Call.h"
 #include "defence/UnitsFieldCombat.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "state/Coins.h"
+#include "state/Diamonds.h"
 
 #include <vector>
 
@@ -54,6 +57,7 @@ class ScriptedPlayer {
         ++decisions_;
     }
     int decisions() const { return decisions_; }
+    int helps() const { return helps_; }
 
   private:
     static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
@@ -71,6 +75,14 @@ class ScriptedPlayer {
     }
 
     bool Decide(Session& s, ScriptLine& l) {
+        // The call for help counts down: pay for the helicopter now rather than wait for it.
+        if (GameObject* help = s.scene().Find("HelpButton");
+            help && Diamonds::Instance->JustCheckDiamonds(SOS_Call::HelpPrice)) {
+            l.kind = ScriptLine::Kind::Button;
+            l.word = "HelpButton";
+            ++helps_;
+            return true;
+        }
         std::vector<UnitScript*> board;
         for (const auto& ref : UnitSpawner::Instance->UnitsExist)
             if (OnBoard(ref.get())) board.push_back(ref.get());
@@ -154,5 +166,6 @@ class ScriptedPlayer {
     bool usesHouse_ = true;
     double nextAt_ = 0;
     int decisions_ = 0;
+    int helps_ = 0;
 };
 } // namespace mf::test
