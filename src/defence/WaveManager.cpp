@@ -138,9 +138,11 @@ Routine WaveManager::StartWave() {
     const std::vector<GameObject*> parts = wave->children();
     if (ScreenWidth > ReferenceScreenWidth) {
         // A wider screen shows more street on the right: the parts start further out.
+        // Whole pixels, as the street has always counted them.
         const int w = ScreenWidth;
+        const int x = (w - w / 2) / 2;
         for (GameObject* part : parts)
-            part->localPosition = {float((w - w / 2) / 2), 0.0f};
+            part->localPosition = {float(x), 0.0f};
     }
     for (GameObject* part : parts) {
         ZombieCount += int32_t(part->children().size());

@@ -60,7 +60,7 @@ class WaveManager : public Component {
     Ref<Text> _minutesTextField;
     Ref<Text> _currentWaveTextField;
     Ref<Animator> _animator;
-    Ref<Image> _WaveImage;
+    Ref<Image> _WaveImage; // NOLINT(bugprone-reserved-identifier): the field keeps its name
     // The screen's width in logical pixels (the game's is always 1080).
     int ScreenWidth = ReferenceScreenWidth;
 

@@ -29,8 +29,9 @@ class WaveTest : public test::GameFixture {
   protected:
     // Waves of zombie_01 only, each part `sizes[p]` of them in a row from x 620; the walkers are
     // slowed to a crawl so that none reaches the house unless a test puts it there.
-    static GameSceneBuilder::Adjust Waves(std::vector<int32_t> timers, std::vector<float> coefficients,
-                                          std::vector<int> sizes) {
+    static GameSceneBuilder::Adjust Waves(const std::vector<int32_t>& timers,
+                                          const std::vector<float>& coefficients,
+                                          const std::vector<int>& sizes) {
         return [timers, coefficients, sizes](GameData& d) {
             Quiet(d);
             d.waves.TimeToNextWave = timers;
@@ -169,7 +170,7 @@ TEST_F(WaveTest, AWaveOfTwelveIsWonOnTheTwelfthDeathByProjectileOrBomb) {
         EXPECT_EQ(s->scene().Find("Killed")->GetComponent<Text>()->text, "11") << "the widget counts";
         if (lastByBomb) {
             // A bomb over the last one: it dies without pay, and still counts for the wave.
-            const float coins = Coins::Instance->_coin;
+            const double coins = Coins::Instance->_coin;
             GameObject* bomb = s->scene().Instantiate(SceneController::Instance->bomb,
                                                       wave[11]->gameObject()->position() + Vec2{0.5f, 2.0f});
             bomb->GetComponent<Rigidbody2D>()->SetBodyType(BodyType::Dynamic);
