@@ -1,12 +1,14 @@
 #pragma once
 // The values the scene is built from, read from data/units.json (the 35-level catalog),
 // data/game.json (start values, switches, timings and the board layout), data/combat.json (the
-// house and the shooters) and data/zombies.json (the zombie templates and the spawner's curves).
+// house and the shooters), data/zombies.json (the zombie templates and the spawner's curves) and
+// data/economy.json (experience and level gifts, the upgrade ladders, the boost bar).
 // Every field is checked when it is read, so a bad edit of a data file stops the game at start
 // with a message that names the file and the field, instead of a half-built scene.
 #include "board/BoardData.h"
 #include "defence/DefenceData.h"
 #include "defence/ZombieData.h"
+#include "economy/EconomyData.h"
 #include "state/StartValues.h"
 
 #include <optional>
@@ -24,6 +26,7 @@ struct GameData {
     BoardLayout board;
     DefenceData defence;
     ZombieData zombies;
+    EconomyData economy;
 };
 
 struct GameDataResult {
@@ -34,7 +37,7 @@ struct GameDataResult {
 };
 
 // Reads dataDir/units.json, dataDir/game.json, dataDir/combat.json (with the window places of
-// dataDir/art/houses.json) and dataDir/zombies.json. Never throws; the first
+// dataDir/art/houses.json), dataDir/zombies.json and dataDir/economy.json. Never throws; the first
 // problem found is reported and nothing is returned.
 GameDataResult LoadGameData(const std::string& dataDir);
 } // namespace mf

@@ -34,13 +34,15 @@ class ScriptedPlayer {
         if (s.runSeconds() < nextAt_ || DragDrop::ObjectIsMoving) return;
         ScriptLine l;
         if (DragDrop::PanelExsist) {
-            // A new level's announcement waits for its OK; a message goes by itself.
-            if (s.scene().Find("QuitButton")) {
-                l.kind = ScriptLine::Kind::Button;
-                l.word = "QuitButton";
-                l.at = s.runSeconds() + 0.005;
-                s.SetScript({l});
-            }
+            // A new level's announcement and a level-up wait for their OK; a message goes by itself.
+            for (const char* ok : {"QuitButton", "ExperienceOkButton"})
+                if (s.scene().Find(ok)) {
+                    l.kind = ScriptLine::Kind::Button;
+                    l.word = ok;
+                    l.at = s.runSeconds() + 0.005;
+                    s.SetScript({l});
+                    break;
+                }
             nextAt_ = s.runSeconds() + 0.5;
             return;
         }
