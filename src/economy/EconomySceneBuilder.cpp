@@ -29,13 +29,14 @@ const Color kHeader = Color::Rgb(120, 90, 160);
 
 // The dimmed sheet with its frame and header that every panel of ours sits on.
 GameObject* Sheet(Scene& s, GameObject* parent, const std::string& name, const std::string& title,
-                  Vec2 frameSize, GameObject** frameOut) {
+                  Vec2 frameSize, GameObject** frameOut, float headerWidth = 0) {
     GameObject* root = MakeImage(s, parent, name, "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
     root->AddComponent<Panel>()->panelName = name;
     GameObject* frame = MakeImage(s, root, "Frame", "panel_frame", frameSize, {0, 0}, kFrame);
     const float top = frameSize.y / 2 - 75;
-    MakeImage(s, frame, "Header", "panel_header", {frameSize.x, 150}, {0, top}, kHeader);
-    MakeLabel(s, frame, "Title", title, {frameSize.x - 160, 120}, {0, top}, 64);
+    const float header = headerWidth > 0 ? headerWidth : frameSize.x;
+    MakeImage(s, frame, "Header", "panel_header", {header, 150}, {0, top}, kHeader);
+    MakeLabel(s, frame, "Title", title, {header - 160, 120}, {0, top}, 64);
     *frameOut = frame;
     return root;
 }
@@ -139,8 +140,9 @@ Template TimeWarpTemplate() {
         "timeWarp", [](Scene& s, GameObject* parent) {
             const Vec2 size{940, 1100};
             GameObject* frame = nullptr;
-            GameObject* root = Sheet(s, parent, "timeWarp", "Time warp", size, &frame);
-            // The cross first among the frame's children.
+            // A narrower ribbon: the cross comes first among the frame's children, so it is
+            // drawn under the ribbon and must stand clear of it.
+            GameObject* root = Sheet(s, parent, "timeWarp", "Time warp", size, &frame, 640);
             GameObject* cross = CloseCross(s, frame, "TimeWarpCloseButton", size)->gameObject();
             cross->SetSiblingIndex(0);
             GameObject* offers = s.CreateObject("Offers", root);
@@ -156,9 +158,9 @@ Template TimeWarpTemplate() {
                 MakeImage(s, buy->gameObject(), "Icon", "diamond_small", {60, 60}, {-70, 0},
                           Color::Rgb(80, 200, 240));
                 MakeLabel(s, buy->gameObject(), "Price", std::to_string(o.diamonds), {150, 90}, {35, 0}, 52);
-                MakeLabel(s, offer, "Hours", fmt::format("{} hours", int(o.hours)), {360, 80}, {-190, 45}, 54,
+                MakeLabel(s, offer, "Hours", fmt::format("{} hours", int(o.hours)), {360, 80}, {-70, 45}, 54,
                           TextAlign::Left);
-                MakeLabel(s, offer, "Coins", "", {300, 80}, {-150, -45}, 54, TextAlign::Left);
+                MakeLabel(s, offer, "Coins", "", {360, 80}, {-70, -45}, 54, TextAlign::Left);
                 MakeImage(s, offer, "Clock", "clock", {120, 120}, {-340, 0}, Color::Rgb(90, 170, 230));
                 MakeImage(s, offer, "Coin", "coin_small", {60, 60}, {-330, -45}, Color::Rgb(240, 190, 40))
                     ->SetActive(false);
