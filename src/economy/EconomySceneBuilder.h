@@ -1,6 +1,9 @@
 #pragma once
-// Builds the economy's managers (earnings buffer, offline earnings, experience) and the earning
-// label, and writes the earning, the buffer, the boost and the experience to the state snapshot.
+// Builds the economy's managers (earnings buffer, offline earnings, experience, upgrades, double
+// speed) with the earning label and the experience bar, and the level-up, double-speed and
+// time-warp panels; writes the earning, the buffer, the boost, the experience and the upgrades
+// to the state snapshot.
+#include "economy/EconomyData.h"
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"
 
@@ -11,7 +14,8 @@ class Scene;
 
 class EconomySceneBuilder {
   public:
-    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start);
+    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start,
+                      const EconomyData& economy);
     static void Snapshot(const Scene& s, nlohmann::json& j);
 };
 } // namespace mf

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace mf {
 namespace {
@@ -115,7 +116,8 @@ class FieldReader {
         const bool isUnsigned = v->is_number_unsigned();
         const uint64_t u = isUnsigned ? v->get<uint64_t>() : 0;
         const int64_t i = isUnsigned ? 0 : v->get<int64_t>();
-        if ((isUnsigned && u > uint64_t(max)) || (!isUnsigned && (i < min || i > max)))
+        // A positive number in the file reads as unsigned: its lower bound counts as well.
+        if ((isUnsigned && (u > uint64_t(max) || int64_t(u) < min)) || (!isUnsigned && (i < min || i > max)))
             return Fail(Join(path, key), fmt::format("expected a whole number from {} to {}", min, max));
         out = static_cast<int32_t>(isUnsigned ? int64_t(u) : i);
         return true;
@@ -640,6 +642,112 @@ bool ReadHelicopter(const std::string& file, HelicopterData& out, std::string& e
     if (!r.Error().empty()) error = r.Error();
     return ok;
 }
+
+// A gift list of the level-up: at most three gifts, as the panel has three places per kind.
+bool ReadGifts(FieldReader& r, const json& list, const std::string& path, BonusExperience& out) {
+    if (!list.is_array()) return r.Fail(path, "expected a list of gifts");
+    if (list.empty() || list.size() > 3) return r.Fail(path, "expected one to three gifts");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& g = list[i];
+        const std::string gp = FieldReader::Index(path, i);
+        if (!g.is_object()) return r.Fail(gp, "expected an object");
+        std::string kind;
+        if (!r.OnlyKeys(g, gp, {"BonusType", "Value"}) || !r.Text(g, gp, "BonusType", kind)) return false;
+        Data d;
+        const std::pair<const char*, BonusTypeExperience> kinds[] = {
+            {"None", BonusTypeExperience::None},
+            {"Tile", BonusTypeExperience::Tile},
+            {"House", BonusTypeExperience::House},
+            {"Diamonds", BonusTypeExperience::Diamonds},
+            {"Money", BonusTypeExperience::Money}};
+        bool known = false;
+        for (const auto& [name, type] : kinds)
+            if (kind == name) {
+                d.BonusType = type;
+                known = true;
+            }
+        if (!known)
+            return r.Fail(FieldReader::Join(gp, "BonusType"),
+                          "expected None, Tile, House, Diamonds or Money");
+        if (d.BonusType == BonusTypeExperience::Diamonds) {
+            if (!r.Float(g, gp, "Value", d.Value, 1.0, false)) return false;
+        } else if (g.contains("Value")) {
+            return r.Fail(FieldReader::Join(gp, "Value"), "only a Diamonds gift has a value");
+        }
+        out.Gifts.push_back(d);
+    }
+    return true;
+}
+
+// An upgrade ladder: prices and effects both rising, so the highest level bought is always the
+// best one and a saved effect names exactly one level.
+bool ReadLadder(FieldReader& r, const json& obj, const std::string& path, std::string_view key, int64_t min,
+                int64_t max, std::vector<UpgradeStep>& out) {
+    const json* list = nullptr;
+    if (!r.Array(obj, path, key, list)) return false;
+    const std::string p = FieldReader::Join(path, key);
+    if (list->empty()) return r.Fail(p, "expected at least one level");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const json& step = (*list)[i];
+        const std::string sp = FieldReader::Index(p, i);
+        if (!step.is_object()) return r.Fail(sp, "expected an object");
+        UpgradeStep u;
+        if (!r.OnlyKeys(step, sp, {"price", "precentage"}) || !r.UInt64(step, sp, "price", u.price) ||
+            !r.Int32(step, sp, "precentage", u.precentage, min, max))
+            return false;
+        if (!out.empty() && !(u.price > out.back().price))
+            return r.Fail(FieldReader::Join(sp, "price"), "expected a price above the level before");
+        if (!out.empty() && !(u.precentage > out.back().precentage))
+            return r.Fail(FieldReader::Join(sp, "precentage"), "expected more than the level before");
+        out.push_back(u);
+    }
+    return true;
+}
+
+bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    const json* list = nullptr;
+    ExperienceData& xp = out.experience;
+    bool ok = r.OnlyKeys(d, "", {"Experience", "Upgrades", "BoostSistem"}) &&
+              r.Object(d, "", "Experience", o) &&
+              r.OnlyKeys(*o, "Experience",
+                         {"IncreaseExperienceValue", "experienceForTheCurrentLevel", "bonusExperience"}) &&
+              r.Float(*o, "Experience", "IncreaseExperienceValue", xp.IncreaseExperienceValue, 0.0, true) &&
+              r.Array(*o, "Experience", "experienceForTheCurrentLevel", list);
+    // A new game starts with 1 point: a first threshold of 1 or less would level up at once.
+    if (ok && list->empty())
+        ok = r.Fail("Experience.experienceForTheCurrentLevel", "expected at least one threshold");
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        float t = 0;
+        ok = r.Float((*list)[i], FieldReader::Index("Experience.experienceForTheCurrentLevel", i), t, 1.0,
+                     true);
+        xp.experienceForTheCurrentLevel.push_back(t);
+    }
+    ok = ok && r.Array(*o, "Experience", "bonusExperience", list);
+    // One gift list for every level a listed threshold leads to (levels 2 to n+1).
+    if (ok && list->size() != xp.experienceForTheCurrentLevel.size())
+        ok = r.Fail("Experience.bonusExperience",
+                    fmt::format("expected one gift list per threshold ({}), found {}",
+                                xp.experienceForTheCurrentLevel.size(), list->size()));
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        BonusExperience b;
+        ok = ReadGifts(r, (*list)[i], FieldReader::Index("Experience.bonusExperience", i), b);
+        xp.bonusExperience.push_back(std::move(b));
+    }
+    ok = ok && r.Object(d, "", "Upgrades", o) && r.OnlyKeys(*o, "Upgrades", {"Discount", "Looting"}) &&
+         ReadLadder(r, *o, "Upgrades", "Discount", 1, 99, out.upgrades.discount) &&
+         ReadLadder(r, *o, "Upgrades", "Looting", 2, 1000, out.upgrades.looting);
+    ok = ok && r.Object(d, "", "BoostSistem", o) &&
+         r.OnlyKeys(*o, "BoostSistem", {"fields", "dazEruvSeconds"}) &&
+         r.Int32(*o, "BoostSistem", "fields", out.boost.fields, 1, 10) &&
+         r.Float(*o, "BoostSistem", "dazEruvSeconds", out.boost.dazEruvSeconds, 0.0, true);
+    error = r.Error();
+    return ok;
+}
 } // namespace
 
 GameDataResult LoadGameData(const std::string& dataDir) {
@@ -652,6 +760,7 @@ GameDataResult LoadGameData(const std::string& dataDir) {
     if (!ReadZombies(dir + "zombies.json", data.zombies, result.error)) return result;
     if (!ReadWaves(dir + "waves.json", data.zombies, data.waves, result.error)) return result;
     if (!ReadHelicopter(dir + "helicopter.json", data.helicopter, result.error)) return result;
+    if (!ReadEconomy(dir + "economy.json", data.economy, result.error)) return result;
     result.data = std::move(data);
     return result;
 }

@@ -2,13 +2,15 @@
 // The values the scene is built from, read from data/units.json (the 35-level catalog),
 // data/game.json (start values, switches, timings and the board layout), data/combat.json (the
 // house and the shooters), data/zombies.json (the zombie templates and the spawner's curves),
-// data/waves.json (the waves and their timer) and data/helicopter.json (the rescue helicopter).
+// data/waves.json (the waves and their timer), data/helicopter.json (the rescue helicopter) and
+// data/economy.json (experience and level gifts, the upgrade ladders, the boost bar).
 // Every field is checked when it is read, so a bad edit of a data file stops the game at start
 // with a message that names the file and the field, instead of a half-built scene.
 #include "board/BoardData.h"
 #include "defence/DefenceData.h"
 #include "defence/WaveData.h"
 #include "defence/ZombieData.h"
+#include "economy/EconomyData.h"
 #include "state/StartValues.h"
 
 #include <optional>
@@ -28,6 +30,7 @@ struct GameData {
     ZombieData zombies;
     WaveData waves;
     HelicopterData helicopter;
+    EconomyData economy;
 };
 
 struct GameDataResult {
@@ -39,7 +42,7 @@ struct GameDataResult {
 
 // Reads dataDir/units.json, dataDir/game.json, dataDir/combat.json (with the window places of
 // dataDir/art/houses.json), dataDir/zombies.json, dataDir/waves.json (whose zombies must be
-// templates of zombies.json) and dataDir/helicopter.json. Never throws; the first
-// problem found is reported and nothing is returned.
+// templates of zombies.json), dataDir/helicopter.json and dataDir/economy.json. Never throws; the
+// first problem found is reported and nothing is returned.
 GameDataResult LoadGameData(const std::string& dataDir);
 } // namespace mf

@@ -40,7 +40,7 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     // The order matters only where a manager's start reads another's: the shell first, the
     // tutorial's start decision (which hands over to play) last.
     const SceneRoots roots = StateSceneBuilder::Build(s, data.sceneController, data.start, data.saveBeat);
-    EconomySceneBuilder::Build(s, roots, data.start);
+    EconomySceneBuilder::Build(s, roots, data.start, data.economy);
     BoardSceneBuilder::Build(s, roots, data.units, data.board, data.box, data.unitSpawner);
     DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units, data.zombies, data.waves,
                                data.helicopter);

@@ -2,6 +2,7 @@
 
 #include "board/DragDrop.h"
 #include "defence/Spawner.h"
+#include "economy/BoostSistem.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
@@ -90,7 +91,12 @@ void SceneController::OpenBoostSistem() {
     const bool lesson = tutorial->OpenBoostSistem;
     if (TutorialSistemIsActive() && !lesson) return;
     if (TutorialSistemIsActive() && lesson) tutorial->SetTutorialOverlay(false);
-    OpenPanel(DoubleSpeedTemplate);
+    if (!DoubleSpeedTemplate.build) {
+        LogWarning("no template for this panel yet");
+        return;
+    }
+    // The boost keeps its panel between openings while boost time remains.
+    BoostSistem::Instance->OpenBoostPanel(DoubleSpeedTemplate);
 }
 
 void SceneController::CreatePanelOfflineEarning(uint64_t totalEarning) {

@@ -138,8 +138,6 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     sc->Shop = PlaceholderPanel("Shop", "Shop");
     sc->Spin = PlaceholderPanel("Spin", "Wheel of fortune");
     sc->DiamondShop = PlaceholderPanel("DiamondShop", "Diamonds");
-    sc->timeWarp = PlaceholderPanel("timeWarp", "Time warp");
-    sc->DoubleSpeedTemplate = PlaceholderPanel("DoubleSpeedTemplate", "Double speed");
     sc->OfflineEarnings = PlaceholderPanel("OfflineEarnings", "Welcome back");
     for (auto& [button, open] : wiring) {
         auto fn = open;

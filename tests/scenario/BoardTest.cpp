@@ -577,7 +577,8 @@ TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
     for (int step = 0; step < 150; ++step) {
         const json now = s->Snapshot();
         if (!now["panels"].empty()) {
-            Press(*s, "QuitButton", 0.3); // the new-level announcement
+            // The new-level announcement, or a level-up's gifts.
+            Press(*s, s->scene().Find("ExperienceOkButton") ? "ExperienceOkButton" : "QuitButton", 0.3);
         } else {
             const int action = dice.Range(0, 10);
             const int from = dice.Range(0, open);

@@ -57,13 +57,20 @@ TEST_F(FightTest, AnHourOfPlayKeepsBoardHouseAndStreetConsistent) {
 }
 
 TEST_F(FightTest, TwoHoursOfWavesKeepTheFightAndTheWavesInOrder) {
-    auto s = Start([](GameData&) {}, 23); // the shipped game: free boxes, the spawner, the waves
-    test::ScriptedPlayer player(House);
+    // The shipped game (free boxes, the spawner, the waves) with zombies of twice their health, so
+    // that a player keeping one shooter in the house meets waves it loses and the calls for help.
+    auto s = Start(
+        [](GameData& d) {
+            for (ZombieTemplateData& z : d.zombies.templates)
+                z.Health *= 2;
+        },
+        23);
+    test::ScriptedPlayer player(House, true, 1);
     test::WaveRules waves;
     EXPECT_EQ(Play(*s, player, 7200.0, &waves), "");
     const json j = s->Snapshot();
-    // A player who merges and fills the house wins the first waves; the ones built for a house
-    // stronger than five tiles can make are lost and come back sooner, again and again.
+    // A player who merges wins the first waves; the ones built for a house stronger than its one
+    // shooter are lost and come back sooner, again and again.
     EXPECT_GE(j["stats"]["waves_won"].get<int>(), 10);
     EXPECT_GE(j["stats"]["waves_lost"].get<int>(), 1);
     EXPECT_EQ(j["stats"]["waves_won"].get<int64_t>() + j["stats"]["waves_lost"].get<int64_t>(),

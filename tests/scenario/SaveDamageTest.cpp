@@ -149,9 +149,9 @@ std::vector<Case> Cases() {
         {"no tiles", tiles(0), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
         {"tiles below 0", tiles(-2), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
         {"an empty board", count(0), [](Expected& e) { e.board.clear(); }, nullptr},
-        {"a boost time of 0", [](SaveStore& s) { s.SaveFloat(Statics::BoostSistemTotalTimeLeft, 0); },
-         nothing, nullptr},
-        {"a boost time below 0", [](SaveStore& s) { s.SaveFloat(Statics::BoostSistemTotalTimeLeft, -4); },
+        {"a boost time of 0", [](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, 0); }, nothing,
+         nullptr},
+        {"a boost time below 0", [](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, -4); },
          nothing, nullptr},
     };
 }

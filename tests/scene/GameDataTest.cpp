@@ -32,6 +32,7 @@ class DataFolder {
         zombies_ = ReadJson(fs::path(MF_DATA_DIR) / "zombies.json");
         waves_ = ReadJson(fs::path(MF_DATA_DIR) / "waves.json");
         helicopter_ = ReadJson(fs::path(MF_DATA_DIR) / "helicopter.json");
+        economy_ = ReadJson(fs::path(MF_DATA_DIR) / "economy.json");
         // The house's file and the window places of the art it reads, as they are.
         fs::create_directories(dir_ / "art");
         fs::copy_file(fs::path(MF_DATA_DIR) / "combat.json", dir_ / "combat.json");
@@ -44,6 +45,7 @@ class DataFolder {
     json& zombies() { return zombies_; }
     json& waves() { return waves_; }
     json& helicopter() { return helicopter_; }
+    json& economy() { return economy_; }
     std::string dir() const { return dir_.string(); }
     std::string file(const char* name) const { return (dir_ / name).string(); }
 
@@ -53,6 +55,7 @@ class DataFolder {
         std::ofstream(dir_ / "zombies.json") << zombies_.dump(2);
         std::ofstream(dir_ / "waves.json") << waves_.dump(2);
         std::ofstream(dir_ / "helicopter.json") << helicopter_.dump(2);
+        std::ofstream(dir_ / "economy.json") << economy_.dump(2);
     }
     void WriteRaw(const char* name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
 
@@ -63,6 +66,7 @@ class DataFolder {
     json zombies_;
     json waves_;
     json helicopter_;
+    json economy_;
 };
 } // namespace
 
@@ -338,6 +342,71 @@ TEST(GameData, TheWaveAndHelicopterFilesAreCheckedLikeTheOthers) {
         const mf::GameDataResult result = mf::LoadGameData(folder.dir());
         EXPECT_FALSE(result) << c.what;
         EXPECT_EQ(result.error.rfind(folder.file(c.file) + ": ", 0), 0u) << c.what << ": " << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    }
+}
+
+TEST(GameData, TheEconomyFileIsCheckedLikeTheOthers) {
+    {
+        // The shipped ladders: a gift list for every threshold, effects and prices rising.
+        const mf::GameDataResult shipped = mf::LoadGameData(MF_DATA_DIR);
+        ASSERT_TRUE(shipped) << shipped.error;
+        const mf::EconomyData& e = shipped.data->economy;
+        EXPECT_EQ(e.experience.bonusExperience.size(), e.experience.experienceForTheCurrentLevel.size());
+        EXPECT_GT(e.experience.experienceForTheCurrentLevel.front(), 1.0f)
+            << "a new game starts with 1 point";
+        EXPECT_FALSE(e.upgrades.discount.empty());
+        EXPECT_FALSE(e.upgrades.looting.empty());
+        EXPECT_EQ(e.boost.fields, 10);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a misspelt section", [](json& e) { e["Experiance"] = e["Experience"]; },
+         "Experiance: unknown field"},
+        {"a first threshold a new game already has",
+         [](json& e) { e["Experience"]["experienceForTheCurrentLevel"][0] = 1; },
+         "experienceForTheCurrentLevel[0]: expected a number above 1"},
+        {"a level without gifts", [](json& e) { e["Experience"]["bonusExperience"].erase(0); },
+         "expected one gift list per threshold"},
+        {"an unknown gift", [](json& e) { e["Experience"]["bonusExperience"][0][0]["BonusType"] = "Car"; },
+         "bonusExperience[0][0].BonusType: expected None, Tile, House, Diamonds or Money"},
+        {"diamonds without a count",
+         [](json& e) {
+             e["Experience"]["bonusExperience"][0] = json::array({{{"BonusType", "Diamonds"}}});
+         },
+         "bonusExperience[0][0].Value: missing"},
+        {"four gifts for three places",
+         [](json& e) {
+             e["Experience"]["bonusExperience"][0] = json::array({{{"BonusType", "Tile"}},
+                                                                  {{"BonusType", "Tile"}},
+                                                                  {{"BonusType", "Tile"}},
+                                                                  {{"BonusType", "Tile"}}});
+         },
+         "expected one to three gifts"},
+        {"a discount level no better than the one before",
+         [](json& e) {
+             e["Upgrades"]["Discount"][1]["precentage"] = e["Upgrades"]["Discount"][0]["precentage"];
+         },
+         "Discount[1].precentage: expected more than the level before"},
+        {"a discount of everything", [](json& e) { e["Upgrades"]["Discount"].back()["precentage"] = 100; },
+         "expected a whole number from 1 to 99"},
+        {"a looting multiplier of 1", [](json& e) { e["Upgrades"]["Looting"][0]["precentage"] = 1; },
+         "Looting[0].precentage: expected a whole number from 2 to 1000"},
+        {"a bar longer than it can draw", [](json& e) { e["BoostSistem"]["fields"] = 11; },
+         "BoostSistem.fields: expected a whole number from 1 to 10"},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        c.breakIt(folder.economy());
+        folder.Write();
+        const mf::GameDataResult result = mf::LoadGameData(folder.dir());
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.error.rfind(folder.file("economy.json") + ": ", 0), 0u)
+            << c.what << ": " << result.error;
         EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
     }
 }

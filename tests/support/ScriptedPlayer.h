@@ -29,21 +29,24 @@ namespace mf::test {
 class ScriptedPlayer {
   public:
     // housePoint: where a drop lands on the house, logical px.
-    explicit ScriptedPlayer(Vec2 housePoint, bool usesHouse = true)
-        : house_(housePoint), usesHouse_(usesHouse) {}
+    // maxShooters: how many windows it keeps filled at most (a careless player leaves some empty).
+    explicit ScriptedPlayer(Vec2 housePoint, bool usesHouse = true, int maxShooters = 1000)
+        : house_(housePoint), usesHouse_(usesHouse), maxShooters_(maxShooters) {}
 
     // Call once a frame before Session::Frame.
     void Act(Session& s) {
         if (s.runSeconds() < nextAt_ || DragDrop::ObjectIsMoving) return;
         ScriptLine l;
         if (DragDrop::PanelExsist) {
-            // A new level's announcement waits for its OK; a message goes by itself.
-            if (s.scene().Find("QuitButton")) {
-                l.kind = ScriptLine::Kind::Button;
-                l.word = "QuitButton";
-                l.at = s.runSeconds() + 0.005;
-                s.SetScript({l});
-            }
+            // A new level's announcement and a level-up wait for their OK; a message goes by itself.
+            for (const char* ok : {"QuitButton", "ExperienceOkButton"})
+                if (s.scene().Find(ok)) {
+                    l.kind = ScriptLine::Kind::Button;
+                    l.word = ok;
+                    l.at = s.runSeconds() + 0.005;
+                    s.SetScript({l});
+                    break;
+                }
             nextAt_ = s.runSeconds() + 0.5;
             return;
         }
@@ -104,6 +107,7 @@ class ScriptedPlayer {
             for (UnitScript* u : board)
                 if (!best || int(u->UnitType) > int(best->UnitType)) best = u;
             bool freeWindow = false;
+            int shooters = 0;
             UnitCloneScript* weakest = nullptr;
             int weakestLevel = 1000;
             for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits) {
@@ -113,6 +117,7 @@ class ScriptedPlayer {
                     freeWindow = true;
                     continue;
                 }
+                ++shooters;
                 const auto* unit = tile->Unit->GetComponent<UnitScript>();
                 if (!unit || !unit->IamOnCombatTile) continue;
                 for (GameObject* c : s.scene().FindAllWithTag("UnitClone"))
@@ -140,7 +145,7 @@ class ScriptedPlayer {
                         return true;
                     }
             }
-            if (best && freeWindow) {
+            if (best && freeWindow && shooters < maxShooters_) {
                 l = DragLine(Screen(best->Tile->gameObject()), house_);
                 return true;
             }
@@ -164,6 +169,7 @@ class ScriptedPlayer {
 
     Vec2 house_;
     bool usesHouse_ = true;
+    int maxShooters_ = 1000;
     double nextAt_ = 0;
     int decisions_ = 0;
     int helps_ = 0;
