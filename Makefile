@@ -1,7 +1,15 @@
 # Mergefront: one command to play, one to test. Both install what is missing first.
-.PHONY: deps build play test test-release test-asan bench clean
+.PHONY: deps build play test test-release test-asan tsan bench clean format format-check tidy
 
 JOBS ?= $(shell nproc)
+
+# Every tracked C++ file (every one on disk outside build/ when this is not a git checkout).
+FORMAT_FILES := $(shell git ls-files -- '*.cpp' '*.h' 2>/dev/null || \
+                  find src tools tests bench -name '*.cpp' -o -name '*.h')
+
+# Folders whose clang-tidy findings are listed but do not fail `make tidy` yet: their owners
+# fix them, then take the folder off this list. `make tidy TIDY_PENDING=` fails on any finding.
+TIDY_PENDING ?=
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,9 +31,30 @@ test-release: build
 test-asan: deps
 	cmake --preset asan-ubsan >/dev/null
 	cmake --build --preset asan-ubsan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan-ubsan
+	ctest --preset asan-ubsan
 
-test: test-release test-asan
+# ThreadSanitizer over the HTTP client's worker thread: a build of the engine and of its
+# thread tests only (mergefront_net_tests), run with the gtest filter HttpClient.*.
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
+
+# clang-tidy with .clang-tidy over src/, tools/ and tests/, on build/release's compile database.
+tidy: deps
+	cmake --preset release >/dev/null
+	TIDY_PENDING="$(TIDY_PENDING)" TIDY_JOBS=$(JOBS) bash scripts/tidy.sh
+
+# clang-format with .clang-format: `format` rewrites the files, `format-check` only says which differ.
+format: deps
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@echo "format-check: $(words $(FORMAT_FILES)) files"
+	@clang-format --dry-run --Werror --ferror-limit=1 $(FORMAT_FILES)
+
+# The format check comes last so that every test has run before it can stop the line.
+test: test-release test-asan tsan tidy format-check
 
 bench: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done

@@ -1,6 +1,6 @@
 // What a full merge board costs: one frame with all 13 tiles taken, boxes opening, a unit being
-// dragged and a merge running; and one save broadcast (every manager saving inside one save
-// moment) with that board.
+// dragged and a merge running; one save broadcast (every manager saving inside one save moment)
+// with that board; and one save beat of the running game.
 #include "app/Script.h"
 #include "app/Session.h"
 #include "board/Tile.h"
@@ -9,10 +9,12 @@
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
 #include "economy/Experience.h"
+#include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
+#include "state/SaveBeat.h"
 #include "state/Statics.h"
 
 #include <benchmark/benchmark.h>
@@ -129,5 +131,21 @@ static void BM_SaveBroadcastFullBoard(benchmark::State& state) {
         double(b.session->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0));
 }
 BENCHMARK(BM_SaveBroadcastFullBoard)->Unit(benchmark::kMicrosecond);
+
+// One save beat of the running game with that board (every 30 s, and after each purchase): the
+// frame it falls on takes this much longer than BM_FullBoardFrame.
+static void BM_SaveBeatFullBoard(benchmark::State& state) {
+    Board b;
+    b.Refill();
+    b.session->RunSeconds(1.0);
+    SetLogToStderr(false); // a beat logs a line
+    for (auto _ : state)
+        SaveBeat::Instance->Beat("bench");
+    SetLogToStderr(true);
+    state.counters["board_entries"] =
+        double(b.session->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0));
+    state.counters["frame_budget_us"] = 10000; // 100 frames a second
+}
+BENCHMARK(BM_SaveBeatFullBoard)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -14,7 +14,7 @@ using namespace mf;
 
 namespace {
 class Bobber : public Component {
-public:
+  public:
     Routine Bob() {
         while (true) {
             co_await Wait(0.25f);
@@ -24,7 +24,7 @@ public:
 };
 
 class PingPong : public Component {
-public:
+  public:
     void Start() override { Go(); }
     void Go() {
         const Vec2 to{-gameObject()->localPosition.x, gameObject()->localPosition.y};

@@ -9,6 +9,7 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  clang-format clang-tidy
   librsvg2-dev libcairo2-dev
   fonts-league-spartan
   xvfb xauth xdotool

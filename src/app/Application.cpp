@@ -11,6 +11,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/storage/SaveStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -86,6 +88,14 @@ int RunMain(int argc, char** argv) {
         return 2;
     }
     const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << VersionText() << "\n";
+        return 0;
+    }
     if (!o.command.empty()) return RunTool(o, std::cout, std::cerr);
 
     std::vector<ScriptLine> script;

@@ -7,15 +7,24 @@
 #include <cstdlib>
 #include <string_view>
 
+#ifndef MF_VERSION
+#error "MF_VERSION comes from CMakeLists.txt's project(VERSION ...)"
+#endif
+
 namespace mf {
 std::string UsageText() {
-    return "usage: mergefront [--headless] [--seconds S] [--seed N] [--save-dir DIR] [--script FILE]\n"
-           "                  [--dump-state FILE|-] [--screenshot FILE.png] [--now UTC-ISO8601] [--dev]\n"
-           "                  [--time-server URL] [--probe-url URL] [--probe-marker TEXT] [--offline]\n"
-           "       mergefront save list|get KEY|set KEY TYPE VALUE|delete KEY [--save-dir DIR]\n"
-           "       mergefront notifications [--save-dir DIR]\n"
-           "       mergefront sounds\n"
-           "       mergefront art-sheet FILE.png\n";
+    return "mergefront [--headless] [--seconds S] [--seed N] [--save-dir DIR] [--script FILE]\n"
+           "           [--dump-state FILE|-] [--screenshot FILE.png] [--now UTC-ISO8601] [--dev]\n"
+           "           [--time-server URL] [--probe-url URL] [--probe-marker TEXT] [--offline]\n"
+           "mergefront save list|get KEY|set KEY TYPE VALUE|delete KEY [--save-dir DIR]\n"
+           "mergefront notifications [--save-dir DIR]\n"
+           "mergefront sounds\n"
+           "mergefront art-sheet FILE.png\n"
+           "mergefront --help | --version\n";
+}
+
+std::string VersionText() {
+    return std::string("mergefront ") + MF_VERSION;
 }
 
 namespace {
@@ -65,6 +74,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help" || a == "--version") {
+            (a == "--help" ? o.help : o.version) = true;
+            return r;
+        }
         if (a == "--save-dir") {
             const std::string* v = need(i, a);
             if (!v) return r;

@@ -23,6 +23,9 @@ struct Options {
     std::string probeUrl;
     std::string probeMarker;
     bool offline = false;
+    // --help or --version: print the usage or the version and exit 0; nothing else runs.
+    bool help = false;
+    bool version = false;
     // A subcommand (save, notifications, sounds, art-sheet) and the words after it.
     std::string command;
     std::vector<std::string> commandArgs;
@@ -33,6 +36,11 @@ struct ParseResult {
     std::string error; // empty on success
 };
 
+// Options are read left to right: --help and --version end the reading where they stand, so an
+// error before them still counts, and a value that only looks like them (--script --help) is a value.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The usage block of README.md's "Command line" section, line for line.
 std::string UsageText();
+// "mergefront <version>", the version being the project's in CMakeLists.txt.
+std::string VersionText();
 } // namespace mf

@@ -106,7 +106,8 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
             return bad(fmt::format("the line is longer than {} bytes", MaxScriptLineBytes));
         std::istringstream ls(raw);
         std::vector<std::string> w;
-        for (std::string t; ls >> t;) w.push_back(t);
+        for (std::string t; ls >> t;)
+            w.push_back(t);
         if (w.empty() || w[0][0] == '#') continue;
         ScriptLine l;
         l.lineNumber = n;
@@ -138,7 +139,8 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
                 l.seconds = v[4];
             }
         } else if (act == "key") {
-            if (w.size() != 4 || KeyFromName(w[3]) == Key::Unknown) return bad("key needs a key name (a-z, 0-9, space, escape)");
+            if (w.size() != 4 || KeyFromName(w[3]) == Key::Unknown)
+                return bad("key needs a key name (a-z, 0-9, space, escape)");
             l.kind = ScriptLine::Kind::Key;
             l.word = w[3];
         } else if (act == "back" && w.size() == 3) {
@@ -162,7 +164,9 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines) : pending_(std::move(lines)) {}
 
-bool ScriptPlayer::Finished() const { return next_ >= pending_.size() && active_.empty(); }
+bool ScriptPlayer::Finished() const {
+    return next_ >= pending_.size() && active_.empty();
+}
 
 void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<void(bool)>& onPause) {
     if (failure_) return;
@@ -209,7 +213,9 @@ void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<v
             in.KeyPress(KeyFromName(l.word));
             active_.push_back({l, false});
             break;
-        case ScriptLine::Kind::Back: in.BackPress(); break;
+        case ScriptLine::Kind::Back:
+            in.BackPress();
+            break;
         case ScriptLine::Kind::Button: {
             GameObject* o = scene.Find(l.word);
             Button* b = o ? o->GetComponent<Button>() : nullptr;
@@ -226,8 +232,12 @@ void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<v
             }
             break;
         }
-        case ScriptLine::Kind::Background: onPause(true); break;
-        case ScriptLine::Kind::Foreground: onPause(false); break;
+        case ScriptLine::Kind::Background:
+            onPause(true);
+            break;
+        case ScriptLine::Kind::Foreground:
+            onPause(false);
+            break;
         }
     }
 }

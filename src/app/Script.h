@@ -48,7 +48,7 @@ struct ScriptFailure {
 
 // Plays a script into a scene: call Before() ahead of each frame.
 class ScriptPlayer {
-public:
+  public:
     explicit ScriptPlayer(std::vector<ScriptLine> lines);
     // Plays what is due at `now` (the run's seconds): background/foreground changes go to the
     // callback, everything else straight to the scene's input.
@@ -57,7 +57,7 @@ public:
     // Set once a line could not be played; nothing more is played after it, and the run should stop.
     const std::optional<ScriptFailure>& failure() const { return failure_; }
 
-private:
+  private:
     struct Active {
         ScriptLine line;
         bool atEnd = false; // a drag has reached its end point; it lets go in the next frame

@@ -7,7 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneBuild.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>

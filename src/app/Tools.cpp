@@ -20,7 +20,8 @@ int RunSoundsCommand(std::ostream& out, std::ostream& err) {
         err << "mergefront: sounds: " << why << "\n";
         return 1;
     }
-    for (auto& [name, seconds] : lengths) out << name << "\t" << fmt::format("{:.3f}", seconds) << "\n";
+    for (auto& [name, seconds] : lengths)
+        out << name << "\t" << fmt::format("{:.3f}", seconds) << "\n";
     return 0;
 }
 } // namespace

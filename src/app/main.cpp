@@ -1,3 +1,5 @@
 #include "app/Application.h"
 
-int main(int argc, char** argv) { return mf::RunMain(argc, argv); }
+int main(int argc, char** argv) {
+    return mf::RunMain(argc, argv);
+}

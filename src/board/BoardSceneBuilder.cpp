@@ -185,13 +185,17 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
     MakeButton(s, roots.canvas, "ShopButton", "button_orange", "Shop", {220, 150},
                CanvasPoint(150, board.createButton.y), Color::Rgb(240, 140, 40))
         ->onClick.AddListener([] { SceneController::Instance->CreateShop(); });
-    // The buy button: child 0 its price label, child 1 the unit it buys.
+    // The buy button: child 0 its price label, child 1 the unit it buys, then the coin before the
+    // price. All three sit on the button's face: the art's face is its upper 120 of 140 px with
+    // rounded corners (the rest is the lip under it), so the row is centred 8 px above the
+    // middle, and the unit picture, whose level badge is its top-left corner, keeps clear of the
+    // face's rounded corner.
     Button* createButton =
         MakeButton(s, roots.canvas, "CreateButton", "button_green", "", {360, 150},
                    CanvasPoint(board.createButton.x, board.createButton.y), Color::Rgb(70, 180, 80));
-    MakeLabel(s, createButton->gameObject(), "PriceLabel", "", {220, 90}, {60, 0}, 56);
-    MakeImage(s, createButton->gameObject(), "UnitImage", "", {120, 120}, {-110, 5}, Color::Clear());
-    MakeImage(s, createButton->gameObject(), "CoinIcon", "coin_small", {44, 44}, {-40, -40},
+    MakeLabel(s, createButton->gameObject(), "PriceLabel", "", {160, 80}, {80, 8}, 52);
+    MakeImage(s, createButton->gameObject(), "UnitImage", "", {96, 96}, {-102, 8}, Color::Clear());
+    MakeImage(s, createButton->gameObject(), "CoinIcon", "coin_small", {48, 48}, {-24, 8},
               Color::Rgb(240, 190, 40));
 
     GameObject* managers = roots.managers;

@@ -5,6 +5,7 @@
 #include "board/Merger.h"
 #include "board/Tile.h"
 #include "board/UnitCloneScript.h"
+#include "board/UnitManager.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
 #include "defence/UnitsFieldCombat.h"
@@ -316,8 +317,10 @@ void DragDrop::FindTwoSameItames() {
     if (SpawnHand) return;
     SpawnHand = true;
     const auto& units = UnitSpawner::Instance->UnitsExist;
+    // Only a pair that merges is worth a hint: two of the last level would only trade places.
     auto usable = [](const UnitScript* u) {
-        return u && !u->IamOnCombatTile && u->UnitSpawnerScript && u->Tile && !u->gameObject()->IsDestroyed();
+        return u && !u->IamOnCombatTile && u->UnitSpawnerScript && u->Tile &&
+               !u->gameObject()->IsDestroyed() && UnitManager::Instance->CanMerge(u->UnitType);
     };
     for (size_t i = 0; i < units.size(); ++i) {
         const UnitScript* a = units[i].get();

@@ -55,14 +55,24 @@ void Merger::Merge(UnitScript* first, UnitScript* second) {
         return;
     }
     Ref<UnitScript> a = first, b = second;
+    MergesInFlight.push_back({a, b, second->Tile, next});
     scene()
         .tweens.Move(first->gameObject(), second->gameObject()->position(), MoveSeconds)
         .OnComplete([this, a, b, next] { Arrived(a, b, next); })
         .SetOwner(this);
 }
 
+bool Merger::IsMerging(const UnitScript* unit) const {
+    for (const InFlight& m : MergesInFlight)
+        if (m.first.get() == unit || m.second.get() == unit) return true;
+    return false;
+}
+
 void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* next) {
     if (!first || !second) {
+        // Called off: whichever unit is left is saved as itself again.
+        std::erase_if(MergesInFlight,
+                      [&](const InFlight& m) { return m.first == first && m.second == second; });
         _unit = nullptr;
         DragDrop::ObjectIsMoving = false;
         return;
@@ -105,6 +115,9 @@ void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
         }
     }
     if (first) scene().Destroy(first->gameObject());
+    // The merged unit is on the board's list now (or the merge made nothing): the saver writes
+    // what is there.
+    std::erase_if(MergesInFlight, [&](const InFlight& m) { return m.first == first && m.target == target; });
     if (made) Experience::instance->Increase(_unitManager->GetIndexFromList(made->UnitType));
     _unit = nullptr;
     DragDrop::ObjectIsMoving = false;

@@ -8,6 +8,8 @@
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
+#include <vector>
+
 namespace mf {
 class Tile;
 class TileManager;
@@ -24,6 +26,18 @@ class Merger : public Component {
     const Published<UnitManager>& _unitManager;
     Ref<UnitScript> _unit; // the first of a pair, waiting for its partner
     float SpeedAnimation = 0.1f;
+
+    // A merge from its start until the merged unit is made. The board's saver writes the merged
+    // unit in place of the two, so a save at any moment of the animation holds either both units
+    // (before it) or the merged one, never one of the two alone.
+    struct InFlight {
+        Ref<UnitScript> first;
+        Ref<UnitScript> second;
+        Ref<mf::Tile> target;
+        const mf::Unit* next = nullptr;
+    };
+    std::vector<InFlight> MergesInFlight;
+    bool IsMerging(const UnitScript* unit) const;
 
     // Collects the pair: the first call stores the unit, the second acts on both.
     void Merge(UnitScript* unit);

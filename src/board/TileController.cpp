@@ -6,8 +6,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
+
+#include <limits>
 
 namespace mf {
 void TileController::Awake() {
@@ -33,10 +36,12 @@ void TileController::FindAllTiles() {
 }
 
 void TileController::FindAvailableTiles(int32_t& number) {
-    const int32_t stored =
-        Services::save ? Services::save->LoadInt(Statics::NumberOfAvailableTiles).ValueOr(0) : 0;
+    // A damaged store cannot open more tiles than the board has; fewer than the minimum is what
+    // a new player's store says, and opens the minimum.
+    const int32_t stored = SaveReader("the open tiles")
+                               .Int(Statics::NumberOfAvailableTiles, 0, std::numeric_limits<int32_t>::min(),
+                                    int32_t(Tiles.size()), SaveReader::OutOfRange::Clamp);
     number = AvailableTilesFromStored(stored);
-    // A damaged store cannot open more tiles than the board has.
     if (number > int32_t(Tiles.size())) number = int32_t(Tiles.size());
 }
 

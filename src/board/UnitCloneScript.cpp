@@ -88,7 +88,7 @@ void UnitCloneScript::Recall(float time) {
     });
 }
 
-void UnitCloneScript::FinishRecall(Ref<GameObject> window) {
+void UnitCloneScript::FinishRecall(const Ref<GameObject>& window) {
     if (GameObject* w = window.get()) {
         if (GameObject* picture = w->child(0)) picture->SetActive(true);
     }

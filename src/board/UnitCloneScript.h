@@ -35,7 +35,7 @@ class UnitCloneScript : public Component {
     Routine ShootingBar();
     Routine RecallWhenInWindow(float time);
     void Recall(float time);
-    void FinishRecall(Ref<GameObject> window);
+    void FinishRecall(const Ref<GameObject>& window);
     bool _recalling = false;
 };
 } // namespace mf

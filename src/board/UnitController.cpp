@@ -1,9 +1,11 @@
 #include "board/UnitController.h"
 
+#include "board/UnitType.h"
 #include "platform/Services.h"
 #include "platform/core/Random.h"
 #include "platform/storage/SaveStore.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
@@ -38,8 +40,9 @@ void UnitController::OnDisable() {
 }
 
 void UnitController::Load() {
-    if (Services::save)
-        ReachLevel = Services::save->LoadInt(Statics::UnitControllerReachLevel).ValueOr(ReachLevel);
+    // Merges reach the levels First to thirtyFifth and nothing else.
+    ReachLevel =
+        SaveReader("the reached level").Int(Statics::UnitControllerReachLevel, ReachLevel, 1, UnitTypeCount);
 }
 
 void UnitController::Save() {

@@ -9,9 +9,12 @@
 #include "platform/services/Analytics.h"
 #include "platform/storage/SaveStore.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
+
+#include <limits>
 
 namespace mf {
 void UnitManager::Awake() {
@@ -71,6 +74,11 @@ int32_t UnitManager::GetIndexFromList(mf::UnitType unitType) const {
     return PositionOf(unitType) + 1;
 }
 
+bool UnitManager::CanMerge(mf::UnitType unitType) const {
+    const int a = PositionOf(unitType);
+    return a >= 0 && a + 1 < int(Units.size());
+}
+
 const std::string* UnitManager::GetParticleWhenItemShooting(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
     return a < 0 ? nullptr : &Units[size_t(a)].Particles.StartShootingParticle;
@@ -82,11 +90,12 @@ const std::string* UnitManager::GetParticleWhenHitZombie(mf::UnitType unitType) 
 }
 
 void UnitManager::LoadUnitsList() {
-    if (!Services::save) return;
+    // Prices only grow from the catalog's, which are above 0; a damaged one is the catalog's again.
+    SaveReader prices("the unit prices");
     for (size_t i = 0; i < Units.size(); ++i) {
-        auto price =
-            Services::save->LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)));
-        if (price) Units[i].Stats->Price = *price;
+        float& price = Units[i].Stats->Price;
+        price = prices.Float(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)), price,
+                             std::numeric_limits<float>::min(), std::numeric_limits<float>::max());
     }
 }
 

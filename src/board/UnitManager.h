@@ -49,6 +49,8 @@ class UnitManager : public Component {
     // the last level.
     const Unit* GetNextUnit(mf::UnitType unitType);
     int32_t GetIndexFromList(mf::UnitType unitType) const;
+    // Two units of this level melt into one of the next; two of the last level only trade places.
+    bool CanMerge(mf::UnitType unitType) const;
     const std::string* GetParticleWhenItemShooting(mf::UnitType unitType) const;
     const std::string* GetParticleWhenHitZombie(mf::UnitType unitType) const;
     void LoadUnitsList();

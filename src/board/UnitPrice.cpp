@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
@@ -34,9 +35,9 @@ void UnitPrice::OnDisable() {
 }
 
 void UnitPrice::Load() {
-    if (Services::save)
-        DiscountPrecentage =
-            Services::save->LoadFloat(Statics::UnitPriceDiscountPrecentage).ValueOr(DiscountPrecentage);
+    // A percentage off: above 100 a purchase would pay the player.
+    DiscountPrecentage = SaveReader("the unit discount")
+                             .Float(Statics::UnitPriceDiscountPrecentage, DiscountPrecentage, 0.0f, 100.0f);
 }
 
 void UnitPrice::Save() {

@@ -2,6 +2,7 @@
 
 #include "board/BoxProperty.h"
 #include "board/BufferUnits.h"
+#include "board/Merger.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileManager.h"
@@ -20,12 +21,18 @@
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace mf {
 namespace {
@@ -45,10 +52,8 @@ void UnitSpawner::Awake() {
 void UnitSpawner::Start() {
     LoadExistingItems();
     PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-    if (TutorialFinished()) {
-        SetButton();
-        StartSpawning();
-    }
+    // The buy button and the free boxes wait for the tutorial's hand-over to play, which starts
+    // both: the tutorial's own flag is loaded at its start, after this one.
 }
 
 void UnitSpawner::OnDisable() {
@@ -150,13 +155,16 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, boo
         return;
     }
     if (!un.ObjectToSpawn) return;
+    // Every purchase is saved at once: what the player paid for is never lost to a kill.
     if (ADS) {
         CreateBox(tile, *un.ObjectToSpawn);
+        SaveBeat::Instance->Beat("purchase");
         return;
     }
     if (diamonds) {
         if (!Diamonds::Instance->CheckDiamonds(price)) return;
         CreateBox(tile, *un.ObjectToSpawn);
+        SaveBeat::Instance->Beat("purchase");
         return;
     }
     const float cost = UnitPrice::CostOf(un.Stats->Price);
@@ -172,6 +180,7 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, boo
         MakeUnitAt(tile, *un.ObjectToSpawn);
     UnitPrice::IncreasePriceOfItem(un.Stats->Price);
     SetButton();
+    SaveBeat::Instance->Beat("purchase");
 }
 
 const Unit* UnitSpawner::RecomendedUnit() const {
@@ -247,44 +256,74 @@ void UnitSpawner::Save() {
 void UnitSpawner::SaveExistingItems() {
     if (!SceneController::SavingIsOn() || !TutorialFinished()) return;
     SaveStore& store = *Services::save;
-    std::vector<UnitScript*> units;
-    for (auto& ref : UnitsExist)
-        if (UnitScript* u = ref.get(); u && !u->gameObject()->IsDestroyed()) units.push_back(u);
-    store.SaveInt(Statics::UnitSpawnerUnitsCount, int32_t(units.size()));
-    for (size_t n = 0; n < units.size(); ++n) {
-        const UnitScript* u = units[n];
+    struct Entry {
+        mf::UnitType type;
+        int32_t tile;
+        const GameObject* window;
+    };
+    std::vector<Entry> entries;
+    // A merge under way is saved as its outcome, whatever moment of its animation this is: its
+    // second unit goes before the merged one is made, and a save between must not lose either.
+    const Merger* merger = Merger::Instance.get();
+    for (auto& ref : UnitsExist) {
+        const UnitScript* u = ref.get();
+        if (!u || u->gameObject()->IsDestroyed() || (merger && merger->IsMerging(u))) continue;
+        entries.push_back({u->UnitType, u->Tile ? u->Tile->GetTileIndex() : -1, u->IamOnCombatTile.get()});
+    }
+    if (merger)
+        for (const Merger::InFlight& m : merger->MergesInFlight)
+            if (m.target && m.next && m.next->ObjectToSpawn)
+                entries.push_back({m.next->UnitType, m.target->GetTileIndex(), nullptr});
+    store.SaveInt(Statics::UnitSpawnerUnitsCount, int32_t(entries.size()));
+    for (size_t n = 0; n < entries.size(); ++n) {
+        const Entry& e = entries[n];
         const auto i = int32_t(n);
         store.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i),
-                         std::string(UnitTypeName(u->UnitType)));
-        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i),
-                      u->Tile ? u->Tile->GetTileIndex() : -1);
-        const GameObject* window = u->IamOnCombatTile.get();
-        store.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), window != nullptr);
+                         std::string(UnitTypeName(e.type)));
+        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), e.tile);
+        store.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), e.window != nullptr);
         store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i),
-                      window ? window->SiblingIndex() : 0);
+                      e.window ? e.window->SiblingIndex() : 0);
     }
 }
 
 void UnitSpawner::LoadExistingItems() {
     if (!Services::save) return;
-    const SaveStore& store = *Services::save;
-    const int32_t count = store.LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0);
+    // Only a damaged store holds a bad entry: that unit is left out, the rest come back, and the
+    // family's damage is one log line. The saver writes one entry per unit and a unit per tile, so
+    // a count above the board's tiles is damaged too, and no more entries than tiles are read.
+    SaveReader board("the board's units", "each damaged unit left out");
+    const int32_t tiles = int32_t(TileController::Instance->Tiles.size());
+    const int32_t count =
+        board.Int(Statics::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
     for (int32_t i = 0; i < count; ++i) {
-        // Only a damaged store holds a bad entry: that one unit is left out, the rest come back.
-        const auto name = store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i));
-        const auto type = name ? ParseUnitType(*name) : std::nullopt;
+        // One account per entry: a wrong type is noted by the reader, anything else here.
+        const size_t before = board.damagedCount();
+        auto noted = [&] { return board.damagedCount() > before; };
+        const std::string name = board.String(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), "");
+        const auto type = ParseUnitType(name);
+        if (noted()) continue;
         if (!type || *type == mf::UnitType::None) {
-            LogWarning("board unit {}: no such unit type '{}', left out", i, name ? *name : std::string());
+            board.Damaged(fmt::format("board unit {}: no such unit type '{}'", i, name));
             continue;
         }
-        const auto tileIndex = store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i));
-        if (!tileIndex) {
-            LogWarning("board unit {}: no tile index, left out", i);
+        const std::string tileKey = Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i);
+        const int32_t tileIndex =
+            board.Int(tileKey, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        if (noted()) continue;
+        if (!board.Has(tileKey)) {
+            board.Damaged(fmt::format("board unit {}: no tile index", i));
             continue;
         }
-        if (!store.KeyExists(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i))) continue;
-        if (!SpawnExistingItem(*type, *tileIndex))
-            LogWarning("board unit {}: tile {} is not a free open tile, left out", i, *tileIndex);
+        const std::string flagKey = Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i);
+        board.Bool(flagKey, false);
+        if (noted()) continue;
+        if (!board.Has(flagKey)) {
+            board.Damaged(fmt::format("board unit {}: no house flag", i));
+            continue;
+        }
+        if (!SpawnExistingItem(*type, tileIndex))
+            board.Damaged(fmt::format("board unit {}: tile {} is not a free open tile", i, tileIndex));
     }
 }
 } // namespace mf

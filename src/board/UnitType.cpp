@@ -5,12 +5,12 @@
 namespace mf {
 namespace {
 constexpr std::array<std::string_view, UnitTypeCount + 1> Names = {
-    "None",         "First",        "Second",        "Third",        "Fourth",       "Fifth",
-    "Sixth",        "Seventh",      "Eighth",        "Ninth",        "Tenth",        "Eleventh",
-    "Twelfth",      "Thirteenth",   "Fourteenth",    "Fifteenth",    "Sixteenth",    "Seventeenth",
-    "Eighteenth",   "Nineteenth",   "Twentieth",     "twentyFirst",  "twentySecond", "twentyThird",
-    "twentyFourth", "twentyFifth",  "twentySixth",   "twentySeventh", "twentyEighth", "twentyNineth",
-    "thirty",       "thirtyFirst",  "thirtySecond",  "thirtyThird",  "thirtyFourth", "thirtyFifth",
+    "None",         "First",       "Second",       "Third",         "Fourth",       "Fifth",
+    "Sixth",        "Seventh",     "Eighth",       "Ninth",         "Tenth",        "Eleventh",
+    "Twelfth",      "Thirteenth",  "Fourteenth",   "Fifteenth",     "Sixteenth",    "Seventeenth",
+    "Eighteenth",   "Nineteenth",  "Twentieth",    "twentyFirst",   "twentySecond", "twentyThird",
+    "twentyFourth", "twentyFifth", "twentySixth",  "twentySeventh", "twentyEighth", "twentyNineth",
+    "thirty",       "thirtyFirst", "thirtySecond", "thirtyThird",   "thirtyFourth", "thirtyFifth",
 };
 } // namespace
 

@@ -9,8 +9,9 @@ class ParticleSystem;
 
 class BombScript : public Component {
   public:
-    // Meets the floor and live zombies, but neither projectiles nor the fallen.
-    static constexpr int Layer = 12;
+    // Falls through zombies, projectiles and the fallen onto the floor: the layer the scene
+    // controller keeps apart from all of them.
+    static constexpr int Layer = 14;
     Ref<ParticleSystem> ParticleExplosion;
     float radius = 2.0f;
 

@@ -6,28 +6,44 @@
 #include "defence/CombatController.h"
 #include "defence/CombatTile.h"
 #include "defence/FindUnitsForShooting.h"
+#include "defence/HealthBar.h"
+#include "defence/SOS_Call.h"
 #include "defence/ShooterAppearance.h"
 #include "defence/ShootingProperty.h"
+#include "defence/ShowDamageText.h"
 #include "defence/Spawner.h"
 #include "defence/TypeUnit.h"
 #include "defence/TypeUnitsForShooting.h"
 #include "defence/UnitsFieldCombat.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieScript.h"
+#include "platform/Log.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HurtFlash.h"
+#include "platform/anim/RagdollLauncher.h"
+#include "platform/anim/Skeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/Paths.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/Widgets.h"
 #include "state/SceneController.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -35,13 +51,154 @@ namespace mf {
 namespace {
 constexpr float kWorldHalfHeight = 9.6f;
 
-// The street: its picture, the zombies' parent and where they come from, and the zombie spawner.
-void BuildStreet(Scene& s, const SceneRoots& roots) {
+// The street's ground line, world units: the road a little below the kerb, where zombies walk.
+constexpr float kWalkLineY = 1.7f;
+// The floor the ragdolls and the projectiles land on lies just under the lowest feet (wave
+// zombies walk up to 0.1 below the line).
+constexpr float kFloorTop = kWalkLineY - 0.12f;
+// The zombies come in from beyond the right edge of the screen (their parent's x 540).
+constexpr float kSpawnX = 620.0f;
+constexpr int kDamageTexts = 24;
+constexpr int kHealthBarWidth = 100, kHealthBarHeight = 18;
+
+// What a zombie of this rig takes up in its own units, at the first pose of its walk.
+Rect Outline(const Skeleton& sk) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (size_t i = 0; i < sk.bones().size(); ++i) {
+        const Rect r = sk.BoneRect(i);
+        if (r.w <= 0 || r.h <= 0) continue;
+        const GameObject* bone = sk.bones()[i];
+        const float a = bone->localRotation * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
+        for (Vec2 p :
+             {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+            const Vec2 q = bone->localPosition + Vec2{p.x * c - p.y * sn, p.x * sn + p.y * c};
+            x0 = any ? std::min(x0, q.x) : q.x;
+            x1 = any ? std::max(x1, q.x) : q.x;
+            y0 = any ? std::min(y0, q.y) : q.y;
+            y1 = any ? std::max(y1, q.y) : q.y;
+            any = true;
+        }
+    }
+    return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{-0.4f, 0, 0.8f, 2.6f};
+}
+
+// One zombie of the "Zombies" folder. The root carries the script, the skeleton (walk, renderer
+// and ragdoll), a kinematic body and the "Zombie" collider; child 0 holds the bones, child 1 is
+// the health bar, a small canvas of its own so its fill can be cut like the UI's.
+Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<const SkeletonRig>& rig,
+                           float scale) {
+    return Template{
+        z.name, [z, rig, scale](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject(z.name, parent);
+            root->tag = "Zombie";
+            root->layer = DefenceSceneBuilder::ZombieLayer;
+            root->localScale = {scale, scale};
+            auto* script = root->AddComponent<ZombieScript>();
+            script->property.Price = z.Price;
+            script->property.Health = z.Health;
+            script->property.Speed = z.Speed;
+            auto* sk = root->AddComponent<Skeleton>();
+            if (rig) sk->Build(*rig);
+            sk->SetSorting(SortingLayers::Id("Zombies"), 0);
+            sk->SetAnimation("walk", true);
+            // The legs keep pace with the feet: the walk cycle was drawn for 0.45.
+            sk->timeScale = std::clamp(z.Speed / 0.45f, 0.6f, 1.6f);
+            root->AddComponent<Rigidbody2D>(BodyType::Kinematic);
+            // The body without the arms that swing out: what a projectile should hit.
+            const Rect outline = Outline(*sk);
+            const float w = std::min(outline.w * 0.6f, 0.9f);
+            root->AddComponent<BoxCollider2D>(Vec2{w, outline.y + outline.h},
+                                              Vec2{0.0f, (outline.y + outline.h) / 2.0f});
+            root->AddComponent<HurtFlash>();
+            auto* launcher = root->AddComponent<RagdollLauncher>();
+            launcher->launchVelocity = {3.0f, 7.0f};
+            launcher->spin = 240.0f;
+
+            GameObject* bar = s.CreateObject("HealthBar", root);
+            bar->localPosition = {0.0f, outline.y + outline.h + 0.18f};
+            bar->localScale = {0.01f / scale, 0.01f / scale}; // a canvas pixel is a screen pixel
+            bar->AddComponent<RectTransform>(Vec2{float(kHealthBarWidth), float(kHealthBarHeight)});
+            bar->AddComponent<Canvas>()->sortingOrder = -1; // under the main screen's UI
+            bar->AddComponent<HealthBar>();
+            GameObject* back =
+                MakeImage(s, bar, "Bar", "health_back", {float(kHealthBarWidth), float(kHealthBarHeight)},
+                          {0, 0}, Color::Rgb(30, 20, 34));
+            back->GetComponent<Image>()->raycastTarget = false;
+            GameObject* fill = MakeImage(s, back, "Fill", "health_fill",
+                                         {float(kHealthBarWidth - 8), float(kHealthBarHeight - 8)}, {0, 0},
+                                         Color::Rgb(220, 60, 50));
+            fill->GetComponent<Image>()->raycastTarget = false;
+            back->SetActive(false);
+            return root;
+        }};
+}
+
+// The zombies' rigs from the built art, read once for all the templates.
+std::vector<std::shared_ptr<const SkeletonRig>> LoadRigs(const std::vector<ZombieTemplateData>& templates) {
+    const std::string path = AssetDir() + "/atlas/rig.json";
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::shared_ptr<const SkeletonRig>> rigs;
+    for (const ZombieTemplateData& z : templates) {
+        auto rig = std::make_shared<SkeletonRig>();
+        std::string error;
+        if (!in || !SkeletonRig::Parse(text.str(), z.name, *rig, &error)) {
+            LogError("zombie '{}' has no rig in {}: {}", z.name, path,
+                     in ? error : "the file cannot be read");
+            rig.reset();
+        }
+        rigs.push_back(std::move(rig));
+    }
+    return rigs;
+}
+
+// The street: its picture, the zombies' parent, where they come from and what they fall on, the
+// zombie templates, the floating texts, and the zombie spawner.
+void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     GameObject* street = s.CreateObject("Street", roots.world);
     street->AddComponent<SpriteRenderer>("background_street", SortingLayers::Id("Background"), 0)
         ->drawSize = {1080, 960};
     street->localPosition = {0, kWorldHalfHeight / 2};
-    s.CreateObject("Spawner", roots.managers)->AddComponent<Spawner>();
+
+    // Scaled 0.01 round the world's origin: its local units are logical pixels from the centre
+    // of the screen, so x -540 is the screen's left edge (the house line) and 540 its right.
+    GameObject* zombies = s.CreateObject("ParentForHealthBar", roots.world);
+    zombies->localScale = {0.01f, 0.01f};
+    GameObject* spawnPoint = s.CreateObject("ObjectForGettingPosition", zombies);
+    spawnPoint->localPosition = {kSpawnX, kWalkLineY * 100.0f};
+    // Child 1: the zombies' draw order counts from the walk line.
+    s.CreateObject("ObjectForSortingLayerZombies", zombies)->localPosition = {0.0f, kWalkLineY * 100.0f};
+
+    GameObject* floor = s.CreateObject("Floor", roots.world);
+    floor->tag = "Floor";
+    floor->layer = DefenceSceneBuilder::FloorLayer;
+    floor->localPosition = {0.0f, kFloorTop - 0.25f};
+    // Wider than the screen: a bomb dropped over the zombies still walking in lands too.
+    floor->AddComponent<BoxCollider2D>(Vec2{26.0f, 0.5f});
+
+    const auto rigs = LoadRigs(data.templates);
+    for (size_t i = 0; i < data.templates.size(); ++i)
+        s.AddResource("Zombies", ZombieTemplateFor(data.templates[i], rigs[i], data.scale));
+
+    // The floating numbers are world texts over everything; their manager holds them.
+    GameObject* texts = s.CreateObject("ShowDamageText", roots.managers);
+    texts->AddComponent<ShowDamageText>();
+    for (int i = 0; i < kDamageTexts; ++i) {
+        GameObject* t = s.CreateObject("DamageText", texts);
+        auto* label = t->AddComponent<Text>("", 46);
+        label->outline = true;
+        t->SetActive(false);
+    }
+
+    auto* spawner = s.CreateObject("Spawner", roots.managers)->AddComponent<Spawner>();
+    spawner->VremeSpawnovanja = data.VremeSpawnovanja;
+    spawner->VremeSpawnovanjaBrojZombija = data.VremeSpawnovanjaBrojZombija;
+    spawner->MinOffset = data.MinOffset;
+    spawner->TemplateValues = data.templates;
+    spawner->ObjectForGettingPosition = spawnPoint;
+    spawner->ParentForHealthBar = zombies;
 }
 
 // Emitters that effects play copies of: a muzzle flash and a hit splash in three sizes.
@@ -110,6 +267,49 @@ Template ProjectileTemplate(const UnitData& u, const ShooterData& family, float 
                     }};
 }
 
+// The blast a bomb leaves where it lands: a few fireballs swelling and fading.
+ParticleSystem* Explosion(Scene& s, GameObject* effects) {
+    if (GameObject* made = effects->FindChild("Explosion")) return made->GetComponent<ParticleSystem>();
+    GameObject* explosion = s.CreateObject("Explosion", effects);
+    auto* boom = explosion->AddComponent<ParticleSystem>();
+    ParticleSettings& p = boom->settings;
+    p.duration = 0.6f;
+    p.sprite = "explosion";
+    p.rate = 0;
+    p.bursts = {{0, 4}};
+    p.lifetimeMin = 0.35f;
+    p.lifetimeMax = 0.6f;
+    p.speedMin = 0.4f;
+    p.speedMax = 1.4f;
+    p.direction = 90;
+    p.spread = 140.0f;
+    p.radius = 0.3f;
+    p.startSize = 0.45f;
+    p.endSize = 1.3f;
+    p.startColor = Color::Rgb(255, 255, 255);
+    p.endColor = Color::Rgb(255, 170, 90, 0);
+    p.sortingLayer = SortingLayers::Id("Front");
+    p.maxParticles = 8;
+    return boom;
+}
+
+// A bomb: it hangs still (kinematic) until it is let go, falls through everything but the floor
+// and blows up on it.
+Template BombTemplate(Scene& s, GameObject* effects, float radius) {
+    Ref<ParticleSystem> boom = Explosion(s, effects);
+    return Template{"Bomb", [boom, radius](Scene& sc, GameObject* parent) {
+                        GameObject* o = sc.CreateObject("Bomb", parent);
+                        o->layer = BombScript::Layer;
+                        o->AddComponent<SpriteRenderer>("bomb", SortingLayers::Id("Front"), 15);
+                        o->AddComponent<Rigidbody2D>(BodyType::Kinematic);
+                        o->AddComponent<CircleCollider2D>(0.3f);
+                        auto* script = o->AddComponent<BombScript>();
+                        script->ParticleExplosion = boom;
+                        script->radius = radius;
+                        return o;
+                    }};
+}
+
 // The house with its windows, the shooters and their projectiles, and the combat field.
 void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, const DefenceData& d,
                 const std::vector<UnitData>& units) {
@@ -173,48 +373,238 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
     s.CreateObject("FindUnitsForShooting", roots.managers)->AddComponent<FindUnitsForShooting>();
 
     // The developer's bomb: it falls on the street and blows up what stands within its radius.
-    GameObject* explosion = s.CreateObject("Explosion", effects);
-    auto* boom = explosion->AddComponent<ParticleSystem>();
-    boom->settings.duration = 0.6f;
-    boom->settings.sprite = "particle_spark";
-    boom->settings.rate = 0;
-    boom->settings.bursts = {{0, 24}};
-    boom->settings.lifetimeMin = 0.3f;
-    boom->settings.lifetimeMax = 0.7f;
-    boom->settings.speedMin = 2.0f;
-    boom->settings.speedMax = 6.0f;
-    boom->settings.spread = 360.0f;
-    boom->settings.startSize = 1.6f;
-    boom->settings.endSize = 0.3f;
-    boom->settings.startColor = Color::Rgb(255, 220, 120);
-    boom->settings.endColor = Color::Rgb(200, 60, 20, 0);
-    boom->settings.sortingLayer = SortingLayers::Id("Front");
-    boom->settings.maxParticles = 30;
-    Ref<ParticleSystem> boomRef = boom;
-    const float radius = d.bombRadius;
+    const Template bomb = BombTemplate(s, effects, d.bombRadius);
     // The scene controller drops it (a developer key); it is made before this builder runs.
     for (GameObject* m : roots.managers->children())
-        if (auto* controller = m->GetComponent<SceneController>())
-            controller->bomb =
-                Template{"Bomb", [boomRef, radius](Scene& sc2, GameObject* parent) {
-                             GameObject* o = sc2.CreateObject("Bomb", parent);
-                             o->layer = BombScript::Layer;
-                             o->AddComponent<SpriteRenderer>("bomb", SortingLayers::Id("Units"), 40);
-                             o->AddComponent<Rigidbody2D>(BodyType::Kinematic);
-                             o->AddComponent<CircleCollider2D>(0.3f);
-                             auto* bomb = o->AddComponent<BombScript>();
-                             bomb->ParticleExplosion = boomRef;
-                             bomb->radius = radius;
-                             return o;
-                         }};
+        if (auto* controller = m->GetComponent<SceneController>()) controller->bomb = bomb;
+}
+// ---- the waves and the call for help ----
+
+// The widget's flip: it turns edge-on, the face changes while it cannot be seen, and it turns
+// back (the wave manager swaps the face at half the clip).
+AnimationClip WaveTimeAnimation() {
+    AnimationClip flip{"WaveTimeAnimation", 0.5f, false};
+    flip.Scale({{0.0f, {1.0f, 1.0f}}, {0.25f, {0.0f, 1.05f}}, {0.5f, {1.0f, 1.0f}}});
+    return flip;
+}
+
+// The timer widget: the face, and the five texts the wave manager writes (children 0 to 4:
+// minutes, seconds, wave level, killed, wave size). A button, so a player or a script can press it.
+GameObject* BuildWaveWidget(Scene& s, GameObject* canvas, WaveManager& waves) {
+    GameObject* widget = MakeImage(s, canvas, "WaveTimeObject", "wave_timer", {340, 160},
+                                   CanvasPoint(745, 350), Color::Rgb(60, 40, 90));
+    widget->AddComponent<Button>();
+    widget->AddComponent<Animator>()->AddState("WaveTimeAnimation", WaveTimeAnimation());
+    MakeLabel(s, widget, "Minutes", "", {90, 70}, {0, -15}, 58);
+    MakeLabel(s, widget, "Seconds", "", {90, 70}, {100, -15}, 58);
+    MakeLabel(s, widget, "WaveLevel", "", {90, 46}, {88, 49}, 40, TextAlign::Left);
+    MakeLabel(s, widget, "Killed", "0", {90, 70}, {0, -15}, 58)->gameObject()->SetActive(false);
+    MakeLabel(s, widget, "WaveSize", "0", {90, 70}, {100, -15}, 58)->gameObject()->SetActive(false);
+    for (GameObject* c : widget->children())
+        if (auto* t = c->GetComponent<Text>()) t->raycastTarget = false;
+    waves.WaveTimeObject = widget;
+    waves.WaveTimeSprite = "wave_timer";
+    waves.CountZombiesSprite = "wave_count";
+    return widget;
+}
+
+// One wave level: a root whose children are the parts, in release order, each hidden until it
+// walks; a part's children are its zombies, copies of the street's templates flagged as wave
+// zombies and scaled as the wave manager scales them when they walk.
+Template WaveTemplate(int level, const WaveTemplateData& wave, float zombieScale) {
+    return Template{"Wave" + std::to_string(level), [level, wave, zombieScale](Scene& s, GameObject* parent) {
+                        GameObject* root = s.CreateObject("Wave" + std::to_string(level), parent);
+                        for (size_t p = 0; p < wave.parts.size(); ++p) {
+                            GameObject* part = s.CreateObject("Part" + std::to_string(p), root);
+                            part->SetActive(false);
+                            for (const WaveGroupData& g : wave.parts[p].groups) {
+                                const Template* t = s.LoadResource("Zombies", g.zombie);
+                                for (int32_t k = 0; t && t->build && k < g.count; ++k) {
+                                    GameObject* z = t->build(s, part);
+                                    if (!z) continue;
+                                    z->name = g.zombie;
+                                    z->localScale = {zombieScale, zombieScale};
+                                    z->localPosition = {g.x + g.spacing * float(k), 0.0f};
+                                    if (auto* script = z->GetComponent<ZombieScript>())
+                                        script->thisIsWaveZombie = true;
+                                }
+                            }
+                        }
+                        return root;
+                    }};
+}
+
+// The banner's words pop in and stay; the wave manager's banners wait out this clip.
+AnimationClip SOSCallText() {
+    AnimationClip clip{"SOSCallText", 2.5f, false};
+    clip.Scale({{0.0f, {0.4f, 0.4f}},
+                {0.2f, {1.15f, 1.15f}},
+                {0.35f, {1.0f, 1.0f}},
+                {1.2f, {1.06f, 1.06f}},
+                {2.0f, {1.0f, 1.0f}}})
+        .Alpha({{0.0f, 0.0f}, {0.15f, 1.0f}});
+    return clip;
+}
+
+AnimationClip SosCallPanel() {
+    AnimationClip clip{"SosCall-Panel", 0.35f, false};
+    clip.Scale({{0.0f, {0.3f, 0.3f}}, {0.22f, {1.08f, 1.08f}}, {0.35f, {1.0f, 1.0f}}});
+    return clip;
+}
+
+// The SOS panel over the street: child 0 holds the ribbon (with the helicopter's silhouette that
+// sweeps behind the words), the banner text and the call panel with its countdown and help button.
+void BuildSOSPanel(Scene& s, GameObject* canvas, SOS_Call& sos) {
+    GameObject* root = s.CreateObject("SOSObject", canvas);
+    root->AddComponent<RectTransform>(Vec2{1080, 1920});
+    GameObject* holder = s.CreateObject("SOS", root);
+    holder->AddComponent<RectTransform>(Vec2{1080, 1920});
+
+    GameObject* ribbon = MakeImage(s, holder, "Banner", "sos_banner", {1080, 150}, CanvasPoint(540, 470),
+                                   Color::Rgb(150, 30, 40, 220));
+    ribbon->GetComponent<Image>()->raycastTarget = false;
+    GameObject* silhouette = MakeImage(s, ribbon, "HelicopterBackground", "helicopter_silhouette", {600, 262},
+                                       {950, 40}, Color::Rgb(30, 18, 48));
+    silhouette->GetComponent<Image>()->raycastTarget = false;
+    silhouette->SetActive(false);
+    ribbon->SetActive(false);
+
+    Text* banner = MakeLabel(s, holder, "SOSCallText", "", {1060, 120}, CanvasPoint(540, 470), 50);
+    banner->raycastTarget = false;
+    banner->gameObject()->AddComponent<Animator>()->AddState("SOSCallText", SOSCallText());
+
+    GameObject* panel = MakeImage(s, holder, "SosCallPanel", "sos_panel", {680, 340}, CanvasPoint(540, 470),
+                                  Color::Rgb(120, 30, 40));
+    panel->GetComponent<Image>()->raycastTarget = false;
+    panel->AddComponent<Animator>()->AddState("SosCall-Panel", SosCallPanel());
+    GameObject* countdown = s.CreateObject("Countdown", panel);
+    countdown->AddComponent<RectTransform>(Vec2{190, 190});
+    countdown->localPosition = {-170, -20};
+    Text* seconds = MakeLabel(s, countdown, "Seconds", "10", {190, 150}, {0, 0}, 110);
+    seconds->raycastTarget = false;
+    Button* help = MakeButton(s, panel, "HelpButton", "button_green", "", {300, 130}, {140, -20},
+                              Color::Rgb(70, 180, 80));
+    MakeLabel(s, help->gameObject(), "Label", "HELP", {200, 60}, {-30, 22}, 54)->raycastTarget = false;
+    MakeLabel(s, help->gameObject(), "Price", std::to_string(SOS_Call::HelpPrice), {70, 56}, {-2, -28}, 46)
+        ->raycastTarget = false;
+    MakeImage(s, help->gameObject(), "Diamond", "diamond_small", {50, 50}, {56, -28},
+              Color::Rgb(80, 200, 240))
+        ->GetComponent<Image>()
+        ->raycastTarget = false;
+    panel->SetActive(false);
+    root->SetActive(false);
+
+    sos.SOSObject = root;
+    sos.HelicopterBackground = silhouette;
+}
+
+// The rotor's blur: the blades seen edge-on, widening and narrowing.
+void Whirl(AnimationClip& clip, float length, const std::string& path, float period) {
+    std::vector<Vec2Key> keys;
+    for (float t = 0.0f; t < length + 1e-4f; t += period / 2.0f)
+        keys.push_back(
+            {t, (int(std::lround(t / (period / 2.0f))) % 2 == 0) ? Vec2{1.0f, 1.0f} : Vec2{0.3f, 1.0f}});
+    clip.Scale(std::move(keys), path);
+}
+
+void Blink(AnimationClip& clip, float length, const std::string& path, float period, float phase) {
+    std::vector<FloatKey> keys;
+    for (float t = 0.0f; t < length + 1e-4f; t += period / 2.0f)
+        keys.push_back({t, (int(std::lround((t + phase) / (period / 2.0f))) % 2 == 0) ? 1.0f : 0.15f});
+    clip.Alpha(std::move(keys), path);
+}
+
+// The rescue helicopter: it flies in from the right, nose first, lets its bombs go one after the
+// other and climbs away to the left. Children 0 to 5 are what it looks like; child 6 holds its bombs.
+Template HelicopterTemplate(const HelicopterData& h, const Template& bomb) {
+    return Template{
+        "Helicopter", [h, bomb](Scene& s, GameObject* parent) {
+            constexpr float scale = 0.8f;
+            const int front = SortingLayers::Id("Front");
+            GameObject* root = s.CreateObject("Helicopter", parent);
+            root->localScale = {scale, scale};
+            auto* body = s.CreateObject("Body", root)->AddComponent<SpriteRenderer>("helicopter", front, 20);
+            body->flipX = true; // the picture faces right; it flies left
+            GameObject* rotor = s.CreateObject("Rotor", root);
+            rotor->localPosition = {-0.7f, 1.02f};
+            rotor->AddComponent<SpriteRenderer>("helicopter_rotor", front, 21);
+            GameObject* tail = s.CreateObject("TailRotor", root);
+            tail->localPosition = {2.02f, 0.22f};
+            tail->localScale = {0.25f, 1.0f};
+            tail->SetRotation(90.0f);
+            tail->AddComponent<SpriteRenderer>("helicopter_rotor", front, 21);
+            GameObject* shadow = s.CreateObject("Shadow", root);
+            shadow->localPosition = {0.0f, -4.4f};
+            shadow->localScale = {7.0f, 1.3f};
+            shadow->AddComponent<SpriteRenderer>("particle_dot", SortingLayers::Id("Background"), 0)->color =
+                Color::Rgb(20, 10, 30, 90);
+            for (const auto& [name, at] : {std::pair{"BeaconTail", Vec2{2.0f, 0.55f}},
+                                           std::pair{"BeaconBelly", Vec2{-0.2f, -0.75f}}}) {
+                GameObject* light = s.CreateObject(name, root);
+                light->localPosition = at;
+                light->localScale = {0.35f, 0.35f};
+                light->AddComponent<SpriteRenderer>("particle_spark", front, 22)->color =
+                    Color::Rgb(255, 70, 60);
+            }
+            GameObject* bay = s.CreateObject("Bombs", root);
+            for (const HelicopterData::Bomb& b : h.bombs)
+                if (GameObject* o = bomb.build(s, bay)) o->localPosition = {b.x / scale, b.y / scale};
+
+            const float length = h.Bombing.back().time;
+            AnimationClip hover{"Hover", 0.24f, true};
+            Whirl(hover, 0.24f, "Rotor", 0.12f);
+            AnimationClip bombing{"Bombing", length, false};
+            std::vector<Vec2Key> path;
+            for (const FlightKey& k : h.Bombing)
+                path.push_back({k.time, {k.x, k.y}});
+            bombing.Position(std::move(path));
+            // Nose down on the run, nose up as it climbs away.
+            bombing.Rotation({{0.0f, 4.0f}, {0.25f, 10.0f}, {length * 0.6f, 8.0f}, {length, -6.0f}});
+            Whirl(bombing, length, "Rotor", 0.12f);
+            Blink(bombing, length, "BeaconTail", 0.5f, 0.0f);
+            Blink(bombing, length, "BeaconBelly", 0.5f, 0.25f);
+            auto* animator = root->AddComponent<Animator>();
+            animator->AddState("Hover", std::move(hover));
+            animator->AddState("Bombing", std::move(bombing));
+            return root;
+        }};
+}
+
+void BuildWaves(Scene& s, const SceneRoots& roots, const WaveData& data, const HelicopterData& helicopter,
+                const ZombieData& zombies, float bombRadius) {
+    auto* waves = s.CreateObject("WaveManager", roots.managers)->AddComponent<WaveManager>();
+    waves->TimeToNextWave = data.TimeToNextWave;
+    waves->TimeCoefficient = data.TimeCoefficient;
+    // The waves walk where the street's zombies walk: the same parent, in logical pixels. Its
+    // rectangle's height / 10 is a walking zombie's scale there (its world scale over the
+    // parent's 0.01).
+    GameObject* street = nullptr;
+    for (GameObject* m : roots.managers->children())
+        if (auto* sp = m->GetComponent<Spawner>()) street = sp->ParentForHealthBar.get();
+    const float zombieScale = zombies.scale / 0.01f;
+    if (street) street->AddComponent<RectTransform>(Vec2{1080.0f, zombieScale * 10.0f});
+    waves->ParentCanvas = street;
+    for (size_t i = 0; i < data.Waves.size(); ++i)
+        waves->Waves.push_back(WaveTemplate(int(i) + 1, data.Waves[i], zombieScale));
+    BuildWaveWidget(s, roots.canvas, *waves);
+
+    auto* sos = s.CreateObject("SOS_Call", roots.managers)->AddComponent<SOS_Call>();
+    BuildSOSPanel(s, roots.canvas, *sos);
+    GameObject* effects = s.FindIncludingInactive("Effects");
+    if (!effects) effects = s.CreateObject("Effects");
+    const Template bomb = BombTemplate(s, effects, bombRadius);
+    if (!helicopter.bombs.empty() && helicopter.Bombing.size() >= 2)
+        sos->HelicopterTemplate = HelicopterTemplate(helicopter, bomb);
 }
 } // namespace
 
 void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartValues& start,
-                                const DefenceData& defence, const std::vector<UnitData>& units) {
-    BuildStreet(s, roots);
+                                const DefenceData& defence, const std::vector<UnitData>& units,
+                                const ZombieData& zombies, const WaveData& waves,
+                                const HelicopterData& helicopter) {
+    BuildStreet(s, roots, zombies);
     BuildHouse(s, roots, start, defence, units);
-    s.CreateObject("WaveManager", roots.managers)->AddComponent<WaveManager>();
+    BuildWaves(s, roots, waves, helicopter, zombies, defence.bombRadius);
 }
 
 void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
@@ -236,12 +626,57 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     const GameObject* drop = s.Find("Combat");
     const Vec2 at = drop ? WorldToScreen(drop->position()) : Vec2{210, 640};
     j["house"] = {{"level", field ? field->_houseNumber : 1}, {"x", at.x}, {"y", at.y}, {"windows", windows}};
-    // The street.
-    j["zombies_live"] = Spawner::Instance ? Spawner::Instance->CountLiveZombies() : 0;
-    // The waves.
+    // The street: every zombie under the zombies' parent, the dying ones too, and any live one
+    // that walks elsewhere.
+    const Spawner* spawner = Spawner::Instance;
+    nlohmann::json zombies = nlohmann::json::array();
+    std::vector<const GameObject*> listed;
+    auto add = [&](const GameObject* z, const GameObject* parent) {
+        const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+        if (!script || std::find(listed.begin(), listed.end(), z) != listed.end()) return;
+        listed.push_back(z);
+        const float x = z->parent() == parent || !parent ? z->localPosition.x
+                                                         : parent->InverseTransformPoint(z->position()).x;
+        zombies.push_back({{"kind", z->name},
+                           {"x", x},
+                           {"health", script->property.Health},
+                           {"wave", script->thisIsWaveZombie},
+                           {"dying", script->EnableRagdollCalled}});
+    };
+    if (spawner) {
+        const GameObject* parent = spawner->ParentForHealthBar.get();
+        if (parent)
+            for (const GameObject* z : parent->children())
+                if (!z->IsDestroyed()) add(z, parent);
+        for (const Ref<GameObject>& z : spawner->ZombiesAlredyExist)
+            add(z.get(), parent);
+    }
+    j["zombies"] = zombies;
+    j["zombies_live"] = spawner ? spawner->CountLiveZombies() : 0;
+    const FightStats stats = spawner ? spawner->stats : FightStats{};
+    j["stats"] = {{"shots", stats.shots},
+                  {"hits", stats.hits},
+                  {"kills", stats.kills},
+                  {"passes", stats.passes},
+                  {"coins_from_kills", stats.coins_from_kills},
+                  {"waves_won", stats.waves_won},
+                  {"waves_lost", stats.waves_lost},
+                  {"sos_calls", stats.sos_calls},
+                  {"bombings", stats.bombings}};
+    // The waves: seconds_left is what the timer shows (and what a save keeps).
     const WaveManager* waves = WaveManager::Instance;
     j["wave"] = {{"level", waves ? waves->_currentWaveLevel : 1},
-                 {"seconds_left", waves ? int(waves->_time) : 60},
-                 {"running", false}};
+                 {"seconds_left", waves ? waves->_time : 0},
+                 {"running", waves && waves->WaveIsRunning()},
+                 {"size", waves ? waves->ZombieCount : 0},
+                 {"killed", waves ? waves->KilledZombieInWave : 0},
+                 {"parts_left", waves ? int(waves->_waveParts.size()) : 0},
+                 {"lost", waves && waves->LostCurrentWave}};
+    // The call for help: active from its banner to the end of its bombing.
+    const SOS_Call* sos = SOS_Call::Instance;
+    j["sos"] = {{"active", sos && !sos->SoSPanelAwailable},
+                {"seconds_left", sos ? sos->SecondsLeft() : 0},
+                {"helicopter", sos && sos->_helicopter},
+                {"bombs_left", sos ? sos->BombsLeft() : 0}};
 }
 } // namespace mf

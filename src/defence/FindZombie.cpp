@@ -7,7 +7,9 @@ namespace mf {
 GameObject* FindZombie::FindZombies() const {
     const auto& zombies = Spawner::Instance->ZombiesAlredyExist;
     if (zombies.empty()) return nullptr;
-    float bound = float(ScreenWidth / 2);
+    // Half the screen in whole pixels, as the street has always counted it.
+    const int half = ScreenWidth / 2;
+    float bound = float(half);
     GameObject* target = nullptr;
     for (const Ref<GameObject>& ref : zombies) {
         GameObject* z = ref.get();

@@ -1,12 +1,27 @@
 #pragma once
-// A zombie's health bar (its child 1): lowered by each hit, shown for a second from the first.
+// The bar over a zombie's head (the zombie's child 1): hidden until a hit, then shown for a second
+// from the first hit of a burst. Its child 0 is the bar, whose child 0 is the fill image.
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
 
 namespace mf {
+class ZombieScript;
+
 class HealthBar : public Component {
   public:
-    float MaxHealthZombie = 1.0f;
+    Ref<ZombieScript> Zombie; // not read
+    // The zombie's health when the bar started: the full bar.
+    float MaxHealthZombie = 0.0f;
+    int32_t ZombieHealth = 0; // not read
 
+    // Lowers the fill by damage / MaxHealthZombie and shows the bar.
     void SetHealthBar(float damage);
+
+    void Start() override;
+
+  private:
+    Routine Show();
 };
 } // namespace mf

@@ -1,8 +1,14 @@
 #include "defence/Spawner.h"
 
 #include "board/UnitController.h"
+#include "defence/ZombieScript.h"
+#include "economy/BufferPrice.h"
+#include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
@@ -10,23 +16,67 @@
 #include "tutorial/TutorialSistem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mf {
+namespace {
+// To the nearest whole number, halves to the even one (2.5 gives 2, 3.5 gives 4).
+int RoundToInt(float v) {
+    return int(std::nearbyint(v));
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
 void Spawner::Awake() {
     Instance.Publish(this);
+    _wait = true;
     ZombiesAlredyExist.clear();
+    AllZombies.clear();
 }
 
 void Spawner::Start() {
+    for (const Template& t : scene().LoadAll("Zombies")) {
+        auto values = std::find_if(TemplateValues.begin(), TemplateValues.end(),
+                                   [&t](const ZombieTemplateData& v) { return v.name == t.name; });
+        if (values == TemplateValues.end()) {
+            LogError("zombie template '{}' has no price: it is left out", t.name);
+            continue;
+        }
+        AllZombies.push_back({t, ZombieProperty{nullptr, values->Price, values->Health, values->Speed}});
+    }
+    std::stable_sort(
+        AllZombies.begin(), AllZombies.end(),
+        [](const ZombieTemplate& a, const ZombieTemplate& b) { return a.values.Price < b.values.Price; });
+    if (AllZombies.empty()) LogError("the resource folder 'Zombies' holds no zombie: the street stays empty");
+    Load();
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
     PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { SaveZombies(); });
+    LoadZombies();
+}
+
+void Spawner::Update() {
+    Spawn();
+}
+
+void Spawner::OnDisable() {
+    // The looting multiplier only: the street zombies are kept at a pause and at the back-key
+    // quit, not at every end of the scene.
+    Save();
 }
 
 float Spawner::QuarnKoeficijent(int reachLevel) {
-    return std::max(1.0f, quarnKoeficijentoriginal - float(reachLevel) / 14.0f);
+    return std::max(quarnKoeficijentoriginal - float(reachLevel) / 14.0f, 1.0f);
 }
 
 float Spawner::QuarnKoeficijent() const {
-    return QuarnKoeficijent(UnitController::ReachLevel);
+    return std::max(quarnKoeficijent, 1.0f);
+}
+
+float Spawner::ZombieValueCoefficient() const {
+    return LootingCoefficient != 0 ? quarnKoeficijent * float(LootingCoefficient) : quarnKoeficijent;
 }
 
 int Spawner::CountLiveZombies() const {
@@ -34,9 +84,196 @@ int Spawner::CountLiveZombies() const {
                              [](const Ref<GameObject>& z) { return bool(z); }));
 }
 
+void Spawner::Spawn() {
+    if (AudioManager* audio = Services::audio; audio && !audio->IsMusicPlaying())
+        audio->PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f);
+    // A zombie destroyed by anything but its own death leaves an empty entry: drop it, so the
+    // count is the street's.
+    std::erase_if(ZombiesAlredyExist, [](const Ref<GameObject>& z) { return !z; });
+
+    if (TutorialSistem::Instance->TutorialSistemIsActive || !SpawnerIsActive) return;
+    const int32_t reachLevel = UnitController::ReachLevel;
+    quarnKoeficijent = QuarnKoeficijent(reachLevel);
+    if (AllZombies.empty()) return;
+
+    const int last = int(AllZombies.size()) - 1;
+    const int r = std::clamp(RoundToInt(float(reachLevel) / 3.0f), 0, last);
+    const float p = float(AllZombies[size_t(r)].values.Price);
+    const float buffer = BufferPrice::Instance->GetBufferMoney();
+    _indexSponovanja = p != 0.0f ? buffer / p : buffer / 100.0f;
+
+    if (!_wait) return;
+    const int n = CountLiveZombies();
+    if (n >= _maxZombies) return;
+    _wait = false;
+    const float interval = std::max(
+        VremeSpawnovanja.Evaluate(_indexSponovanja) - VremeSpawnovanjaBrojZombija.Evaluate(float(n)), 0.3f);
+    StartRoutine(Timeleft(interval, n));
+}
+
+Routine Spawner::Timeleft(float timeResult, int32_t z) {
+    float t = scene().random.Range(timeResult, timeResult + MinOffset.Evaluate(float(z)));
+    // Time stands still while the game is paused or a wave runs. A wait for a condition that
+    // does not hold would still cost a frame, so it is only awaited when it holds: the steps stay
+    // 0.1 s long.
+    while (t > 0.0f) {
+        co_await Wait(0.1f);
+        if (PauseGame::Instance->pause) co_await WaitWhile([] { return PauseGame::Instance->pause; });
+        if (WaveIsCalled) co_await WaitWhile([this] { return WaveIsCalled; });
+        t -= 0.1f;
+    }
+    const ZombieTemplate* zombie = FindCurrentZombie();
+    if (!zombie || !SpawnZombie(*zombie, GetRandomPosition(), 0.0f)) _wait = true;
+}
+
+const ZombieTemplate* Spawner::FindCurrentZombie() {
+    if (AllZombies.empty()) return nullptr;
+    float s = _indexSponovanja / 8.0f;
+    if (s > 3.0f) s = 4.0f;
+    const int last = int(AllZombies.size()) - 1;
+    int k = RoundToInt(float(UnitController::ReachLevel) / 3.0f + float(scene().random.Range(-3, 2)) + s);
+    if (k < 0) k = 1;
+    if (k > last) k = last;
+    BufferPrice* buffer = BufferPrice::Instance;
+    for (int i = k; i >= 1; --i) {
+        const float price = float(AllZombies[size_t(i)].values.Price);
+        if (buffer->GetBufferMoney() > price) {
+            buffer->DecreseBuffer(uint64_t(price));
+            return &AllZombies[size_t(i)];
+        }
+    }
+    return &AllZombies[0];
+}
+
+GameObject* Spawner::MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
+    GameObject* copy = scene().Instantiate(zombie.prefab, Flat(position));
+    if (!copy) return nullptr;
+    ZombiesAlredyExist.emplace_back(copy);
+    if (auto* script = copy->GetComponent<ZombieScript>()) {
+        script->property.zombies = &ZombiesAlredyExist;
+        if (health != 0.0f && health != script->property.Health) script->property.Health = health;
+    }
+    copy->name = zombie.name();
+    copy->SetParent(ParentForHealthBar.get(), true);
+    return copy;
+}
+
+GameObject* Spawner::SpawnZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
+    GameObject* copy = MakeZombie(zombie, position, health);
+    _wait = true;
+    return copy;
+}
+
+GameObject* Spawner::SpawnSavedZombies(const ZombieTemplate& zombie, Vector3 position, float health,
+                                       float AnimationSpeed) {
+    GameObject* copy = MakeZombie(zombie, position, health);
+    if (copy) {
+        if (auto* script = copy->GetComponent<ZombieScript>()) script->timeScaleAnimation = AnimationSpeed;
+        copy->localPosition = Flat(position);
+    }
+    _wait = true;
+    return copy;
+}
+
+Vector3 Spawner::GetRandomPosition() {
+    const Vec2 at = ObjectForGettingPosition ? ObjectForGettingPosition->position() : Vec2{};
+    return {at.x, at.y + scene().random.Range(-0.03f, 0.1f), 0.0f};
+}
+
+Vector3 Spawner::GetPositionForWaveZombie(Vector3 position) {
+    const Vec2 at = ObjectForGettingPosition ? ObjectForGettingPosition->position() : Vec2{};
+    return {position.x, at.y + scene().random.Range(-0.1f, 0.1f), 0.0f};
+}
+
+const ZombieTemplate* Spawner::FindZombieByName(const std::string& name) const {
+    for (const ZombieTemplate& t : AllZombies)
+        if (t.name() == name) return &t;
+    return nullptr;
+}
+
+void Spawner::Load() {
+    if (SaveStore* store = Services::save)
+        LootingCoefficient = store->LoadInt(Statics::SpawnerLootingCoeficient).ValueOr(LootingCoefficient);
+}
+
+void Spawner::Save() {
+    SaveStore* store = Services::save;
+    if (!SceneController::SavingIsOn() || !store) return;
+    store->SaveInt(Statics::SpawnerLootingCoeficient, LootingCoefficient);
+}
+
 void Spawner::SaveZombies() {
-    if (!SceneController::SavingIsOn() || !TutorialSistem::Instance->TutorialSistemIsFinished) return;
-    // No zombie walks the street yet: the family is written empty.
-    Services::save->SaveInt(Statics::SpawnerCountNumberOfZombies, CountLiveZombies());
+    SaveStore* store = Services::save;
+    if (!SceneController::SavingIsOn() || !store || !TutorialSistem::Instance->TutorialSistemIsFinished)
+        return;
+    std::vector<const ZombieScript*> street;
+    for (const Ref<GameObject>& z : ZombiesAlredyExist)
+        if (const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+            script && !script->thisIsWaveZombie)
+            street.push_back(script);
+    SaveMoment moment(*store);
+    store->SaveInt(Statics::SpawnerCountNumberOfZombies, int32_t(street.size()));
+    for (size_t i = 0; i < street.size(); ++i) {
+        const ZombieScript* script = street[i];
+        const GameObject* o = script->gameObject();
+        const int32_t index = int32_t(i);
+        store->SaveString(Statics::IndexedKey(Statics::SpawnerZombieName, index), o->name);
+        store->SaveVector3(Statics::IndexedKey(Statics::SpawnerZombiePosition, index),
+                           {o->localPosition.x, o->localPosition.y, 0.0f});
+        store->SaveFloat(Statics::IndexedKey(Statics::SpawnerZombieHealth, index), script->property.Health);
+        // The speed a continue gives back: while a panel pauses the street the skeleton itself
+        // stands at 0, and a zombie restored with 0 would never walk its legs again.
+        store->SaveFloat(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, index),
+                         script->timeScaleAnimation);
+    }
+    moment.Commit();
+}
+
+void Spawner::LoadZombies() {
+    SaveStore* store = Services::save;
+    if (!store || !store->KeyExists(Statics::SpawnerCountNumberOfZombies)) return;
+    const LoadResult<int32_t> count = store->LoadInt(Statics::SpawnerCountNumberOfZombies);
+    if (count && *count <= 0) {
+        LogInfo("Nema zombija");
+        return;
+    }
+    // The game never keeps more street zombies than the spawner lets live; a count beyond that
+    // (or of the wrong type) is a damaged store: read what the game could have written, say so
+    // once, and go on.
+    bool damaged = !count || *count > _maxZombies;
+    const int32_t n = count ? std::min(*count, _maxZombies) : 0;
+    SaveMoment moment(*store);
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string name =
+            store->LoadString(Statics::IndexedKey(Statics::SpawnerZombieName, i)).ValueOr("");
+        const Vector3 position =
+            store->LoadVector3(Statics::IndexedKey(Statics::SpawnerZombiePosition, i)).ValueOr(Vector3{});
+        const float health =
+            store->LoadFloat(Statics::IndexedKey(Statics::SpawnerZombieHealth, i)).ValueOr(0.0f);
+        float speed =
+            store->LoadFloat(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, i)).ValueOr(0.0f);
+        if (!Finite(position) || !std::isfinite(health) || !std::isfinite(speed)) {
+            damaged = true;
+            continue;
+        }
+        const ZombieTemplate* zombie = FindZombieByName(name);
+        if (!zombie) continue;
+        GameObject* copy = SpawnSavedZombies(*zombie, position, health, speed);
+        // No speed on record: the legs keep the template's pace rather than stopping for good
+        // at the next continue.
+        if (auto* script = copy && speed <= 0.0f ? copy->GetComponent<ZombieScript>() : nullptr)
+            if (const Skeleton* skeleton = copy->GetComponent<Skeleton>())
+                script->timeScaleAnimation = skeleton->timeScale;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        store->DeleteKey(Statics::IndexedKey(Statics::SpawnerZombieName, i));
+        store->DeleteKey(Statics::IndexedKey(Statics::SpawnerZombiePosition, i));
+        store->DeleteKey(Statics::IndexedKey(Statics::SpawnerZombieHealth, i));
+        store->DeleteKey(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, i));
+    }
+    moment.Commit();
+    if (damaged)
+        LogWarning("the saved street zombies are damaged (count {}): at most {} were read",
+                   count ? std::to_string(*count) : std::string("unreadable"), _maxZombies);
 }
 } // namespace mf

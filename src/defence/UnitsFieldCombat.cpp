@@ -102,7 +102,7 @@ bool UnitsFieldCombat::FindSlotForUnit(UnitScript* unit) {
     return true;
 }
 
-void UnitsFieldCombat::InWindow(Ref<UnitScript> unit, Ref<GameObject> window) {
+void UnitsFieldCombat::InWindow(const Ref<UnitScript>& unit, const Ref<GameObject>& window) {
     if (!unit || !window) {
         // The unit went (the house changed under it): the window is free again.
         if (window)

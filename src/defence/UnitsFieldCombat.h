@@ -54,6 +54,6 @@ class UnitsFieldCombat : public Component {
 
   private:
     void ChangeHouse();
-    void InWindow(Ref<UnitScript> unit, Ref<GameObject> window);
+    void InWindow(const Ref<UnitScript>& unit, const Ref<GameObject>& window);
 };
 } // namespace mf

@@ -1,12 +1,357 @@
 #include "defence/WaveManager.h"
 
+#include "defence/SOS_Call.h"
+#include "defence/Spawner.h"
+#include "defence/ZombieScript.h"
+#include "economy/BufferPrice.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "shop/RewardVideoSystem.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+#include "tutorial/TutorialSistem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
 namespace mf {
+namespace {
+constexpr float PartInterval = 7.5f;
+
+Text* TextOf(GameObject* widget, size_t child) {
+    GameObject* o = widget ? widget->child(child) : nullptr;
+    return o ? o->GetComponent<Text>() : nullptr;
+}
+
+void Show(GameObject* widget, size_t child, bool on) {
+    if (GameObject* o = widget ? widget->child(child) : nullptr) o->SetActive(on);
+}
+
+bool Paused() {
+    return PauseGame::Instance->pause;
+}
+} // namespace
+
+const Published<Spawner>& WaveManager::SpawnerSlot() {
+    return Spawner::Instance;
+}
+
 void WaveManager::Awake() {
     Instance.Publish(this);
+    GameObject* widget = WaveTimeObject.get();
+    _minutesTextField = TextOf(widget, 0);
+    _secondsTextField = TextOf(widget, 1);
+    _currentWaveTextField = TextOf(widget, 2);
+    if (widget) {
+        _animator = widget->GetComponent<Animator>();
+        _WaveImage = widget->GetComponent<Image>();
+    }
+    _waveParts.clear();
+    _time = 0;
+    LoadData();
+}
+
+void WaveManager::Start() {
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+}
+
+void WaveManager::Update() {
+    if (scene().input.DevKeyDown(Key::I)) ResetTimeCoefficient();
+}
+
+void WaveManager::OnDisable() {
+    Save();
 }
 
 void WaveManager::FirstWave() {
-    // The countdown itself comes with the waves; for now the timer is marked as started.
-    TimerIsRunning = true;
+    int32_t t = 0;
+    if (_waveWasActive)
+        t = 1; // the interrupted wave comes again at once, from its first part
+    else if (_timeleft != 0)
+        t = _timeleft;
+    else if (_currentWaveLevel <= int32_t(TimeToNextWave.size()))
+        t = TimeToNextWave[size_t(_currentWaveLevel - 1)];
+    else {
+        LogInfo("Nema vise vremena u TimeToNextWave Listi");
+        return;
+    }
+    StartRoutine(StartTimeFirstWave(float(t)));
+}
+
+Routine WaveManager::StartTimeFirstWave(float TimeToNextWave) {
+    ++_timersRunning;
+    // The timers are whole seconds, so the count lands on 0 exactly.
+    _time += int32_t(std::lround(TimeToNextWave));
+    ShowLevel();
+    while (_time > 0) {
+        _time -= 1;
+        ShowTime();
+        co_await Wait(1.0f);
+        // A wait for a condition that does not hold would still cost a frame: only awaited when
+        // it holds, so the seconds stay a second long.
+        if (Paused()) co_await WaitWhile(Paused);
+        TutorialSistem* tutorial = TutorialSistem::Instance;
+        if (tutorial->StartWaveTutorial && _time == 6) tutorial->StartRoutine(tutorial->TutorialBeforeWave());
+    }
+    _time = 0;
+    --_timersRunning;
+    spawner->SpawnerIsActive = false;
+    BufferPrice::Instance->startEarning = false;
+    StartRoutine(StartWave());
+}
+
+Routine WaveManager::StartWave() {
+    Spawner& sp = *spawner;
+    sp.WaveIsCalled = true;
+    LostCurrentWave = false;
+    _alredyCalled = false;
+    ZombieCount = 0;
+    KilledZombieInWave = 0;
+    _waveIsRunning = true;
+    _waveParts.clear();
+    _waveZombies.clear();
+    SOS_Call* sos = SOS_Call::Instance;
+    if (sos->SoSPanelAwailable) sos->StartRoutine(sos->WaveComing());
+
+    const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
+    GameObject* wave = index < Waves.size() ? scene().Instantiate(Waves[index], ParentCanvas.get()) : nullptr;
+    if (!wave) {
+        // The data's checks keep a wave for every timer; a save from a longer list ends here.
+        LogError("no wave of level {}: the wave is given up", _currentWaveLevel);
+        _waveIsRunning = false;
+        sp.WaveIsCalled = false;
+        sp.SpawnerIsActive = true;
+        BufferPrice::Instance->StartEarning();
+        co_return;
+    }
+    _waveCopy = wave;
+    wave->localPosition = {0.0f, 0.0f};
+    wave->localScale = {1.0f, 1.0f};
+    const std::vector<GameObject*> parts = wave->children();
+    if (ScreenWidth > ReferenceScreenWidth) {
+        // A wider screen shows more street on the right: the parts start further out.
+        // Whole pixels, as the street has always counted them.
+        const int w = ScreenWidth;
+        const int x = (w - w / 2) / 2;
+        for (GameObject* part : parts)
+            part->localPosition = {float(x), 0.0f};
+    }
+    for (GameObject* part : parts) {
+        ZombieCount += int32_t(part->children().size());
+        for (GameObject* z : part->children())
+            _waveZombies.emplace_back(z);
+        _waveParts.emplace_back(part);
+    }
+    StartRoutine(ChangeSpriteWaveTime());
+    const size_t total = parts.size();
+    size_t released = 0;
+    if (total > 0) {
+        parts[0]->SetActive(true);
+        AddZombiesInListsForShooting(parts[0]);
+        ++released;
+    }
+    while (released < total) {
+        co_await Wait(PartInterval);
+        if (Paused()) co_await WaitWhile(Paused);
+        if (_stopWave) {
+            _stopWave = false;
+            sp.WaveIsCalled = false;
+            co_return;
+        }
+        GameObject* next = _waveParts.empty() ? nullptr : _waveParts.front().get();
+        if (next) {
+            next->SetActive(true);
+            AddZombiesInListsForShooting(next);
+        }
+        ++released;
+    }
+    if (KilledZombieInWave != ZombieCount && !LostCurrentWave)
+        co_await WaitWhile([this] { return KilledZombieInWave != ZombieCount && !LostCurrentWave; });
+    if (LostCurrentWave) {
+        _stopWave = false;
+        sp.WaveIsCalled = false;
+        co_return;
+    }
+
+    // Won.
+    _waveIsRunning = false;
+    _waveZombies.clear();
+    sp.SpawnerIsActive = true;
+    ++_currentWaveLevel;
+    ++sp.stats.waves_won;
+    if (AudioManager* audio = Services::audio) audio->PlaySFX("Victory");
+    // A won wave lets a due ad break show.
+    RewardVideoSystem::Instance->StartVideo();
+    TutorialSistem* tutorial = TutorialSistem::Instance;
+    if (tutorial->StartWaveTutorial) {
+        tutorial->StartRoutine(tutorial->TutorialAfterWave());
+        if (tutorial->NarratorIsActive)
+            co_await WaitWhile([] { return TutorialSistem::Instance->NarratorIsActive; });
+    }
+    StartRoutine(ChangeSpriteWaveTime());
+    sos->StartRoutine(sos->WaveDefeated());
+    CurrentTimeCoefficient = 0.0f;
+    if (int32_t(TimeToNextWave.size()) < _currentWaveLevel)
+        LogInfo("Nema vise vremena u TimeToNextWave Listi");
+    else
+        StartRoutine(
+            StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[size_t(_currentWaveLevel - 1)]))));
+    BufferPrice::Instance->StartEarning();
+    sp.WaveIsCalled = false;
+}
+
+void WaveManager::StopWave() {
+    // Only a wave under way can be lost: a stray signal after its end (a wave zombie that
+    // outlived its wave) must not start a second timer.
+    if (!_waveIsRunning || _alredyCalled) return;
+    _alredyCalled = true;
+    _waveIsRunning = false;
+    LostCurrentWave = true;
+    _stopWave = true;
+    StartRoutine(ChangeSpriteWaveTime());
+    spawner->SpawnerIsActive = true;
+    KilledZombieInWave = 0;
+    ++spawner->stats.waves_lost;
+    const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
+    if (index < TimeToNextWave.size())
+        StartRoutine(StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[index]))));
+    else
+        LogInfo("Nema vise vremena u TimeToNextWave Listi");
+    BufferPrice::Instance->StartEarning();
+    // The parts still waiting go; the zombies already out keep walking.
+    if (!_waveParts.empty())
+        if (GameObject* wave = _waveCopy.get()) scene().Destroy(wave);
+    _waveParts.clear();
+    _waveZombies.clear();
+}
+
+void WaveManager::KiledZombie() {
+    if (!_waveIsRunning) return;
+    // Only this wave's own zombies count: one left over from a lost wave dying now does not bring
+    // the win closer while this wave's zombies still walk.
+    KilledZombieInWave = CountDeadOfThisWave();
+    GameObject* killed = WaveTimeObject ? WaveTimeObject->child(3) : nullptr;
+    if (killed && killed->activeSelf())
+        if (auto* text = killed->GetComponent<Text>()) text->text = std::to_string(KilledZombieInWave);
+}
+
+int32_t WaveManager::CountDeadOfThisWave() const {
+    int32_t dead = 0;
+    for (const Ref<GameObject>& z : _waveZombies) {
+        const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+        // Gone without passing (passing loses the wave) means it died and was cleared away.
+        if (!script || script->EnableRagdollCalled) ++dead;
+    }
+    return dead;
+}
+
+int32_t WaveManager::GetTimeForNextWave(int32_t time) {
+    if (TimeCoefficient.empty()) return time;
+    if (CurrentTimeCoefficient == 0.0f) {
+        CurrentTimeCoefficient = TimeCoefficient[0];
+    } else {
+        auto it = std::find(TimeCoefficient.begin(), TimeCoefficient.end(), CurrentTimeCoefficient);
+        if (it != TimeCoefficient.end() && it + 1 != TimeCoefficient.end())
+            CurrentTimeCoefficient = *(it + 1);
+    }
+    LogInfo("TimeCoefficient {}", CurrentTimeCoefficient);
+    return int32_t(CurrentTimeCoefficient * float(time));
+}
+
+void WaveManager::AddZombiesInListsForShooting(GameObject* part) {
+    Spawner& sp = *spawner;
+    const std::vector<GameObject*> zombies = part->children();
+    for (GameObject* z : zombies)
+        sp.ZombiesAlredyExist.emplace_back(z);
+    std::erase_if(_waveParts, [part](const Ref<GameObject>& p) { return p.get() == part; });
+    GameObject* canvas = ParentCanvas.get();
+    const RectTransform* rect = canvas ? canvas->GetComponent<RectTransform>() : nullptr;
+    const float s = rect ? rect->size.y / 10.0f : 1.0f;
+    for (GameObject* z : zombies) {
+        z->SetParent(canvas, true);
+        z->localScale = {s, s};
+        const Vec2 at = z->position();
+        const Vector3 walk = sp.GetPositionForWaveZombie({at.x, at.y, 0.0f});
+        z->SetPosition({walk.x, walk.y});
+    }
+    GameObject* wave = part->parent();
+    if (wave && wave->children().size() <= 1) scene().Destroy(wave, 1.0f);
+    scene().Destroy(part);
+}
+
+Routine WaveManager::ChangeSpriteWaveTime() {
+    GameObject* widget = WaveTimeObject.get();
+    Animator* animator = _animator.get();
+    if (animator) {
+        animator->Play("WaveTimeAnimation");
+        const std::vector<float> lengths = animator->GetClipLengths();
+        if (!lengths.empty()) co_await Wait(lengths[0] / 2.0f);
+    }
+    Image* face = _WaveImage.get();
+    if (!face) co_return;
+    if (face->sprite == WaveTimeSprite) {
+        face->sprite = CountZombiesSprite;
+        for (size_t i = 0; i < 3; ++i)
+            Show(widget, i, false);
+        Show(widget, 3, true);
+        Show(widget, 4, true);
+        if (Text* killed = TextOf(widget, 3)) killed->text = std::to_string(KilledZombieInWave);
+        if (Text* size = TextOf(widget, 4)) size->text = std::to_string(ZombieCount);
+    } else {
+        ShowLevel();
+        face->sprite = WaveTimeSprite;
+        for (size_t i = 0; i < 3; ++i)
+            Show(widget, i, true);
+        Show(widget, 3, false);
+        Show(widget, 4, false);
+    }
+}
+
+void WaveManager::ShowTime() {
+    // Without leading zeros: one minute five reads 1 and 5.
+    if (Text* m = _minutesTextField.get()) m->text = std::to_string(_time / 60);
+    if (Text* sec = _secondsTextField.get()) sec->text = std::to_string(_time % 60);
+}
+
+void WaveManager::ShowLevel() {
+    if (Text* level = _currentWaveTextField.get()) level->text = std::to_string(_currentWaveLevel);
+}
+
+void WaveManager::LoadData() {
+    SaveStore* store = Services::save;
+    if (!store) return;
+    if (store->KeyExists(Statics::WaveManagerCurrentLevel))
+        _currentWaveLevel = std::max(store->LoadInt(Statics::WaveManagerCurrentLevel).ValueOr(1), 1);
+    if (store->KeyExists(Statics::WaveManagerCurrentTime)) {
+        const std::string text = store->LoadString(Statics::WaveManagerCurrentTime).ValueOr("0");
+        int32_t seconds = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (error == std::errc() && end == text.data() + text.size() && seconds >= 0)
+            _timeleft = seconds;
+        else
+            LogWarning("the saved wave timer '{}' is not a number of seconds: the level's timer runs", text);
+    }
+    if (store->KeyExists(Statics::WaveManagerWaweWasActive))
+        _waveWasActive = store->LoadBool(Statics::WaveManagerWaweWasActive).ValueOr(false);
+}
+
+void WaveManager::Save() {
+    SaveStore* store = Services::save;
+    if (!SceneController::SavingIsOn() || !store) return;
+    store->SaveInt(Statics::WaveManagerCurrentLevel, _currentWaveLevel);
+    store->SaveString(Statics::WaveManagerCurrentTime, std::to_string(_time));
+    // A wave that is already lost (its routine not yet ended) or already won is not running: the
+    // next start must not send it again at once.
+    const Spawner* sp = spawner.get();
+    store->SaveBool(Statics::WaveManagerWaweWasActive, sp && sp->WaveIsCalled && _waveIsRunning);
 }
 } // namespace mf

@@ -1,23 +1,105 @@
 #pragma once
-// Waves: a timer counts down to the next wave, which walks in part by part while the board stops
-// earning. The timer starts at the hand-over to normal play.
+// Waves: a timer widget counts down to the next wave; then the board stops earning, the spawner
+// stops, and the wave of the current level walks in part by part, 7.5 s apart, while the widget
+// counts its kills. Every one of its zombies dead wins it (the level goes up, the next timer
+// starts, the board earns again); a zombie through to the house loses it (the SOS call says so
+// through StopWave): the same level comes again after a timer scaled by the next coefficient.
+//
+// The widget (WaveTimeObject) has the minutes, seconds, wave-level, killed-count and wave-size
+// texts as its children 0 to 4, the face as its image and the state "WaveTimeAnimation" on its
+// animator. A wave template's children are its parts, in release order, each hidden until it
+// is released; a part's children are its zombies, flagged as wave zombies.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace mf {
+class Animator;
+class Image;
+class Spawner;
+class Text;
+
 class WaveManager : public Component {
   public:
     static inline Published<WaveManager> Instance{"WaveManager"};
+    // The logical screen is 1080 wide; a wider one moves the parts right (see StartWave).
+    static constexpr int ReferenceScreenWidth = 1080;
 
+    // Parent of each wave and of its zombies once they walk: the street's zombie parent. Its
+    // rectangle's height / 10 is the scale a released zombie takes.
+    Ref<GameObject> ParentCanvas;
+    const Published<Spawner>& spawner;
+    // The multiplier of the next timer; 0 while none is chosen.
+    float CurrentTimeCoefficient = 0.0f;
+    std::vector<float> TimeCoefficient;
+    // Seconds before the wave of level L, at L - 1.
+    std::vector<int32_t> TimeToNextWave;
+    // The wave of level L, at L - 1.
+    std::vector<Template> Waves;
+    // Whole seconds left on the timer.
+    int32_t _time = 0;
+    Ref<GameObject> WaveTimeObject;
+    std::string CountZombiesSprite;
+    std::string WaveTimeSprite;
+    int32_t ZombieCount = 0;
+    int32_t KilledZombieInWave = 0;
+    // The parts of the running wave not yet released.
+    std::vector<Ref<GameObject>> _waveParts;
     int32_t _currentWaveLevel = 1;
-    float _time = 60.0f;
-    bool TimerIsRunning = false;
+    int32_t _timeleft = 0;
+    bool _waveWasActive = false;
+    bool LostCurrentWave = false;
+    bool _stopWave = false;
+    bool _alredyCalled = false;
+    Ref<Text> _secondsTextField;
+    Ref<Text> _minutesTextField;
+    Ref<Text> _currentWaveTextField;
+    Ref<Animator> _animator;
+    Ref<Image> _WaveImage; // NOLINT(bugprone-reserved-identifier): the field keeps its name
+    // The screen's width in logical pixels (the game's is always 1080).
+    int ScreenWidth = ReferenceScreenWidth;
 
-    // Starts the first timer.
+    WaveManager() : spawner(SpawnerSlot()) {}
+
     void FirstWave();
+    Routine StartTimeFirstWave(float TimeToNextWave);
+    Routine StartWave();
+    // Loses the running wave; a signal while none runs, or a second one, is ignored.
+    void StopWave();
+    // A wave zombie died.
+    void KiledZombie();
+    int32_t GetTimeForNextWave(int32_t time);
+    void AddZombiesInListsForShooting(GameObject* part);
+    Routine ChangeSpriteWaveTime();
+    void ResetTimeCoefficient() { CurrentTimeCoefficient = 0.0f; }
+    void LoadData();
+    void Save();
+
+    // A wave is under way: begun, and neither won nor lost yet.
+    bool WaveIsRunning() const { return _waveIsRunning; }
+    // Timer routines counting down now (never more than one).
+    int TimersRunning() const { return _timersRunning; }
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    static const Published<Spawner>& SpawnerSlot();
+    void ShowTime();
+    void ShowLevel();
+    int32_t CountDeadOfThisWave() const;
+
+    bool _waveIsRunning = false;
+    int _timersRunning = 0;
+    // The running wave's copy, and every zombie it brought (its kills are counted from these).
+    Ref<GameObject> _waveCopy;
+    std::vector<Ref<GameObject>> _waveZombies;
 };
 } // namespace mf

@@ -13,7 +13,8 @@ struct ZombieProperty {
     std::vector<Ref<GameObject>>* zombies = nullptr;
     uint64_t Price = 0;
     float Health = 0.0f;
-    // Walking speed before the walk factor, in the zombie parent's units per second.
+    // Walking speed before the walk factor 1.4, in world units per second: a zombie covers
+    // Speed x 1.4 world units (Speed x 140 logical pixels) a second.
     float Speed = 0.0f;
 };
 } // namespace mf

@@ -1,38 +1,196 @@
 #include "defence/ZombieScript.h"
 
+#include "defence/SOS_Call.h"
+#include "defence/ShowDamageText.h"
 #include "defence/Spawner.h"
+#include "defence/WaveManager.h"
+#include "platform/Device.h"
+#include "platform/Services.h"
+#include "platform/anim/HurtFlash.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "presentation/ParticleSystemCoins.h"
+#include "presentation/ShakeScriprt.h"
+#include "state/CheckPlayersDevice.h"
+#include "state/Coins.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace mf {
-// Until zombies walk the street these do the least a projectile or a bomb needs of them.
-void ZombieScript::DecreaseHealth(float Damage, Vec2, Collider2D*) {
-    if (EnableRagdollCalled) return;
-    property.Health -= Damage;
-    if (property.Health <= 0.0f) EnableRagdoll(true);
+namespace {
+// Spelt out once, so a hit makes no text.
+constexpr std::array<const char*, 8> kHurt{"Zombie Hurt v. 1", "Zombie Hurt v. 2", "Zombie Hurt v. 3",
+                                           "Zombie Hurt v. 4", "Zombie Hurt v. 5", "Zombie Hurt v. 6",
+                                           "Zombie Hurt v. 7", "Zombie Hurt v. 8"};
+constexpr std::array<const char*, 4> kDying{"Zombie Dying v. 1", "Zombie Dying v. 2", "Zombie Dying v. 3",
+                                            "Zombie Dying v. 4"};
+
+void Play(const char* clip) {
+    if (AudioManager* audio = Services::audio) audio->PlaySFX(clip);
 }
 
-void ZombieScript::Hit() {}
+// The first component of that kind anywhere in the scene, hidden objects included.
+template <typename T> T* FindInScene(const Scene& s) {
+    for (GameObject* root : s.roots())
+        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+    return nullptr;
+}
+} // namespace
+
+void ZombieScript::Awake() {
+    checkIPad();
+}
+
+void ZombieScript::checkIPad() {
+    Skeleton* skeleton = gameObject()->GetComponent<Skeleton>();
+    const CheckPlayersDevice* device = CheckPlayersDevice::Instance.get();
+    if (device && device->thisIsIPad) {
+        zombieSpeed = property.Speed * 1.25f;
+        if (skeleton) {
+            timeScaleAnimation = skeleton->timeScale * 1.25f;
+            skeleton->timeScale = timeScaleAnimation;
+        }
+        return;
+    }
+    zombieSpeed = property.Speed;
+    timeScaleAnimation = skeleton ? skeleton->timeScale : 1.0f;
+}
+
+void ZombieScript::Start() {
+    ZombiePositionForDie = -540.0f;
+    _rigidbody2D = gameObject()->GetComponent<Rigidbody2D>();
+    _skAnimation = gameObject()->GetComponent<Skeleton>();
+    if (!_shake) _shake = FindInScene<ShakeScriprt>(scene());
+    if (!_particleCoins) _particleCoins = FindInScene<ParticleSystemCoins>(scene());
+    if (!property.zombies) property.zombies = &Spawner::Instance->ZombiesAlredyExist;
+}
+
+void ZombieScript::FixedUpdate() {
+    if (!walk) return;
+    Rigidbody2D* body = _rigidbody2D.get();
+    if (!body) return;
+    const float step = scene().time.fixedDeltaTime * zombieSpeed * QuarnFilcrux;
+    body->MovePosition(body->position() + Vec2{-1.0f, 0.0f} * step);
+}
+
+void ZombieScript::Update() {
+    // A dying zombie stays where it fell: it neither passes nor takes a new draw order (its
+    // order 9 keeps the ragdoll in front of the zombies walking past it).
+    if (EnableRagdollCalled) return;
+    GameObject* self = gameObject();
+    if (self->localPosition.x <= ZombiePositionForDie) {
+        DestroyZombieImmediately();
+        if (ShakeScriprt* shake = _shake.get()) shake->PlayAnimation();
+        Device::Vibrate();
+        return;
+    }
+    if (!_objectForSortingLayer) {
+        GameObject* parent = self->parent();
+        GameObject* reference = parent ? parent->child(1) : nullptr;
+        if (reference && reference->name == "ObjectForSortingLayerZombies")
+            _objectForSortingLayer = reference;
+    }
+    const GameObject* reference = _objectForSortingLayer.get();
+    Skeleton* skeleton = _skAnimation.get();
+    if (!reference || !skeleton) return;
+    // Lower on the street is nearer: drawn in front.
+    _positionY = self->position().y - reference->position().y;
+    const int order = -int(std::nearbyint(_positionY * 100.0f));
+    if (order != skeleton->sortingOrder()) skeleton->SetSorting(skeleton->sortingLayer(), order);
+}
+
+float ZombieScript::Payout() const {
+    return Spawner::Instance->ZombieValueCoefficient() * float(property.Price);
+}
+
+void ZombieScript::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
+    if (EnableRagdollCalled) return;
+    property.Health -= Damage;
+    if (property.Health > 0.0f) {
+        ShowDamageText::Instance->FindAvailableTextField(hitPosition, Damage, false);
+        return;
+    }
+    ShowDamageText::Instance->FindAvailableTextField(hitPosition, Payout(), true);
+    if (touched) touched->SetEnabled(false);
+    EnableRagdoll(true);
+}
+
+void ZombieScript::Hit() {
+    if (!EnableRagdollCalled) Play(kHurt[size_t(scene().random.Range(0, int(kHurt.size())))]);
+    if (auto* flash = gameObject()->GetComponent<HurtFlash>()) flash->Flash();
+}
 
 void ZombieScript::EnableRagdoll(bool IncreaseMoney) {
     if (EnableRagdollCalled) return;
-    DestroyZombie(IncreaseMoney);
+    // Set first: nothing below may start a second death.
     EnableRagdollCalled = true;
+    GameObject* self = gameObject();
+    self->layer = DyingLayer; // before the ragdoll, whose bones take this layer
+    Skeleton* skeleton = gameObject()->GetComponent<Skeleton>();
+    if (skeleton) {
+        skeleton->SetSorting(skeleton->sortingLayer(), DyingSortingOrder);
+        skeleton->timeScale = 0.0f;
+    }
+    walk = false;
+    if (skeleton) skeleton->ApplyRagdoll();
+    DestroyZombie(IncreaseMoney);
+    if (IncreaseMoney)
+        if (ParticleSystemCoins* coins = _particleCoins.get())
+            coins->FindAvailableParticles(self->position());
+    StartRoutine(StartFade(0.5f));
+    ++Spawner::Instance->stats.kills;
+    if (thisIsWaveZombie) WaveManager::Instance->KiledZombie();
 }
 
-void ZombieScript::DestroyZombie(bool) {
-    if (property.zombies)
-        std::erase_if(*property.zombies,
-                      [this](const Ref<GameObject>& z) { return !z || z.get() == gameObject(); });
-    scene().Destroy(gameObject(), 2.0f);
+void ZombieScript::DestroyZombie(bool IncreaseMoney) {
+    Play("Win Game Coin");
+    Play(kDying[size_t(scene().random.Range(0, int(kDying.size())))]);
+    if (IncreaseMoney) {
+        const float payout = Payout();
+        Coins::Instance->Increase(payout);
+        Spawner::Instance->stats.coins_from_kills += double(payout);
+    }
+    LeaveLiveList();
+    GameObject* self = gameObject();
+    if (GameObject* bar = self->child(1)) scene().Destroy(bar);
+    scene().Destroy(self, 2.0f);
 }
 
 void ZombieScript::DestroyZombieImmediately() {
-    if (property.zombies)
-        std::erase_if(*property.zombies,
-                      [this](const Ref<GameObject>& z) { return !z || z.get() == gameObject(); });
-    scene().Destroy(gameObject());
+    LeaveLiveList();
+    GameObject* self = gameObject();
+    scene().Destroy(self);
+    const float loss = float(property.Price) * 2.5f;
+    ShowDamageText::Instance->FindAvailableTextField(self->position() + Vec2{1.0f, 1.0f}, loss, false);
+    Coins::Instance->Decrease(loss);
+    Play("Error");
+    ++Spawner::Instance->stats.passes;
+    SOS_Call::Instance->ShowSOSpanel(thisIsWaveZombie);
+}
+
+Routine ZombieScript::StartFade(float t) {
+    co_await Wait(t);
+    // Eleven steps of 0.08 s from fully seen to gone, 0.1 less alpha each, counted in single
+    // precision (so the last lands a hair off 0, which is held at 0).
+    float alpha = 1.0f;
+    for (int i = 0; i < 11; ++i) {
+        co_await Wait(0.08f);
+        if (Skeleton* skeleton = gameObject()->GetComponent<Skeleton>())
+            skeleton->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
+        alpha -= 0.1f;
+    }
+}
+
+void ZombieScript::LeaveLiveList() {
+    std::vector<Ref<GameObject>>* list = property.zombies;
+    if (!list) return;
+    GameObject* self = gameObject();
+    std::erase_if(*list, [self](const Ref<GameObject>& z) { return z.get() == self; });
 }
 } // namespace mf

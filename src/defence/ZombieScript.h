@@ -1,20 +1,45 @@
 #pragma once
 // A zombie walking in from the right toward the house: hurt by projectiles, it falls as a ragdoll
 // at zero health and pays its value in coins; reaching the house it costs the player coins.
+//
+// The template (built by the street's builder) carries on its root this script, the Skeleton
+// (walk animation, renderer and ragdoll in one), a kinematic Rigidbody2D, the BoxCollider2D tagged
+// "Zombie" on physics layer 10, a HurtFlash and a RagdollLauncher; child 0 holds the bones and
+// child 1 is the HealthBar.
 #include "defence/ZombieProperty.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace mf {
 class Collider2D;
+class ParticleSystemCoins;
+class Rigidbody2D;
+class ShakeScriprt;
+class Skeleton;
 
 class ZombieScript : public Component {
   public:
+    // Physics layers: a walking zombie meets projectiles (8); a dying one is moved to 11, where
+    // projectiles, other zombies and other ragdolls pass through it and only the floor holds it.
+    static constexpr int LiveLayer = 10;
+    static constexpr int DyingLayer = 11;
+    static constexpr int DyingSortingOrder = 9;
+
     ZombieProperty property;
     bool walk = true;
     bool thisIsWaveZombie = false;
+    // The skeleton is the walking animation, the renderer whose order is set and the ragdoll.
+    Ref<Skeleton> _skAnimation;
+    // Found in the scene by the first zombie to start and shared by all.
+    static inline Ref<ParticleSystemCoins> _particleCoins;
     // True once the zombie has started dying; every entry below is guarded by it.
     bool EnableRagdollCalled = false;
+    Ref<GameObject> _objectForSortingLayer;
+    float _positionY = 0.0f;
+    // The animation speed to restore after a pause.
     float timeScaleAnimation = 1.0f;
+    static inline Ref<ShakeScriprt> _shake;
+    Ref<Rigidbody2D> _rigidbody2D;
     // The passing line in the zombie parent's units: the left edge of the screen.
     float ZombiePositionForDie = -540.0f;
     float zombieSpeed = 0.0f;
@@ -29,5 +54,18 @@ class ZombieScript : public Component {
     void DestroyZombie(bool IncreaseMoney);
     // The zombie reached the house.
     void DestroyZombieImmediately();
+    Routine StartFade(float t);
+    // The effective speed, and the animation speed a pause restores.
+    void checkIPad();
+    // What a kill pays now: the spawner's zombie value coefficient times the price.
+    float Payout() const;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+  private:
+    void LeaveLiveList();
 };
 } // namespace mf

@@ -5,16 +5,17 @@
 #include "platform/ui/Canvas.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
 namespace mf {
 void BufferPrice::Awake() {
     Instance.Publish(this);
-    if (Services::save)
-        CoeficientForEarningPerSecondMembership =
-            Services::save->LoadFloat(Statics::CoeficientForEarningPerSecondMembership)
-                .ValueOr(CoeficientForEarningPerSecondMembership);
+    // 1 without the membership, 1.2 with it.
+    CoeficientForEarningPerSecondMembership = SaveReader("the membership's earning")
+                                                  .Float(Statics::CoeficientForEarningPerSecondMembership,
+                                                         CoeficientForEarningPerSecondMembership, 1.0f, 1.2f);
     EarningPerSecond = BaseEarningPerSecond;
     FindEarningPriceOfCurrentMaxLevel();
 }
@@ -89,8 +90,7 @@ void BufferPrice::IncreaseBuffer(uint64_t value) {
 }
 
 void BufferPrice::Load() {
-    if (Services::save)
-        bufferMoney = Services::save->LoadULong(Statics::BufferPriceBufferMonay).ValueOr(bufferMoney);
+    bufferMoney = SaveReader("the earnings buffer").ULong(Statics::BufferPriceBufferMonay, bufferMoney);
 }
 
 void BufferPrice::Save() {

@@ -1,10 +1,37 @@
 #pragma once
-// The economy's editor-set values that come from data/: the network clock's addresses and
-// time-outs (data/services.json) and the time controller's settings (data/game.json).
+// The economy's editor-set values: the experience thresholds and level gifts, the two upgrade
+// ladders and the boost bar (data/economy.json), the time controller's settings (data/game.json)
+// and the network clock's addresses and time-outs (data/services.json).
+#include "economy/BonusExperience.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mf {
+struct ExperienceData {
+    float IncreaseExperienceValue = 1.0f;
+    // Element L-1: the points needed to leave level L.
+    std::vector<float> experienceForTheCurrentLevel;
+    // Element L-2: the gifts for reaching level L.
+    std::vector<BonusExperience> bonusExperience;
+};
+
+struct UpgradeStep {
+    uint64_t price = 0;
+    int32_t precentage = 0;
+};
+
+struct UpgradesData {
+    std::vector<UpgradeStep> discount; // percentage off every coin price of a unit
+    std::vector<UpgradeStep> looting;  // multiplier of a killed zombie's coins
+};
+
+struct BoostData {
+    int32_t fields = 10;         // blocks the bar holds
+    float dazEruvSeconds = 2.0f; // the character's animation
+};
+
 // Where the network clock asks for the time and how long it waits. The probe page must carry the
 // marker within its first 80 characters.
 struct NetworkClockSettings {
@@ -24,6 +51,9 @@ struct TimeControllerSettings {
 };
 
 struct EconomyData {
+    ExperienceData experience;
+    UpgradesData upgrades;
+    BoostData boost;
     NetworkClockSettings network;
     TimeControllerSettings timeController;
 };

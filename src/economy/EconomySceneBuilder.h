@@ -1,7 +1,8 @@
 #pragma once
-// Builds the economy's managers (earnings buffer, offline earnings, notifications, experience)
-// and the earning label, points the network clock at its server, and writes the earning, the
-// buffer, the boost, the experience and the offline earnings to the state snapshot.
+// Builds the economy's managers (earnings buffer, offline earnings, notifications, experience,
+// upgrades, double speed) with the earning label and the experience bar, and the level-up,
+// double-speed and time-warp panels; points the network clock at its server; writes the earning,
+// the buffer, the boost, the experience, the upgrades and the offline earnings to the snapshot.
 #include "economy/EconomyData.h"
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"

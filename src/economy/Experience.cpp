@@ -1,12 +1,260 @@
 #include "economy/Experience.h"
 
+#include "board/DragDrop.h"
+#include "board/TileController.h"
+#include "board/UnitController.h"
+#include "defence/UnitsFieldCombat.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
+#include "state/NumberFormat.h"
+#include "state/Panel.h"
+#include "state/PauseGame.h"
+#include "state/SaveReader.h"
+#include "state/SceneController.h"
+#include "state/Statics.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
 namespace mf {
+namespace {
+// The panel's icon groups, one per kind of gift, in the order of the kinds.
+const char* GroupName(BonusTypeExperience kind) {
+    switch (kind) {
+    case BonusTypeExperience::Tile:
+        return "TileGifts";
+    case BonusTypeExperience::House:
+        return "HouseGifts";
+    case BonusTypeExperience::Diamonds:
+        return "DiamondGifts";
+    case BonusTypeExperience::Money:
+        return "MoneyGifts";
+    case BonusTypeExperience::None:
+        break;
+    }
+    return "";
+}
+
+GameObject* ChildNamed(const GameObject* o, const std::string& name) {
+    for (GameObject* c : o->children())
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+GameObject* Deep(const GameObject* o, const std::string& name) {
+    for (GameObject* c : o->children()) {
+        if (c->name == name) return c;
+        if (GameObject* d = Deep(c, name)) return d;
+    }
+    return nullptr;
+}
+} // namespace
+
+float Experience::Threshold(int32_t level) const {
+    if (experienceForTheCurrentLevel.empty()) return 1.0f;
+    const size_t i = size_t(std::max(level, 1) - 1);
+    return i < experienceForTheCurrentLevel.size() ? experienceForTheCurrentLevel[i]
+                                                   : experienceForTheCurrentLevel.back();
+}
+
+std::vector<Data> Experience::GiftsFor(int32_t level) const {
+    if (level >= 2 && size_t(level - 2) < bonusExperience.size())
+        return bonusExperience[size_t(level - 2)].Gifts;
+    return {Data{BonusTypeExperience::Money, 0.0f}};
+}
+
+double Experience::MoneyGift(int32_t reachLevel) {
+    return 614.0 * std::pow(2.05, double(reachLevel));
+}
+
 void Experience::Start() {
     instance.Publish(this);
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    RefreshLabel();
+    SetValue();
+}
+
+void Experience::Update() {
+    if (!Loaded) {
+        LogInfo("Loadam");
+        Loading();
+    }
+    if (scene().input.DevKeyDown(Key::M)) {
+        userExperience += 10.0f * IncreaseExperienceValue;
+        SetValue();
+    }
+}
+
+void Experience::OnDisable() {
+    Save();
 }
 
 void Experience::Increase(int32_t x) {
-    // Levels, the bar and the gifts come with the level-up panel; the points already count.
     userExperience += IncreaseExperienceValue * float(x);
+    SetValue();
+}
+
+void Experience::SetValue() {
+    const float threshold = Threshold(LevelOfExperience);
+    if (userExperience < threshold) {
+        SetFill(userExperience / threshold);
+        return;
+    }
+    ++LevelOfExperience;
+    RefreshLabel();
+    LogInfo("Novi level!!");
+    // Points beyond the threshold are dropped.
+    userExperience = 0.0f;
+    ++_giftsPending;
+    const int32_t level = LevelOfExperience;
+    if (DragDrop::PanelExsist)
+        StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
+            [this, level] { StartRoutine(GetGiftForLevelExperience(level)); }));
+    else
+        StartRoutine(GetGiftForLevelExperience(level));
+    // The bar fills up, then starts the new level empty.
+    if (_fill) StopRoutine(_fill);
+    _fill = StartRoutine(FillThenEmpty());
+}
+
+void Experience::SetFill(float target) {
+    // A newer animation replaces the one under way, so the bar always ends where the points are.
+    if (_fill) StopRoutine(_fill);
+    _fill = StartRoutine(FillSlider(target));
+}
+
+Routine Experience::FillSlider(float target) {
+    GameObject* bar = FrontImage.get();
+    Image* image = bar ? bar->GetComponent<Image>() : nullptr;
+    if (!image) co_return;
+    const float step = (std::clamp(target, 0.0f, 1.0f) - image->fillAmount) / 10.0f;
+    for (int i = 0; i < 10; ++i) {
+        co_await Wait(0.005f);
+        image = FrontImage ? FrontImage->GetComponent<Image>() : nullptr;
+        if (!image) co_return;
+        image->fillAmount = std::clamp(image->fillAmount + step, 0.0f, 1.0f);
+    }
+}
+
+Routine Experience::FillThenEmpty() {
+    co_await FillSlider(1.0f);
+    co_await FillSlider(0.0f);
+}
+
+void Experience::RefreshLabel() {
+    if (Text* t = levelText.get()) t->text = std::to_string(LevelOfExperience);
+}
+
+Routine Experience::GetGiftForLevelExperience(int32_t level) {
+    action = nullptr;
+    DragDrop::PanelExsist = true;
+    PauseGame::Instance->Pause();
+    GameObject* panel = scene().Instantiate(ExperiencePanel, PanelParent.get());
+    GameObject* frame = panel->child(0);
+    if (GameObject* t = frame ? ChildNamed(frame, "LevelText") : nullptr)
+        if (auto* text = t->GetComponent<Text>()) text->text = std::to_string(level);
+
+    const std::vector<Data> gifts = GiftsFor(level);
+    if (Services::audio) Services::audio->PlaySFX("Magic Prize");
+    GameObject* groups = frame ? ChildNamed(frame, "Gifts") : nullptr;
+    std::vector<std::function<void()>> steps;
+    for (size_t i = 0; i < gifts.size(); ++i) {
+        const Data& gift = gifts[i];
+        GameObject* group = groups ? ChildNamed(groups, GroupName(gift.BonusType)) : nullptr;
+        GameObject* icon = group ? group->child(i) : nullptr;
+        if (icon) {
+            icon->SetActive(true);
+            if (gifts.size() == 1) icon->localPosition.x = 0.0f;
+        }
+        Text* caption = nullptr;
+        if (GameObject* c = icon ? ChildNamed(icon, "Amount") : nullptr) caption = c->GetComponent<Text>();
+        switch (gift.BonusType) {
+        case BonusTypeExperience::Tile:
+            steps.emplace_back([] { TileController::Instance->UnlockTile(); });
+            break;
+        case BonusTypeExperience::House: {
+            // Alone, the gift shows the house the player moves into.
+            const UnitsFieldCombat* field = UnitsFieldCombat::Instance;
+            const size_t next = size_t(field->_houseNumber);
+            if (gifts.size() == 1 && icon && next < field->Houses.size())
+                if (GameObject* pic = ChildNamed(icon, "Picture"))
+                    if (auto* image = pic->GetComponent<Image>()) image->sprite = field->Houses[next];
+            steps.emplace_back([] { UnitsFieldCombat::Instance->NextHouse(); });
+            break;
+        }
+        case BonusTypeExperience::Diamonds: {
+            if (caption) caption->text = fmt::format("+{}", gift.Value);
+            const auto count = int32_t(gift.Value);
+            steps.emplace_back([count] { Diamonds::Instance->IncreaseDiamonds(count); });
+            break;
+        }
+        case BonusTypeExperience::Money: {
+            const double amount = MoneyGift(UnitController::ReachLevel);
+            if (caption) caption->text = fmt::format("+{}", ToKMB(amount));
+            steps.emplace_back([amount] { Coins::Instance->Increase(double(float(amount))); });
+            break;
+        }
+        case BonusTypeExperience::None:
+            break;
+        }
+    }
+    action = [steps = std::move(steps)] {
+        for (const auto& step : steps)
+            step();
+    };
+
+    const bool show = SceneController::Instance->ShowLevelUpPanel;
+    co_await Wait(show ? 1.0f : 0.0f);
+    Ref<GameObject> self = panel;
+    auto close = [this, self] {
+        // Both buttons may be pressed in the frame before the panel goes: the gifts go once.
+        if (!self || self->IsDestroyed()) return;
+        scene().Destroy(self.get());
+        std::function<void()> gifts = std::move(action);
+        action = nullptr;
+        _giftsPending = std::max(0, _giftsPending - 1);
+        if (gifts) gifts();
+        PauseGame::Instance->Continue();
+        DragDrop::PanelExsist = false;
+    };
+    if (!self) co_return;
+    for (const char* name : {"ExperienceCloseButton", "ExperienceOkButton"})
+        if (GameObject* b = Deep(self.get(), name))
+            if (auto* button = b->GetComponent<Button>()) button->onClick.AddListener(close);
+    if (!show) close();
+}
+
+void Experience::Loading() {
+    SaveReader read("experience");
+    LevelOfExperience = read.Int(Statics::LevelOfExperience, LevelOfExperience, 1, INT32_MAX);
+    userExperience = read.Float(Statics::userExperience, userExperience, 0.0f, FLT_MAX);
+    Loaded = true;
+    SetValue();
+    RefreshLabel();
+}
+
+void Experience::Save() {
+    if (!SceneController::SavingIsOn() || !Services::save || !Loaded) return;
+    // A level whose gifts were not handed out yet is saved as not quite reached: the next start
+    // reaches it again and shows its panel, so quitting with the panel open loses no gift.
+    const int32_t level = std::max(1, LevelOfExperience - _giftsPending);
+    const float points = level < LevelOfExperience ? Threshold(level) : userExperience;
+    Services::save->SaveFloat(Statics::userExperience, points);
+    Services::save->SaveInt(Statics::LevelOfExperience, level);
 }
 } // namespace mf

@@ -1,11 +1,24 @@
 #pragma once
-// Experience: every merge gives points; the bar shows the way to the next level.
+// Experience: every merge gives points; when the points of a level reach its threshold the level
+// goes up, the points start again from zero, and the level-up panel shows the level's gifts,
+// which are handed out when the panel closes. The bar shows the way to the next level.
+//
+// Past the last listed level the game goes on: every later level needs the last listed threshold
+// and gives one coin gift from the reached unit level, so the bar, the label and the panel keep
+// working however long a player plays.
+#include "economy/BonusExperience.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace mf {
+class Text;
+
 class Experience : public Component {
   public:
     // Published at start.
@@ -14,10 +27,44 @@ class Experience : public Component {
     float userExperience = 1.0f;
     float IncreaseExperienceValue = 1.0f;
     int32_t LevelOfExperience = 1;
+    std::vector<float> experienceForTheCurrentLevel;
+    // The bar: an image whose fill shows the points over the threshold.
+    Ref<GameObject> FrontImage;
+    Ref<Text> levelText;
+    Template ExperiencePanel;
+    // Where the level-up panel is made.
+    Ref<GameObject> PanelParent;
+    bool Loaded = false;
+    std::vector<BonusExperience> bonusExperience;
+    // The gifts of the open level-up panel, run once when it closes.
+    std::function<void()> action;
+
+    // The points needed to leave level L (the last listed one past the list).
+    float Threshold(int32_t level) const;
+    // The gifts for reaching level L (one coin gift past the list).
+    std::vector<Data> GiftsFor(int32_t level) const;
+    // The coin gift for the reached unit level R: 614 x 2.05^R.
+    static double MoneyGift(int32_t reachLevel);
 
     // A merge's points: x is the new level's number.
     void Increase(int32_t x);
+    void SetValue();
+    void Loading();
+    void Save();
+    // Levels whose gifts wait for their panel to close.
+    int32_t GiftsPending() const { return _giftsPending; }
 
     void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    Routine FillSlider(float target);
+    Routine FillThenEmpty();
+    Routine GetGiftForLevelExperience(int32_t level);
+    void SetFill(float target);
+    void RefreshLabel();
+    RoutineId _fill = 0;
+    int32_t _giftsPending = 0;
 };
 } // namespace mf

@@ -36,19 +36,39 @@ Civil CivilFromDays(int64_t z) {
 
 constexpr int64_t TicksPerDay = DateTime::TicksPerSecond * 86400;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
-int64_t DaysSinceEpoch(int64_t ticks) { return FloorDiv(ticks - DateTime::UnixEpochTicks, TicksPerDay); }
-int64_t TicksIntoDay(int64_t ticks) { return (ticks - DateTime::UnixEpochTicks) - DaysSinceEpoch(ticks) * TicksPerDay; }
+int64_t DaysSinceEpoch(int64_t ticks) {
+    return FloorDiv(ticks - DateTime::UnixEpochTicks, TicksPerDay);
+}
+int64_t TicksIntoDay(int64_t ticks) {
+    return (ticks - DateTime::UnixEpochTicks) - DaysSinceEpoch(ticks) * TicksPerDay;
+}
 } // namespace
 
-int DateTime::Year() const { return int(CivilFromDays(DaysSinceEpoch(ticks)).y); }
-int DateTime::Month() const { return int(CivilFromDays(DaysSinceEpoch(ticks)).m); }
-int DateTime::Day() const { return int(CivilFromDays(DaysSinceEpoch(ticks)).d); }
-int DateTime::Hour() const { return int(TicksIntoDay(ticks) / (TicksPerSecond * 3600)); }
-int DateTime::Minute() const { return int(TicksIntoDay(ticks) / (TicksPerSecond * 60) % 60); }
-int DateTime::Second() const { return int(TicksIntoDay(ticks) / TicksPerSecond % 60); }
-DateTime DateTime::Date() const { return DateTime{ticks - TicksIntoDay(ticks)}; }
+int DateTime::Year() const {
+    return int(CivilFromDays(DaysSinceEpoch(ticks)).y);
+}
+int DateTime::Month() const {
+    return int(CivilFromDays(DaysSinceEpoch(ticks)).m);
+}
+int DateTime::Day() const {
+    return int(CivilFromDays(DaysSinceEpoch(ticks)).d);
+}
+int DateTime::Hour() const {
+    return int(TicksIntoDay(ticks) / (TicksPerSecond * 3600));
+}
+int DateTime::Minute() const {
+    return int(TicksIntoDay(ticks) / (TicksPerSecond * 60) % 60);
+}
+int DateTime::Second() const {
+    return int(TicksIntoDay(ticks) / TicksPerSecond % 60);
+}
+DateTime DateTime::Date() const {
+    return DateTime{ticks - TicksIntoDay(ticks)};
+}
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
     const int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day));
@@ -64,7 +84,9 @@ std::string DateTime::ToIso8601() const {
 }
 
 namespace {
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -18,11 +18,16 @@ Key FromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return Key(int('a' + (k - SDLK_a)));
     if (k >= SDLK_0 && k <= SDLK_9) return Key(int('0' + (k - SDLK_0)));
     switch (k) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Back;
-    default: return Key::Unknown;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_RETURN:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_AC_BACK:
+        return Key::Back;
+    default:
+        return Key::Unknown;
     }
 }
 // The finger that moves the pointer: the first one down, until it lifts. Others are ignored, as
@@ -36,11 +41,15 @@ PrimaryFinger primaryFinger;
 // The renderer's logical size makes SDL hand pointer events over already mapped onto the logical
 // screen: mouse positions in logical pixels, fingers as 0..1 across the letterboxed picture (a
 // touch on a black bar sits at its edge). Only the fingers still need scaling to pixels.
-Vec2 FingerToLogical(float x, float y) { return {x * float(kLogicalWidth), y * float(kLogicalHeight)}; }
+Vec2 FingerToLogical(float x, float y) {
+    return {x * float(kLogicalWidth), y * float(kLogicalHeight)};
+}
 
 volatile std::sig_atomic_t quitSignal = 0;
 
-void OnQuitSignal(int sig) { quitSignal = sig; }
+void OnQuitSignal(int sig) {
+    quitSignal = sig;
+}
 
 // SIGTERM (the system shutting down, a supervisor) and SIGINT (Ctrl-C) end the run through the
 // normal quit path, so the game saves, headless as well as in a window. SDL's own handlers would
@@ -73,29 +82,41 @@ bool Init(bool headless, std::string* error) {
     return true;
 }
 
-bool QuitSignalled() { return quitSignal != 0; }
+bool QuitSignalled() {
+    return quitSignal != 0;
+}
 
-void Shutdown() { SDL_Quit(); }
+void Shutdown() {
+    SDL_Quit();
+}
 
 PlatformEvents Pump(Input& input, const Renderer* /*renderer*/) {
     PlatformEvents ev;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: ev.quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: ev.background = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: ev.foreground = true; break;
+        case SDL_QUIT:
+            ev.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            ev.background = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            ev.foreground = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) ev.background = true;
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) ev.foreground = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID) break; // the finger event says it already
-            if (e.button.button == SDL_BUTTON_LEFT) input.PointerPress({float(e.button.x), float(e.button.y)});
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input.PointerPress({float(e.button.x), float(e.button.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            if (e.button.button == SDL_BUTTON_LEFT) input.PointerRelease({float(e.button.x), float(e.button.y)});
+            if (e.button.button == SDL_BUTTON_LEFT)
+                input.PointerRelease({float(e.button.x), float(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -118,8 +139,11 @@ PlatformEvents Pump(Input& input, const Renderer* /*renderer*/) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) input.KeyPress(FromSdl(e.key.keysym.sym));
             break;
-        case SDL_KEYUP: input.KeyRelease(FromSdl(e.key.keysym.sym)); break;
-        default: break;
+        case SDL_KEYUP:
+            input.KeyRelease(FromSdl(e.key.keysym.sym));
+            break;
+        default:
+            break;
         }
     }
     if (QuitSignalled()) ev.quit = true;

@@ -1,6 +1,6 @@
 #pragma once
-// Builds the scene's audio glue (its music at start). The effects and menus add their objects
-// here.
+// Builds the scene's audio glue (its music at start) and the effects: the camera with its shake,
+// the coin bursts of the kills, the background particles and the vulture over the street.
 #include "state/SceneRoots.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace mf {
 namespace {
@@ -19,6 +20,7 @@ using nlohmann::json;
 constexpr float ScreenWidth = 1080.0f;
 constexpr float ScreenHeight = 1920.0f;
 constexpr size_t MinimumTiles = 13; // the board can open 13 tiles
+constexpr size_t MinimumZombieTemplates = 13;
 
 // Reads fields of one file and remembers the first thing wrong with it. Every reader returns
 // false once an error is known, so a caller can chain them with && and stop at the first.
@@ -115,9 +117,8 @@ class FieldReader {
         const bool isUnsigned = v->is_number_unsigned();
         const uint64_t u = isUnsigned ? v->get<uint64_t>() : 0;
         const int64_t i = isUnsigned ? 0 : v->get<int64_t>();
-        // The library reads every whole number of 0 or more as unsigned: both bounds still apply.
-        if ((isUnsigned && (u > uint64_t(max) || (min > 0 && u < uint64_t(min)))) ||
-            (!isUnsigned && (i < min || i > max)))
+        // A positive number in the file reads as unsigned: its lower bound counts as well.
+        if ((isUnsigned && (u > uint64_t(max) || int64_t(u) < min)) || (!isUnsigned && (i < min || i > max)))
             return Fail(Join(path, key), fmt::format("expected a whole number from {} to {}", min, max));
         out = static_cast<int32_t>(isUnsigned ? int64_t(u) : i);
         return true;
@@ -402,7 +403,7 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     bool ok = r.OnlyKeys(d, "",
                          {"SceneController", "Diamonds", "Experience", "TimeController", "UnitsFieldCombat",
                           "TutorialSistem", "BufferPrice", "RewardVideoSystem", "UnitSpawner", "BoxProperty",
-                          "Board"});
+                          "SaveBeat", "Board"});
 
     SceneControllerSwitches& sc = out.sceneController;
     ok = ok && r.Object(d, "", "SceneController", o) &&
@@ -458,6 +459,10 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
          r.Float(*o, "UnitSpawner", "MinimumInterval", t.MinimumInterval, 0.0, true) &&
          r.Float(*o, "UnitSpawner", "MaximumInterval", t.MaximumInterval, double(t.MinimumInterval), false);
 
+    // A beat is a write to the phone's storage: more than one a second would only wear it.
+    ok = ok && r.Object(d, "", "SaveBeat", o) && r.OnlyKeys(*o, "SaveBeat", {"interval"}) &&
+         r.Float(*o, "SaveBeat", "interval", out.saveBeat.interval, 1.0, false);
+
     BoxData& box = out.box;
     ok = ok && r.Object(d, "", "BoxProperty", o) &&
          r.OnlyKeys(*o, "BoxProperty", {"timeToOpenBox", "Scale", "PositionOnTile"}) &&
@@ -466,6 +471,326 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
          r.Vector3(*o, "BoxProperty", "PositionOnTile", box.PositionOnTile);
 
     ok = ok && r.Object(d, "", "Board", o) && ReadBoard(r, *o, out.board);
+    error = r.Error();
+    return ok;
+}
+// The game converts a price to float32 and back to whole coins; above this it would not come back.
+constexpr uint64_t MaximumZombiePrice = 1'000'000'000'000'000'000ull;
+
+// A curve: [[time, value], ...] with the times rising, every value at least min (or above it
+// when strictly is set).
+bool ReadCurve(FieldReader& r, const json& obj, const std::string& path, std::string_view key, Curve& out,
+               double min, bool strictly) {
+    const json* keys = nullptr;
+    if (!r.Array(obj, path, key, keys)) return false;
+    const std::string p = FieldReader::Join(path, key);
+    if (keys->empty()) return r.Fail(p, "expected at least one key [time, value]");
+    std::vector<CurveKey> outKeys;
+    for (size_t i = 0; i < keys->size(); ++i) {
+        const json& k = (*keys)[i];
+        const std::string kp = FieldReader::Index(p, i);
+        if (!k.is_array() || k.size() != 2) return r.Fail(kp, "expected a key [time, value]");
+        CurveKey ck;
+        if (!r.Float(k[0], FieldReader::Index(kp, 0), ck.time, -double(FLT_MAX), false) ||
+            !r.Float(k[1], FieldReader::Index(kp, 1), ck.value, min, strictly))
+            return false;
+        if (!outKeys.empty() && !(ck.time > outKeys.back().time))
+            return r.Fail(FieldReader::Index(kp, 0), "expected a time after the previous key's");
+        outKeys.push_back(ck);
+    }
+    out = Curve(std::move(outKeys));
+    return true;
+}
+
+bool ReadZombieTemplate(FieldReader& r, const json& z, const std::string& path, ZombieTemplateData& out) {
+    if (!z.is_object()) return r.Fail(path, "expected an object");
+    if (!r.OnlyKeys(z, path, {"name", "Price", "Health", "Speed"}) || !r.Text(z, path, "name", out.name) ||
+        !r.UInt64(z, path, "Price", out.Price))
+        return false;
+    if (out.Price > MaximumZombiePrice)
+        return r.Fail(FieldReader::Join(path, "Price"),
+                      fmt::format("expected at most {}", MaximumZombiePrice));
+    return r.Float(z, path, "Health", out.Health, 0.0, true) &&
+           r.Float(z, path, "Speed", out.Speed, 0.0, true);
+}
+
+bool ReadZombies(const std::string& file, ZombieData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    const json* list = nullptr;
+    bool ok = r.OnlyKeys(d, "", {"Zombies", "Spawner"}) && r.Object(d, "", "Zombies", o) &&
+              r.OnlyKeys(*o, "Zombies", {"scale", "templates"}) &&
+              r.Float(*o, "Zombies", "scale", out.scale, 0.0, true) &&
+              r.Array(*o, "Zombies", "templates", list);
+    // The spawner's reference zombie is template ReachLevel / 3 rounded: 13 for the 35 levels.
+    if (ok && list->size() < MinimumZombieTemplates)
+        ok = r.Fail("Zombies.templates", fmt::format("expected at least {} templates, found {}",
+                                                     MinimumZombieTemplates, list->size()));
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        ZombieTemplateData z;
+        const std::string path = FieldReader::Index("Zombies.templates", i);
+        ok = ReadZombieTemplate(r, (*list)[i], path, z);
+        for (size_t j = 0; ok && j < out.templates.size(); ++j)
+            if (out.templates[j].name == z.name)
+                ok = r.Fail(FieldReader::Join(path, "name"),
+                            fmt::format("\"{}\" is already templates[{}]", z.name, j));
+        out.templates.push_back(std::move(z));
+    }
+    ok = ok && r.Object(d, "", "Spawner", o) &&
+         r.OnlyKeys(*o, "Spawner", {"VremeSpawnovanja", "VremeSpawnovanjaBrojZombija", "MinOffset"}) &&
+         ReadCurve(r, *o, "Spawner", "VremeSpawnovanja", out.VremeSpawnovanja, 0.0, true) &&
+         ReadCurve(r, *o, "Spawner", "VremeSpawnovanjaBrojZombija", out.VremeSpawnovanjaBrojZombija,
+                   -double(FLT_MAX), false) &&
+         ReadCurve(r, *o, "Spawner", "MinOffset", out.MinOffset, 0.0, false);
+    error = r.Error();
+    return ok;
+}
+
+// The street never holds more than this many zombies of a wave: the spawner's own limit.
+constexpr int32_t MaximumWaveZombies = 40;
+constexpr int32_t MaximumTimerSeconds = 24 * 60 * 60;
+
+bool ReadWaveGroup(FieldReader& r, const json& g, const std::string& path, const ZombieData& zombies,
+                   WaveGroupData& out) {
+    if (!g.is_object()) return r.Fail(path, "expected an object");
+    if (!r.OnlyKeys(g, path, {"zombie", "count", "x", "spacing"}) || !r.Text(g, path, "zombie", out.zombie))
+        return false;
+    const bool known = std::any_of(zombies.templates.begin(), zombies.templates.end(),
+                                   [&](const ZombieTemplateData& z) { return z.name == out.zombie; });
+    if (!known)
+        return r.Fail(FieldReader::Join(path, "zombie"),
+                      fmt::format("\"{}\" is no template of zombies.json", out.zombie));
+    // The house line is at -540: a zombie placed there would pass the moment it is released.
+    return r.Int32(g, path, "count", out.count, 1, MaximumWaveZombies) &&
+           r.Float(g, path, "x", out.x, -540.0, true) && r.Float(g, path, "spacing", out.spacing, 0.0, false);
+}
+
+bool ReadWaves(const std::string& file, const ZombieData& zombies, WaveData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json* o = nullptr;
+    const json* times = nullptr;
+    const json* coefficients = nullptr;
+    const json* waves = nullptr;
+    const std::string at = "WaveManager";
+    bool ok = r.OnlyKeys(*doc, "", {"WaveManager"}) && r.Object(*doc, "", at, o) &&
+              r.OnlyKeys(*o, at, {"TimeToNextWave", "TimeCoefficient", "Waves"}) &&
+              r.Array(*o, at, "TimeToNextWave", times) && r.Array(*o, at, "TimeCoefficient", coefficients) &&
+              r.Array(*o, at, "Waves", waves);
+    const std::string timesPath = FieldReader::Join(at, "TimeToNextWave");
+    if (ok && times->empty()) ok = r.Fail(timesPath, "expected at least one timer");
+    for (size_t i = 0; ok && i < times->size(); ++i) {
+        const json& t = (*times)[i];
+        if (!t.is_number_integer() || t.get<int64_t>() < 1 || t.get<int64_t>() > MaximumTimerSeconds)
+            ok = r.Fail(FieldReader::Index(timesPath, i),
+                        fmt::format("expected whole seconds from 1 to {}", MaximumTimerSeconds));
+        else
+            out.TimeToNextWave.push_back(int32_t(t.get<int64_t>()));
+    }
+    // A loss scales the next timer by one of these; an empty list would leave it nothing to use.
+    const std::string coefficientsPath = FieldReader::Join(at, "TimeCoefficient");
+    if (ok && coefficients->empty()) ok = r.Fail(coefficientsPath, "expected at least one coefficient");
+    for (size_t i = 0; ok && i < coefficients->size(); ++i) {
+        float c = 0.0f;
+        ok = r.Float((*coefficients)[i], FieldReader::Index(coefficientsPath, i), c, 0.0, true);
+        out.TimeCoefficient.push_back(c);
+    }
+    // Every level a timer counts down to must have its wave.
+    const std::string wavesPath = FieldReader::Join(at, "Waves");
+    if (ok && waves->size() < out.TimeToNextWave.size())
+        ok = r.Fail(wavesPath, fmt::format("expected a wave for each of the {} timers, found {}",
+                                           out.TimeToNextWave.size(), waves->size()));
+    for (size_t w = 0; ok && w < waves->size(); ++w) {
+        const std::string wavePath = FieldReader::Index(wavesPath, w);
+        const json& wave = (*waves)[w];
+        const json* parts = nullptr;
+        ok = (wave.is_object() || r.Fail(wavePath, "expected an object")) &&
+             r.OnlyKeys(wave, wavePath, {"parts"}) && r.Array(wave, wavePath, "parts", parts);
+        if (ok && parts->empty())
+            ok = r.Fail(FieldReader::Join(wavePath, "parts"), "expected at least one part");
+        WaveTemplateData data;
+        int32_t size = 0;
+        for (size_t p = 0; ok && p < parts->size(); ++p) {
+            const std::string partPath = FieldReader::Index(FieldReader::Join(wavePath, "parts"), p);
+            const json& part = (*parts)[p];
+            if (!part.is_array() || part.empty()) {
+                ok = r.Fail(partPath, "expected a list of at least one group");
+                break;
+            }
+            WavePartData pd;
+            for (size_t g = 0; ok && g < part.size(); ++g) {
+                WaveGroupData group;
+                ok = ReadWaveGroup(r, part[g], FieldReader::Index(partPath, g), zombies, group);
+                size += group.count;
+                pd.groups.push_back(std::move(group));
+            }
+            data.parts.push_back(std::move(pd));
+        }
+        if (ok && size > MaximumWaveZombies)
+            ok = r.Fail(wavePath,
+                        fmt::format("{} zombies: a wave holds at most {}", size, MaximumWaveZombies));
+        out.Waves.push_back(std::move(data));
+    }
+    if (!r.Error().empty()) error = r.Error();
+    return ok;
+}
+
+bool ReadHelicopter(const std::string& file, HelicopterData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json* o = nullptr;
+    const json* bombs = nullptr;
+    const json* flight = nullptr;
+    const std::string at = "HelicopterTemplate";
+    bool ok = r.OnlyKeys(*doc, "", {"HelicopterTemplate"}) && r.Object(*doc, "", at, o) &&
+              r.OnlyKeys(*o, at, {"bombs", "Bombing"}) && r.Array(*o, at, "bombs", bombs) &&
+              r.Array(*o, at, "Bombing", flight);
+    const std::string bombsPath = FieldReader::Join(at, "bombs");
+    if (ok && (bombs->empty() || bombs->size() > 40)) ok = r.Fail(bombsPath, "expected 1 to 40 bombs");
+    const double lowest = -std::numeric_limits<double>::max();
+    for (size_t i = 0; ok && i < bombs->size(); ++i) {
+        const json& b = (*bombs)[i];
+        const std::string bp = FieldReader::Index(bombsPath, i);
+        HelicopterData::Bomb bomb;
+        if (!b.is_array() || b.size() != 2) {
+            ok = r.Fail(bp, "expected [x, y]");
+            break;
+        }
+        ok = r.Float(b[0], FieldReader::Index(bp, 0), bomb.x, lowest, false) &&
+             r.Float(b[1], FieldReader::Index(bp, 1), bomb.y, lowest, false);
+        out.bombs.push_back(bomb);
+    }
+    // The flight starts at once and its last key is its length, which the bombing waits out.
+    const std::string flightPath = FieldReader::Join(at, "Bombing");
+    if (ok && flight->size() < 2) ok = r.Fail(flightPath, "expected at least two keys [time, x, y]");
+    for (size_t i = 0; ok && i < flight->size(); ++i) {
+        const json& k = (*flight)[i];
+        const std::string kp = FieldReader::Index(flightPath, i);
+        FlightKey key;
+        if (!k.is_array() || k.size() != 3) {
+            ok = r.Fail(kp, "expected a key [time, x, y]");
+            break;
+        }
+        ok = r.Float(k[0], FieldReader::Index(kp, 0), key.time, 0.0, false) &&
+             r.Float(k[1], FieldReader::Index(kp, 1), key.x, lowest, false) &&
+             r.Float(k[2], FieldReader::Index(kp, 2), key.y, lowest, false);
+        if (ok && i == 0 && key.time != 0.0f)
+            ok = r.Fail(FieldReader::Index(kp, 0), "expected 0: the flight starts at once");
+        if (ok && i > 0 && !(key.time > out.Bombing.back().time))
+            ok = r.Fail(FieldReader::Index(kp, 0), "expected a time after the previous key's");
+        out.Bombing.push_back(key);
+    }
+    if (!r.Error().empty()) error = r.Error();
+    return ok;
+}
+
+// A gift list of the level-up: at most three gifts, as the panel has three places per kind.
+bool ReadGifts(FieldReader& r, const json& list, const std::string& path, BonusExperience& out) {
+    if (!list.is_array()) return r.Fail(path, "expected a list of gifts");
+    if (list.empty() || list.size() > 3) return r.Fail(path, "expected one to three gifts");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& g = list[i];
+        const std::string gp = FieldReader::Index(path, i);
+        if (!g.is_object()) return r.Fail(gp, "expected an object");
+        std::string kind;
+        if (!r.OnlyKeys(g, gp, {"BonusType", "Value"}) || !r.Text(g, gp, "BonusType", kind)) return false;
+        Data d;
+        const std::pair<const char*, BonusTypeExperience> kinds[] = {
+            {"None", BonusTypeExperience::None},
+            {"Tile", BonusTypeExperience::Tile},
+            {"House", BonusTypeExperience::House},
+            {"Diamonds", BonusTypeExperience::Diamonds},
+            {"Money", BonusTypeExperience::Money}};
+        bool known = false;
+        for (const auto& [name, type] : kinds)
+            if (kind == name) {
+                d.BonusType = type;
+                known = true;
+            }
+        if (!known)
+            return r.Fail(FieldReader::Join(gp, "BonusType"),
+                          "expected None, Tile, House, Diamonds or Money");
+        if (d.BonusType == BonusTypeExperience::Diamonds) {
+            if (!r.Float(g, gp, "Value", d.Value, 1.0, false)) return false;
+        } else if (g.contains("Value")) {
+            return r.Fail(FieldReader::Join(gp, "Value"), "only a Diamonds gift has a value");
+        }
+        out.Gifts.push_back(d);
+    }
+    return true;
+}
+
+// An upgrade ladder: prices and effects both rising, so the highest level bought is always the
+// best one and a saved effect names exactly one level.
+bool ReadLadder(FieldReader& r, const json& obj, const std::string& path, std::string_view key, int64_t min,
+                int64_t max, std::vector<UpgradeStep>& out) {
+    const json* list = nullptr;
+    if (!r.Array(obj, path, key, list)) return false;
+    const std::string p = FieldReader::Join(path, key);
+    if (list->empty()) return r.Fail(p, "expected at least one level");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const json& step = (*list)[i];
+        const std::string sp = FieldReader::Index(p, i);
+        if (!step.is_object()) return r.Fail(sp, "expected an object");
+        UpgradeStep u;
+        if (!r.OnlyKeys(step, sp, {"price", "precentage"}) || !r.UInt64(step, sp, "price", u.price) ||
+            !r.Int32(step, sp, "precentage", u.precentage, min, max))
+            return false;
+        if (!out.empty() && !(u.price > out.back().price))
+            return r.Fail(FieldReader::Join(sp, "price"), "expected a price above the level before");
+        if (!out.empty() && !(u.precentage > out.back().precentage))
+            return r.Fail(FieldReader::Join(sp, "precentage"), "expected more than the level before");
+        out.push_back(u);
+    }
+    return true;
+}
+
+bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    const json* list = nullptr;
+    ExperienceData& xp = out.experience;
+    bool ok = r.OnlyKeys(d, "", {"Experience", "Upgrades", "BoostSistem"}) &&
+              r.Object(d, "", "Experience", o) &&
+              r.OnlyKeys(*o, "Experience",
+                         {"IncreaseExperienceValue", "experienceForTheCurrentLevel", "bonusExperience"}) &&
+              r.Float(*o, "Experience", "IncreaseExperienceValue", xp.IncreaseExperienceValue, 0.0, true) &&
+              r.Array(*o, "Experience", "experienceForTheCurrentLevel", list);
+    // A new game starts with 1 point: a first threshold of 1 or less would level up at once.
+    if (ok && list->empty())
+        ok = r.Fail("Experience.experienceForTheCurrentLevel", "expected at least one threshold");
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        float t = 0;
+        ok = r.Float((*list)[i], FieldReader::Index("Experience.experienceForTheCurrentLevel", i), t, 1.0,
+                     true);
+        xp.experienceForTheCurrentLevel.push_back(t);
+    }
+    ok = ok && r.Array(*o, "Experience", "bonusExperience", list);
+    // One gift list for every level a listed threshold leads to (levels 2 to n+1).
+    if (ok && list->size() != xp.experienceForTheCurrentLevel.size())
+        ok = r.Fail("Experience.bonusExperience",
+                    fmt::format("expected one gift list per threshold ({}), found {}",
+                                xp.experienceForTheCurrentLevel.size(), list->size()));
+    for (size_t i = 0; ok && i < list->size(); ++i) {
+        BonusExperience b;
+        ok = ReadGifts(r, (*list)[i], FieldReader::Index("Experience.bonusExperience", i), b);
+        xp.bonusExperience.push_back(std::move(b));
+    }
+    ok = ok && r.Object(d, "", "Upgrades", o) && r.OnlyKeys(*o, "Upgrades", {"Discount", "Looting"}) &&
+         ReadLadder(r, *o, "Upgrades", "Discount", 1, 99, out.upgrades.discount) &&
+         ReadLadder(r, *o, "Upgrades", "Looting", 2, 1000, out.upgrades.looting);
+    ok = ok && r.Object(d, "", "BoostSistem", o) &&
+         r.OnlyKeys(*o, "BoostSistem", {"fields", "dazEruvSeconds"}) &&
+         r.Int32(*o, "BoostSistem", "fields", out.boost.fields, 1, 10) &&
+         r.Float(*o, "BoostSistem", "dazEruvSeconds", out.boost.dazEruvSeconds, 0.0, true);
     error = r.Error();
     return ok;
 }
@@ -507,6 +832,10 @@ GameDataResult LoadGameData(const std::string& dataDir) {
     if (!ReadUnits(dir + "units.json", data.units, result.error)) return result;
     if (!ReadGame(dir + "game.json", data, result.error)) return result;
     if (!ReadCombat(dir + "combat.json", dir + "art/houses.json", data.defence, result.error)) return result;
+    if (!ReadZombies(dir + "zombies.json", data.zombies, result.error)) return result;
+    if (!ReadWaves(dir + "waves.json", data.zombies, data.waves, result.error)) return result;
+    if (!ReadHelicopter(dir + "helicopter.json", data.helicopter, result.error)) return result;
+    if (!ReadEconomy(dir + "economy.json", data.economy, result.error)) return result;
     if (!ReadServices(dir + "services.json", data, result.error)) return result;
     result.data = std::move(data);
     return result;

@@ -15,7 +15,7 @@
 #include <utility>
 
 namespace mf {
-SceneBuild GameSceneBuilder::Make(Adjust adjust, std::string dataDir) {
+SceneBuild GameSceneBuilder::Make(const Adjust& adjust, const std::string& dataDir) {
     SceneBuild b;
     b.build = [adjust, dataDir](Scene& s, std::string* error) {
         GameDataResult loaded = LoadGameData(dataDir);
@@ -36,13 +36,15 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
         if (error) *error = "game data: the scene needs 35 catalog entries and 13 tiles";
         return false;
     }
-    SortingLayers::SetOrder({"Background", "Tiles", "Units", "Front"});
+    // Zombies walk over the street's picture and under anything the board lifts over it.
+    SortingLayers::SetOrder({"Background", "Zombies", "Tiles", "Units", "Front"});
     // The order matters only where a manager's start reads another's: the shell first, the
     // tutorial's start decision (which hands over to play) last.
-    const SceneRoots roots = StateSceneBuilder::Build(s, data.sceneController, data.start);
+    const SceneRoots roots = StateSceneBuilder::Build(s, data.sceneController, data.start, data.saveBeat);
     EconomySceneBuilder::Build(s, roots, data.start, data.economy);
     BoardSceneBuilder::Build(s, roots, data.units, data.board, data.box, data.unitSpawner);
-    DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units);
+    DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units, data.zombies, data.waves,
+                               data.helicopter);
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start);
     PresentationSceneBuilder::Build(s, roots);

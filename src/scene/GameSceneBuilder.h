@@ -19,7 +19,7 @@ class GameSceneBuilder {
     using Adjust = std::function<void(GameData&)>;
 
     // Reads data/ at build time; a malformed file stops the start with the loader's message.
-    static SceneBuild Make(Adjust adjust = {}, std::string dataDir = MF_DATA_DIR);
+    static SceneBuild Make(const Adjust& adjust = {}, const std::string& dataDir = MF_DATA_DIR);
     static bool Build(Scene& scene, const GameData& data, std::string* error);
     // The state a script or a test checks after a run.
     static nlohmann::json Snapshot(const Scene& scene);

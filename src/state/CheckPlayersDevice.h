@@ -1,6 +1,7 @@
 #pragma once
-// Reveals the scene's content half a second after start, behind a cover (child 0) that the
-// scene controller takes away. One phone layout only: no tablet scene is ever loaded.
+// Reveals the scene's content half a second after start. Until then its cover (child 0) hides
+// all of it, the top bar and the board included, and goes at the same moment the content shows.
+// One phone layout only: no tablet scene is ever loaded.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"

@@ -1,5 +1,6 @@
 #include "state/Coins.h"
 
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -7,8 +8,12 @@
 #include "platform/ui/Canvas.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
+
+#include <cmath>
+#include <limits>
 
 namespace mf {
 void Coins::Awake() {
@@ -29,27 +34,41 @@ void Coins::OnDisable() {
     Save();
 }
 
-void Coins::Increase(float x) {
+namespace {
+bool IsAmount(double x) {
+    return std::isfinite(x) && x >= 0.0;
+}
+} // namespace
+
+void Coins::Increase(double x) {
+    if (!IsAmount(x)) {
+        LogWarning("coins: {} is not an amount to add; the balance stays {}", x, _coin);
+        return;
+    }
     StartRoutine(SetValuee(x, true));
 }
 
-void Coins::Decrease(float x) {
+void Coins::Decrease(double x) {
+    if (!IsAmount(x)) {
+        LogWarning("coins: {} is not an amount to pay; the balance stays {}", x, _coin);
+        return;
+    }
     StartRoutine(SetValuee(-x, false));
 }
 
-Routine Coins::SetValuee(float number, bool increase) {
-    float shown = _coin;
-    float step = 0.0f;
-    if (number > 0.0f || _coin + number >= 0.0f) {
+Routine Coins::SetValuee(double number, bool increase) {
+    double shown = _coin;
+    double step = 0.0;
+    if (number > 0.0 || _coin + number >= 0.0) {
         _coin += number;
-        step = number / float(CountSteps);
+        step = number / double(CountSteps);
     } else {
-        step = -_coin / float(CountSteps);
-        _coin = 0.0f;
+        step = -_coin / double(CountSteps);
+        _coin = 0.0;
     }
     for (int i = 0; i < CountSteps; ++i) {
         co_await Wait(CountStepSeconds);
-        if (coinField) coinField->text = ToKMB(double(shown + step));
+        if (coinField) coinField->text = ToKMB(shown + step);
         shown += step;
         if (increase) {
             Pulse(imageCoins.get());
@@ -72,12 +91,15 @@ void Coins::InitialValue() {
 }
 
 void Coins::Load() {
-    if (Services::save) _coin = Services::save->LoadFloat(Statics::Coin).ValueOr(_coin);
+    // A balance below 0 or not a number is never written: the wallet empties at 0 and refuses
+    // amounts that are not numbers.
+    _coin = double(SaveReader("the coin wallet")
+                       .Float(Statics::Coin, float(_coin), 0.0f, std::numeric_limits<float>::max()));
 }
 
 void Coins::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveFloat(Statics::Coin, _coin);
+    Services::save->SaveFloat(Statics::Coin, float(_coin));
 }
 
 void Coins::Izadji() {

@@ -1,7 +1,9 @@
 #pragma once
 // The coin wallet: the balance, its label and its place in the save store. A change lands in
 // the balance at once and is then counted out on the label in 20 short steps, so a check made
-// during the count already sees the new balance.
+// during the count already sees the new balance. The store keeps the balance as a float ("Coin"),
+// as the first release did; in play it is counted in double precision, where a float would drop a
+// purchase of 1,000 from a balance of 1e12 and make it free.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
@@ -16,15 +18,17 @@ class Coins : public Component {
     static constexpr int CountSteps = 20;
     static constexpr float CountStepSeconds = 0.025f;
 
-    float _coin = 20000.0f;
+    double _coin = 20000.0;
     Ref<Text> coinField;
     // The coin icon beside the label; it pulses with the label when coins come in.
     Ref<GameObject> imageCoins;
 
-    void Increase(float x);
+    // An amount that is not a finite number of 0 or more changes nothing (and is logged): the
+    // balance stays a number.
+    void Increase(double x);
     // A payment larger than the balance empties it; it never goes below 0.
-    void Decrease(float x);
-    bool CheckCoins(double x) const { return double(_coin) - x >= 0.0; }
+    void Decrease(double x);
+    bool CheckCoins(double x) const { return _coin - x >= 0.0; }
     void InitialValue();
     void Load();
     void Save();
@@ -36,7 +40,7 @@ class Coins : public Component {
     void OnDisable() override;
 
   private:
-    Routine SetValuee(float number, bool increase);
+    Routine SetValuee(double number, bool increase);
     void Pulse(GameObject* o);
 };
 } // namespace mf

@@ -4,10 +4,12 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
 
+#include <limits>
 #include <string>
 
 namespace mf {
@@ -45,7 +47,9 @@ void Diamonds::SetValue() {
 }
 
 void Diamonds::Load() {
-    if (Services::save) Diamond = Services::save->LoadInt(Statics::Diamonds).ValueOr(Diamond);
+    // A payment larger than the balance is refused, so the balance is never below 0.
+    Diamond = SaveReader("the diamond wallet")
+                  .Int(Statics::Diamonds, Diamond, 0, std::numeric_limits<int32_t>::max());
 }
 
 void Diamonds::Save() {

@@ -44,10 +44,11 @@ std::string ScaledDecimal(double value, int divideByPowerOfTen, int maxDecimals)
         digits.insert(0, static_cast<size_t>(1 - pointPos), '0');
         pointPos = 1;
     }
-    if (static_cast<int>(digits.size()) < pointPos) digits.append(static_cast<size_t>(pointPos) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < pointPos)
+        digits.append(static_cast<size_t>(pointPos) - digits.size(), '0');
 
     // Round half away from zero at the last kept decimal (the value is positive here).
-    const size_t keep = static_cast<size_t>(pointPos + maxDecimals);
+    const size_t keep = static_cast<size_t>(pointPos) + static_cast<size_t>(maxDecimals);
     if (digits.size() > keep) {
         const bool up = digits[keep] >= '5';
         digits.resize(keep);
@@ -90,7 +91,8 @@ int32_t TruncateToInt32(double num) {
 std::string ToKMB(double num) {
     if (std::isinf(num) && num > 0) return "Infinity";
     for (const Band& band : Bands) {
-        if (num > band.above) return ScaledDecimal(num, band.divideByPowerOfTen, band.maxDecimals) + band.suffix;
+        if (num > band.above)
+            return ScaledDecimal(num, band.divideByPowerOfTen, band.maxDecimals) + band.suffix;
     }
     return std::to_string(TruncateToInt32(num));
 }

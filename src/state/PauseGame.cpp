@@ -5,8 +5,12 @@
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/UnitsFieldCombat.h"
+#include "defence/WaveManager.h"
+#include "defence/ZombieScript.h"
 #include "economy/BufferPrice.h"
 #include "economy/TimeController.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "state/Coins.h"
 
@@ -15,19 +19,44 @@ void PauseGame::Awake() {
     Instance.Publish(this);
 }
 
+void PauseGame::Start() {
+    AllZombies = &Spawner::Instance->ZombiesAlredyExist;
+}
+
 void PauseGame::Pause() {
     pause = true;
     BufferPrice::Instance->startEarning = false;
-    // The zombies stop walking here once they walk.
+    // The spawner first: the list of zombies is its own.
     Spawner::Instance->SpawnerIsActive = false;
+    for (const Ref<GameObject>& z : Zombies())
+        if (auto* zombie = z ? z->GetComponent<ZombieScript>() : nullptr) {
+            zombie->walk = false;
+            if (auto* skeleton = z->GetComponent<Skeleton>()) skeleton->timeScale = 0.0f;
+        }
 }
 
 void PauseGame::Continue() {
     pause = false;
-    Spawner::Instance->SpawnerIsActive = true;
-    BufferPrice::Instance->StartEarning();
+    // A wave under way holds the board's earning and the spawner until it is won or lost; a
+    // panel closed meanwhile must not start them early.
+    // (Asked without requiring it: a panel going at the scene's end continues too.)
+    if (const WaveManager* waves = WaveManager::Instance; !waves || !waves->WaveIsRunning()) {
+        Spawner::Instance->SpawnerIsActive = true;
+        BufferPrice::Instance->StartEarning();
+    }
     UnitSpawner::Instance->StartSpawning();
     UnitsFieldCombat::Instance->StartShootingAll();
+    for (const Ref<GameObject>& z : Zombies())
+        if (auto* zombie = z ? z->GetComponent<ZombieScript>() : nullptr) {
+            zombie->walk = true;
+            if (auto* skeleton = z->GetComponent<Skeleton>())
+                skeleton->timeScale = zombie->timeScaleAnimation;
+        }
+}
+
+std::vector<Ref<GameObject>>& PauseGame::Zombies() const {
+    // Before this has started, a tutorial step may already pause: the spawner's list is the same.
+    return AllZombies ? *AllZombies : Spawner::Instance->ZombiesAlredyExist;
 }
 
 void PauseGame::SpawnMaxLvlItem() {

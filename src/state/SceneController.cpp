@@ -2,13 +2,13 @@
 
 #include "board/DragDrop.h"
 #include "defence/Spawner.h"
+#include "economy/BoostSistem.h"
 #include "economy/OfflineEarning.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "state/CheckPlayersDevice.h"
 #include "state/Panel.h"
 #include "tutorial/TutorialSistem.h"
 
@@ -40,7 +40,6 @@ void SceneController::Awake() {
 
 void SceneController::Start() {
     StartRoutine(TimeController::Instance->CheckTimeAndCompareDatesOfflineEarning());
-    if (GameObject* cover = CheckPlayersDevice::Instance->gameObject()->child(0)) cover->SetActive(false);
     PhysicsWorld& physics = PhysicsWorld::Of(scene());
     for (auto [a, b] : IgnoredLayerPairs())
         physics.IgnoreLayerCollision(a, b);
@@ -100,7 +99,12 @@ void SceneController::OpenBoostSistem() {
     const bool lesson = tutorial->OpenBoostSistem;
     if (TutorialSistemIsActive() && !lesson) return;
     if (TutorialSistemIsActive() && lesson) tutorial->SetTutorialOverlay(false);
-    OpenPanel(DoubleSpeedTemplate);
+    if (!DoubleSpeedTemplate.build) {
+        LogWarning("no template for this panel yet");
+        return;
+    }
+    // The boost keeps its panel between openings while boost time remains.
+    BoostSistem::Instance->OpenBoostPanel(DoubleSpeedTemplate);
 }
 
 OfflineEarning* SceneController::CreatePanelOfflineEarning(float totalEarning) {

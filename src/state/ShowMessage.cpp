@@ -3,6 +3,7 @@
 #include "board/DragDrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
 
 namespace mf {
@@ -22,7 +23,12 @@ Routine ShowMessage::Message(std::string sprite) {
     MessageIsVisible = true;
     Ref<GameObject> message = scene().Instantiate(TileMassage, MessageParent.get());
     if (GameObject* picture = message->child(1))
-        if (auto* image = picture->GetComponent<Image>()) image->sprite = sprite;
+        if (auto* image = picture->GetComponent<Image>()) {
+            // The template's picture has no art of its own and so wears the stand-in colour; the
+            // wording's art shows in its own colours, or it reads dark grey on black.
+            image->sprite = sprite;
+            if (HasSprite(sprite)) image->color = Color::White();
+        }
     if (GameObject* frame = message->child(0))
         if (GameObject* close = frame->child(0))
             if (auto* button = close->GetComponent<Button>())

@@ -14,6 +14,11 @@ struct SceneControllerSwitches {
     bool OfflineEarningsTripleButton = false;
 };
 
+// How often the running game is saved without leaving it: a kill loses at most this much play.
+struct SaveBeatTimings {
+    float interval = 30.0f; // seconds of game time between two beats
+};
+
 // What a new player starts with, for the entries whose absence the save store leaves to us.
 struct StartValues {
     int32_t Diamond = 10;

@@ -13,11 +13,13 @@
 #include "state/Diamonds.h"
 #include "state/Panel.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -126,9 +128,9 @@ void CollectPanels(const GameObject* o, nlohmann::json& out) {
 } // namespace
 
 SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& switches,
-                                    const StartValues& start) {
+                                    const StartValues& start, const SaveBeatTimings& beat) {
     SceneRoots roots;
-    // ---- the device check with its cover, over everything until start ----
+    // ---- the device check with its cover, over everything until it reveals the scene ----
     GameObject* device = Canvas::Create(s, "CheckPlayersDevice", 100);
     auto* check = device->AddComponent<CheckPlayersDevice>();
     MakeImage(s, device, "Cover", "", {1080, 1920}, {0, 0}, Color::Rgb(20, 18, 28));
@@ -191,20 +193,19 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     sc->ShowOfflineEarning = switches.ShowOfflineEarning;
     sc->PressBackButtonAgainImage = pressAgain;
     sc->PanelParent = roots.panels;
-    // Closing the shop, membership, time-warp, double-speed or wheel panel lets a due ad break show;
-    // the diamond shop does not.
+    // Closing the shop, membership or wheel panel lets a due ad break show (the time-warp and
+    // double-speed panels ask for it as they close); the diamond shop does not.
     sc->Membership = PlaceholderPanel("Membership", "Membership", true);
     sc->Shop = PlaceholderPanel("Shop", "Shop", true);
     sc->Spin = PlaceholderPanel("Spin", "Wheel of fortune", true);
     sc->DiamondShop = PlaceholderPanel("DiamondShop", "Diamonds");
-    sc->timeWarp = PlaceholderPanel("timeWarp", "Time warp", true);
-    sc->DoubleSpeedTemplate = PlaceholderPanel("DoubleSpeedTemplate", "Double speed", true);
     sc->OfflineEarnings = OfflineEarningsTemplate(switches.OfflineEarningsTripleButton);
     for (auto& [button, open] : wiring) {
         auto fn = open;
         button->onClick.AddListener([fn] { (SceneController::Instance.get()->*fn)(); });
     }
     s.CreateObject("PauseGame", roots.managers)->AddComponent<PauseGame>();
+    s.CreateObject("SaveBeat", roots.managers)->AddComponent<SaveBeat>()->interval = beat.interval;
     auto* message = s.CreateObject("ShowMessage", roots.managers)->AddComponent<ShowMessage>();
     message->TileMassage = MessageTemplate();
     message->MessageParent = roots.panels;
@@ -218,12 +219,16 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
 }
 
 void StateSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
-    j["coins"] = Coins::Instance ? Coins::Instance->_coin : 0.0f;
+    // Always a number: the wallet keeps its balance finite, and this holds the snapshot to it.
+    const double coins = Coins::Instance ? Coins::Instance->_coin : 0.0;
+    j["coins"] = std::isfinite(coins) ? coins : 0.0;
     j["diamonds"] = Diamonds::Instance ? Diamonds::Instance->Diamond : 0;
     nlohmann::json panels = nlohmann::json::array();
     for (const GameObject* root : s.roots())
         CollectPanels(root, panels);
     j["panels"] = panels;
     j["message_visible"] = ShowMessage::Instance && ShowMessage::Instance->MessageIsVisible;
+    const SaveBeat* beat = SaveBeat::Instance;
+    j["save_beat"] = {{"interval", beat ? beat->interval : 0.0f}, {"beats", beat ? beat->beats() : 0}};
 }
 } // namespace mf

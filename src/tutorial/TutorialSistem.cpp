@@ -8,6 +8,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/storage/SaveStore.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
@@ -58,6 +59,17 @@ Routine TutorialSistem::ShopTutorial() {
     co_return;
 }
 
+Routine TutorialSistem::TutorialBeforeWave() {
+    LogInfo("wave lesson due");
+    co_return;
+}
+
+// The lesson is given once: after the first won wave it is not due again.
+Routine TutorialSistem::TutorialAfterWave() {
+    StartWaveTutorial = false;
+    co_return;
+}
+
 void TutorialSistem::SetTutorialOverlay(bool) {}
 
 void TutorialSistem::SeventhPart() {}
@@ -69,10 +81,9 @@ Routine TutorialSistem::TwelfthPart(Vec2) {
 }
 
 void TutorialSistem::Load() {
-    if (!Services::save) return;
-    TutorialSistemIsFinished =
-        Services::save->LoadBool(Statics::TutorialIsFinished).ValueOr(TutorialSistemIsFinished);
-    StartWaveTutorial = Services::save->LoadBool(Statics::StartWaveTutorial).ValueOr(StartWaveTutorial);
+    SaveReader flags("the tutorial");
+    TutorialSistemIsFinished = flags.Bool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
+    StartWaveTutorial = flags.Bool(Statics::StartWaveTutorial, StartWaveTutorial);
 }
 
 void TutorialSistem::Save() {

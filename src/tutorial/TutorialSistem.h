@@ -24,6 +24,9 @@ class TutorialSistem : public Component {
     Routine ShowNarrator();
     // The shop lesson, once the reached level becomes 4.
     Routine ShopTutorial();
+    // The wave lesson: with 6 s left on the first wave's timer, and after that wave is won.
+    Routine TutorialBeforeWave();
+    Routine TutorialAfterWave();
     void SetTutorialOverlay(bool x);
     // A unit is being put into the house; a unit came back from it.
     void SeventhPart();

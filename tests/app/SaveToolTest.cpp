@@ -15,7 +15,7 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun Save(const TempFolder& folder, std::vector<std::string> args) {
+ToolRun Save(const TempFolder& folder, const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const int code = mf::RunSaveCommand(args, folder.String(), out, err);
     return {code, out.str(), err.str()};

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -67,8 +68,8 @@ class WindowSession : public testing::Test {
 
     std::vector<std::string> At(Point p) const {
         const Point w = map.ToWindow(p);
-        return {"mousemove", "--window", window, std::to_string(int(w.x + 0.5)),
-                std::to_string(int(w.y + 0.5))};
+        return {"mousemove", "--window", window, std::to_string(std::lround(w.x)),
+                std::to_string(std::lround(w.y))};
     }
 
     TempFolder folder;

@@ -26,7 +26,8 @@ TEST(UnitPrice, DiscountFactor) {
 
 TEST(UnitPrice, GrowthCompoundsPerPurchase) {
     float price = 1000.0f;
-    for (int i = 0; i < 10; ++i) price = UnitPrice::PriceAfterPurchase(price);
+    for (int i = 0; i < 10; ++i)
+        price = UnitPrice::PriceAfterPurchase(price);
     EXPECT_NEAR(price, 1000.0 * std::pow(1.15, 10), 0.01);
 }
 

@@ -28,8 +28,8 @@ TEST(UnitType, StoredNamesKeepTheirOldSpelling) {
 }
 
 TEST(UnitType, AnythingButAnExactNameIsRejected) {
-    for (const char* text : {"", "first", "FIRST", " First", "First ", "twentyNinth", "Thirtieth", "TwentyFirst",
-                             "1", "36", "thirtySixth"}) {
+    for (const char* text : {"", "first", "FIRST", " First", "First ", "twentyNinth", "Thirtieth",
+                             "TwentyFirst", "1", "36", "thirtySixth"}) {
         EXPECT_FALSE(ParseUnitType(text)) << '"' << text << '"';
     }
     EXPECT_TRUE(UnitTypeName(static_cast<UnitType>(36)).empty());

@@ -15,7 +15,7 @@ namespace {
 const std::string kAtlasDir = std::string(MF_ASSET_DIR) + "/atlas";
 
 class ArtSheetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
@@ -43,7 +43,8 @@ TEST_F(ArtSheetTest, DrawsEverySpriteOfTheBuiltAtlas) {
 
     const nlohmann::json sprites = ReadAtlas()["sprites"];
     std::set<std::string> expected;
-    for (auto it = sprites.begin(); it != sprites.end(); ++it) expected.insert(it.key());
+    for (auto it = sprites.begin(); it != sprites.end(); ++it)
+        expected.insert(it.key());
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()), expected);
     EXPECT_EQ(drawn.size(), expected.size());
@@ -69,4 +70,4 @@ TEST_F(ArtSheetTest, SpriteOutsideItsPageIsRejected) {
     EXPECT_NE(error.find("runaway"), std::string::npos) << error;
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ using mf::MusicTransition;
 const std::string kAudioDir = MF_ASSET_DIR "/audio";
 
 fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("mf_audio_" + name + "_" + std::to_string(getpid()));
+    fs::path dir = fs::temp_directory_path() / ("mf_audio_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -5,7 +5,9 @@
 using mf::DateTime;
 
 TEST(DateTime, CivilRoundTripAcrossTheRange) {
-    struct Case { int y, mo, d, h, mi, s; };
+    struct Case {
+        int y, mo, d, h, mi, s;
+    };
     for (Case c : {Case{1, 1, 1, 0, 0, 0}, Case{1970, 1, 1, 0, 0, 0}, Case{2000, 2, 29, 23, 59, 59},
                    Case{2026, 12, 23, 8, 30, 5}}) {
         const DateTime t = DateTime::FromCivil(c.y, c.mo, c.d, c.h, c.mi, c.s);
@@ -23,11 +25,25 @@ TEST(DateTime, CivilRoundTripAcrossTheRange) {
 
 TEST(DateTime, ParsingRejectsGarbage) {
     // Days that are not in the calendar must not roll into the next month, nor times into the next day.
-    for (const char* bad : {"yesterday", "2026-13-01T00:00:00Z", "2026-12-23T08:30:00+02", "2026-02-30",
-                            "2025-02-29", "2100-02-29T00:00:00Z", "2026-04-31T00:00:00Z", "2026-00-10",
-                            "2026-12-00", "0000-01-01", "2026-12-23T24:00:00Z", "2026-12-23T23:60:00Z",
-                            "2026-12-23T23:59:60Z", "2026-1-05", "2026-12-23T8:00:00Z",
-                            "2026-12-23T08:00:00 ", "2026-12-23T08:00:00ZZ", "2026-12-23 08:00:00", "+026-12-23",
+    for (const char* bad : {"yesterday",
+                            "2026-13-01T00:00:00Z",
+                            "2026-12-23T08:30:00+02",
+                            "2026-02-30",
+                            "2025-02-29",
+                            "2100-02-29T00:00:00Z",
+                            "2026-04-31T00:00:00Z",
+                            "2026-00-10",
+                            "2026-12-00",
+                            "0000-01-01",
+                            "2026-12-23T24:00:00Z",
+                            "2026-12-23T23:60:00Z",
+                            "2026-12-23T23:59:60Z",
+                            "2026-1-05",
+                            "2026-12-23T8:00:00Z",
+                            "2026-12-23T08:00:00 ",
+                            "2026-12-23T08:00:00ZZ",
+                            "2026-12-23 08:00:00",
+                            "+026-12-23",
                             "2026-12-23T08:00"})
         EXPECT_FALSE(DateTime::ParseIso8601(bad)) << bad;
     struct Good {

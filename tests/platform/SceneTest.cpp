@@ -226,17 +226,17 @@ TEST(Tween, TweensStartedWhileKillingWithCompleteSurvive) {
     // completing the sequence early must leave that next step running.
     struct Case {
         const char* name;
-        std::function<void(Scene&, GameObject*, std::function<void()> next)> start;
+        std::function<void(Scene&, GameObject*, const std::function<void()>& next)> start;
     };
     const std::vector<Case> cases = {
         {"from the setter",
-         [](Scene& s, GameObject* o, std::function<void()> next) {
+         [](Scene& s, GameObject* o, const std::function<void()>& next) {
              s.tweens.Float(o, 0, 10, 5.0f, [next](float v) {
                  if (v == 10) next();
              });
          }},
         {"from the completion callback",
-         [](Scene& s, GameObject* o, std::function<void()> next) {
+         [](Scene& s, GameObject* o, const std::function<void()>& next) {
              s.tweens.LocalMove(o, {3, 0}, 5.0f).OnComplete(next);
          }},
     };

@@ -1,7 +1,7 @@
+#include "platform/ui/Widgets.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Widgets.h"
 
 #include <gtest/gtest.h>
 

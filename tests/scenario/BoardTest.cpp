@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
@@ -24,10 +25,15 @@
 #include "state/Statics.h"
 #include "support/TempFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 using namespace mf;
 using nlohmann::json;
@@ -61,19 +67,21 @@ class BoardTest : public ::testing::Test {
   protected:
     test::TempFolder folder;
 
-    // No free boxes unless a test wants them: they drop on random tiles.
+    // No free boxes unless a test wants them: they drop on random tiles. No zombies either:
+    // they would buy themselves out of the buffer.
     static void Quiet(GameData& d) {
         d.unitSpawner.MinimumInterval = 10000;
         d.unitSpawner.MaximumInterval = 10001;
+        d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
     }
 
-    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet, uint64_t seed = 7) {
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
         Options o;
         o.headless = true;
         o.offline = true;
         o.saveDir = folder.String();
         o.seed = seed;
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         s->RunSeconds(0.6); // the device check reveals the board
         return s;
@@ -158,6 +166,29 @@ TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
     EXPECT_EQ(s->Snapshot()["units"].size(), 2u);
 }
 
+TEST_F(BoardTest, TheBuyButtonsPictureCoinAndPriceSitOnItsFace) {
+    auto s = Start();
+    GameObject* button = s->scene().Find("CreateButton");
+    ASSERT_TRUE(button);
+    // button_green is 360 x 140: its face, inside the outline, spans 9..351 across and 9..117
+    // down with corners of 41; below it is the lip. The button stretches it over its rectangle.
+    const Rect b = button->rectTransform()->ScreenRect();
+    auto onFace = [&](float sx, float sy) {
+        const float u = (sx - b.x) * 360.0f / b.w, v = (sy - b.y) * 140.0f / b.h;
+        const float r = 41, cu = std::clamp(u, 9 + r, 351 - r), cv = std::clamp(v, 9 + r, 117 - r);
+        return std::hypot(u - cu, v - cv) <= r + 0.01f;
+    };
+    for (const char* part : {"PriceLabel", "UnitImage", "CoinIcon"}) {
+        GameObject* o = s->scene().Find(part);
+        ASSERT_TRUE(o) << part;
+        ASSERT_EQ(o->parent(), button) << part;
+        const Rect r = o->rectTransform()->ScreenRect();
+        for (const auto& [x, y] : {std::pair{r.x, r.y}, std::pair{r.x + r.w, r.y}, std::pair{r.x, r.y + r.h},
+                                   std::pair{r.x + r.w, r.y + r.h}})
+            EXPECT_TRUE(onFace(x, y)) << part << " corner " << x << ", " << y << " is off the face";
+    }
+}
+
 TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
     auto s = Start();
     UnitSpawner::Instance->CreateBox(TileNo(3), *UnitManager::Instance->Units[0].ObjectToSpawn);
@@ -206,6 +237,49 @@ TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
     EXPECT_FLOAT_EQ(j["experience"]["points"].get<float>(), xpBefore + 2); // a Second: 2 steps
     EXPECT_FALSE(DragDrop::ObjectIsMoving);
     EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty());
+}
+
+TEST_F(BoardTest, ASaveAtAnyMomentOfAMergeHoldsBothUnitsOrTheMergedOne) {
+    auto s = Start();
+    Put("First", 0);
+    Put("First", 1);
+    ScriptLine drag;
+    drag.kind = ScriptLine::Kind::Drag;
+    drag.at = 1.0;
+    drag.from = TileAt(0);
+    drag.to = TileAt(1);
+    drag.seconds = 0.2;
+    s->SetScript({drag});
+    s->RunSeconds(1.0 - s->runSeconds());
+    const std::map<int, std::string> both{{0, "First"}, {1, "First"}}, merged{{1, "Second"}};
+    auto saved = [&] {
+        std::map<int, std::string> board;
+        const SaveStore& store = s->store();
+        const int32_t n = store.LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(-1);
+        for (int32_t i = 0; i < n; ++i)
+            board[store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
+                store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i)).ValueOr("?");
+        return n == int32_t(board.size()) ? board
+                                          : std::map<int, std::string>{{-1, "a count unlike the entries"}};
+    };
+    // The game goes to the background at every frame of the merge, from the drag to the end.
+    bool sawBoth = false, sawMerged = false;
+    while (s->runSeconds() < 2.0) {
+        const double at = s->runSeconds();
+        s->SendToBackground();
+        const std::map<int, std::string> board = saved();
+        s->BringToForeground();
+        EXPECT_TRUE(board == both || board == merged)
+            << "a save at " << at << " s holds " << board.size() << " units, "
+            << (board.empty() ? "" : board.begin()->second);
+        sawBoth = sawBoth || board == both;
+        sawMerged = sawMerged || board == merged;
+        s->Frame();
+    }
+    EXPECT_TRUE(sawBoth && sawMerged);
+    EXPECT_EQ(Board(s->Snapshot()), merged);
+    s.reset();
+    EXPECT_EQ(Board(Start()->Snapshot()), merged);
 }
 
 TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
@@ -452,6 +526,41 @@ TEST_F(BoardTest, AfterTwentyIdleSecondsAHandPointsAtTwoEqualUnits) {
     EXPECT_FALSE(s->scene().Find("Hand"));
 }
 
+TEST_F(BoardTest, TheHandPointsOnlyAtAPairThatMerges) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> units;
+        int from, to; // the hinted tiles; -1: no hand
+    };
+    const Case cases[] = {
+        {"two of the last level only trade places", {{"thirtyFifth", 0}, {"thirtyFifth", 3}}, -1, -1},
+        {"the pair that merges, not the last level's",
+         {{"thirtyFifth", 0}, {"thirtyFifth", 1}, {"thirtyFourth", 2}, {"thirtyFourth", 4}},
+         2,
+         4},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder own;
+        Options o;
+        o.headless = true;
+        o.saveDir = own.String();
+        Session s(o, GameSceneBuilder::Make(Quiet));
+        ASSERT_TRUE(s.ok()) << s.error();
+        s.RunSeconds(0.6);
+        for (const auto& [type, tile] : c.units)
+            ASSERT_TRUE(Put(type, tile)) << c.name;
+        s.RunSeconds(21);
+        GameObject* hand = s.scene().Find("Hand");
+        ASSERT_EQ(hand != nullptr, c.from >= 0) << c.name;
+        if (!hand) continue;
+        // Between the two hinted tiles, on their row.
+        const Vec2 a = TileNo(c.from)->gameObject()->position(), b = TileNo(c.to)->gameObject()->position();
+        EXPECT_GE(hand->position().x, std::min(a.x, b.x) - 0.01f) << c.name;
+        EXPECT_LE(hand->position().x, std::max(a.x, b.x) + 0.01f) << c.name;
+        EXPECT_LT(std::abs(hand->position().y - a.y), 0.01f) << c.name;
+    }
+}
+
 TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
     StoreBefore([](SaveStore& s) {
         s.SaveFloat(Statics::Coin, 2.0e6f);
@@ -469,7 +578,8 @@ TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
     for (int step = 0; step < 150; ++step) {
         const json now = s->Snapshot();
         if (!now["panels"].empty()) {
-            Press(*s, "QuitButton", 0.3); // the new-level announcement
+            // The new-level announcement, or a level-up's gifts.
+            Press(*s, s->scene().Find("ExperienceOkButton") ? "ExperienceOkButton" : "QuitButton", 0.3);
         } else {
             const int action = dice.Range(0, 10);
             const int from = dice.Range(0, open);

@@ -21,6 +21,8 @@
 #include "state/Statics.h"
 #include "support/GameFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 
 using namespace mf;
@@ -281,7 +283,7 @@ TEST_F(HouseTest, ABombKillsWithinItsRadiusAcrossAndPaysNothing) {
     std::vector<Ref<ZombieScript>> zombies;
     for (float x : {800.0f, 1000.0f, 1200.0f, 1250.0f})
         zombies.emplace_back(Zombie(s->scene(), x, 50));
-    const float coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->_coin;
     GameObject* bomb = s->scene().Instantiate(SceneController::Instance->bomb, Vec2{10, 3});
     Ref<GameObject> ref = bomb;
     bomb->GetComponent<BombScript>()->OnCollisionEnter2D(Touch(floor));

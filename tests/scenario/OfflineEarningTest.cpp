@@ -27,7 +27,7 @@ const DateTime Left = DateTime::FromCivil(2026, 12, 23, 8, 0, 0);
 class OfflineEarnings : public test::NetworkGameFixture {
   protected:
     // A player who left at `Left` from a board earning 100 a second, back `away` seconds later.
-    std::unique_ptr<Session> BackAfter(double away, GameSceneBuilder::Adjust more = {},
+    std::unique_ptr<Session> BackAfter(double away, const GameSceneBuilder::Adjust& more = {},
                                        const std::function<void(SaveStore&)>& alsoStored = {}) {
         StoreBefore([&](SaveStore& s) {
             s.SaveString(Statics::LastTime, test::HttpDate(Left));
@@ -35,7 +35,7 @@ class OfflineEarnings : public test::NetworkGameFixture {
             if (alsoStored) alsoStored(s);
         });
         server.SetNow(Left.AddSeconds(away));
-        return Play(std::move(more));
+        return Play(more);
     }
     static std::string AmountText(Session& s) {
         GameObject* text = s.scene().Find("AmountText");
@@ -187,7 +187,7 @@ TEST_F(OfflineEarnings, WindingTheDeviceClockForwardGainsNothingWhileTheNetworkA
     EXPECT_LE(Offered(*s), 100.0f * 600);
     EXPECT_GE(Offered(*s), 100.0f * 600 - Slack);
     Press(*s, "OfflineCollectButton", 0.5);
-    const float coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->_coin;
     s->Quit();
     s.reset();
     // Quit, and started again with the device a week ahead but the world a minute on.

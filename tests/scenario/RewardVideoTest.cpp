@@ -1,4 +1,7 @@
 // Ad breaks and the membership's ad removal, played through the real scene with the ad stand-in.
+#include "defence/Spawner.h"
+#include "defence/WaveManager.h"
+#include "defence/ZombieScript.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "shop/AdMediationScript.h"
@@ -16,9 +19,14 @@ const DateTime Day0 = DateTime::FromCivil(2026, 12, 23, 8, 0, 0);
 
 class AdBreaks : public test::NetworkGameFixture {
   protected:
+    // Opens a feature panel with its button on the main screen and closes it with its cross.
     void OpenAndClose(Session& s, const char* opener) {
+        const std::string o = opener;
+        const char* close = o == "TimeWarpButton"      ? "TimeWarpCloseButton"
+                            : o == "DoubleSpeedButton" ? "BoostCloseButton"
+                                                       : "CloseButton";
         Press(s, opener, 0.1);
-        Press(s, "CloseButton", 0.1);
+        Press(s, close, 0.1);
     }
     static double ToBreak(Session& s) { return s.Snapshot()["ads"]["seconds_to_ad_break"].get<double>(); }
 };
@@ -53,7 +61,7 @@ TEST_F(AdBreaks, ABreakComesOnlyAfter250SecondsOfPlayAtTheClosingOfAFeaturePanel
     EXPECT_FALSE(Ads().Video().showing);
     OpenAndClose(*s, "TimeWarpButton");
     EXPECT_TRUE(Ads().Video().showing);
-    const float coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->_coin;
     Press(*s, "VideoCloseButton", 0.1);
     EXPECT_FALSE(RewardVideoSystem::Instance->videoIsReady);
     EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins) << "an ad break gives nothing";
@@ -72,6 +80,38 @@ TEST_F(AdBreaks, ADueBreakWithNoVideoToShowStaysDueForTheNextPanel) {
     Ads().SetAvailable(true);
     OpenAndClose(*s, "DoubleSpeedButton");
     EXPECT_TRUE(Ads().Video().showing);
+}
+
+TEST_F(AdBreaks, AWonWaveShowsADueBreak) {
+    auto s = Play([](GameData& d) {
+        d.waves.TimeToNextWave = {5};
+        d.waves.TimeCoefficient = {1.0f};
+        WaveTemplateData wave;
+        wave.parts.push_back({{{"zombie_01", 1, 620.0f, 95.0f}}});
+        d.waves.Waves.assign(1, wave);
+        for (ZombieTemplateData& z : d.zombies.templates)
+            z.Speed = 0.02f;
+    });
+    Run(*s, 251);
+    ASSERT_TRUE(RewardVideoSystem::Instance->videoIsReady);
+    ASSERT_TRUE(WaveManager::Instance->WaveIsRunning());
+    for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
+        if (auto* script = z ? z->GetComponent<ZombieScript>() : nullptr; script && script->thisIsWaveZombie)
+            script->DecreaseHealth(1e9f, script->gameObject()->position(), nullptr);
+    Run(*s, 0.1);
+    EXPECT_EQ(s->Snapshot()["stats"]["waves_won"], 1);
+    EXPECT_TRUE(Ads().Video().showing);
+}
+
+TEST_F(AdBreaks, TheDoubleSpeedVideoPaysOnItsClosedEventClosedEarlyToo) {
+    auto s = Play();
+    Press(*s, "DoubleSpeedButton", 0.1);
+    Press(*s, "BoostVideoButton", 0.1);
+    ASSERT_TRUE(Ads().Video().showing);
+    Run(*s, 1.0);
+    Press(*s, "VideoCloseButton", 0.2);
+    EXPECT_GT(s->Snapshot()["boost"]["seconds_left"].get<double>(), 0.0);
+    EXPECT_EQ(s->Snapshot()["boost"]["coefficient"], 2.0);
 }
 
 TEST_F(AdBreaks, TheTutorialHoldsTheClock) {

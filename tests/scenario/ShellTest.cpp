@@ -13,6 +13,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
@@ -26,11 +28,19 @@
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Atlas.h"
+#include "platform/render/SpriteRenderer.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 using namespace mf;
 using nlohmann::json;
@@ -47,8 +57,8 @@ class ShellTest : public ::testing::Test {
         o.saveDir = folder.String();
         return o;
     }
-    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = {}) {
-        auto s = std::make_unique<Session>(Opts(), GameSceneBuilder::Make(std::move(adjust)));
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = {}) {
+        auto s = std::make_unique<Session>(Opts(), GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         return s;
     }
@@ -99,7 +109,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_FLOAT_EQ(j["tiles"][0]["x"].get<float>(), ShippedData().board.tiles[0].x);
     EXPECT_FLOAT_EQ(j["tiles"][0]["y"].get<float>(), ShippedData().board.tiles[0].y);
     // The hand-over ran: first wave timer, buy button, earning, free boxes.
-    EXPECT_TRUE(WaveManager::Instance->TimerIsRunning && BufferPrice::Instance->startEarning &&
+    EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && BufferPrice::Instance->startEarning &&
                 UnitSpawner::Instance->SpawningCubesAreActivated);
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "1K");
     EXPECT_TRUE(s->scene().keepScreenAwake);
@@ -116,6 +126,100 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_EQ(Services::audio->CurrentMusic(), "GameMusic");
     // The device check has revealed the world.
     EXPECT_TRUE(s->scene().Find("World"));
+}
+
+TEST_F(ShellTest, TheCoverHidesTheWholeScreenUntilTheDeviceCheckRevealsIt) {
+    auto s = Start();
+    struct Moment {
+        double at;
+        bool covered;
+    };
+    for (const Moment m : {Moment{0.05, true}, Moment{0.3, true}, Moment{0.45, true}, Moment{0.6, false}}) {
+        s->RunSeconds(m.at - s->runSeconds());
+        GameObject* cover = s->scene().FindIncludingInactive("Cover");
+        ASSERT_TRUE(cover);
+        EXPECT_EQ(cover->activeInHierarchy(), m.covered) << m.at;
+        EXPECT_EQ(bool(s->scene().Find("World")), !m.covered) << m.at;
+        if (!m.covered) continue;
+        // Opaque, the whole screen, on the canvas drawn last: the top bar, the tiles and the buy
+        // button under it do not show.
+        EXPECT_EQ(cover->GetComponent<Image>()->color.a, 1.0f);
+        const Rect r = cover->rectTransform()->ScreenRect();
+        EXPECT_TRUE(r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= 1079.5f && r.y + r.h >= 1919.5f)
+            << m.at << ": " << r.x << ", " << r.y << ", " << r.w << " x " << r.h;
+        const int coverOrder = cover->parent()->GetComponent<Canvas>()->sortingOrder;
+        for (const GameObject* root : s->scene().roots()) {
+            const Canvas* canvas = root->GetComponent<Canvas>();
+            // The platform's own sheets (an ad, the store, the banner that progress is not being
+            // saved) lie over everything by design.
+            const bool platform = root->name == "ServiceOverlay" || root->name == "SaveNotice";
+            if (canvas && root != cover->parent() && !platform) {
+                EXPECT_LT(canvas->sortingOrder, coverOrder) << root->name;
+            }
+        }
+    }
+}
+
+TEST_F(ShellTest, TheMoonShowsInTheSkyClearOfTheTopBarTheLabelsAndTheHouse) {
+    // The street's art draws the moon as one group, placed by its translation; its path stays
+    // within the largest number it holds of that point.
+    const std::string art = test::TempFolder::ReadBytes(std::filesystem::path(MF_DATA_DIR) / "art" /
+                                                        "street" / "background_street.svg");
+    const size_t moonAt = art.find(R"(id="moon")");
+    ASSERT_NE(moonAt, std::string::npos);
+    const size_t group = art.rfind("<g transform=\"translate(", moonAt);
+    ASSERT_NE(group, std::string::npos);
+    char* end = nullptr;
+    const float mx = std::strtof(art.c_str() + group + 24, &end);
+    const float my = std::strtof(end, nullptr);
+    const size_t d = art.find(" d=\"", moonAt) + 4, dEnd = art.find('"', d);
+    float radius = 0;
+    for (const char* c = art.c_str() + d; c < art.c_str() + dEnd;) {
+        char* after = nullptr;
+        const float n = std::strtof(c, &after);
+        if (after == c) {
+            ++c; // a command letter, a comma or a space
+            continue;
+        }
+        radius = std::max(radius, std::fabs(n));
+        c = after;
+    }
+    ASSERT_GT(radius, 10.0f);
+
+    auto s = Start();
+    s->RunSeconds(0.6);
+    GameObject* street = s->scene().Find("Street");
+    ASSERT_TRUE(street);
+    const Vec2 streetCentre = WorldToScreen(street->position());
+    const Vec2 moon{streetCentre.x - 540 + mx, streetCentre.y - 480 + my};
+    auto clear = [&](float x, float y, float w, float h) {
+        return moon.x + radius <= x || moon.x - radius >= x + w || moon.y + radius <= y ||
+               moon.y - radius >= y + h;
+    };
+    EXPECT_TRUE(moon.y - radius >= 0 && moon.x - radius >= 0 && moon.x + radius <= 1080);
+    for (const char* ui : {"TopBar", "SpinButton", "TimeWarpButton", "DoubleSpeedButton", "MembershipButton",
+                           "EarningPerSecondField"}) {
+        GameObject* o = s->scene().Find(ui);
+        ASSERT_TRUE(o) << ui;
+        const Rect r = o->rectTransform()->ScreenRect();
+        EXPECT_TRUE(clear(r.x, r.y, r.w, r.h))
+            << "the moon at " << moon.x << ", " << moon.y << " is under " << ui;
+    }
+    // Whichever of the four houses stands there.
+    GameObject* field = s->scene().FindIncludingInactive("UnitsFieldCombat");
+    ASSERT_TRUE(field);
+    int houses = 0;
+    for (const GameObject* house : field->children()) {
+        const auto* art = house->GetComponent<SpriteRenderer>();
+        const SpriteInfo* info = art ? Atlas::Main().Find(art->sprite) : nullptr;
+        if (!info) continue;
+        ++houses;
+        const Vec2 at = WorldToScreen(house->position());
+        EXPECT_TRUE(clear(at.x - info->pivotX * float(info->w), at.y - info->pivotY * float(info->h),
+                          float(info->w), float(info->h)))
+            << "the moon is behind " << house->name;
+    }
+    EXPECT_EQ(houses, 4);
 }
 
 TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
@@ -226,7 +330,7 @@ TEST_F(ShellTest, PanelOpenersRefuseWhileTheTutorialIsActive) {
     EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
     EXPECT_EQ(j["panels"], json::array());
     EXPECT_FALSE(DragDrop::PanelExsist);
-    EXPECT_FALSE(WaveManager::Instance->TimerIsRunning);
+    EXPECT_EQ(WaveManager::Instance->TimersRunning(), 0);
 }
 
 TEST_F(ShellTest, APanelOpensHoldsTheBoardAndClosesWithItsButton) {
@@ -253,6 +357,35 @@ TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
     EXPECT_FALSE(s->Snapshot()["message_visible"]);
     EXPECT_FALSE(DragDrop::PanelExsist);
     EXPECT_FALSE(s->scene().Find("TileMassage"));
+}
+
+TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
+    struct Case {
+        void (ShowMessage::*show)();
+        const char* sprite;
+    };
+    const Case cases[] = {
+        {&ShowMessage::NoMoreTiles, "msg_no_more_tiles"},
+        {&ShowMessage::NoMoreSpaceCombat, "msg_no_more_space_combat"},
+        {&ShowMessage::NoMoreBoost, "msg_no_more_boost"},
+        {&ShowMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
+        {&ShowMessage::NotEnoughtCoins, "msg_not_enough_coins"},
+    };
+    auto s = Start();
+    s->RunSeconds(0.6);
+    for (const Case& c : cases) {
+        (ShowMessage::Instance.get()->*c.show)();
+        s->RunSeconds(0.1);
+        GameObject* picture = s->scene().Find("Picture");
+        ASSERT_TRUE(picture) << c.sprite;
+        const Image* image = picture->GetComponent<Image>();
+        EXPECT_EQ(image->sprite, c.sprite);
+        EXPECT_TRUE(HasSprite(c.sprite)) << c.sprite;
+        // Untinted: the template's stand-in colour would darken the art to grey on black.
+        EXPECT_EQ(image->color, Color::White()) << c.sprite;
+        s->RunSeconds(1.0);
+        EXPECT_FALSE(s->Snapshot()["message_visible"]) << c.sprite;
+    }
 }
 
 TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
@@ -316,7 +449,7 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
         PauseGame::Instance->Pause();
         TutorialSistem::Instance->ContinueAfterTutorial();
         EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
-        EXPECT_TRUE(WaveManager::Instance->TimerIsRunning && BufferPrice::Instance->startEarning &&
+        EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && BufferPrice::Instance->startEarning &&
                     UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
         s->SendToBackground();
@@ -327,6 +460,23 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
     EXPECT_TRUE(BufferPrice::Instance->startEarning);
     EXPECT_EQ(CountOf(folder / "analytics.jsonl", "fb_mobile_tutorial_completion"), 1);
+}
+
+TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheBuyButtonAndTheFreeBoxes) {
+    StoreBefore([](SaveStore& s) { s.SaveBool(Statics::TutorialIsFinished, false); });
+    auto s = Start(); // the data says finished: the store has the last word
+    Play(*s, "at 0.7 button CreateButton\nat 1.5 button CreateButton\n", 30);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
+    EXPECT_EQ(j["units"], json::array());
+    EXPECT_EQ(j["coins"], 20000);
+    EXPECT_FALSE(UnitSpawner::Instance->SpawningCubesAreActivated);
+    EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "");
+    // The hand-over starts both.
+    TutorialSistem::Instance->ContinueAfterTutorial();
+    EXPECT_TRUE(UnitSpawner::Instance->SpawningCubesAreActivated);
+    Play(*s, "at 30.1 button CreateButton\n", 0.5);
+    EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
 }
 
 TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {

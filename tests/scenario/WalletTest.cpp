@@ -1,4 +1,5 @@
 // The coin and diamond wallets in the running scene.
+#include "app/Script.h"
 #include "app/Session.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
@@ -10,8 +11,12 @@
 #include "state/Statics.h"
 #include "support/TempFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace mf;
@@ -83,4 +88,67 @@ TEST_F(WalletTest, DiamondsArePaidOnlyInFull) {
         EXPECT_EQ(ShowMessage::Instance->MessageIsVisible, !c.paid) << c.have;
         s.reset();
     }
+}
+
+TEST_F(WalletTest, EveryPurchaseAndPayoutChangesABigBalanceByWhatItShould) {
+    enum class Action { Buy, Pay, Earn };
+    struct Case {
+        float stored;
+        Action action;
+        double amount; // of a payment or an earning; a purchase pays the First's 1,000
+    };
+    // Each change is below a float's step at that balance: a float wallet would not move at all.
+    const Case cases[] = {
+        {1e12f, Action::Buy, 1000},  {1e9f, Action::Pay, 1},    {3e7f, Action::Pay, 1},
+        {1e12f, Action::Earn, 1000}, {1e15f, Action::Earn, 25},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder own;
+        Start(c.stored, 10, own);
+        const double before = Coins::Instance->_coin;
+        EXPECT_EQ(before, double(c.stored)) << c.stored;
+        double change = 0;
+        switch (c.action) {
+        case Action::Buy: {
+            ScriptLine press;
+            press.kind = ScriptLine::Kind::Button;
+            press.word = "CreateButton";
+            press.at = s->runSeconds() + 0.005;
+            s->SetScript({press});
+            s->RunSeconds(0.7);
+            ASSERT_EQ(s->Snapshot()["units"].size(), 1u) << c.stored;
+            change = -1000;
+            break;
+        }
+        case Action::Pay:
+            Coins::Instance->Decrease(c.amount);
+            change = -c.amount;
+            break;
+        case Action::Earn:
+            Coins::Instance->Increase(c.amount);
+            change = c.amount;
+            break;
+        }
+        s->RunSeconds(0.6);
+        EXPECT_EQ(Coins::Instance->_coin - before, change) << c.stored;
+        EXPECT_EQ(s->Snapshot()["coins"].get<double>(), before + change) << c.stored;
+        // The store keeps its float: the nearest float to the new balance.
+        s->Quit();
+        const auto stored = s->store().LoadFloat(Statics::Coin);
+        ASSERT_TRUE(stored) << c.stored;
+        EXPECT_EQ(*stored, float(before + change)) << c.stored;
+        s.reset();
+    }
+}
+
+TEST_F(WalletTest, AnAmountThatIsNotANumberLeavesTheBalanceANumber) {
+    Start(5000, 10);
+    for (double x : {std::nan(""), std::numeric_limits<double>::infinity(), -250.0}) {
+        Coins::Instance->Increase(x);
+        Coins::Instance->Decrease(x);
+    }
+    s->RunSeconds(0.6);
+    EXPECT_EQ(Coins::Instance->_coin, 5000.0);
+    EXPECT_EQ(s->Snapshot()["coins"], 5000);
+    EXPECT_EQ(Label(), "5K");
 }

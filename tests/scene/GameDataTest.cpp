@@ -29,12 +29,24 @@ class DataFolder {
         fs::create_directories(dir_);
         units_ = ReadJson(fs::path(MF_DATA_DIR) / "units.json");
         game_ = ReadJson(fs::path(MF_DATA_DIR) / "game.json");
+        zombies_ = ReadJson(fs::path(MF_DATA_DIR) / "zombies.json");
+        waves_ = ReadJson(fs::path(MF_DATA_DIR) / "waves.json");
+        helicopter_ = ReadJson(fs::path(MF_DATA_DIR) / "helicopter.json");
+        economy_ = ReadJson(fs::path(MF_DATA_DIR) / "economy.json");
+        // The house's file and the window places of the art it reads, as they are.
+        fs::create_directories(dir_ / "art");
+        fs::copy_file(fs::path(MF_DATA_DIR) / "combat.json", dir_ / "combat.json");
+        fs::copy_file(fs::path(MF_DATA_DIR) / "art" / "houses.json", dir_ / "art" / "houses.json");
         services_ = ReadJson(fs::path(MF_DATA_DIR) / "services.json");
     }
     ~DataFolder() { fs::remove_all(dir_); }
 
     json& units() { return units_; }
     json& game() { return game_; }
+    json& zombies() { return zombies_; }
+    json& waves() { return waves_; }
+    json& helicopter() { return helicopter_; }
+    json& economy() { return economy_; }
     json& services() { return services_; }
     std::string dir() const { return dir_.string(); }
     std::string file(const char* name) const { return (dir_ / name).string(); }
@@ -42,13 +54,11 @@ class DataFolder {
     void Write() const {
         std::ofstream(dir_ / "units.json") << units_.dump(2);
         std::ofstream(dir_ / "game.json") << game_.dump(2);
+        std::ofstream(dir_ / "zombies.json") << zombies_.dump(2);
+        std::ofstream(dir_ / "waves.json") << waves_.dump(2);
+        std::ofstream(dir_ / "helicopter.json") << helicopter_.dump(2);
+        std::ofstream(dir_ / "economy.json") << economy_.dump(2);
         std::ofstream(dir_ / "services.json") << services_.dump(2);
-        // Read between the two: the house and the shooters, as shipped.
-        fs::create_directories(dir_ / "art");
-        fs::copy_file(fs::path(MF_DATA_DIR) / "combat.json", dir_ / "combat.json",
-                      fs::copy_options::overwrite_existing);
-        fs::copy_file(fs::path(MF_DATA_DIR) / "art" / "houses.json", dir_ / "art" / "houses.json",
-                      fs::copy_options::overwrite_existing);
     }
     void WriteRaw(const char* name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
 
@@ -56,6 +66,10 @@ class DataFolder {
     fs::path dir_;
     json units_;
     json game_;
+    json zombies_;
+    json waves_;
+    json helicopter_;
+    json economy_;
     json services_;
 };
 } // namespace
@@ -88,6 +102,7 @@ TEST(GameData, TheShippedDataLoads) {
     EXPECT_EQ(data.start.Diamond, 10);
     EXPECT_EQ(data.start.bufferMoney, 100u);
     EXPECT_TRUE(data.start.TutorialSistemIsFinished);
+    EXPECT_EQ(data.saveBeat.interval, 30.0f);
     EXPECT_FALSE(data.sceneController.OfflineEarningsTripleButton);
     EXPECT_EQ(data.economy.timeController.MaxOfflineEarningPerSecond, 7200u);
     EXPECT_EQ(data.economy.timeController.WaitSecondsToUnlockVideo, 10);
@@ -148,6 +163,8 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
          "UnitsFieldCombat.houseNumber: expected a whole number from 1 to 4"},
         {"intervals crossed", [](json&, json& g) { g["UnitSpawner"]["MaximumInterval"] = 1; }, "game.json",
          "UnitSpawner.MaximumInterval: expected a number of at least 10"},
+        {"a save beat under a second", [](json&, json& g) { g["SaveBeat"]["interval"] = 0.25; }, "game.json",
+         "SaveBeat.interval: expected a number of at least 1"},
         {"too few tiles", [](json&, json& g) { g["Board"]["tiles"].erase(12); }, "game.json",
          "Board.tiles: expected at least 13 tiles, found 12"},
         {"tile off screen", [](json&, json& g) { g["Board"]["tiles"][6]["x"] = 2000; }, "game.json",
@@ -236,4 +253,226 @@ TEST(GameData, UnreadableFilesAreReportedNotThrown) {
     result = mf::LoadGameData(folder.dir());
     EXPECT_NE(result.error.find(folder.file("game.json") + ": cannot open the file"), std::string::npos)
         << result.error;
+}
+
+TEST(GameData, TheZombieFileIsCheckedLikeTheOthers) {
+    {
+        // The shipped street: one template per rig of the art, dearer and tougher up the ladder.
+        const mf::GameDataResult shipped = mf::LoadGameData(MF_DATA_DIR);
+        ASSERT_TRUE(shipped) << shipped.error;
+        const mf::ZombieData& z = shipped.data->zombies;
+        ASSERT_EQ(z.templates.size(), 13u);
+        for (size_t i = 1; i < z.templates.size(); ++i) {
+            EXPECT_GT(z.templates[i].Price, z.templates[i - 1].Price) << i;
+            EXPECT_GT(z.templates[i].Health, z.templates[i - 1].Health) << i;
+        }
+        EXPECT_GT(z.VremeSpawnovanja.Evaluate(0), z.VremeSpawnovanja.Evaluate(1000))
+            << "a full buffer sends sooner";
+        DataFolder untouched;
+        untouched.Write();
+        EXPECT_TRUE(mf::LoadGameData(untouched.dir())) << "the copy loads as the original";
+    }
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"misspelt key", [](json& z) { z["Zombies"]["templates"][3]["Helth"] = 5; },
+         "Zombies.templates[3].Helth: unknown field"},
+        {"twelve templates", [](json& z) { z["Zombies"]["templates"].erase(12); },
+         "Zombies.templates: expected at least 13 templates, found 12"},
+        {"one name twice", [](json& z) { z["Zombies"]["templates"][5]["name"] = "zombie_02"; },
+         "Zombies.templates[5].name: \"zombie_02\" is already templates[1]"},
+        {"fractional price", [](json& z) { z["Zombies"]["templates"][0]["Price"] = 2.5; },
+         "Zombies.templates[0].Price: expected a whole number"},
+        {"price past float",
+         [](json& z) { z["Zombies"]["templates"][12]["Price"] = 18000000000000000000ull; },
+         "Zombies.templates[12].Price: expected at most"},
+        {"no health", [](json& z) { z["Zombies"]["templates"][2]["Health"] = 0; },
+         "Zombies.templates[2].Health: expected a number above 0"},
+        {"missing curve", [](json& z) { z["Spawner"].erase("MinOffset"); }, "Spawner.MinOffset: missing"},
+        {"empty curve", [](json& z) { z["Spawner"]["VremeSpawnovanja"] = json::array(); },
+         "Spawner.VremeSpawnovanja: expected at least one key"},
+        {"times not rising", [](json& z) { z["Spawner"]["VremeSpawnovanja"][2][0] = 1; },
+         "Spawner.VremeSpawnovanja[2][0]: expected a time after the previous key's"},
+        {"key of three",
+         [](json& z) {
+             z["Spawner"]["MinOffset"][0] = json::array({0, 1, 2});
+         },
+         "Spawner.MinOffset[0]: expected a key [time, value]"},
+        {"negative spread", [](json& z) { z["Spawner"]["MinOffset"][1][1] = -1; },
+         "Spawner.MinOffset[1][1]: expected a number of at least 0"},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        c.breakIt(folder.zombies());
+        folder.Write();
+        const mf::GameDataResult result = mf::LoadGameData(folder.dir());
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.error.rfind(folder.file("zombies.json") + ": ", 0), 0u)
+            << c.what << ": " << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    }
+}
+
+TEST(GameData, TheWaveAndHelicopterFilesAreCheckedLikeTheOthers) {
+    {
+        // The shipped waves: a timer and a wave for at least thirty levels, the waves never
+        // shrinking and their timers never shortening as the level grows.
+        const mf::GameDataResult shipped = mf::LoadGameData(MF_DATA_DIR);
+        ASSERT_TRUE(shipped) << shipped.error;
+        const mf::WaveData& w = shipped.data->waves;
+        ASSERT_GE(w.TimeToNextWave.size(), 30u);
+        ASSERT_GE(w.Waves.size(), w.TimeToNextWave.size());
+        EXPECT_EQ(w.TimeToNextWave.front(), 60);
+        EXPECT_EQ(w.TimeCoefficient.front(), 1.0f) << "a won wave's next timer runs in full";
+        auto size = [](const mf::WaveTemplateData& t) {
+            int n = 0;
+            for (const mf::WavePartData& p : t.parts)
+                for (const mf::WaveGroupData& g : p.groups)
+                    n += g.count;
+            return n;
+        };
+        for (size_t i = 1; i < w.TimeToNextWave.size(); ++i) {
+            EXPECT_GE(w.TimeToNextWave[i], w.TimeToNextWave[i - 1]) << i;
+            EXPECT_GE(size(w.Waves[i]), size(w.Waves[i - 1])) << i;
+            EXPECT_GE(w.Waves[i].parts.size(), w.Waves[i - 1].parts.size()) << i;
+        }
+        for (size_t i = 1; i < w.TimeCoefficient.size(); ++i)
+            EXPECT_LT(w.TimeCoefficient[i], w.TimeCoefficient[i - 1])
+                << "each loss in a row comes back sooner";
+        const mf::HelicopterData& h = shipped.data->helicopter;
+        EXPECT_EQ(h.bombs.size(), 8u);
+        EXPECT_GT(h.Bombing.back().time, 0.0f);
+        DataFolder untouched;
+        untouched.Write();
+        EXPECT_TRUE(mf::LoadGameData(untouched.dir())) << "the copy loads as the original";
+    }
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(json& waves, json& helicopter)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"misspelt key", "waves.json", [](json& w, json&) { w["WaveManager"]["TimeToNextWaves"] = 1; },
+         "WaveManager.TimeToNextWaves: unknown field"},
+        {"no timer", "waves.json", [](json& w, json&) { w["WaveManager"]["TimeToNextWave"] = json::array(); },
+         "WaveManager.TimeToNextWave: expected at least one timer"},
+        {"fractional timer", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["TimeToNextWave"][3] = 2.5; },
+         "WaveManager.TimeToNextWave[3]: expected whole seconds from 1 to 86400"},
+        {"no coefficient", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["TimeCoefficient"] = json::array(); },
+         "WaveManager.TimeCoefficient: expected at least one coefficient"},
+        {"zero coefficient", "waves.json", [](json& w, json&) { w["WaveManager"]["TimeCoefficient"][1] = 0; },
+         "WaveManager.TimeCoefficient[1]: expected a number above 0"},
+        {"a timer without its wave", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"].erase(49); },
+         "WaveManager.Waves: expected a wave for each of the 50 timers, found 49"},
+        {"a wave of no part", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][2]["parts"] = json::array(); },
+         "WaveManager.Waves[2].parts: expected at least one part"},
+        {"an empty part", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][2]["parts"][1] = json::array(); },
+         "WaveManager.Waves[2].parts[1]: expected a list of at least one group"},
+        {"no such zombie", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][4]["parts"][0][0]["zombie"] = "zombie_99"; },
+         "WaveManager.Waves[4].parts[0][0].zombie: \"zombie_99\" is no template of zombies.json"},
+        {"on the house line", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][0]["parts"][0][0]["x"] = -540; },
+         "WaveManager.Waves[0].parts[0][0].x: expected a number above -540"},
+        {"more than the street holds", "waves.json",
+         [](json& w, json&) { w["WaveManager"]["Waves"][0]["parts"][0][0]["count"] = 39; },
+         "WaveManager.Waves[0]: 41 zombies: a wave holds at most 40"},
+        {"no bombs", "helicopter.json",
+         [](json&, json& h) { h["HelicopterTemplate"]["bombs"] = json::array(); },
+         "HelicopterTemplate.bombs: expected 1 to 40 bombs"},
+        {"a bomb of three numbers", "helicopter.json",
+         [](json&, json& h) {
+             h["HelicopterTemplate"]["bombs"][2] = json::array({0, 1, 2});
+         },
+         "HelicopterTemplate.bombs[2]: expected [x, y]"},
+        {"a flight that starts late", "helicopter.json",
+         [](json&, json& h) { h["HelicopterTemplate"]["Bombing"][0][0] = 0.5; },
+         "HelicopterTemplate.Bombing[0][0]: expected 0: the flight starts at once"},
+        {"a flight going back in time", "helicopter.json",
+         [](json&, json& h) { h["HelicopterTemplate"]["Bombing"][2][0] = 0.5; },
+         "HelicopterTemplate.Bombing[2][0]: expected a time after the previous key's"},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        c.breakIt(folder.waves(), folder.helicopter());
+        folder.Write();
+        const mf::GameDataResult result = mf::LoadGameData(folder.dir());
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.error.rfind(folder.file(c.file) + ": ", 0), 0u) << c.what << ": " << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    }
+}
+
+TEST(GameData, TheEconomyFileIsCheckedLikeTheOthers) {
+    {
+        // The shipped ladders: a gift list for every threshold, effects and prices rising.
+        const mf::GameDataResult shipped = mf::LoadGameData(MF_DATA_DIR);
+        ASSERT_TRUE(shipped) << shipped.error;
+        const mf::EconomyData& e = shipped.data->economy;
+        EXPECT_EQ(e.experience.bonusExperience.size(), e.experience.experienceForTheCurrentLevel.size());
+        EXPECT_GT(e.experience.experienceForTheCurrentLevel.front(), 1.0f)
+            << "a new game starts with 1 point";
+        EXPECT_FALSE(e.upgrades.discount.empty());
+        EXPECT_FALSE(e.upgrades.looting.empty());
+        EXPECT_EQ(e.boost.fields, 10);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a misspelt section", [](json& e) { e["Experiance"] = e["Experience"]; },
+         "Experiance: unknown field"},
+        {"a first threshold a new game already has",
+         [](json& e) { e["Experience"]["experienceForTheCurrentLevel"][0] = 1; },
+         "experienceForTheCurrentLevel[0]: expected a number above 1"},
+        {"a level without gifts", [](json& e) { e["Experience"]["bonusExperience"].erase(0); },
+         "expected one gift list per threshold"},
+        {"an unknown gift", [](json& e) { e["Experience"]["bonusExperience"][0][0]["BonusType"] = "Car"; },
+         "bonusExperience[0][0].BonusType: expected None, Tile, House, Diamonds or Money"},
+        {"diamonds without a count",
+         [](json& e) {
+             e["Experience"]["bonusExperience"][0] = json::array({{{"BonusType", "Diamonds"}}});
+         },
+         "bonusExperience[0][0].Value: missing"},
+        {"four gifts for three places",
+         [](json& e) {
+             e["Experience"]["bonusExperience"][0] = json::array({{{"BonusType", "Tile"}},
+                                                                  {{"BonusType", "Tile"}},
+                                                                  {{"BonusType", "Tile"}},
+                                                                  {{"BonusType", "Tile"}}});
+         },
+         "expected one to three gifts"},
+        {"a discount level no better than the one before",
+         [](json& e) {
+             e["Upgrades"]["Discount"][1]["precentage"] = e["Upgrades"]["Discount"][0]["precentage"];
+         },
+         "Discount[1].precentage: expected more than the level before"},
+        {"a discount of everything", [](json& e) { e["Upgrades"]["Discount"].back()["precentage"] = 100; },
+         "expected a whole number from 1 to 99"},
+        {"a looting multiplier of 1", [](json& e) { e["Upgrades"]["Looting"][0]["precentage"] = 1; },
+         "Looting[0].precentage: expected a whole number from 2 to 1000"},
+        {"a bar longer than it can draw", [](json& e) { e["BoostSistem"]["fields"] = 11; },
+         "BoostSistem.fields: expected a whole number from 1 to 10"},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        c.breakIt(folder.economy());
+        folder.Write();
+        const mf::GameDataResult result = mf::LoadGameData(folder.dir());
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.error.rfind(folder.file("economy.json") + ": ", 0), 0u)
+            << c.what << ": " << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    }
 }

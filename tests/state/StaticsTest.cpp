@@ -12,7 +12,8 @@ TEST(Statics, KeysWhoseTextDiffersFromTheirName) {
     EXPECT_STREQ(Statics::UnitManagerUnitPrice, "UnitPrice");
     EXPECT_STREQ(Statics::OfflineEarningNotification, "OfflineEarning");
     EXPECT_STREQ(Statics::BufferPriceBufferMonay, "BufferPriceBufferMonay");
-    EXPECT_STREQ(Statics::TimeControlerWatchedVideoCountSpinSistem, "TimeControlerWatchedVideoCountSpinSistem");
+    EXPECT_STREQ(Statics::TimeControlerWatchedVideoCountSpinSistem,
+                 "TimeControlerWatchedVideoCountSpinSistem");
 }
 
 TEST(Statics, IndexedKeysAppendThePlainDecimalIndex) {

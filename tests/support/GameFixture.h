@@ -12,6 +12,8 @@
 #include "scene/GameSceneBuilder.h"
 #include "support/TempFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,25 +39,30 @@ class GameFixture : public ::testing::Test {
   protected:
     TempFolder folder;
 
-    // No free boxes unless a test wants them: they drop on random tiles.
+    // No free boxes unless a test wants them: they drop on random tiles. No zombies from the
+    // spawner either: they would walk into the street a test sets up and buy themselves out of
+    // the buffer. Nor a wave: the first timer runs a day.
     static void Quiet(GameData& d) {
         d.unitSpawner.MinimumInterval = 10000;
         d.unitSpawner.MaximumInterval = 10001;
+        d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
+        NoWaves(d);
     }
+    static void NoWaves(GameData& d) { d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400); }
 
-    std::unique_ptr<Session> Start(GameSceneBuilder::Adjust adjust = Quiet, uint64_t seed = 7) {
-        return StartIn(folder, std::move(adjust), seed);
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
+        return StartIn(folder, adjust, seed);
     }
     // In a save folder of its own, for a table of cases that each need a fresh game.
-    static std::unique_ptr<Session> StartIn(const TempFolder& saves, GameSceneBuilder::Adjust adjust = Quiet,
-                                            uint64_t seed = 7) {
+    static std::unique_ptr<Session>
+    StartIn(const TempFolder& saves, const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
         Options o;
         o.headless = true;
         // No test reaches out to the internet; the network clock's tests bring their own server.
         o.offline = true;
         o.saveDir = saves.String();
         o.seed = seed;
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(std::move(adjust)));
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         s->RunSeconds(0.6); // the device check reveals the scene
         return s;

@@ -32,10 +32,11 @@ class NetworkGameFixture : public GameFixture {
 
     // Starts the game with the network up; the device clock starts at `device` (the server's
     // clock unless a test winds it) and then moves with the game.
-    std::unique_ptr<Session> Play(GameSceneBuilder::Adjust more = {}, std::optional<DateTime> device = {}) {
-        return PlayIn(folder, std::move(more), device);
+    std::unique_ptr<Session> Play(const GameSceneBuilder::Adjust& more = {},
+                                  std::optional<DateTime> device = {}) {
+        return PlayIn(folder, more, device);
     }
-    std::unique_ptr<Session> PlayIn(const TempFolder& saves, GameSceneBuilder::Adjust more = {},
+    std::unique_ptr<Session> PlayIn(const TempFolder& saves, const GameSceneBuilder::Adjust& more = {},
                                     std::optional<DateTime> device = {}) {
         Options o;
         o.headless = true;

@@ -12,5 +12,7 @@ inline void RunFrames(Scene& s, int n, double dt = 0.01) {
     }
 }
 
-inline void RunSeconds(Scene& s, double seconds) { RunFrames(s, int(std::lround(seconds * 100))); }
+inline void RunSeconds(Scene& s, double seconds) {
+    RunFrames(s, int(std::lround(seconds * 100)));
+}
 } // namespace mf::test

@@ -6,6 +6,7 @@
 // thread between frames.
 #include "platform/DateTime.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -44,10 +45,11 @@ inline std::string RefusedUrl() {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
     close(fd);
+    if (!bound) ADD_FAILURE() << "no free port on 127.0.0.1";
     return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/date";
 }
 

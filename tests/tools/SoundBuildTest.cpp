@@ -21,8 +21,7 @@ const fs::path kAudioDir = MF_ASSET_DIR "/audio";
 const fs::path kTool = fs::path(MF_ASSET_DIR).parent_path() / "mf_soundbuild";
 
 fs::path FreshDir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("mf_soundbuild_" + name + "_" + std::to_string(getpid()));
+    fs::path dir = fs::temp_directory_path() / ("mf_soundbuild_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -41,7 +40,8 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const fs::path& src, const fs::path& out) {
-    const std::string command = fmt::format("'{}' '{}' '{}' 2>&1", kTool.string(), src.string(), out.string());
+    const std::string command =
+        fmt::format("'{}' '{}' '{}' 2>&1", kTool.string(), src.string(), out.string());
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

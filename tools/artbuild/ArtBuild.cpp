@@ -4,7 +4,8 @@
 // rasterised at its own size (times an optional per-sprite scale from
 // SRC_DIR/manifest.json), the sprites are shelf-packed into PNG pages of at most
 // 2048 x 2048 with a transparent gutter, and OUT_DIR/atlas.json tells where each
-// sprite landed. The zombie rig and the house window places are copied beside it.
+// sprite landed. The zombie and vulture rigs and the house window places are copied
+// beside it.
 //
 // It runs in every build, so it rasterises on all cores and writes nothing it
 // does not need to. Any broken source stops the build with the file named.
@@ -156,7 +157,7 @@ void Pack(std::vector<Sprite*>& order, std::vector<Page>* pages) {
         bool placed = false;
         for (size_t p = 0; p < pages->size() && !placed; ++p) {
             Page& pg = (*pages)[p];
-            if (pg.cursorX + w > kPageSize) {  // next shelf
+            if (pg.cursorX + w > kPageSize) { // next shelf
                 pg.shelfY += pg.shelfH;
                 pg.shelfH = 0;
                 pg.cursorX = kGutter;
@@ -187,7 +188,8 @@ void Pack(std::vector<Sprite*>& order, std::vector<Page>* pages) {
 
 int RoundUpPow2(int v) {
     int p = 64;
-    while (p < v) p *= 2;
+    while (p < v)
+        p *= 2;
     return p;
 }
 
@@ -196,9 +198,7 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: mf_artbuild SRC_DIR OUT_DIR\n");
         return 2;
@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
         s.file = entry.path();
         auto dup = seen.find(s.name);
         if (dup != seen.end())
-            return Fail(s.file.string() + ": sprite name '" + s.name + "' is also used by " + dup->second.string());
+            return Fail(s.file.string() + ": sprite name '" + s.name + "' is also used by " +
+                        dup->second.string());
         seen[s.name] = s.file;
         auto m = manifest.find(s.name);
         if (m != manifest.end()) s.settings = m->second;
@@ -229,9 +230,11 @@ int main(int argc, char** argv) {
     if (sprites.empty()) return Fail(src.string() + ": holds no SVG files");
     for (const auto& [name, settings] : manifest) {
         (void)settings;
-        if (!seen.count(name)) return Fail((src / "manifest.json").string() + ": names '" + name + "', which has no SVG");
+        if (!seen.count(name))
+            return Fail((src / "manifest.json").string() + ": names '" + name + "', which has no SVG");
     }
-    std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
+    std::sort(sprites.begin(), sprites.end(),
+              [](const Sprite& a, const Sprite& b) { return a.name < b.name; });
 
     // Rasterising is nearly all of the time; each handle stays on one thread.
     std::atomic<size_t> next{0};
@@ -239,10 +242,12 @@ int main(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < workers; ++i) {
         pool.emplace_back([&] {
-            for (size_t k = next++; k < sprites.size(); k = next++) Rasterise(&sprites[k]);
+            for (size_t k = next++; k < sprites.size(); k = next++)
+                Rasterise(&sprites[k]);
         });
     }
-    for (auto& t : pool) t.join();
+    for (auto& t : pool)
+        t.join();
 
     int status = 0;
     for (const Sprite& s : sprites) {
@@ -250,7 +255,9 @@ int main(int argc, char** argv) {
     }
     if (status == 0) {
         std::vector<Sprite*> order;
-        for (Sprite& s : sprites) order.push_back(&s);
+        order.reserve(sprites.size());
+        for (Sprite& s : sprites)
+            order.push_back(&s);
         std::vector<Page> pages;
         Pack(order, &pages);
 
@@ -297,7 +304,7 @@ int main(int argc, char** argv) {
                 if (!fs::exists(stale)) break;
                 fs::remove(stale, ec);
             }
-            for (const char* side : {"zombies/rig.json", "houses.json"}) {
+            for (const char* side : {"zombies/rig.json", "birds/vulture.json", "houses.json"}) {
                 if (status != 0) break;
                 const fs::path from = src / side;
                 json check;
@@ -331,4 +338,16 @@ int main(int argc, char** argv) {
     for (Sprite& s : sprites)
         if (s.image) cairo_surface_destroy(s.image);
     return status;
+}
+} // namespace
+
+// A file system or JSON error that escaped would end the build step with a bare "terminate".
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    } catch (...) {
+        return Fail("unknown error");
+    }
 }

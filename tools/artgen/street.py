@@ -12,6 +12,19 @@ def house_silhouette(x, base, w, h, roof, col):
     return poly([(x, base), (x, base - h), (x + w / 2, base - h - roof), (x + w, base - h), (x + w, base)], fill=col, stroke=None, sw=0)
 
 
+def crescent(cx, cy, r, dx, dy, r_bite):
+    """The part of the circle (cx, cy, r) outside the bite (cx + dx, cy + dy, r_bite), as one path."""
+    d = math.hypot(dx, dy)
+    a = (r * r - r_bite * r_bite + d * d) / (2 * d)
+    h = math.sqrt(r * r - a * a)
+    ux, uy = dx / d, dy / d
+    mx, my = cx + a * ux, cy + a * uy
+    p1 = (mx - h * uy, my + h * ux)
+    p2 = (mx + h * uy, my - h * ux)
+    return "M%.2f,%.2f A%g,%g 0 1,1 %.2f,%.2f A%g,%g 0 0,0 %.2f,%.2f Z" % (
+        p1[0], p1[1], r, r, p2[0], p2[1], r_bite, r_bite, p1[0], p1[1])
+
+
 def street():
     rnd = random.Random(7)
     d = Doc(1080, 960)
@@ -20,8 +33,11 @@ def street():
     for _ in range(40):
         x, y = rnd.uniform(0, 1080), rnd.uniform(0, 260)
         d.add(circle(x, y, rnd.uniform(1.2, 2.8), fill="#fff6e0", stroke=None, sw=0, op=rnd.uniform(0.3, 0.9)))
-    d.add(circle(170, 110, 42, fill="#fff3d6", stroke=None, sw=0, op=0.95))       # moon
-    d.add(circle(188, 98, 40, fill="#3a2258", stroke=None, sw=0))
+    # the moon, in the sky on the right: the top bar covers the top 130 px, the earning label the
+    # left under it and the openers the row at 155-265, so it hangs below them, between the sun
+    # and the vulture on the pole at the right
+    d.add(group([path(crescent(0, 0, 42, 18, -12, 40), fill="#fff3d6", stroke=None, sw=0, op=0.95)],
+                transform="translate(790 322)", extra='id="moon"'))
     # sun sinking behind the far roofs
     d.add(circle(760, 560, 230, fill=d.rad([(0, "#ffe27a", 0.8), (0.4, "#ff9a4a", 0.35), (1, "#ff7a4a", 0)]), stroke=None, sw=0))
     d.add(circle(760, 560, 104, fill=d.lin([(0, "#fff2a0"), (1, "#ff9a3a")]), stroke=None, sw=0))

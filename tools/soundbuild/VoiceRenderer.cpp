@@ -109,12 +109,12 @@ class Wobble {
     double At(double t) {
         if (m_.rate <= 0 || m_.depth <= 0) return 0.0;
         const double pos = t * m_.rate;
-        while (pos >= index_ + 1) {
+        while (pos >= static_cast<double>(index_ + 1)) {
             ++index_;
             a_ = b_;
             b_ = random_.Next();
         }
-        const double f = pos - index_;
+        const double f = pos - static_cast<double>(index_);
         return m_.depth * (a_ + (b_ - a_) * f * f * (3.0 - 2.0 * f));
     }
 

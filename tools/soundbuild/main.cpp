@@ -43,9 +43,7 @@ std::vector<ClipPreset> ReadAll(const fs::path& src) {
     }
     return all;
 }
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: mf_soundbuild SRC_DIR OUT_DIR\n");
         return 2;
@@ -129,4 +127,17 @@ int main(int argc, char** argv) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("mf_soundbuild: %zu clips in %.2f s\n", clips.size(), took);
     return 0;
+}
+} // namespace
+
+// A file system or JSON error that escaped would end the build step with a bare "terminate".
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mf_soundbuild: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "mf_soundbuild: unknown error\n");
+    }
+    return 1;
 }

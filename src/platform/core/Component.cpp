@@ -4,7 +4,9 @@
 #include "platform/core/Scene.h"
 
 namespace mf {
-Scene& Component::scene() const { return owner_->scene(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyQueued_ && owner_ && owner_->activeInHierarchy();
@@ -22,7 +24,13 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return scene().StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { scene().StopRoutine(id); }
-void Component::StopAllRoutines() { scene().StopRoutinesOf(this); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return scene().StartRoutine(this, std::move(routine));
+}
+void Component::StopRoutine(RoutineId id) {
+    scene().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    scene().StopRoutinesOf(this);
+}
 } // namespace mf

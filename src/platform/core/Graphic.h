@@ -4,7 +4,7 @@
 
 namespace mf {
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     // Whether a pointer over this graphic counts as a hit for the UI (UI graphics only).
     bool raycastTarget = false;

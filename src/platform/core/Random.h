@@ -5,7 +5,7 @@
 
 namespace mf {
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) : engine_(seed) {}
     void Seed(uint64_t seed) { engine_.seed(seed); }
     // [minInclusive, maxExclusive), like the engine's integer range; returns min when the range is empty.
@@ -15,7 +15,7 @@ public:
     // [0, 1]
     float Value() { return Range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 } // namespace mf

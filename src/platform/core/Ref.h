@@ -10,7 +10,7 @@ struct Lifetime {
 };
 
 template <typename T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), life_(p ? p->LifetimeToken() : nullptr) {}
@@ -24,7 +24,7 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<Lifetime> life_;
 };

@@ -29,5 +29,7 @@ WaitAwaiter WaitUntil(std::function<bool()> predicate) {
 WaitAwaiter WaitWhile(std::function<bool()> predicate) {
     return {{WaitState::Kind::While, 0, std::move(predicate)}};
 }
-WaitAwaiter NextFrame() { return {{WaitState::Kind::NextFrame, 0, {}}}; }
+WaitAwaiter NextFrame() {
+    return {{WaitState::Kind::NextFrame, 0, {}}};
+}
 } // namespace mf

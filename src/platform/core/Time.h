@@ -8,10 +8,10 @@
 
 namespace mf {
 struct GameTime {
-    double time = 0;              // game seconds since the scene began
-    double realtime = 0;          // real seconds since the scene began
-    float deltaTime = 0;          // game seconds of this frame
-    float unscaledDeltaTime = 0;  // real seconds of this frame
+    double time = 0;             // game seconds since the scene began
+    double realtime = 0;         // real seconds since the scene began
+    float deltaTime = 0;         // game seconds of this frame
+    float unscaledDeltaTime = 0; // real seconds of this frame
     float timeScale = 1;
     float fixedDeltaTime = 0.02f; // the physics step
     int64_t frameCount = 0;
@@ -20,20 +20,20 @@ struct GameTime {
 // The device's idea of "now". The system clock reads the machine; a fixed clock starts at a
 // given instant and moves only when the game's real time moves.
 class DeviceClock {
-public:
+  public:
     virtual ~DeviceClock() = default;
     virtual DateTime UtcNow() const = 0;
     virtual DateTime LocalNow() const = 0;
 };
 
 class SystemClock final : public DeviceClock {
-public:
+  public:
     DateTime UtcNow() const override;
     DateTime LocalNow() const override;
 };
 
 class ManualClock final : public DeviceClock {
-public:
+  public:
     explicit ManualClock(DateTime startUtc, double localOffsetSeconds = 0)
         : utc_(startUtc), offset_(localOffsetSeconds) {}
     DateTime UtcNow() const override { return utc_; }
@@ -41,7 +41,7 @@ public:
     void Advance(double seconds) { utc_ = utc_.AddSeconds(seconds); }
     void Set(DateTime utc) { utc_ = utc; }
 
-private:
+  private:
     DateTime utc_;
     double offset_;
 };

@@ -6,7 +6,8 @@
 namespace mf {
 Key KeyFromName(const std::string& raw) {
     std::string name = raw;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (name.size() == 1) {
         const char c = name[0];
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return Key(int(c));
@@ -62,7 +63,9 @@ void Input::KeyPress(Key k) {
     keysHeld_.insert(k);
 }
 
-void Input::KeyRelease(Key k) { keysHeld_.erase(k); }
+void Input::KeyRelease(Key k) {
+    keysHeld_.erase(k);
+}
 
 void Input::EndFrame() {
     down_ = false;

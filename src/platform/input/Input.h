@@ -12,21 +12,60 @@
 namespace mf {
 enum class Key : int {
     Unknown = 0,
-    A = 'a', B = 'b', C = 'c', D = 'd', E = 'e', F = 'f', G = 'g', H = 'h', I = 'i', J = 'j', K = 'k',
-    L = 'l', M = 'm', N = 'n', O = 'o', P = 'p', Q = 'q', R = 'r', S = 's', T = 't', U = 'u', V = 'v',
-    W = 'w', X = 'x', Y = 'y', Z = 'z',
-    Num0 = '0', Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Space = ' ', Return = '\r', Escape = 27, Back = 1000,
+    A = 'a',
+    B = 'b',
+    C = 'c',
+    D = 'd',
+    E = 'e',
+    F = 'f',
+    G = 'g',
+    H = 'h',
+    I = 'i',
+    J = 'j',
+    K = 'k',
+    L = 'l',
+    M = 'm',
+    N = 'n',
+    O = 'o',
+    P = 'p',
+    Q = 'q',
+    R = 'r',
+    S = 's',
+    T = 't',
+    U = 'u',
+    V = 'v',
+    W = 'w',
+    X = 'x',
+    Y = 'y',
+    Z = 'z',
+    Num0 = '0',
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Space = ' ',
+    Return = '\r',
+    Escape = 27,
+    Back = 1000,
 };
 // "o", "space", "escape", "1": the names script lines use. Unknown for anything else.
 Key KeyFromName(const std::string& name);
 
 // Logical screen pixels <-> world units (the camera shows 10.8 x 19.2 units centred on 0,0).
-inline Vec2 ScreenToWorld(Vec2 s) { return {(s.x - 540.0f) / 100.0f, (960.0f - s.y) / 100.0f}; }
-inline Vec2 WorldToScreen(Vec2 w) { return {540.0f + w.x * 100.0f, 960.0f - w.y * 100.0f}; }
+inline Vec2 ScreenToWorld(Vec2 s) {
+    return {(s.x - 540.0f) / 100.0f, (960.0f - s.y) / 100.0f};
+}
+inline Vec2 WorldToScreen(Vec2 w) {
+    return {540.0f + w.x * 100.0f, 960.0f - w.y * 100.0f};
+}
 
 class Input {
-public:
+  public:
     // ---- fed by the window loop or the script ----
     void PointerPress(Vec2 screen);
     void PointerMove(Vec2 screen);
@@ -40,7 +79,7 @@ public:
     // ---- read by the game ----
     bool PointerDown() const { return down_; } // went down this frame
     bool PointerHeld() const { return held_; }
-    bool PointerUp() const { return up_; }     // went up this frame
+    bool PointerUp() const { return up_; } // went up this frame
     Vec2 PointerScreen() const { return screen_; }
     Vec2 PointerWorld() const { return ScreenToWorld(screen_); }
     // The same, but false while the current press belongs to the UI.
@@ -59,7 +98,7 @@ public:
     bool DevKeysEnabled() const { return dev_; }
     bool DevKeyDown(Key k) const { return dev_ && KeyDown(k); }
 
-private:
+  private:
     struct PointerEvent {
         bool press;
         Vec2 at;

@@ -16,7 +16,7 @@
 namespace mf {
 namespace {
 // Headers are small; a server that sends more than this is not one we want to listen to.
-constexpr std::size_t MaxHeaderBytes = 64 * 1024;
+constexpr std::size_t MaxHeaderBytes = std::size_t{64} * 1024;
 
 void InitCurlOnce() {
     static std::once_flag once;

@@ -21,7 +21,7 @@ struct HttpOptions {
     // 0 means a redirect is not followed (the 3xx answer is the result).
     long maxRedirects = 3;
     // We only ever read a date header and a short probe; the rest of a body is not kept.
-    std::size_t maxBodyBytes = 64 * 1024;
+    std::size_t maxBodyBytes = std::size_t{64} * 1024;
 };
 
 class HttpRequest {

@@ -5,6 +5,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 
+#include <box2d/box2d.h>
+
 #include <bit>
 #include <cstring>
 

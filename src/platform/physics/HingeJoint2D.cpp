@@ -3,6 +3,8 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
+
 namespace mf {
 float HingeJoint2D::jointAngle() const {
     return joint_ ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * kRadToDeg : 0.0f;

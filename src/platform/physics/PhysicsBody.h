@@ -1,12 +1,15 @@
 #pragma once
 // Inside the physics module only: the record that ties one GameObject to its Box2D body.
+// Box2D itself is included by the physics sources, never by a header, so no code outside
+// src/platform can reach it through us.
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
-#include <box2d/box2d.h>
-
 #include <cstdint>
 #include <vector>
+
+class b2Body;
+struct b2Vec2;
 
 namespace mf {
 class GameObject;
@@ -27,12 +30,9 @@ struct PhysicsBody {
     uint64_t seq = 0;
 };
 
-inline b2Vec2 ToB2(Vec2 v) {
-    return {v.x, v.y};
-}
-inline Vec2 FromB2(b2Vec2 v) {
-    return {v.x, v.y};
-}
+// Our vector and Box2D's; defined beside the world.
+b2Vec2 ToB2(Vec2 v);
+Vec2 FromB2(const b2Vec2& v);
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 } // namespace mf

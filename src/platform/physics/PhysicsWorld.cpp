@@ -8,12 +8,21 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/Rigidbody2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <unordered_map>
 
 namespace mf {
+b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
 namespace {
 constexpr float kPositionEpsilon = 1e-4f; // world units: far below a pixel
 constexpr float kRotationEpsilon = 1e-3f; // degrees

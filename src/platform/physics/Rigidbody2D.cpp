@@ -4,6 +4,8 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
+
 namespace mf {
 PhysicsBody* Rigidbody2D::Body() const {
     if (!world_ || !body_) return nullptr;

@@ -15,8 +15,8 @@ namespace mf {
 namespace {
 
 constexpr int kColumns = 10;
-constexpr int kCell = 210;      // square picture area of one sprite
-constexpr int kLabel = 30;      // room for the name under it
+constexpr int kCell = 210; // square picture area of one sprite
+constexpr int kLabel = 30; // room for the name under it
 constexpr int kMargin = 16;
 constexpr int kFontSize = 15;
 
@@ -31,7 +31,7 @@ struct FontDeleter {
 
 // SDL_ttf and SDL_image may already be in use by the game; only undo what we did.
 class LibraryScope {
-public:
+  public:
     LibraryScope() {
         ttfStarted_ = TTF_WasInit() == 0 && TTF_Init() == 0;
         ttfReady_ = TTF_WasInit() != 0;
@@ -45,7 +45,7 @@ public:
     }
     bool Ready() const { return ttfReady_ && imgReady_; }
 
-private:
+  private:
     bool ttfStarted_ = false;
     bool ttfReady_ = false;
     bool imgStarted_ = false;
@@ -77,7 +77,7 @@ void DrawPivot(SDL_Surface* sheet, int x, int y) {
     SDL_FillRect(sheet, &v, c);
 }
 
-}  // namespace
+} // namespace
 
 bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::string* error,
                   std::vector<std::string>* namesDrawn) {
@@ -117,7 +117,8 @@ bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::s
         e.name = it.key();
         try {
             e.page = v.at("page").get<int>();
-            e.rect = SDL_Rect{v.at("x").get<int>(), v.at("y").get<int>(), v.at("w").get<int>(), v.at("h").get<int>()};
+            e.rect = SDL_Rect{v.at("x").get<int>(), v.at("y").get<int>(), v.at("w").get<int>(),
+                              v.at("h").get<int>()};
             e.pivotX = v.value("pivot_x", 0.5);
             e.pivotY = v.value("pivot_y", 0.5);
         } catch (const nlohmann::json::exception& ex) {
@@ -151,7 +152,8 @@ bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::s
         SDL_FillRect(sheet.get(), &cell, SDL_MapRGB(sheet->format, 44, 38, 60));
 
         const int room = kCell - 16;
-        const double fit = std::min(1.0, std::min(static_cast<double>(room) / e.rect.w, static_cast<double>(room) / e.rect.h));
+        const double fit = std::min(
+            1.0, std::min(static_cast<double>(room) / e.rect.w, static_cast<double>(room) / e.rect.h));
         const int w = std::max(1, static_cast<int>(std::lround(e.rect.w * fit)));
         const int h = std::max(1, static_cast<int>(std::lround(e.rect.h * fit)));
         SDL_Rect dst{cx + (kCell - w) / 2, cy + (kCell - h) / 2, w, h};
@@ -176,7 +178,8 @@ bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::s
 
         SurfacePtr label(TTF_RenderUTF8_Blended(font.get(), e.name.c_str(), SDL_Color{235, 228, 245, 255}));
         if (!label) return Fail(error, "label '" + e.name + "': " + TTF_GetError());
-        SDL_Rect at{cx + std::max(0, (kCell - label->w) / 2), cy + kCell + 2, std::min(label->w, kCell), label->h};
+        SDL_Rect at{cx + std::max(0, (kCell - label->w) / 2), cy + kCell + 2, std::min(label->w, kCell),
+                    label->h};
         SDL_Rect from{std::max(0, (label->w - kCell) / 2), 0, at.w, label->h};
         SDL_BlitSurface(label.get(), &from, sheet.get(), &at);
         drawn.push_back(e.name);
@@ -188,4 +191,4 @@ bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::s
     return true;
 }
 
-}  // namespace mf
+} // namespace mf

@@ -17,4 +17,4 @@ namespace mf {
 bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::string* error,
                   std::vector<std::string>* namesDrawn = nullptr);
 
-}  // namespace mf
+} // namespace mf

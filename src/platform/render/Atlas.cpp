@@ -25,7 +25,8 @@ bool Atlas::Load(const std::string& dir, std::string* error) {
     if (!in) return fail(dir + "/atlas.json: cannot be read");
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail(dir + "/atlas.json: not valid JSON");
-    if (!j.contains("pages") || !j["pages"].is_array()) return fail(dir + "/atlas.json: pages: expected a list");
+    if (!j.contains("pages") || !j["pages"].is_array())
+        return fail(dir + "/atlas.json: pages: expected a list");
     if (!j.contains("sprites") || !j["sprites"].is_object())
         return fail(dir + "/atlas.json: sprites: expected an object");
     for (auto& p : j["pages"]) {

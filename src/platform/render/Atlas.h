@@ -11,12 +11,12 @@
 namespace mf {
 struct SpriteInfo {
     int page = 0;
-    int x = 0, y = 0, w = 0, h = 0; // pixels on the page
+    int x = 0, y = 0, w = 0, h = 0;     // pixels on the page
     float pivotX = 0.5f, pivotY = 0.5f; // 0..1 from the sprite's top-left corner
 };
 
 class Atlas {
-public:
+  public:
     // Loads dir/atlas.json. A missing or malformed file leaves the atlas empty and says why.
     bool Load(const std::string& dir, std::string* error = nullptr);
     const SpriteInfo* Find(const std::string& name) const;
@@ -30,7 +30,7 @@ public:
     // The atlas of this process, loaded once at start-up.
     static Atlas& Main();
 
-private:
+  private:
     std::string dir_;
     std::vector<std::string> pages_;
     std::map<std::string, SpriteInfo> sprites_;

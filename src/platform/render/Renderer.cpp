@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Atlas.h"
+#include "platform/render/Camera.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -415,7 +416,8 @@ bool Renderer::LoadTextures(const Atlas& atlas, std::string* error) {
 }
 
 namespace {
-void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<CanvasItem>& canvases) {
+void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<CanvasItem>& canvases,
+                  const GameObject*& camera) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     if (const Canvas* canvas = o->GetComponent<Canvas>()) {
         canvases.push_back({canvas->sortingOrder, canvases.size(), o});
@@ -423,16 +425,18 @@ void CollectWorld(const GameObject* o, std::vector<WorldItem>& out, std::vector<
     }
     for (auto& c : o->components()) {
         if (!c->enabled()) continue;
+        if (!camera && dynamic_cast<const Camera*>(c.get())) camera = o;
         if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
             out.push_back({s->sortingLayer, s->orderInLayer, out.size(), o, s});
         else if (auto* t = dynamic_cast<const Text*>(c.get()))
             out.push_back({1 << 20, 0, out.size(), o, t}); // world texts float over everything
     }
     for (const GameObject* ch : o->children())
-        CollectWorld(ch, out, canvases);
+        CollectWorld(ch, out, canvases, camera);
 }
 
-void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o) {
+// shift: screen pixels added to everything drawn (the camera's view, for canvases hung in the world).
+void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o, Vec2 shift) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     const RectTransform* rt = o->rectTransform();
     const float pxScale = std::fabs(o->lossyScale().y) * 100.0f;
@@ -440,27 +444,32 @@ void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o) {
         if (!c->enabled()) continue;
         if (auto* img = dynamic_cast<const Image*>(c.get())) {
             if (rt) {
-                m.DrawImage(*img, rt->ScreenRect());
+                Rect r = rt->ScreenRect();
+                r.x += shift.x;
+                r.y += shift.y;
+                m.DrawImage(*img, r);
                 ++stats.images;
             }
         } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
             if (rt) {
-                const Rect r = rt->ScreenRect();
+                Rect r = rt->ScreenRect();
+                r.x += shift.x;
+                r.y += shift.y;
                 m.DrawText(*t, &r, {}, pxScale);
             } else {
-                m.DrawText(*t, nullptr, WorldToScreen(o->position()), pxScale);
+                m.DrawText(*t, nullptr, WorldToScreen(o->position()) + shift, pxScale);
             }
             ++stats.texts;
         } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-            m.DrawSpriteAt(s->sprite, WorldToScreen(o->position()), o->lossyScale() * 100.0f, o->rotation(),
-                           s->color, s->flipX, s->drawSize);
+            m.DrawSpriteAt(s->sprite, WorldToScreen(o->position()) + shift, o->lossyScale() * 100.0f,
+                           o->rotation(), s->color, s->flipX, s->drawSize);
             ++stats.sprites;
         }
     }
     const bool clip = rt && o->GetComponent<RectMask>();
     if (clip) m.PushClip(rt->ScreenRect());
     for (const GameObject* ch : o->children())
-        DrawUi(m, stats, ch);
+        DrawUi(m, stats, ch, shift);
     if (clip) m.PopClip();
 }
 } // namespace
@@ -476,8 +485,13 @@ void Renderer::Draw(const Scene& scene) {
     std::vector<CanvasItem>& canvases = m.canvasItems;
     items.clear();
     canvases.clear();
+    const GameObject* camera = nullptr;
     for (const GameObject* r : scene.roots())
-        CollectWorld(r, items, canvases);
+        CollectWorld(r, items, canvases, camera);
+    // World drawings are seen from the camera; canvases hung in the world (bars over heads) go
+    // with them, the screen's own canvases stay put.
+    const Vec2 view = camera ? camera->position() : Vec2{0, 0};
+    const Vec2 worldShift{-view.x * 100.0f, view.y * 100.0f};
     // Ties keep scene order through seq, so a plain sort (which needs no buffer) will do.
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -485,7 +499,7 @@ void Renderer::Draw(const Scene& scene) {
         return a.seq < b.seq;
     });
     for (const WorldItem& it : items) {
-        const Vec2 screen = WorldToScreen(it.obj->position());
+        const Vec2 screen = WorldToScreen(it.obj->position() - view);
         if (auto* s = dynamic_cast<const SpriteRenderer*>(it.g)) {
             if (s->color.a <= 0.001f) continue;
             if (m.DrawSpriteAt(s->sprite, screen, it.obj->lossyScale(), it.obj->rotation(), s->color,
@@ -501,7 +515,7 @@ void Renderer::Draw(const Scene& scene) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });
     for (const CanvasItem& c : canvases)
-        DrawUi(m, stats_, c.obj);
+        DrawUi(m, stats_, c.obj, c.obj->parent() ? worldShift : Vec2{0, 0});
     m.PurgeTexts();
 }
 

@@ -18,7 +18,7 @@ struct RenderStats {
 };
 
 class Renderer {
-public:
+  public:
     ~Renderer();
     static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width, int height,
                                                     std::string* error);
@@ -37,7 +37,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     Renderer();
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;

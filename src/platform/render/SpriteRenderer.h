@@ -9,13 +9,13 @@
 namespace mf {
 // Sorting layers by name; the game fixes their order once at start.
 class SortingLayers {
-public:
+  public:
     static void SetOrder(const std::vector<std::string>& namesBackToFront);
     static int Id(const std::string& name); // unknown names sort as 0
 };
 
 class SpriteRenderer : public Graphic {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::string sprite_, int layer = 0, int order = 0)
         : sprite(std::move(sprite_)), sortingLayer(layer), orderInLayer(order) {}

@@ -12,14 +12,14 @@ class Text;
 class Image;
 
 class ServiceOverlay final : public Component {
-public:
+  public:
     // Builds the overlay canvas (hidden until needed) and returns its component.
     static ServiceOverlay* Create(Scene& scene, LocalAds* ads, LocalPurchasing* purchasing);
 
     void Update() override;
     bool showing() const;
 
-private:
+  private:
     void Build();
     LocalAds* ads_ = nullptr;
     LocalPurchasing* purchasing_ = nullptr;

@@ -7,7 +7,7 @@
 
 namespace mf {
 class Preferences {
-public:
+  public:
     virtual ~Preferences() = default;
     virtual bool HasKey(const std::string& key) const = 0;
     virtual int GetInt(const std::string& key, int fallback) const = 0;
@@ -21,7 +21,7 @@ public:
 
 // Keeps everything in memory; for tests and for runs that must not touch the disk.
 class MemoryPreferences final : public Preferences {
-public:
+  public:
     bool HasKey(const std::string& key) const override {
         return ints_.count(key) || floats_.count(key) || strings_.count(key);
     }
@@ -46,7 +46,7 @@ public:
         strings_.erase(key);
     }
 
-private:
+  private:
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;
     std::map<std::string, std::string> strings_;

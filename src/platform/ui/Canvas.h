@@ -9,12 +9,13 @@
 
 namespace mf {
 class Canvas final : public Component {
-public:
+  public:
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
 
     // Makes a canvas root object (or a nested canvas under parent).
-    static GameObject* Create(Scene& scene, const std::string& name, int sortingOrder, GameObject* parent = nullptr);
+    static GameObject* Create(Scene& scene, const std::string& name, int sortingOrder,
+                              GameObject* parent = nullptr);
 };
 
 // Clips the drawing of its children to its own rectangle (scrolling lists).
@@ -25,7 +26,7 @@ enum class TextAlign { Left, Center, Right };
 
 // An image: a sprite stretched over the rectangle (or a plain colour when there is no sprite).
 class Image : public Graphic {
-public:
+  public:
     Image() { raycastTarget = true; }
     explicit Image(std::string sprite_, Color c = Color::White()) : sprite(std::move(sprite_)) {
         color = c;
@@ -41,7 +42,7 @@ public:
 // A text label in League Spartan. Under a canvas it is laid out in its rectangle; in the world
 // it is centred on its object.
 class Text : public Graphic {
-public:
+  public:
     Text() = default;
     Text(std::string t, int size, Color c = Color::White(), TextAlign a = TextAlign::Center)
         : text(std::move(t)), fontSize(size), align(a) {

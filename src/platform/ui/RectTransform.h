@@ -6,7 +6,7 @@
 
 namespace mf {
 class RectTransform final : public Component {
-public:
+  public:
     RectTransform() = default;
     RectTransform(Vec2 size_, Vec2 anchor_ = {0.5f, 0.5f}, Vec2 pivot_ = {0.5f, 0.5f})
         : size(size_), anchor(anchor_), pivot(pivot_) {}

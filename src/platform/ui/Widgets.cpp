@@ -76,7 +76,9 @@ void ScrollList::SetScroll(float s) {
     scroll_ = std::clamp(s, 0.0f, std::max(0.0f, ContentHeight() - view));
 }
 
-void ScrollList::OnDrag(Vec2, Vec2 delta) { SetScroll(scroll_ - delta.y); } // finger up: content up
+void ScrollList::OnDrag(Vec2, Vec2 delta) {
+    SetScroll(scroll_ - delta.y);
+} // finger up: content up
 
 void ScrollList::Layout() {
     const RectTransform* rt = gameObject()->rectTransform();
@@ -144,12 +146,16 @@ void UIEventSystem::BeforeUpdate(Scene& scene) {
     if (in.PointerDown()) {
         GameObject* hit = Raycast(scene, p);
         in.SetUICaptured(hit != nullptr);
-        press_ = Ref<UIBehaviour>(hit ? FindHandler(hit, [](const UIBehaviour& b) { return b.WantsClick(); }) : nullptr);
-        drag_ = Ref<UIBehaviour>(hit ? FindHandler(hit, [](const UIBehaviour& b) { return b.WantsDrag(); }) : nullptr);
+        press_ = Ref<UIBehaviour>(hit ? FindHandler(hit, [](const UIBehaviour& b) { return b.WantsClick(); })
+                                      : nullptr);
+        drag_ = Ref<UIBehaviour>(hit ? FindHandler(hit, [](const UIBehaviour& b) { return b.WantsDrag(); })
+                                     : nullptr);
         pressAt_ = last_ = p;
         dragging_ = false;
-        if (press_) press_->OnPointerDown(p);
-        else if (drag_) drag_->OnPointerDown(p);
+        if (press_)
+            press_->OnPointerDown(p);
+        else if (drag_)
+            drag_->OnPointerDown(p);
     }
     if (in.PointerHeld() && !in.PointerDown() && (p.x != last_.x || p.y != last_.y)) {
         if (drag_) {

@@ -10,7 +10,7 @@
 
 namespace mf {
 class UIBehaviour : public Component {
-public:
+  public:
     virtual bool WantsClick() const { return false; }
     virtual bool WantsDrag() const { return false; }
     virtual void OnPointerDown(Vec2 /*screen*/) {}
@@ -21,7 +21,7 @@ public:
 
 // Listeners are kept by id so one can be removed without the others.
 template <typename... Args> class Event {
-public:
+  public:
     using Id = int;
     Id AddListener(std::function<void(Args...)> fn) {
         listeners_[next_] = std::move(fn);
@@ -37,13 +37,13 @@ public:
             if (listeners_.count(id)) fn(args...);
     }
 
-private:
+  private:
     std::map<Id, std::function<void(Args...)>> listeners_;
     Id next_ = 1;
 };
 
 class Button : public UIBehaviour {
-public:
+  public:
     Event<> onClick;
     bool interactable = true;
     // Presses the button as a tap would (scripts and tests).
@@ -53,13 +53,13 @@ public:
     void OnPointerUp(Vec2) override;
     void OnPointerClick(Vec2) override { Press(); }
 
-private:
+  private:
     Vec2 restScale_{1, 1};
     bool pressed_ = false;
 };
 
 class Toggle : public UIBehaviour {
-public:
+  public:
     Event<bool> onValueChanged;
     bool interactable = true;
     bool isOn() const { return isOn_; }
@@ -70,13 +70,13 @@ public:
     void OnPointerClick(Vec2) override;
     void Start() override;
 
-private:
+  private:
     bool isOn_ = true;
 };
 
 // A horizontal slider from 0 to 1; its fill image (if set) shows the value.
 class Slider : public UIBehaviour {
-public:
+  public:
     Event<float> onValueChanged;
     float value() const { return value_; }
     void SetValue(float v, bool notify = true);
@@ -88,7 +88,7 @@ public:
     void OnDrag(Vec2 screen, Vec2) override { SetFromScreen(screen); }
     void Start() override { SetValue(value_, false); }
 
-private:
+  private:
     void SetFromScreen(Vec2 screen);
     float value_ = 1.0f;
 };
@@ -96,7 +96,7 @@ private:
 // A vertical list: children of `content` are stacked from the top with `spacing` between
 // them, and a drag scrolls the content inside the list's (masked) rectangle.
 class ScrollList : public UIBehaviour {
-public:
+  public:
     GameObject* content = nullptr;
     float spacing = 20;
     float paddingTop = 20;
@@ -108,18 +108,18 @@ public:
     void SetScroll(float s);
     float ContentHeight() const;
 
-private:
+  private:
     float scroll_ = 0; // pixels scrolled down from the top
 };
 
 // Routes the pointer to the UI before the world.
 class UIEventSystem final : public SceneSystem {
-public:
+  public:
     void BeforeUpdate(Scene& scene) override;
     // The UI element the pointer is over (the topmost raycast target), or null.
     static GameObject* Raycast(const Scene& scene, Vec2 screen);
 
-private:
+  private:
     Ref<UIBehaviour> press_, drag_;
     Vec2 pressAt_{0, 0}, last_{0, 0};
     bool dragging_ = false;

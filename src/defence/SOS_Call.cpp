@@ -1,0 +1,243 @@
+#include "defence/SOS_Call.h"
+
+#include "defence/Spawner.h"
+#include "defence/WaveManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+#include "state/Diamonds.h"
+#include "state/PauseGame.h"
+
+#include <string>
+
+namespace mf {
+namespace {
+bool Paused() {
+    return PauseGame::Instance->pause;
+}
+
+bool WaveIsCalled() {
+    return Spawner::Instance->WaveIsCalled;
+}
+} // namespace
+
+const Published<WaveManager>& SOS_Call::WaveManagerSlot() {
+    return WaveManager::Instance;
+}
+
+void SOS_Call::Start() {
+    Instance.Publish(this);
+    if (GameObject* panel = Panel()) {
+        if (GameObject* holder = panel->child(0))
+            if (GameObject* seconds = holder->child(0)) _secondsText = seconds->GetComponent<Text>();
+        _animatorPanel = panel->GetComponent<Animator>();
+        if (GameObject* help = panel->child(1))
+            if (auto* button = help->GetComponent<Button>())
+                button->onClick.AddListener([this] { HelpNow(); });
+    }
+    if (Text* text = BannerText()) _animatorText = text->gameObject()->GetComponent<Animator>();
+}
+
+void SOS_Call::Update() {
+    if (scene().input.DevKeyDown(Key::V)) ShowSOSpanel(false);
+}
+
+GameObject* SOS_Call::Panel() const {
+    GameObject* holder = SOSObject ? SOSObject->child(0) : nullptr;
+    return holder ? holder->child(2) : nullptr;
+}
+
+Text* SOS_Call::BannerText() const {
+    GameObject* holder = SOSObject ? SOSObject->child(0) : nullptr;
+    GameObject* text = holder ? holder->child(1) : nullptr;
+    return text ? text->GetComponent<Text>() : nullptr;
+}
+
+GameObject* SOS_Call::Ribbon() const {
+    GameObject* holder = SOSObject ? SOSObject->child(0) : nullptr;
+    return holder ? holder->child(0) : nullptr;
+}
+
+// The ribbon behind the words is shown while there are words on it.
+void SOS_Call::SetBanner(const std::string& text) {
+    if (Text* banner = BannerText()) banner->text = text;
+    if (GameObject* ribbon = Ribbon()) ribbon->SetActive(!text.empty());
+}
+
+void SOS_Call::ShowSOSpanel(bool WaveZombie) {
+    ++calls;
+    if (WaveZombie) ++waveCalls;
+    if (SoSPanelAwailable) {
+        PanelRoutine(WaveZombie);
+        if (WaveIsCalled()) _waveManagerScript->StopWave();
+        return;
+    }
+    // A call is under way: a street zombie raises nothing more, a wave zombie still loses its
+    // wave (the wave manager ignores it when there is none, or when it is already lost).
+    if (WaveZombie) _waveManagerScript->StopWave();
+}
+
+void SOS_Call::PanelRoutine(bool WaveZombie) {
+    ++Spawner::Instance->stats.sos_calls;
+    if (SOSObject) SOSObject->SetActive(true);
+    SoSPanelAwailable = false;
+    if (GameObject* panel = Panel()) panel->SetActive(false);
+    if (WaveZombie) {
+        SetBanner("YOU'VE BEEN DEFEATED BY ZOMBIE WAVE");
+        _waveManagerScript->StopWave();
+    } else {
+        SetBanner("ZOMBIES PASS BARRIERS");
+    }
+    if (Animator* a = _animatorText.get()) a->Play("SOSCallText");
+    GameObject* silhouette = HelicopterBackground.get();
+    if (!silhouette) {
+        AfterSilhouette();
+        return;
+    }
+    silhouette->SetActive(true);
+    const Vec2 p = silhouette->localPosition;
+    Ref<GameObject> ref = silhouette;
+    scene()
+        .tweens.LocalMove(silhouette, p - Vec2{1900.0f, 0.0f}, 3.5f)
+        .SetEase(Ease::Linear)
+        .SetOwner(this)
+        .OnComplete([this, ref, p] {
+            if (GameObject* s = ref.get()) {
+                s->localPosition = p;
+                s->SetActive(false);
+            }
+            AfterSilhouette();
+        });
+}
+
+void SOS_Call::AfterSilhouette() {
+    if (Text* banner = BannerText()) {
+        GameObject* text = banner->gameObject();
+        scene()
+            .tweens.ColorTo(text, Color::White().WithAlpha(0.0f), 0.5f)
+            .SetOwner(this)
+            .OnComplete([banner = Ref<Text>(banner)] {
+                if (Text* t = banner.get()) t->color = Color::White();
+            });
+    }
+    if (GameObject* panel = Panel()) {
+        panel->SetActive(true);
+        if (Animator* a = _animatorPanel.get()) a->Play("SosCall-Panel");
+    }
+    SetBanner("");
+    _countdown = StartRoutine(StartCountTime(_waitTime));
+}
+
+Routine SOS_Call::StartCountTime(int32_t time) {
+    _countdownRuns = true;
+    int32_t t = time;
+    while (true) {
+        if (t <= 0) {
+            _countdownRuns = false;
+            DestroyAllZombies();
+            co_return;
+        }
+        _secondsLeft = t;
+        if (Text* seconds = _secondsText.get()) seconds->text = std::to_string(t);
+        t -= 1;
+        if (Paused()) co_await WaitWhile(Paused);
+        if (SoSPanelAwailable) break; // a bombing the button asked for has finished
+        co_await Wait(1.0f);
+    }
+    _countdownRuns = false;
+}
+
+void SOS_Call::HelpNow() {
+    if (!_countdownRuns) return;
+    if (!Diamonds::Instance->CheckDiamonds(HelpPrice)) return; // the wallet shows its message
+    // The countdown ends here: left running it could reach 0 during this bombing and ask for a
+    // second helicopter.
+    StopRoutine(_countdown);
+    _countdownRuns = false;
+    DestroyAllZombies();
+}
+
+void SOS_Call::DestroyAllZombies() {
+    SetBanner("");
+    if (SOSObject && SOSObject->activeSelf()) {
+        if (GameObject* panel = Panel()) panel->SetActive(false);
+        SOSObject->SetActive(false);
+    }
+    // One helicopter at a time: a request while one bombs is already being answered.
+    if (_bombing) return;
+    StartRoutine(HelicopterBombing([] {}));
+}
+
+void SOS_Call::CreateHelicopter() {
+    _helicopter = scene().Instantiate(HelicopterTemplate, Vec2{10.0f, 6.0f});
+}
+
+int SOS_Call::BombsLeft() const {
+    GameObject* h = _helicopter.get();
+    GameObject* bay = h ? h->child(6) : nullptr;
+    return bay ? int(bay->children().size()) : 0;
+}
+
+Routine SOS_Call::HelicopterBombing(std::function<void()> action) {
+    _bombing = true;
+    ++Spawner::Instance->stats.bombings;
+    if (WaveIsCalled()) _waveManagerScript->StopWave();
+    if (!_helicopter) CreateHelicopter();
+    GameObject* helicopter = _helicopter.get();
+    Bombs.clear();
+    if (GameObject* bay = helicopter ? helicopter->child(6) : nullptr)
+        for (GameObject* bomb : bay->children())
+            Bombs.emplace_back(bomb);
+    float flight = 0.0f;
+    if (Animator* a = helicopter ? helicopter->GetComponent<Animator>() : nullptr) {
+        a->Play("Bombing");
+        const std::vector<float> lengths = a->GetClipLengths();
+        if (lengths.size() > 1) flight = lengths[1];
+    }
+    for (const Ref<GameObject>& ref : Bombs) {
+        if (GameObject* bomb = ref.get()) {
+            // Off the helicopter first: a falling bomb no longer follows its flight.
+            bomb->SetParent(nullptr, true);
+            if (auto* body = bomb->GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Dynamic);
+        }
+        co_await Wait(BombInterval);
+    }
+    if (action) action();
+    co_await Wait(flight);
+    SoSPanelAwailable = true;
+    Bombs.clear();
+    if (GameObject* h = _helicopter.get()) scene().Destroy(h);
+    _helicopter = Ref<GameObject>();
+    _bombing = false;
+}
+
+Routine SOS_Call::Banner(std::string text) {
+    if (SOSObject) SOSObject->SetActive(true);
+    const bool call = !SoSPanelAwailable;
+    SetBanner(text);
+    float length = 0.0f;
+    if (Animator* a = _animatorText.get()) {
+        a->Play("SOSCallText");
+        const std::vector<float> lengths = a->GetClipLengths();
+        if (!lengths.empty()) length = lengths[0];
+    }
+    co_await Wait(length);
+    // A call that began meanwhile keeps its panel: only the words of this banner go.
+    if (SoSPanelAwailable && !call) {
+        SetBanner("");
+        if (SOSObject) SOSObject->SetActive(false);
+    } else if (BannerText() && BannerText()->text == text) {
+        SetBanner("");
+    }
+}
+
+Routine SOS_Call::WaveComing() {
+    return Banner("WAVE IS COMING");
+}
+
+Routine SOS_Call::WaveDefeated() {
+    return Banner("WAVE DEFEATED");
+}
+} // namespace mf

@@ -1,0 +1,82 @@
+#pragma once
+// Double speed: while boost time remains the board's earning ticks and the shooters' rate of fire
+// are doubled (the buffer's boost coefficient is 2). Time comes in blocks of 150 s, one per
+// rewarded video or 3 diamonds, stacking up to the bar's fields; the store's long boosts replace
+// what remained. The time runs down with game time only, and is saved, so closing the game
+// keeps it.
+#include "platform/core/Component.h"
+#include "platform/core/Published.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Ads.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mf {
+class Text;
+
+class BoostSistem : public Component {
+  public:
+    static inline Published<BoostSistem> Instance{"BoostSistem"};
+    static constexpr int32_t DiamondsPerBlock = 3;
+    static constexpr int32_t Day = 86400;
+    static constexpr int32_t Week = 7 * Day;
+
+    // The panel now made, kept hidden between openings while boost time remains.
+    static inline Ref<GameObject> Speed2x;
+    // Whole seconds of boost left; 0 when none runs.
+    int32_t time = 0;
+    int32_t addTime = 150;
+    bool corutineIsAlredyActivated = false;
+    // Of the open panel: the time text (the bar's first child) and the bar, whose further
+    // children are the fields, each with its fill image as first child.
+    Ref<Text> text;
+    Ref<GameObject> SliderBar;
+    // The greatest stack: the bar's fields.
+    int32_t fields = 10;
+    // The fields now lit, in bar order; the last one drains.
+    std::vector<Ref<GameObject>> SliderField;
+    int32_t PoljeUBaru = 1;
+    double x = 0.0;
+    Template MadMikeTemplate;
+    Ref<GameObject> CanvasParentMadMike;
+    float madMikeSeconds = 2.0f;
+    bool ShowMadMike = false;
+    bool corutineIsCalled = false;
+    // Where the panel is made.
+    Ref<GameObject> PanelParent;
+
+    // "01:02:03", "1.00:00:00" at one day, "3 Days 4h:5m:6s" beyond it.
+    static std::string TimeText(int32_t seconds, bool days);
+    // Fields the remaining time covers: n while it lies in (150(n-1), 150n].
+    int32_t BlocksLit() const;
+    bool FieldIsFree() const { return BlocksLit() < fields; }
+
+    void BoostDoubleSpeed();
+    void SetSlider();
+    void OpenBoostPanel(const Template& obj);
+    void AddButtonsFunction(GameObject* x);
+    void DestrojObject(GameObject* x);
+    void SpawnMadMike();
+    void GetExtraBoost24h();
+    void GetExtraBoost1Week();
+    void Load();
+    void Save();
+
+    BoostSistem() { Speed2x = Ref<GameObject>(); }
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    Routine DoubleSpeed();
+    void StartBoost();
+    void WriteTime(bool days);
+    void PlayVideo();
+    void Unbind();
+    Ads::HandlerId _video = 0;
+};
+} // namespace mf

@@ -1,0 +1,75 @@
+#pragma once
+// The two upgrade ladders bought with coins in the unit shop: discount levels take a percentage
+// off every coin price of a unit, looting levels set the multiplier of a killed zombie's coins.
+// A ladder is bought in order, and the highest level bought replaces the one before.
+//
+// The records are not saved: their owners keep the effects (the unit prices the discount, the
+// zombie spawner the looting coefficient), and the marks are derived from those again.
+#include "platform/core/Component.h"
+#include "platform/core/Published.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mf {
+struct Discount {
+    // Numbers the records as they are made; the upgrades start it afresh.
+    static inline int32_t DiscountCounter = 1;
+
+    std::string NameDiscount;
+    int32_t Level = 1;
+    bool Lock = true;
+    bool Owned = false;
+    std::string Sprite;
+    uint64_t DiscountPrice = 0;
+    int32_t DiscountPrecentage = 0;
+
+    Discount(uint64_t price, int32_t precentage, std::string sprite);
+};
+
+struct Looting {
+    static inline int32_t LootingCounter = 1;
+
+    std::string Name;
+    int32_t Lvl = 1;
+    bool Lock = true;
+    bool Owned = false;
+    uint64_t LootingPrice = 0;
+    int32_t LootingPrecentage = 0;
+
+    Looting(uint64_t price, int32_t precentage);
+};
+
+class Upgrades : public Component {
+  public:
+    static inline Published<Upgrades> Instance{"Upgrades"};
+
+    std::vector<mf::Discount> Discount;
+    std::vector<mf::Looting> Looting;
+    std::string LootingSprite = "coin";
+
+    // True when the level was bought. Too few coins: the not-enough-coins message, nothing changes.
+    bool GetDiscount(mf::Discount& discount);
+    void UnlockNextDiscount(const mf::Discount& CurrentDiscount);
+    bool GetLooting(mf::Looting& looting);
+    void UnlockNextLooting(const mf::Looting& CurrentDiscount);
+
+    // The marks from the saved effects: every level up to the one in effect owned, the next one
+    // unlocked, the rest locked. The shop calls it each time it builds its upgrade rows.
+    void MarkFromSavedEffects();
+    // Levels bought, as the effects in force say (0: none).
+    int32_t DiscountLevel() const;
+    int32_t LootingLevel() const;
+    // The next level of a ladder, bought as its row's button would (false: none left, or refused).
+    bool BuyNextDiscount();
+    bool BuyNextLooting();
+
+    Upgrades() {
+        mf::Discount::DiscountCounter = 1;
+        mf::Looting::LootingCounter = 1;
+    }
+    void Awake() override;
+    void Update() override;
+};
+} // namespace mf

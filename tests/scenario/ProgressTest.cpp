@@ -1,0 +1,281 @@
+// Experience, upgrades, double speed and the time warp played through the real scene, headless:
+// level-ups and their gifts, the ladders bought in order, the boost running down with game time
+// only, and the warp's coins.
+#include "board/DragDrop.h"
+#include "board/UnitPrice.h"
+#include "defence/Spawner.h"
+#include "economy/BoostSistem.h"
+#include "economy/BufferPrice.h"
+#include "economy/Experience.h"
+#include "economy/Upgrades.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
+#include "state/PauseGame.h"
+#include "state/ShowMessage.h"
+#include "state/Statics.h"
+#include "support/GameFixture.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace mf;
+using nlohmann::json;
+using test::TileCentre;
+
+namespace {
+class ProgressTest : public test::GameFixture {
+  protected:
+    static void Press(Session& s, const std::string& button, double settle = 0.1) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Button;
+        l.word = button;
+        Gesture(s, l, settle);
+    }
+    static bool PanelOpen(const Session& s, const std::string& name) {
+        const json j = s.Snapshot();
+        for (const json& p : j["panels"])
+            if (p == name) return true;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(ProgressTest, AMergeReachingTheThresholdExactlyRaisesTheLevelAndTheGiftsComeOnlyAtClose) {
+    auto s = Start();
+    json j = s->Snapshot();
+    ASSERT_EQ(j["experience"], (json{{"level", 1}, {"points", 1.0}, {"threshold", 10.0}})) << "a new game";
+    const int tiles = j["tiles_open"];
+    // Two level-4 units make a level 5: 5 points, 6 in all.
+    Put("Fourth", 0);
+    Put("Fourth", 1);
+    Drag(*s, TileCentre(0), TileCentre(1));
+    EXPECT_EQ(s->Snapshot()["experience"]["points"], 6.0);
+    Experience::instance->Increase(3);
+    EXPECT_EQ(s->Snapshot()["experience"]["level"], 1) << "9 of 10 is not yet there";
+    Experience::instance->Increase(1);
+    s->RunSeconds(0.1);
+    j = s->Snapshot();
+    EXPECT_EQ(j["experience"], (json{{"level", 2}, {"points", 0.0}, {"threshold", 15.0}}));
+    // The first level 5 is announced first; the level-up waits for that panel to close.
+    EXPECT_FALSE(PanelOpen(*s, "ExperiencePanel"));
+    Press(*s, "QuitButton", 0.1);
+    EXPECT_TRUE(PanelOpen(*s, "ExperiencePanel"));
+    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_EQ(j["tiles_open"], tiles) << "the tile comes when the panel closes";
+    // The buttons work from one second on.
+    Press(*s, "ExperienceOkButton", 0.2);
+    EXPECT_TRUE(PanelOpen(*s, "ExperiencePanel"));
+    s->RunSeconds(1.0);
+    Press(*s, "ExperienceOkButton", 0.5);
+    j = s->Snapshot();
+    EXPECT_FALSE(PanelOpen(*s, "ExperiencePanel"));
+    EXPECT_EQ(j["tiles_open"], tiles + 1);
+    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(DragDrop::PanelExsist);
+
+    // Level 3 needs 15: an overshoot raises it once and the surplus is lost; its gifts are a
+    // tile and 5 diamonds, paid once even when both buttons are pressed in one frame.
+    const int diamonds = j["diamonds"];
+    Experience::instance->Increase(20);
+    s->RunSeconds(1.2);
+    EXPECT_EQ(s->Snapshot()["experience"]["points"], 0.0);
+    EXPECT_EQ(s->Snapshot()["diamonds"], diamonds);
+    ScriptParse both =
+        ParseScript("at 0 button ExperienceOkButton\nat 0 button ExperienceCloseButton\n", "t");
+    for (ScriptLine& l : both.lines)
+        l.at = s->runSeconds() + 0.005;
+    s->SetScript(both.lines);
+    s->RunSeconds(0.5);
+    j = s->Snapshot();
+    EXPECT_EQ(j["experience"]["level"], 3);
+    EXPECT_EQ(j["diamonds"], diamonds + 5);
+    EXPECT_EQ(j["tiles_open"], tiles + 2);
+}
+
+TEST_F(ProgressTest, LevelsPastTheListKeepTheLastThresholdAndPayACoinGift) {
+    auto s = Start();
+    Experience* xp = Experience::instance;
+    const size_t listed = xp->experienceForTheCurrentLevel.size();
+    xp->LevelOfExperience = int32_t(listed) + 5;
+    EXPECT_EQ(xp->Threshold(xp->LevelOfExperience), xp->experienceForTheCurrentLevel.back());
+    const double before = Coins::Instance->_coin;
+    xp->Increase(int32_t(xp->experienceForTheCurrentLevel.back()));
+    s->RunSeconds(1.2);
+    Press(*s, "ExperienceOkButton", 0.5);
+    EXPECT_EQ(s->Snapshot()["experience"]["level"], int(listed) + 6);
+    EXPECT_NEAR(Coins::Instance->_coin - before, double(float(Experience::MoneyGift(1))), 1.0);
+}
+
+TEST_F(ProgressTest, QuittingWithTheLevelUpPanelOpenShowsItAgainAtTheNextStart) {
+    {
+        auto s = Start();
+        Experience::instance->Increase(9);
+        s->RunSeconds(0.2);
+        ASSERT_TRUE(PanelOpen(*s, "ExperiencePanel"));
+        s->Quit();
+    }
+    auto s = Start();
+    s->RunSeconds(1.2);
+    EXPECT_TRUE(PanelOpen(*s, "ExperiencePanel")) << "the tile of level 2 is still to be given";
+    const int tiles = s->Snapshot()["tiles_open"];
+    Press(*s, "ExperienceOkButton", 0.5);
+    EXPECT_EQ(s->Snapshot()["experience"]["level"], 2);
+    EXPECT_EQ(s->Snapshot()["tiles_open"], tiles + 1);
+}
+
+TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
+    auto s = Start();
+    Upgrades* up = Upgrades::Instance;
+    ASSERT_GE(up->Discount.size(), 2u);
+    Coins::Instance->_coin = 1e12;
+    // Level 2 before level 1 is not for sale.
+    EXPECT_FALSE(up->GetDiscount(up->Discount[1]));
+    EXPECT_EQ(UnitPrice::DiscountPrecentage, 0.0f);
+    ASSERT_TRUE(up->BuyNextDiscount());
+    EXPECT_EQ(UnitPrice::DiscountPrecentage, float(up->Discount[0].DiscountPrecentage));
+    const double before = Coins::Instance->_coin;
+    ASSERT_TRUE(up->GetDiscount(up->Discount[1]));
+    EXPECT_EQ(UnitPrice::DiscountPrecentage, float(up->Discount[1].DiscountPrecentage)) << "not the sum";
+    EXPECT_EQ(before - Coins::Instance->_coin, double(up->Discount[1].DiscountPrice));
+    EXPECT_FLOAT_EQ(UnitPrice::CostOf(1000.0f),
+                    1000.0f * float(100 - up->Discount[1].DiscountPrecentage) / 100);
+    EXPECT_EQ(s->Snapshot()["upgrades"], (json{{"discount", 2}, {"looting", 0}}));
+
+    // Too few coins: nothing taken, nothing changed, the message.
+    Coins::Instance->_coin = 1;
+    EXPECT_FALSE(up->BuyNextLooting());
+    s->RunSeconds(0.1);
+    EXPECT_EQ(Coins::Instance->_coin, 1.0);
+    EXPECT_EQ(Spawner::Instance->LootingCoefficient, 0);
+    EXPECT_TRUE(ShowMessage::Instance->MessageIsVisible);
+    s->RunSeconds(1.5);
+
+    // The last looting level unlocks nothing and raises nothing.
+    Coins::Instance->_coin = 1e15;
+    while (up->BuyNextLooting()) {
+    }
+    EXPECT_EQ(Spawner::Instance->LootingCoefficient, up->Looting.back().LootingPrecentage);
+    s->Quit();
+    s.reset();
+
+    // The owners saved the effects; the marks come back from them.
+    auto again = Start();
+    EXPECT_EQ(again->Snapshot()["upgrades"],
+              (json{{"discount", 2}, {"looting", int(Upgrades::Instance->Looting.size())}}));
+    Upgrades::Instance->MarkFromSavedEffects();
+    EXPECT_TRUE(Upgrades::Instance->Discount[1].Owned);
+    EXPECT_FALSE(Upgrades::Instance->Discount[2].Lock);
+    EXPECT_TRUE(Upgrades::Instance->Discount[3].Lock);
+}
+
+TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
+    auto s = Start();
+    Diamonds::Instance->Diamond = 100;
+    Press(*s, "DoubleSpeedButton", 0.1);
+    ASSERT_TRUE(PanelOpen(*s, "DoubleSpeedTemplate"));
+    Press(*s, "BoostDiamondsButton", 0.1);
+    json j = s->Snapshot();
+    EXPECT_EQ(j["boost"]["coefficient"], 2.0);
+    EXPECT_EQ(j["diamonds"], 97);
+    EXPECT_TRUE(BoostSistem::Instance->ShowMadMike) << "the first block from nothing";
+    const uint64_t buffer = BufferPrice::Instance->bufferMoney;
+    s->RunSeconds(1.0);
+    EXPECT_EQ(BufferPrice::Instance->bufferMoney - buffer, 2 * BufferPrice::EarningPerSecond);
+    for (int i = 0; i < 12; ++i)
+        Press(*s, "BoostDiamondsButton", 0.02);
+    j = s->Snapshot();
+    EXPECT_EQ(j["diamonds"], 97 - 9 * 3) << "ten fields in all";
+    EXPECT_LE(j["boost"]["seconds_left"].get<int>(), 1500);
+    EXPECT_GT(j["boost"]["seconds_left"].get<int>(), 1490);
+    EXPECT_EQ(BoostSistem::Instance->SliderField.size(), 10u);
+    // Closing keeps the panel for the next opening and brings Daz Eruv.
+    Press(*s, "BoostCloseButton", 0.2);
+    EXPECT_FALSE(PanelOpen(*s, "DoubleSpeedTemplate"));
+    EXPECT_TRUE(s->scene().Find("DazEruv"));
+    EXPECT_FALSE(DragDrop::PanelExsist);
+    s->RunSeconds(3.5);
+    EXPECT_FALSE(s->scene().Find("DazEruv"));
+}
+
+TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
+    const struct {
+        int left;
+        bool comes;
+    } cases[] = {{0, true}, {120, true}, {150, false}, {200, false}};
+    for (const auto& c : cases) {
+        test::TempFolder saves;
+        if (c.left > 0)
+            StoreIn(saves, [&](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.left + 1); });
+        auto s = StartIn(saves);
+        // The saved second over the case is spent in the start's first second.
+        s->RunSeconds(0.5);
+        ASSERT_EQ(BoostSistem::Instance->time, c.left) << c.left;
+        BoostSistem::Instance->BoostDoubleSpeed();
+        EXPECT_EQ(BoostSistem::Instance->ShowMadMike, c.comes) << c.left;
+        EXPECT_EQ(BoostSistem::Instance->time, c.left + 150) << c.left;
+    }
+}
+
+TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
+    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, 100); });
+    {
+        auto s = Start();
+        EXPECT_EQ(s->Snapshot()["boost"], (json{{"seconds_left", 100}, {"coefficient", 2.0}}));
+        // A day in the background costs nothing.
+        s->SendToBackground();
+        for (int i = 0; i < 24; ++i)
+            s->Frame(3600.0);
+        s->BringToForeground();
+        s->RunSeconds(0.1);
+        EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 100);
+        s->Quit();
+    }
+    EXPECT_EQ(SaveStore::Open(folder.String())->LoadInt(Statics::BoostSistemTotalTimeLeft).ValueOr(0), 100);
+    {
+        auto s = Start();
+        EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 100) << "the restart itself costs nothing";
+        s->RunSeconds(10.0);
+        EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 90);
+        s->RunSeconds(95.0);
+        EXPECT_EQ(s->Snapshot()["boost"], (json{{"seconds_left", 0}, {"coefficient", 1.0}}));
+        s->Quit();
+    }
+    auto s = Start();
+    EXPECT_EQ(s->Snapshot()["boost"]["coefficient"], 1.0) << "a save of 0 starts no boost";
+}
+
+TEST_F(ProgressTest, TheStoreGrantsReplaceTheRemainingTime) {
+    auto s = Start();
+    BoostSistem* boost = BoostSistem::Instance;
+    boost->BoostDoubleSpeed();
+    boost->BoostDoubleSpeed();
+    s->RunSeconds(1.0);
+    boost->GetExtraBoost24h();
+    EXPECT_EQ(boost->time, 86400);
+    s->RunSeconds(3.0);
+    boost->GetExtraBoost1Week();
+    EXPECT_EQ(s->Snapshot()["boost"], (json{{"seconds_left", 604800}, {"coefficient", 2.0}}));
+    // A week is beyond the bar: no block goes on top of it.
+    EXPECT_FALSE(boost->FieldIsFree());
+    EXPECT_EQ(BoostSistem::TimeText(604800, true), "7 Days 0h:0m:0s");
+    EXPECT_EQ(BoostSistem::TimeText(86400, true), "1.00:00:00");
+    EXPECT_EQ(BoostSistem::TimeText(150, false), "00:02:30");
+}
+
+TEST_F(ProgressTest, AWarpOfFourHoursAtAHundredASecondPays1440000) {
+    auto s = Start();
+    BufferPrice::EarningPerSecond = 100;
+    Diamonds::Instance->Diamond = 44;
+    Press(*s, "TimeWarpButton", 0.1);
+    ASSERT_TRUE(PanelOpen(*s, "timeWarp"));
+    const double coins = Coins::Instance->_coin;
+    Press(*s, "TimeWarpFirstButton", 0.1);
+    EXPECT_TRUE(PanelOpen(*s, "timeWarp")) << "44 diamonds are too few";
+    EXPECT_EQ(Coins::Instance->_coin, coins);
+    s->RunSeconds(1.5);
+    Diamonds::Instance->Diamond = 50;
+    Press(*s, "TimeWarpFirstButton", 0.1);
+    EXPECT_FALSE(PanelOpen(*s, "timeWarp"));
+    EXPECT_EQ(Coins::Instance->_coin, coins + 1440000.0);
+    EXPECT_EQ(s->Snapshot()["diamonds"], 5);
+    EXPECT_FALSE(DragDrop::PanelExsist);
+}

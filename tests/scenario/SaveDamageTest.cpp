@@ -1,0 +1,237 @@
+// Saved values the game can never have written, read back at start: each is a damaged entry that
+// reads as its absent value (or is clamped where the game would have clamped it), is logged once,
+// and costs nothing else. Values the game accepts on purpose are neither damaged nor logged.
+#include "app/Script.h"
+#include "app/Session.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitPrice.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "scene/GameData.h"
+#include "scene/GameSceneBuilder.h"
+#include "state/Statics.h"
+#include "support/TempFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace mf;
+using nlohmann::json;
+
+namespace {
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+int CountOf(const std::string& all, const std::string& what) {
+    int n = 0;
+    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+void BoardUnit(SaveStore& s, int i, const char* type, int tile) {
+    s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
+    s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), tile);
+    s.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), false);
+    s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), 0);
+}
+
+// A healthy save that every case starts from; a case then writes its one hostile value over it.
+void Healthy(SaveStore& s) {
+    s.SaveFloat(Statics::Coin, 5000.0f);
+    s.SaveInt(Statics::Diamonds, 7);
+    s.SaveInt(Statics::NumberOfAvailableTiles, 6);
+    s.SaveInt(Statics::UnitControllerReachLevel, 3);
+    BoardUnit(s, 0, "Third", 2);
+    s.SaveInt(Statics::UnitSpawnerUnitsCount, 1);
+}
+
+struct Expected {
+    double coins = 5000;
+    int diamonds = 7;
+    int tilesOpen = 6;
+    int reachLevel = 3;
+    std::map<int, std::string> board{{2, "Third"}};
+    float firstPrice = 1000; // the catalog's
+    float discount = 0;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(SaveStore&)> write;
+    std::function<void(Expected&)> expect; // what differs from the healthy save
+    const char* damaged;                   // the entry the one damaged line names; null: none
+    bool buy = false;                      // a purchase then pays the First's 1,000 and raises its price 15 %
+};
+
+std::map<int, std::string> Board(const json& j) {
+    std::map<int, std::string> out;
+    for (const json& u : j["units"])
+        out[u["tile"].get<int>()] = u["type"].get<std::string>();
+    return out;
+}
+
+std::vector<Case> Cases() {
+    auto coins = [](double c) { return [c](Expected& e) { e.coins = c; }; };
+    auto reach = [](int32_t r) {
+        return [r](SaveStore& s) { s.SaveInt(Statics::UnitControllerReachLevel, r); };
+    };
+    auto reachIsNew = [](Expected& e) { e.reachLevel = 1; };
+    auto tiles = [](int32_t n) {
+        return [n](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, n); };
+    };
+    auto count = [](int32_t n) {
+        return [n](SaveStore& s) { s.SaveInt(Statics::UnitSpawnerUnitsCount, n); };
+    };
+    auto nothing = [](Expected&) {};
+    return {
+        {"coins below 0", [](SaveStore& s) { s.SaveFloat(Statics::Coin, -500); }, coins(20000), "Coin"},
+        {"coins not a number", [](SaveStore& s) { s.SaveFloat(Statics::Coin, NaN); }, coins(20000), "Coin",
+         true},
+        {"coins infinite", [](SaveStore& s) { s.SaveFloat(Statics::Coin, Inf); }, coins(20000), "Coin"},
+        {"coins of another type", [](SaveStore& s) { s.SaveString(Statics::Coin, "lots"); }, coins(20000),
+         "Coin"},
+        {"a price not a number",
+         [](SaveStore& s) { s.SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, 0), NaN); },
+         nothing, "UnitPrice0", true},
+        {"a price below 0",
+         [](SaveStore& s) { s.SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, 0), -100); },
+         nothing, "UnitPrice0", true},
+        {"a discount above 100 %",
+         [](SaveStore& s) { s.SaveFloat(Statics::UnitPriceDiscountPrecentage, 150); }, nothing,
+         "UnitPriceDiscountPrecentage", true},
+        {"a discount not a number",
+         [](SaveStore& s) { s.SaveFloat(Statics::UnitPriceDiscountPrecentage, NaN); }, nothing,
+         "UnitPriceDiscountPrecentage"},
+        {"reach level 0", reach(0), reachIsNew, "UnitControllerReachLevel"},
+        {"reach level minus 3", reach(-3), reachIsNew, "UnitControllerReachLevel"},
+        {"reach level 36", reach(36), reachIsNew, "UnitControllerReachLevel"},
+        {"reach level 99", reach(99), reachIsNew, "UnitControllerReachLevel"},
+        {"reach level of the lowest int", reach(std::numeric_limits<int32_t>::min()), reachIsNew,
+         "UnitControllerReachLevel"},
+        {"diamonds below 0", [](SaveStore& s) { s.SaveInt(Statics::Diamonds, -5); },
+         [](Expected& e) { e.diamonds = 10; }, "Diamonds"},
+        {"more tiles than the board has", tiles(14), [](Expected& e) { e.tilesOpen = 13; },
+         "NumberOfAvailableTiles"},
+        {"a board count far above the tiles", count(2000000000), nothing, "UnitSpawnerUnitsCount"},
+        {"a board count below 0", count(-3), [](Expected& e) { e.board.clear(); }, "UnitSpawnerUnitsCount"},
+        {"a board count of another type",
+         [](SaveStore& s) { s.SaveFloat(Statics::UnitSpawnerUnitsCount, 1); },
+         [](Expected& e) { e.board.clear(); }, "UnitSpawnerUnitsCount"},
+        {"a changed key of one unit",
+         [](SaveStore& s) {
+             BoardUnit(s, 1, "Fifth", 4);
+             s.DeleteKey(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, 0));
+             s.SaveBool("UnitSpawnerIamOnCombatTlie0", false);
+             s.SaveInt(Statics::UnitSpawnerUnitsCount, 2);
+         },
+         [](Expected& e) {
+             e.board = {{4, "Fifth"}};
+         },
+         "board unit 0"},
+        {"a board tile of another type",
+         [](SaveStore& s) { s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, 0), "2"); },
+         [](Expected& e) { e.board.clear(); }, "UnitSpawnerTileNumber0"},
+        // Accepted on purpose: not damaged, not logged.
+        {"tiles below five", tiles(3), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
+        {"no tiles", tiles(0), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
+        {"tiles below 0", tiles(-2), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
+        {"an empty board", count(0), [](Expected& e) { e.board.clear(); }, nullptr},
+        {"a boost time of 0", [](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, 0); }, nothing,
+         nullptr},
+        {"a boost time below 0", [](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, -4); },
+         nothing, nullptr},
+    };
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveDamage : public ::testing::TestWithParam<Case> {};
+} // namespace
+
+TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingElse) {
+    const Case& c = GetParam();
+    test::TempFolder folder;
+    {
+        auto store = SaveStore::Open(folder.String());
+        ASSERT_TRUE(store);
+        Healthy(*store);
+        c.write(*store);
+    }
+    Expected e;
+    c.expect(e);
+    Options o;
+    o.headless = true;
+    o.saveDir = folder.String();
+    Session s(o, GameSceneBuilder::Make([](GameData& d) {
+                  d.unitSpawner.MinimumInterval = 10000; // no free boxes
+                  d.unitSpawner.MaximumInterval = 10001;
+              }));
+    ASSERT_TRUE(s.ok()) << s.error();
+    s.RunSeconds(0.6);
+    if (c.buy) {
+        ScriptLine press;
+        press.kind = ScriptLine::Kind::Button;
+        press.word = "CreateButton";
+        press.at = s.runSeconds() + 0.005;
+        s.SetScript({press});
+        s.RunSeconds(0.7);
+        e.coins -= 1000;
+        e.firstPrice = 1150;
+    }
+    const json j = s.Snapshot();
+    std::map<int, std::string> board = Board(j);
+    if (c.buy) {
+        const size_t bought = std::erase_if(
+            board, [&](const auto& u) { return u.second == "First" && !e.board.count(u.first); });
+        EXPECT_EQ(bought, 1u) << c.name;
+    }
+    EXPECT_TRUE(j["coins"].is_number()) << c.name;
+    EXPECT_EQ(j["coins"].get<double>(), e.coins) << c.name;
+    EXPECT_EQ(j["diamonds"], e.diamonds) << c.name;
+    EXPECT_EQ(j["tiles_open"], e.tilesOpen) << c.name;
+    EXPECT_EQ(j["reach_level"], e.reachLevel) << c.name;
+    EXPECT_EQ(board, e.board) << c.name;
+    EXPECT_EQ(UnitManager::Instance->Units[0].Stats->Price, e.firstPrice) << c.name;
+    EXPECT_EQ(UnitPrice::DiscountPrecentage, e.discount) << c.name;
+    EXPECT_EQ(s.scene().Find("PriceLabel")->GetComponent<Text>()->text, e.firstPrice == 1000 ? "1K" : "1.15K")
+        << c.name;
+
+    const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
+    EXPECT_EQ(CountOf(log, "damaged save entries"), c.damaged ? 1 : 0) << c.name << "\n" << log;
+    if (c.damaged) {
+        const size_t line = log.find("damaged save entries");
+        ASSERT_NE(line, std::string::npos) << c.name;
+        const std::string text = log.substr(line, log.find('\n', line) - line);
+        EXPECT_NE(text.find(c.damaged), std::string::npos) << c.name << ": " << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SaveDamage, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char ch : std::string(info.param.name)) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper ? char(std::toupper(static_cast<unsigned char>(ch))) : ch;
+                                 upper = false;
+                             }
+                             return name;
+                         });

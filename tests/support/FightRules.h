@@ -1,0 +1,116 @@
+#pragma once
+// What must hold between any two frames of a fight: board, house and street agree with each
+// other, and the waves and the call for help keep their order. A scenario checks it every frame
+// of a long seeded run and stops at the first broken rule, named.
+#include "board/Tile.h"
+#include "board/UnitCloneScript.h"
+#include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
+#include "defence/CombatTile.h"
+#include "defence/SOS_Call.h"
+#include "defence/Spawner.h"
+#include "defence/WaveManager.h"
+#include "defence/ZombieScript.h"
+#include "economy/BufferPrice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "state/Coins.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+namespace mf::test {
+// Board, house and street; the first broken rule, or nothing.
+inline std::string BrokenFight(Scene& s) {
+    int street = 0;
+    for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
+        if (const auto* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+            script && !script->thisIsWaveZombie)
+            ++street;
+    // The spawner sends no more than 40; a wave walks in on top of them.
+    if (street > 40) return "more than 40 street zombies";
+    if (Coins::Instance->_coin < 0) return "coins below 0";
+    std::map<const Tile*, int> onTile;
+    std::map<const GameObject*, int> inWindow;
+    uint64_t earning = BufferPrice::BaseEarningPerSecond;
+    std::set<const UnitScript*> placeheld;
+    for (GameObject* c : s.FindAllWithTag("UnitClone"))
+        if (auto* clone = c->GetComponent<UnitCloneScript>(); clone && clone->Parent)
+            if (clone->Parent->Tile && c->parent() == clone->Parent->Tile->gameObject())
+                placeheld.insert(clone->Parent.get());
+    for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
+        const UnitScript* u = ref.get();
+        if (!u || u->gameObject()->IsDestroyed()) continue;
+        if (u->EarningCounted()) earning += u->UnitStats->EarningPerSecond;
+        if (u->Tile && ++onTile[u->Tile.get()] > 1) return "two units on one tile";
+        if (GameObject* w = u->IamOnCombatTile.get()) {
+            if (++inWindow[w] > 1) return "two units in one window";
+            if (w->GetComponent<CombatTile>()->Unit.get() != u->gameObject())
+                return "a window does not know its unit";
+            if (!placeheld.count(u)) return "a unit in a window has no placeholder on its tile";
+        }
+    }
+    if (earning != BufferPrice::EarningPerSecond) return "the earning is not 5 + the opened units' rates";
+    return {};
+}
+
+// The waves and the call for help, watched frame by frame: one call and one helicopter at a
+// time, one timer at a time and never during a wave, each wave ended exactly once (won or lost),
+// and a running wave's board earning nothing but the tick already due when it began.
+class WaveRules {
+  public:
+    std::string Check(Scene& s, double now) {
+        const WaveManager& waves = *WaveManager::Instance;
+        const SOS_Call& sos = *SOS_Call::Instance;
+        const FightStats& st = Spawner::Instance->stats;
+        int helicopters = 0;
+        for (const GameObject* root : s.roots())
+            if (root->name == "Helicopter" && !root->IsDestroyed()) ++helicopters;
+        if (helicopters > 1) return "two helicopters at once";
+        if (st.sos_calls - callsSeen_ > 1) return "two calls for help in one frame";
+        if (st.bombings > st.sos_calls + devBombings) return "a bombing no call asked for";
+        if (waves.TimersRunning() > 1) return "two wave timers";
+        if (waves.TimersRunning() == 1 && waves.WaveIsRunning()) return "a wave timer while a wave runs";
+        // Each wave begun ends once: won or lost, never both, never twice.
+        const bool running = waves.WaveIsRunning();
+        const int64_t ended = st.waves_won + st.waves_lost;
+        if (running && !wasRunning_) {
+            if (ended != started_) return "a wave began before the last one ended";
+            ++started_;
+            waveStart_ = now;
+            tickDue_ = true;
+            buffer_ = BufferPrice::Instance->bufferMoney;
+        }
+        if (ended > started_) return "a wave ended twice";
+        if (!running && ended != started_) return "a wave stopped without being won or lost";
+        if (running) {
+            const uint64_t buffer = BufferPrice::Instance->bufferMoney;
+            if (buffer < buffer_) return "the spawner bought a zombie during a wave";
+            if (buffer > buffer_) {
+                const uint64_t tick = BufferPrice::EarningPerSecond * uint64_t(BufferPrice::boostCoefficient);
+                if (!tickDue_ || now - waveStart_ > 1.0 + 1e-6 || buffer - buffer_ > tick)
+                    return "the board earned during a wave";
+                tickDue_ = false;
+            }
+            buffer_ = buffer;
+        }
+        wasRunning_ = running;
+        callsSeen_ = st.sos_calls;
+        if (!sos.SoSPanelAwailable) ++framesInCall;
+        return {};
+    }
+    int64_t started() const { return started_; }
+    int64_t framesInCall = 0;
+    int64_t devBombings = 0;
+
+  private:
+    bool wasRunning_ = false;
+    int64_t started_ = 0;
+    int64_t callsSeen_ = 0;
+    double waveStart_ = 0;
+    bool tickDue_ = false;
+    uint64_t buffer_ = 0;
+};
+} // namespace mf::test

@@ -1,0 +1,177 @@
+#pragma once
+// A seeded player who plays the board as the game invites: opens boxes, merges any pair it sees,
+// fills the free windows of the house with its best units, swaps a weak shooter for a stronger
+// unit, buys when it can, and calls the helicopter with diamonds when the SOS panel asks and it
+// has them. Each decision is a real gesture (a drag, a tap, a button press) fed
+// through the session's script, then it waits for the board to settle.
+#include "app/Session.h"
+#include "board/BoxProperty.h"
+#include "board/DragDrop.h"
+#include "board/Tile.h"
+#include "board/TileManager.h"
+#include "board/UnitCloneScript.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitPrice.h"
+#include "board/UnitScript.h"
+#include "board/UnitSpawner.h"
+#include "defence/CombatTile.h"
+#include "defence/SOS_Call.h"
+#include "defence/UnitsFieldCombat.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
+
+#include <vector>
+
+namespace mf::test {
+class ScriptedPlayer {
+  public:
+    // housePoint: where a drop lands on the house, logical px.
+    // maxShooters: how many windows it keeps filled at most (a careless player leaves some empty).
+    explicit ScriptedPlayer(Vec2 housePoint, bool usesHouse = true, int maxShooters = 1000)
+        : house_(housePoint), usesHouse_(usesHouse), maxShooters_(maxShooters) {}
+
+    // Call once a frame before Session::Frame.
+    void Act(Session& s) {
+        if (s.runSeconds() < nextAt_ || DragDrop::ObjectIsMoving) return;
+        ScriptLine l;
+        if (DragDrop::PanelExsist) {
+            // A new level's announcement and a level-up wait for their OK; a message goes by itself.
+            for (const char* ok : {"QuitButton", "ExperienceOkButton"})
+                if (s.scene().Find(ok)) {
+                    l.kind = ScriptLine::Kind::Button;
+                    l.word = ok;
+                    l.at = s.runSeconds() + 0.005;
+                    s.SetScript({l});
+                    break;
+                }
+            nextAt_ = s.runSeconds() + 0.5;
+            return;
+        }
+        if (Decide(s, l)) {
+            l.at = s.runSeconds() + 0.005;
+            s.SetScript({l});
+            nextAt_ = s.runSeconds() + 1.3; // the drag, the flight into a window, a merge
+        } else {
+            nextAt_ = s.runSeconds() + 0.5;
+        }
+        ++decisions_;
+    }
+    int decisions() const { return decisions_; }
+    int helps() const { return helps_; }
+
+  private:
+    static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
+    static bool OnBoard(const UnitScript* u) {
+        return u && u->UnitSpawnerScript && u->Tile && !u->IamOnCombatTile &&
+               u->gameObject()->tag == "Unit" && !u->gameObject()->IsDestroyed();
+    }
+    static ScriptLine DragLine(Vec2 from, Vec2 to) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Drag;
+        l.from = from;
+        l.to = to;
+        l.seconds = 0.3;
+        return l;
+    }
+
+    bool Decide(Session& s, ScriptLine& l) {
+        // The call for help counts down: pay for the helicopter now rather than wait for it.
+        if (GameObject* help = s.scene().Find("HelpButton");
+            help && Diamonds::Instance->JustCheckDiamonds(SOS_Call::HelpPrice)) {
+            l.kind = ScriptLine::Kind::Button;
+            l.word = "HelpButton";
+            ++helps_;
+            return true;
+        }
+        std::vector<UnitScript*> board;
+        for (const auto& ref : UnitSpawner::Instance->UnitsExist)
+            if (OnBoard(ref.get())) board.push_back(ref.get());
+        // A closed box: open it.
+        for (GameObject* box : s.scene().FindAllWithTag("Box")) {
+            l.kind = ScriptLine::Kind::Tap;
+            l.from = l.to = Screen(box);
+            return true;
+        }
+        // A pair of one level (not the last): merge.
+        for (size_t i = 0; i < board.size(); ++i)
+            for (size_t j = i + 1; j < board.size(); ++j)
+                if (board[i]->UnitType == board[j]->UnitType && board[i]->UnitType != UnitType::thirtyFifth) {
+                    l = DragLine(Screen(board[i]->Tile->gameObject()), Screen(board[j]->Tile->gameObject()));
+                    return true;
+                }
+        if (usesHouse_) {
+            UnitScript* best = nullptr;
+            for (UnitScript* u : board)
+                if (!best || int(u->UnitType) > int(best->UnitType)) best = u;
+            bool freeWindow = false;
+            int shooters = 0;
+            UnitCloneScript* weakest = nullptr;
+            int weakestLevel = 1000;
+            for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits) {
+                const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+                if (!tile || tile->Lock) continue;
+                if (!tile->Unit) {
+                    freeWindow = true;
+                    continue;
+                }
+                ++shooters;
+                const auto* unit = tile->Unit->GetComponent<UnitScript>();
+                if (!unit || !unit->IamOnCombatTile) continue;
+                for (GameObject* c : s.scene().FindAllWithTag("UnitClone"))
+                    if (auto* clone = c->GetComponent<UnitCloneScript>();
+                        clone && clone->Parent.get() == unit && int(unit->UnitType) < weakestLevel) {
+                        weakest = clone;
+                        weakestLevel = int(unit->UnitType);
+                    }
+            }
+            // A shooter with a twin on the board comes back to merge with it.
+            for (GameObject* c : s.scene().FindAllWithTag("UnitClone")) {
+                auto* clone = c->GetComponent<UnitCloneScript>();
+                const UnitScript* away = clone ? clone->Parent.get() : nullptr;
+                if (!away || !away->IamOnCombatTile || clone->Recalling()) continue;
+                // A twin on the board, or in another window (it comes back next).
+                std::vector<const UnitScript*> twins(board.begin(), board.end());
+                for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits)
+                    if (const auto* t = w ? w->GetComponent<CombatTile>() : nullptr; t && t->Unit)
+                        if (const auto* other = t->Unit->GetComponent<UnitScript>(); other && other != away)
+                            twins.push_back(other);
+                for (const UnitScript* u : twins)
+                    if (u->UnitType == away->UnitType && u->UnitType != UnitType::thirtyFifth) {
+                        l.kind = ScriptLine::Kind::Tap;
+                        l.from = l.to = Screen(c);
+                        return true;
+                    }
+            }
+            if (best && freeWindow && shooters < maxShooters_) {
+                l = DragLine(Screen(best->Tile->gameObject()), house_);
+                return true;
+            }
+            // The house is full: a stronger unit waiting on the board takes the weakest's place.
+            if (best && weakest && int(best->UnitType) > weakestLevel) {
+                l.kind = ScriptLine::Kind::Tap;
+                l.from = l.to = Screen(weakest->gameObject());
+                return true;
+            }
+        }
+        // Buy when it can.
+        const Unit* offer = UnitSpawner::Instance->RecomendedUnit();
+        if (offer && TileManager::Instance->HasFreeTile() &&
+            Coins::Instance->CheckCoins(double(UnitPrice::CostOf(offer->Stats->Price)))) {
+            l.kind = ScriptLine::Kind::Button;
+            l.word = "CreateButton";
+            return true;
+        }
+        return false;
+    }
+
+    Vec2 house_;
+    bool usesHouse_ = true;
+    int maxShooters_ = 1000;
+    double nextAt_ = 0;
+    int decisions_ = 0;
+    int helps_ = 0;
+};
+} // namespace mf::test
