@@ -426,6 +426,10 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         LogError("IgnoreLayerCollision: layers must be 0 to 31, got {} and {}", a, b);
         return;
     }
+    // Asked again with what the matrix already holds (the shooters do it at every shot), it
+    // costs nothing: refiltering touches every proxy, and the next step would look for new pairs
+    // all over the world.
+    if (GetIgnoreLayerCollision(a, b) == ignore) return;
     if (ignore) {
         impl_->ignore[a] |= 1u << b;
         impl_->ignore[b] |= 1u << a;
