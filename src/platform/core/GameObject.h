@@ -29,7 +29,9 @@ class GameObject {
 
     // ---- active flags ----
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Its own flag and every ancestor's. Kept up to date by SetActive, SetParent and object
+    // creation, so asking costs no walk up the tree (it is asked for every component every frame).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // ---- hierarchy ----
@@ -104,6 +106,8 @@ class GameObject {
     void RebuildChildView();
     Vec2 AnchorOffset() const;
     void PropagateActive(bool becameActive);
+    // Brings the cached flag of this object and its subtree in line with the flags above it.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
     GameObject* parent_ = nullptr;
@@ -113,6 +117,7 @@ class GameObject {
     std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
     RectTransform* rect_ = nullptr;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
 };
 } // namespace mf

@@ -43,6 +43,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent && parent->destroyQueued_) raw->destroyQueued_ = true;
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     // The owning list and its view grow together, so adding a child never rebuilds the view.
     if (parent) {
         parent->children_.push_back(std::move(obj));
