@@ -4,7 +4,17 @@
 #include "platform/core/Scene.h"
 
 namespace mf {
-Scene& Component::scene() const { return owner_->scene(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+
+// Reached only by components with nothing to do there: the scene stops asking them.
+void Component::Update() {
+    if (owner_) owner_->scene().LeaveWalk(Scene::kUpdates, this);
+}
+void Component::FixedUpdate() {
+    if (owner_) owner_->scene().LeaveWalk(Scene::kFixedUpdates, this);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyQueued_ && owner_ && owner_->activeInHierarchy();
@@ -22,7 +32,13 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return scene().StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { scene().StopRoutine(id); }
-void Component::StopAllRoutines() { scene().StopRoutinesOf(this); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return scene().StartRoutine(this, std::move(routine));
+}
+void Component::StopRoutine(RoutineId id) {
+    scene().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    scene().StopRoutinesOf(this);
+}
 } // namespace mf

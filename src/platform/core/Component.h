@@ -21,8 +21,9 @@ class Component {
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The base versions do nothing, and tell the scene so: it leaves them out of its walks.
+    virtual void Update();
+    virtual void FixedUpdate();
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -54,7 +55,7 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ = false;
-    size_t slot_ = 0;                   // where the scene's registry holds it, so it leaves without a search
+    size_t walkSlot_[3] = {}; // where each of the scene's walks holds it, so it leaves without a search
     std::vector<RoutineId> routineIds_; // its running routines, so stopping them needs no search
 };
 } // namespace mf
