@@ -18,10 +18,14 @@ namespace {
 constexpr float kPixelsPerUnit = 100; // a sprite pixel is 1/100 of the object's local unit
 constexpr Vec2 kFallbackSize{20, 20}; // px, for a bone whose sprite nobody knows
 
-Vec2 Rotate(Vec2 v, float degrees) {
+// cos and sin of a turn in degrees.
+Vec2 Turn(float degrees) {
     const float r = degrees * kPi / 180.0f;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return {std::cos(r), std::sin(r)};
+}
+
+Vec2 Rotate(Vec2 v, Vec2 turn) {
+    return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x};
 }
 
 // Rotation and offset of one bone at time t, from its track's keys.
@@ -59,6 +63,7 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     if (GameObject* old = root_.get()) scene().Destroy(old);
     parts_.clear();
     boneObjects_.clear();
+    renderers_.clear();
     ragdoll_ = false;
 
     // Parents before children, so one pass poses the whole figure.
@@ -81,6 +86,8 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
             placed[i] = true;
         }
     }
+    for (const Part& p : parts_)
+        if (p.parent >= 0) parts_[size_t(p.parent)].hasChildren = true;
 
     GameObject* root = scene().CreateObject("Bones", gameObject());
     root_ = Ref<GameObject>(root);
@@ -91,12 +98,14 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     std::stable_sort(drawOrder.begin(), drawOrder.end(),
                      [this](size_t a, size_t b) { return parts_[a].def.order < parts_[b].def.order; });
     boneObjects_.assign(parts_.size(), nullptr);
+    renderers_.assign(parts_.size(), nullptr);
     for (size_t i : drawOrder) {
         const Part& p = parts_[i];
         GameObject* bone = scene().CreateObject(p.def.name, root);
         auto* sr = bone->AddComponent<SpriteRenderer>(p.def.sprite, sortingLayer_, sortingOrder_);
         if (p.def.size.x > 0 && p.def.size.y > 0) sr->drawSize = p.def.size;
         boneObjects_[i] = bone;
+        renderers_[i] = sr;
     }
 
     for (const SkeletonAnimation& a : SkeletonRig::StandardAnimations(rig))
@@ -171,8 +180,8 @@ bool Skeleton::IsFlashing() const {
 void Skeleton::SetSorting(int layer, int order) {
     sortingLayer_ = layer;
     sortingOrder_ = order;
-    for (GameObject* b : boneObjects_)
-        if (auto* sr = b->GetComponent<SpriteRenderer>()) {
+    for (const Ref<SpriteRenderer>& ref : renderers_)
+        if (SpriteRenderer* sr = ref.get()) {
             sr->sortingLayer = layer;
             sr->orderInLayer = order;
         }
@@ -210,6 +219,7 @@ void Skeleton::Pose() {
     auto& rot = poseRotation_;
     pos.assign(parts_.size(), Vec2{0, 0}); // offsets from the animation first
     rot.assign(parts_.size(), 0.0f);
+    poseTurn_.resize(parts_.size());
     if (animIndex_ >= 0) {
         const auto& tracks = animations_[size_t(animIndex_)].tracks;
         for (size_t t = 0; t < tracks.size() && t < trackPart_.size(); ++t)
@@ -224,9 +234,11 @@ void Skeleton::Pose() {
             pos[i] = local;
             rot[i] = r;
         } else {
-            pos[i] = pos[size_t(p.parent)] + Rotate(local, rot[size_t(p.parent)]);
+            pos[i] = pos[size_t(p.parent)] + Rotate(local, poseTurn_[size_t(p.parent)]);
             rot[i] = rot[size_t(p.parent)] + r;
         }
+        // Parents come first: the bones it carries find its turn ready.
+        if (p.hasChildren) poseTurn_[i] = Turn(rot[i]);
         GameObject* bone = boneObjects_[i];
         bone->localPosition = pos[i] / kPixelsPerUnit;
         bone->localRotation = rot[i];
@@ -237,8 +249,8 @@ void Skeleton::Tint() {
     Color c = color_;
     if (IsFlashing() && int(flashTime_ / flashInterval_) % 2 == 0)
         c = {flashColor_.r, flashColor_.g, flashColor_.b, color_.a * flashColor_.a};
-    for (GameObject* b : boneObjects_)
-        if (auto* sr = b->GetComponent<SpriteRenderer>()) sr->color = c;
+    for (const Ref<SpriteRenderer>& ref : renderers_)
+        if (SpriteRenderer* sr = ref.get()) sr->color = c;
 }
 
 void Skeleton::Update() {

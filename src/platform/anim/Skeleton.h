@@ -10,11 +10,14 @@
 //   sk->ApplyRagdoll();             // every bone falls freely from here on
 #include "platform/anim/SkeletonRig.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 #include <vector>
 
 namespace mf {
+class SpriteRenderer;
+
 class Skeleton : public Component {
   public:
     // Makes the bones; a bad rig is refused, logged and reported in *error.
@@ -61,16 +64,19 @@ class Skeleton : public Component {
         int parent = -1; // index into parts_
         Vec2 size{0, 0}; // px
         Vec2 pivot{0.5f, 0.5f};
+        bool hasChildren = false; // its turn is worked out once for all the bones it carries
     };
     void Pose();
     void Tint();
     void ResolveTracks();
 
-    std::vector<Part> parts_;              // parents before children
-    std::vector<GameObject*> boneObjects_; // children of root_, in parts_ order
+    std::vector<Part> parts_;                    // parents before children
+    std::vector<GameObject*> boneObjects_;       // children of root_, in parts_ order
+    std::vector<Ref<SpriteRenderer>> renderers_; // each bone's, in parts_ order: tinted every frame
     Ref<GameObject> root_;
     std::vector<Vec2> posePosition_; // scratch, kept to spare allocations each frame
     std::vector<float> poseRotation_;
+    std::vector<Vec2> poseTurn_; // per part with children: cos and sin of its rotation
     std::vector<int> trackPart_; // per track of the current animation: its part, or -1
     std::vector<SkeletonAnimation> animations_;
     std::string animation_;
