@@ -299,6 +299,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         }
     }
 
+    // A kinematic body with no motion of its own, no contact (kinematic bodies meet only dynamic
+    // ones, and Box2D keeps a contact for every pair whose boxes come near) and no joint.
+    static bool Alone(const b2Body* b) {
+        const b2Vec2 v = b->GetLinearVelocity();
+        return v.x == 0 && v.y == 0 && b->GetAngularVelocity() == 0 && !b->GetContactList() &&
+               !b->GetJointList();
+    }
+
+    // The velocity the solver integrates for a step of dt: it caps the distance of one step.
+    static b2Vec2 Limited(float dt, b2Vec2 v) {
+        const b2Vec2 translation = dt * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+            v *= b2_maxTranslation / translation.Length();
+        return v;
+    }
+
     // Bodies follow what game code and tweens did to their transforms since the last step.
     void PullTransforms(float dt) {
         restores.clear();
@@ -331,9 +347,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             const b2Vec2 target = rb->hasMove_ ? ToB2(rb->movePosition_) : pos;
             const float targetAngle = rb->hasMoveRotation_ ? rb->moveRotation_ * kDegToRad : angle;
             if (r->body->GetType() == b2_kinematicBody) {
+                const b2Vec2 velocity = (1.0f / dt) * (target - pos);
+                if (targetAngle == angle && Alone(r->body)) {
+                    // Nothing is near enough to be met on the way: the body is put where the
+                    // sweep would have taken it and left asleep, so the step spends nothing on
+                    // it. A body coming near wakes it, and from the next step on it sweeps again.
+                    r->body->SetTransform(pos + dt * Limited(dt, velocity), angle);
+                    r->body->SetAwake(false);
+                    rb->hasMove_ = rb->hasMoveRotation_ = false;
+                    continue;
+                }
                 // Sweep there within the step, so what it meets on the way is pushed.
                 restores.push_back({r, r->body->GetLinearVelocity(), r->body->GetAngularVelocity()});
-                r->body->SetLinearVelocity((1.0f / dt) * (target - pos));
+                r->body->SetLinearVelocity(velocity);
                 r->body->SetAngularVelocity((targetAngle - angle) / dt);
             } else {
                 r->body->SetTransform(target, targetAngle);
