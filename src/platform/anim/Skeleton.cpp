@@ -64,7 +64,9 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     parts_.clear();
     boneObjects_.clear();
     renderers_.clear();
+    ragdollBodies_.clear();
     ragdoll_ = false;
+    resting_ = false;
 
     // Parents before children, so one pass poses the whole figure.
     std::map<std::string, int> index;
@@ -163,6 +165,15 @@ bool Skeleton::AnimationComplete() const {
 void Skeleton::SetColor(Color c) {
     color_ = c;
     Tint();
+    RestIfUnseen();
+}
+
+void Skeleton::RestIfUnseen() {
+    const bool unseen = ragdoll_ && color_.a <= 0;
+    if (unseen == resting_) return;
+    resting_ = unseen;
+    for (const Ref<Rigidbody2D>& ref : ragdollBodies_)
+        if (Rigidbody2D* rb = ref.get()) unseen ? rb->Sleep() : rb->WakeUp();
 }
 
 void Skeleton::Flash(Color c, int count, float interval) {
@@ -292,6 +303,7 @@ void Skeleton::ApplyRagdoll() {
         rb->SetAngularDrag(1.0f);
         rb->SetVelocity(velocity);
         bodies[i] = rb;
+        ragdollBodies_.emplace_back(rb);
     }
     for (size_t i = 0; i < parts_.size(); ++i) {
         const Part& p = parts_[i];
@@ -302,5 +314,6 @@ void Skeleton::ApplyRagdoll() {
         hinge->lowerAngle = p.def.minAngle;
         hinge->upperAngle = p.def.maxAngle;
     }
+    RestIfUnseen();
 }
 } // namespace mf

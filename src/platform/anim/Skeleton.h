@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace mf {
+class Rigidbody2D;
 class SpriteRenderer;
 
 class Skeleton : public Component {
@@ -52,7 +53,9 @@ class Skeleton : public Component {
 
     // Hands the figure to physics: each bone becomes a dynamic box joined to its parent by a
     // hinge within the rig's limits; the animation stops. The bones take the object's layer
-    // and never meet each other nor the object's own colliders.
+    // and never meet each other nor the object's own colliders. While the figure's colour is
+    // fully transparent its bones sleep: nobody sees them move (what touches them still wakes
+    // them), and they wake when it is shown again.
     void ApplyRagdoll();
     bool isRagdoll() const { return ragdoll_; }
 
@@ -68,6 +71,7 @@ class Skeleton : public Component {
     };
     void Pose();
     void Tint();
+    void RestIfUnseen();
     void ResolveTracks();
 
     std::vector<Part> parts_;                    // parents before children
@@ -89,5 +93,7 @@ class Skeleton : public Component {
     float flashInterval_ = 0, flashTime_ = 0;
     int sortingLayer_ = 0, sortingOrder_ = 0;
     bool ragdoll_ = false;
+    std::vector<Ref<Rigidbody2D>> ragdollBodies_; // in parts_ order
+    bool resting_ = false;                        // its bones were put to sleep out of sight
 };
 } // namespace mf
