@@ -28,8 +28,10 @@ Vec2 Rotate(Vec2 v, Vec2 turn) {
     return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x};
 }
 
-// Rotation and offset of one bone at time t, from its track's keys.
-void SampleTrack(const BoneTrack& track, float t, float& rotation, Vec2& offset) {
+// Rotation and offset of one bone at time t, from its track's keys (in time order). The key
+// after t is searched from where the last search for this track ended (*hint): time mostly moves
+// on a little, so it is found at once.
+void SampleTrack(const BoneTrack& track, float t, size_t& hint, float& rotation, Vec2& offset) {
     const auto& k = track.keys;
     if (k.empty()) return;
     if (t <= k.front().time || k.size() == 1) {
@@ -37,17 +39,28 @@ void SampleTrack(const BoneTrack& track, float t, float& rotation, Vec2& offset)
         offset = k.front().offset;
         return;
     }
-    for (size_t i = 1; i < k.size(); ++i) {
-        if (t < k[i].time) {
-            const float span = k[i].time - k[i - 1].time;
-            const float f = span > 0 ? (t - k[i - 1].time) / span : 1.0f;
-            rotation = Lerp(k[i - 1].rotation, k[i].rotation, f);
-            offset = Vec2::Lerp(k[i - 1].offset, k[i].offset, f);
-            return;
-        }
+    // The first key later than t: the one whose predecessor is not.
+    size_t i = std::clamp<size_t>(hint, 1, k.size() - 1);
+    while (i > 1 && t < k[i - 1].time)
+        --i;
+    while (i < k.size() && !(t < k[i].time))
+        ++i;
+    hint = i;
+    if (i < k.size()) {
+        const float span = k[i].time - k[i - 1].time;
+        const float f = span > 0 ? (t - k[i - 1].time) / span : 1.0f;
+        rotation = Lerp(k[i - 1].rotation, k[i].rotation, f);
+        offset = Vec2::Lerp(k[i - 1].offset, k[i].offset, f);
+        return;
     }
     rotation = k.back().rotation;
     offset = k.back().offset;
+}
+
+void SortKeys(SkeletonAnimation& animation) {
+    for (BoneTrack& t : animation.tracks)
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
 }
 
 int g_ragdollGroup = 0; // each ragdoll's bones share a group of their own
@@ -62,6 +75,7 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     }
     if (GameObject* old = root_.get()) scene().Destroy(old);
     parts_.clear();
+    rest_.clear();
     boneObjects_.clear();
     renderers_.clear();
     ragdollBodies_.clear();
@@ -88,8 +102,11 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
             placed[i] = true;
         }
     }
+    rest_.clear();
     for (const Part& p : parts_)
-        if (p.parent >= 0) parts_[size_t(p.parent)].hasChildren = true;
+        rest_.push_back({p.def.position, p.def.rotation, p.parent, false});
+    for (const Part& p : parts_)
+        if (p.parent >= 0) rest_[size_t(p.parent)].hasChildren = true;
 
     GameObject* root = scene().CreateObject("Bones", gameObject());
     root_ = Ref<GameObject>(root);
@@ -110,8 +127,11 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
         renderers_[i] = sr;
     }
 
-    for (const SkeletonAnimation& a : SkeletonRig::StandardAnimations(rig))
-        if (!HasAnimation(a.name)) animations_.push_back(a);
+    for (SkeletonAnimation& a : SkeletonRig::StandardAnimations(rig))
+        if (!HasAnimation(a.name)) {
+            SortKeys(a);
+            animations_.push_back(std::move(a));
+        }
     for (const SkeletonAnimation& a : rig.animations)
         AddAnimation(a);
     time_ = 0;
@@ -122,9 +142,7 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
 }
 
 void Skeleton::AddAnimation(SkeletonAnimation animation) {
-    for (BoneTrack& t : animation.tracks)
-        std::stable_sort(t.keys.begin(), t.keys.end(),
-                         [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
+    SortKeys(animation);
     for (size_t i = 0; i < animations_.size(); ++i) {
         if (animations_[i].name == animation.name) {
             animations_[i] = std::move(animation);
@@ -215,12 +233,14 @@ Rect Skeleton::BoneRect(size_t i) const {
 
 void Skeleton::ResolveTracks() {
     trackPart_.clear();
+    trackHint_.clear();
     if (animIndex_ < 0) return;
     for (const BoneTrack& t : animations_[size_t(animIndex_)].tracks) {
         int found = -1;
         for (size_t i = 0; i < parts_.size() && found < 0; ++i)
             if (parts_[i].def.name == t.bone) found = int(i);
         trackPart_.push_back(found);
+        trackHint_.push_back(1);
     }
 }
 
@@ -235,12 +255,13 @@ void Skeleton::Pose() {
         const auto& tracks = animations_[size_t(animIndex_)].tracks;
         for (size_t t = 0; t < tracks.size() && t < trackPart_.size(); ++t)
             if (trackPart_[t] >= 0)
-                SampleTrack(tracks[t], time_, rot[size_t(trackPart_[t])], pos[size_t(trackPart_[t])]);
+                SampleTrack(tracks[t], time_, trackHint_[t], rot[size_t(trackPart_[t])],
+                            pos[size_t(trackPart_[t])]);
     }
     for (size_t i = 0; i < parts_.size(); ++i) {
-        const Part& p = parts_[i];
-        const Vec2 local = p.def.position + pos[i];
-        const float r = p.def.rotation + rot[i];
+        const Rest& p = rest_[i];
+        const Vec2 local = p.position + pos[i];
+        const float r = p.rotation + rot[i];
         if (p.parent < 0) {
             pos[i] = local;
             rot[i] = r;

@@ -67,6 +67,13 @@ class Skeleton : public Component {
         int parent = -1; // index into parts_
         Vec2 size{0, 0}; // px
         Vec2 pivot{0.5f, 0.5f};
+    };
+    // What posing reads of a part, packed apart from the rig's names and sprites: every frame
+    // walks it for every figure.
+    struct Rest {
+        Vec2 position{0, 0};
+        float rotation = 0;
+        int parent = -1;
         bool hasChildren = false; // its turn is worked out once for all the bones it carries
     };
     void Pose();
@@ -75,13 +82,15 @@ class Skeleton : public Component {
     void ResolveTracks();
 
     std::vector<Part> parts_;                    // parents before children
+    std::vector<Rest> rest_;                     // in parts_ order
     std::vector<GameObject*> boneObjects_;       // children of root_, in parts_ order
     std::vector<Ref<SpriteRenderer>> renderers_; // each bone's, in parts_ order: tinted every frame
     Ref<GameObject> root_;
     std::vector<Vec2> posePosition_; // scratch, kept to spare allocations each frame
     std::vector<float> poseRotation_;
-    std::vector<Vec2> poseTurn_; // per part with children: cos and sin of its rotation
-    std::vector<int> trackPart_; // per track of the current animation: its part, or -1
+    std::vector<Vec2> poseTurn_;    // per part with children: cos and sin of its rotation
+    std::vector<int> trackPart_;    // per track of the current animation: its part, or -1
+    std::vector<size_t> trackHint_; // per track: where the last key search ended
     std::vector<SkeletonAnimation> animations_;
     std::string animation_;
     int animIndex_ = -1;
