@@ -44,6 +44,23 @@ int DepthOf(const GameObject* o) {
 bool ValidLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::kLayerCount;
 }
+
+// A fixture's filter data carries its collider's layer and collision group, so that the pair
+// filter, asked for every pair the broad phase finds, reads nothing but the two fixtures. Box2D
+// itself never reads these fields (the world's filter is ours): categoryBits holds the layer and
+// the two other fields the group's 32 bits.
+b2Filter FilterFor(int layer, int group) {
+    b2Filter f;
+    f.categoryBits = uint16_t(ValidLayer(layer) ? layer : 0xffff);
+    const auto bits = uint32_t(group);
+    f.maskBits = uint16_t(bits >> 16);
+    f.groupIndex = int16_t(uint16_t(bits & 0xffffu));
+    return f;
+}
+
+int GroupOf(const b2Filter& f) {
+    return int((uint32_t(f.maskBits) << 16) | uint32_t(uint16_t(f.groupIndex)));
+}
 } // namespace
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2DestructionListener {
@@ -89,12 +106,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     // ---- Box2D callbacks: only note things down, never call game code from inside a step ----
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        const Collider2D* a = ColliderOf(fa);
-        const Collider2D* b = ColliderOf(fb);
-        if (!a || !b) return true;
-        if (a->collisionGroup != 0 && a->collisionGroup == b->collisionGroup) return false;
-        const int la = a->gameObject()->layer, lb = b->gameObject()->layer;
-        if (ValidLayer(la) && ValidLayer(lb) && (ignore[la] & (1u << lb))) return false;
+        if (!ColliderOf(fa) || !ColliderOf(fb)) return true;
+        const b2Filter& a = fa->GetFilterData();
+        const b2Filter& b = fb->GetFilterData();
+        const int group = GroupOf(a);
+        if (group != 0 && group == GroupOf(b)) return false;
+        const unsigned la = a.categoryBits, lb = b.categoryBits; // 0xffff: not a layer
+        if (la < kLayerCount && lb < kLayerCount && (ignore[la] & (1u << lb))) return false;
         return true;
     }
 
@@ -213,6 +231,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 def.friction = c->friction;
                 def.restitution = c->bounciness;
                 def.isSensor = c->isTrigger;
+                def.filter = FilterFor(r->lastLayer, c->collisionGroup);
                 def.userData.pointer = reinterpret_cast<uintptr_t>(c);
                 r->body->CreateFixture(&def);
             }
@@ -323,8 +342,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             GameObject* o = r->obj;
             if (o->layer != r->lastLayer) {
                 r->lastLayer = o->layer;
+                // Refilters too: pairs already touching are checked again at this step.
                 for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext())
-                    f->Refilter();
+                    f->SetFilterData(FilterFor(o->layer, GroupOf(f->GetFilterData())));
             }
             bool reshape = o->lossyScale() != r->lastScale;
             for (Collider2D* c : r->colliders)
