@@ -109,15 +109,17 @@ class GameObject {
     // Brings the cached flag of this object and its subtree in line with the flags above it.
     void RefreshActiveInHierarchy();
 
+    // What the walks up the tree read (transforms, active flags) sits together, next to the
+    // transform fields above, so that a step up touches one cache line.
     Scene* scene_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<GameObject*> childView_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
     RectTransform* rect_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<GameObject*> childView_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
 };
 } // namespace mf
