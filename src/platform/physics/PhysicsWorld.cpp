@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace mf {
 namespace {
@@ -88,6 +89,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
     std::vector<ContactEvent> events, dispatching;
     std::vector<PhysicsBody*> writeBack;
+    std::vector<size_t> depthCount; // scratch of the write-back's sort
     std::vector<KinematicRestore> restores;
     std::vector<ColliderShape> shapes;
     bool stepping = false;
@@ -391,14 +393,23 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     // Moving bodies write their pose back, parents before children so a child's pose sticks.
     void PushTransforms() {
-        writeBack.clear();
+        // Sorted by depth, keeping the order they were made in within a depth: counted into
+        // place, without the merge sort's buffer each step.
+        depthCount.clear();
         for (PhysicsBody* r : bodies) {
             if (!r->body || !r->body->IsEnabled() || r->body->GetType() == b2_staticBody) continue;
             r->depth = DepthOf(r->obj);
-            writeBack.push_back(r);
+            if (size_t(r->depth) >= depthCount.size()) depthCount.resize(size_t(r->depth) + 1, 0);
+            ++depthCount[size_t(r->depth)];
         }
-        std::stable_sort(writeBack.begin(), writeBack.end(),
-                         [](const PhysicsBody* a, const PhysicsBody* b) { return a->depth < b->depth; });
+        size_t start = 0;
+        for (size_t& c : depthCount)
+            start += std::exchange(c, start);
+        writeBack.resize(start);
+        for (PhysicsBody* r : bodies) {
+            if (!r->body || !r->body->IsEnabled() || r->body->GetType() == b2_staticBody) continue;
+            writeBack[depthCount[size_t(r->depth)]++] = r;
+        }
         for (PhysicsBody* r : writeBack) {
             r->obj->SetPosition(FromB2(r->body->GetPosition()));
             r->obj->SetRotation(r->body->GetAngle() * kRadToDeg);
