@@ -85,7 +85,7 @@ void Scene::EndBuild() {
 
 void Scene::Register(Component* c) {
     for (size_t k = 0; k < kWalkKinds; ++k) {
-        c->walkSlot_[k] = walks_[k].items.size();
+        c->walkSlot_[k] = uint32_t(walks_[k].items.size());
         walks_[k].items.push_back(c);
     }
     if (c->owner_->destroyQueued_) {
@@ -250,7 +250,7 @@ void Scene::CompactWalks() {
         size_t kept = 0;
         for (Component* c : list.items) {
             if (!c) continue;
-            c->walkSlot_[k] = kept;
+            c->walkSlot_[k] = uint32_t(kept);
             list.items[kept++] = c;
         }
         list.items.resize(kept);
