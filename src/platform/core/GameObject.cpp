@@ -186,6 +186,22 @@ Vec2 GameObject::lossyScale() const {
     return s;
 }
 
+GameObject::WorldPose GameObject::worldPose() const {
+    // The three walks of position(), rotation() and lossyScale() side by side: each sum and
+    // product is taken in the same order as there.
+    Vec2 p = localPosition + AnchorOffset();
+    float r = 0;
+    r += localRotation;
+    Vec2 s{1, 1};
+    s = s.Scaled(localScale);
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        p = Rotate(p.Scaled(o->localScale), o->localRotation) + o->localPosition + o->AnchorOffset();
+        r += o->localRotation;
+        s = s.Scaled(o->localScale);
+    }
+    return {p, r, s};
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     if (auto* r = dynamic_cast<RectTransform*>(c.get())) rect_ = r;

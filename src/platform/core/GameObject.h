@@ -58,6 +58,13 @@ class GameObject {
     float rotation() const;
     void SetRotation(float worldDegrees);
     Vec2 lossyScale() const;
+    // position(), rotation() and lossyScale(), each to the bit, from one walk up the tree.
+    struct WorldPose {
+        Vec2 position;
+        float rotation;
+        Vec2 scale;
+    };
+    WorldPose worldPose() const;
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
     RectTransform* rectTransform() const { return rect_; }

@@ -348,13 +348,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext())
                     f->SetFilterData(FilterFor(o->layer, GroupOf(f->GetFilterData())));
             }
-            bool reshape = o->lossyScale() != r->lastScale;
+            const GameObject::WorldPose pose = o->worldPose();
+            bool reshape = pose.scale != r->lastScale;
             for (Collider2D* c : r->colliders)
                 reshape = reshape || c->builtKey_ != c->ShapeKey();
             if (reshape) BuildFixtures(r);
 
-            const Vec2 p = o->position();
-            const float a = o->rotation();
+            const Vec2 p = pose.position;
+            const float a = pose.rotation;
             if (Vec2::Distance(p, r->lastPosition) > kPositionEpsilon ||
                 std::fabs(a - r->lastRotation) > kRotationEpsilon) {
                 r->body->SetTransform(ToB2(p), a * kDegToRad);
@@ -415,8 +416,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             r->obj->SetRotation(r->body->GetAngle() * kRadToDeg);
         }
         for (PhysicsBody* r : writeBack) {
-            r->lastPosition = r->obj->position();
-            r->lastRotation = r->obj->rotation();
+            const GameObject::WorldPose pose = r->obj->worldPose();
+            r->lastPosition = pose.position;
+            r->lastRotation = pose.rotation;
         }
         for (const KinematicRestore& k : restores) {
             if (!k.body->body) continue;
