@@ -235,3 +235,45 @@ TEST(Physics, ContactIsNotDeliveredToAnObjectHiddenByTheFirstCallback) {
     EXPECT_EQ(a->calls + b->calls, 1);
     EXPECT_EQ(d.boxLog->hits.size() + d.floorLog->hits.size(), 1u);
 }
+
+TEST(Physics, AKinematicBodyWalkingAloneSleepsYetKeepsPaceAndStillPushesWhatItMeets) {
+    // Two kinematic walkers stepping left alike; a ball lies in the way of the second only. The
+    // lone one is left asleep between its steps; both must stay level to the bit all the way.
+    class Walker : public Component {
+      public:
+        void FixedUpdate() override {
+            auto* rb = gameObject()->GetComponent<Rigidbody2D>();
+            rb->MovePosition(rb->position() + Vec2{-0.05f, 0});
+        }
+    };
+    Scene s;
+    PhysicsWorld::Of(s).SetGravity({0, 0});
+    GameObject* walkers[2];
+    Rigidbody2D* bodies[2];
+    for (int i = 0; i < 2; ++i) {
+        walkers[i] = s.CreateObject("walker");
+        walkers[i]->SetPosition({3.7f, 10.0f * float(i)});
+        bodies[i] = walkers[i]->AddComponent<Rigidbody2D>(BodyType::Kinematic);
+        walkers[i]->AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f});
+        walkers[i]->AddComponent<Walker>();
+    }
+    GameObject* ball = s.CreateObject("ball");
+    ball->SetPosition({1.5f, 10.0f});
+    auto* ballRb = ball->AddComponent<Rigidbody2D>();
+    ball->AddComponent<CircleCollider2D>(0.2f);
+    s.Begin();
+
+    bool slept = false, pushed = false;
+    for (int frame = 0; frame < 400; ++frame) {
+        RunSeconds(s, 0.01f);
+        ASSERT_EQ(walkers[0]->position().x, walkers[1]->position().x) << "frame " << frame;
+        slept = slept || bodies[0]->IsSleeping();
+        pushed = pushed || ballRb->velocity().x < -1.0f;
+    }
+    EXPECT_TRUE(slept);
+    EXPECT_TRUE(pushed); // the sweep met the ball and took it along
+    EXPECT_NEAR(walkers[0]->position().x, 3.7f - 10.0f, 1e-3f);
+    EXPECT_LT(ball->position().x, walkers[1]->position().x); // pushed ahead, not passed through
+    EXPECT_EQ(bodies[0]->velocity(), (Vec2{0, 0}));          // nothing of its own, like the other
+    EXPECT_EQ(bodies[1]->velocity(), (Vec2{0, 0}));
+}

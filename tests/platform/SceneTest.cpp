@@ -1,10 +1,12 @@
 #include "platform/core/Scene.h"
+#include "platform/ui/RectTransform.h"
 
 #include "support/SceneFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -300,6 +302,35 @@ class Littering : public Component {
     }
 };
 } // namespace
+
+TEST(Transform, TheWorldPoseInOneWalkIsWhatTheThreeWalksSayToTheBit) {
+    // A chain with odd scales, turns and a rect transform's anchor on the way, and -0 here and
+    // there: one walk must give exactly what position(), rotation() and lossyScale() give.
+    Scene s;
+    auto* root = s.CreateObject("root");
+    root->localPosition = {0.3f, -0.0f};
+    root->localScale = {0.01f, 0.013f};
+    root->localRotation = -0.0f;
+    auto* panel = s.CreateObject("panel", root);
+    panel->AddComponent<RectTransform>(Vec2{300, 200});
+    panel->localRotation = 33.3f;
+    auto* item = s.CreateObject("item", panel);
+    item->AddComponent<RectTransform>(Vec2{40, 40})->anchor = {0.9f, 0.1f};
+    item->localPosition = {-7.77f, 12.5f};
+    item->localScale = {1.7f, -0.6f};
+    item->localRotation = -171.25f;
+    auto* leaf = s.CreateObject("leaf", item);
+    leaf->localPosition = {0.123f, 4.56f};
+    leaf->localRotation = 1e-3f;
+    for (const GameObject* o : {root, panel, item, leaf}) {
+        const GameObject::WorldPose pose = o->worldPose();
+        EXPECT_EQ(pose.position, o->position()) << o->name;
+        EXPECT_EQ(pose.rotation, o->rotation()) << o->name;
+        EXPECT_EQ(pose.scale, o->lossyScale()) << o->name;
+        EXPECT_EQ(std::signbit(pose.position.y), std::signbit(o->position().y)) << o->name;
+        EXPECT_EQ(std::signbit(pose.rotation), std::signbit(o->rotation())) << o->name;
+    }
+}
 
 TEST(Scene, ARoutineThatStopsOrHidesItselfBeforeItsFirstWaitEndsCleanly) {
     for (bool hide : {false, true}) {

@@ -229,3 +229,32 @@ TEST(SkeletonRig, EveryZombieOfTheArtRigBuildsAndWalks) {
     EXPECT_FALSE(SkeletonRig::Load(path, "zombie_99", rig, &error));
     EXPECT_NE(error.find("zombie_99"), std::string::npos);
 }
+
+TEST(Skeleton, ARagdollFadedOutOfSightStopsWhereItIsAndGoesOnWhenShown) {
+    Figure f;
+    f.obj->SetPosition({0, 1}); // a metre up: it is still falling when it fades
+    RunSeconds(f.scene, 0.1f);
+    f.sk->ApplyRagdoll();
+    RunSeconds(f.scene, 0.2f);
+    auto sleeping = [&] {
+        int n = 0;
+        for (GameObject* b : f.sk->bones())
+            n += b->GetComponent<Rigidbody2D>()->IsSleeping();
+        return n;
+    };
+    ASSERT_EQ(sleeping(), 0);
+    f.sk->SetColor(Color::White().WithAlpha(0.5f)); // half seen: it goes on falling
+    RunSeconds(f.scene, 0.04f);
+    EXPECT_EQ(sleeping(), 0);
+
+    f.sk->SetColor(Color::White().WithAlpha(0));
+    const float headY = f.bone("head")->position().y;
+    RunSeconds(f.scene, 0.3f);
+    EXPECT_EQ(sleeping(), int(f.sk->bones().size()));
+    EXPECT_EQ(f.bone("head")->position().y, headY); // nobody sees it, so nothing moves it
+
+    f.sk->SetColor(Color::White());
+    RunSeconds(f.scene, 0.3f);
+    EXPECT_EQ(sleeping(), 0);
+    EXPECT_LT(f.bone("head")->position().y, headY - 0.1f); // shown again, it falls on
+}

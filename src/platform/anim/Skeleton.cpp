@@ -18,14 +18,20 @@ namespace {
 constexpr float kPixelsPerUnit = 100; // a sprite pixel is 1/100 of the object's local unit
 constexpr Vec2 kFallbackSize{20, 20}; // px, for a bone whose sprite nobody knows
 
-Vec2 Rotate(Vec2 v, float degrees) {
+// cos and sin of a turn in degrees.
+Vec2 Turn(float degrees) {
     const float r = degrees * kPi / 180.0f;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return {std::cos(r), std::sin(r)};
 }
 
-// Rotation and offset of one bone at time t, from its track's keys.
-void SampleTrack(const BoneTrack& track, float t, float& rotation, Vec2& offset) {
+Vec2 Rotate(Vec2 v, Vec2 turn) {
+    return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x};
+}
+
+// Rotation and offset of one bone at time t, from its track's keys (in time order). The key
+// after t is searched from where the last search for this track ended (*hint): time mostly moves
+// on a little, so it is found at once.
+void SampleTrack(const BoneTrack& track, float t, size_t& hint, float& rotation, Vec2& offset) {
     const auto& k = track.keys;
     if (k.empty()) return;
     if (t <= k.front().time || k.size() == 1) {
@@ -33,17 +39,28 @@ void SampleTrack(const BoneTrack& track, float t, float& rotation, Vec2& offset)
         offset = k.front().offset;
         return;
     }
-    for (size_t i = 1; i < k.size(); ++i) {
-        if (t < k[i].time) {
-            const float span = k[i].time - k[i - 1].time;
-            const float f = span > 0 ? (t - k[i - 1].time) / span : 1.0f;
-            rotation = Lerp(k[i - 1].rotation, k[i].rotation, f);
-            offset = Vec2::Lerp(k[i - 1].offset, k[i].offset, f);
-            return;
-        }
+    // The first key later than t: the one whose predecessor is not.
+    size_t i = std::clamp<size_t>(hint, 1, k.size() - 1);
+    while (i > 1 && t < k[i - 1].time)
+        --i;
+    while (i < k.size() && !(t < k[i].time))
+        ++i;
+    hint = i;
+    if (i < k.size()) {
+        const float span = k[i].time - k[i - 1].time;
+        const float f = span > 0 ? (t - k[i - 1].time) / span : 1.0f;
+        rotation = Lerp(k[i - 1].rotation, k[i].rotation, f);
+        offset = Vec2::Lerp(k[i - 1].offset, k[i].offset, f);
+        return;
     }
     rotation = k.back().rotation;
     offset = k.back().offset;
+}
+
+void SortKeys(SkeletonAnimation& animation) {
+    for (BoneTrack& t : animation.tracks)
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
 }
 
 int g_ragdollGroup = 0; // each ragdoll's bones share a group of their own
@@ -58,8 +75,12 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     }
     if (GameObject* old = root_.get()) scene().Destroy(old);
     parts_.clear();
+    rest_.clear();
     boneObjects_.clear();
+    renderers_.clear();
+    ragdollBodies_.clear();
     ragdoll_ = false;
+    resting_ = false;
 
     // Parents before children, so one pass poses the whole figure.
     std::map<std::string, int> index;
@@ -81,6 +102,11 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
             placed[i] = true;
         }
     }
+    rest_.clear();
+    for (const Part& p : parts_)
+        rest_.push_back({p.def.position, p.def.rotation, p.parent, false});
+    for (const Part& p : parts_)
+        if (p.parent >= 0) rest_[size_t(p.parent)].hasChildren = true;
 
     GameObject* root = scene().CreateObject("Bones", gameObject());
     root_ = Ref<GameObject>(root);
@@ -91,16 +117,21 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     std::stable_sort(drawOrder.begin(), drawOrder.end(),
                      [this](size_t a, size_t b) { return parts_[a].def.order < parts_[b].def.order; });
     boneObjects_.assign(parts_.size(), nullptr);
+    renderers_.assign(parts_.size(), nullptr);
     for (size_t i : drawOrder) {
         const Part& p = parts_[i];
         GameObject* bone = scene().CreateObject(p.def.name, root);
         auto* sr = bone->AddComponent<SpriteRenderer>(p.def.sprite, sortingLayer_, sortingOrder_);
         if (p.def.size.x > 0 && p.def.size.y > 0) sr->drawSize = p.def.size;
         boneObjects_[i] = bone;
+        renderers_[i] = sr;
     }
 
-    for (const SkeletonAnimation& a : SkeletonRig::StandardAnimations(rig))
-        if (!HasAnimation(a.name)) animations_.push_back(a);
+    for (SkeletonAnimation& a : SkeletonRig::StandardAnimations(rig))
+        if (!HasAnimation(a.name)) {
+            SortKeys(a);
+            animations_.push_back(std::move(a));
+        }
     for (const SkeletonAnimation& a : rig.animations)
         AddAnimation(a);
     time_ = 0;
@@ -111,9 +142,7 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
 }
 
 void Skeleton::AddAnimation(SkeletonAnimation animation) {
-    for (BoneTrack& t : animation.tracks)
-        std::stable_sort(t.keys.begin(), t.keys.end(),
-                         [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
+    SortKeys(animation);
     for (size_t i = 0; i < animations_.size(); ++i) {
         if (animations_[i].name == animation.name) {
             animations_[i] = std::move(animation);
@@ -154,6 +183,15 @@ bool Skeleton::AnimationComplete() const {
 void Skeleton::SetColor(Color c) {
     color_ = c;
     Tint();
+    RestIfUnseen();
+}
+
+void Skeleton::RestIfUnseen() {
+    const bool unseen = ragdoll_ && color_.a <= 0;
+    if (unseen == resting_) return;
+    resting_ = unseen;
+    for (const Ref<Rigidbody2D>& ref : ragdollBodies_)
+        if (Rigidbody2D* rb = ref.get()) unseen ? rb->Sleep() : rb->WakeUp();
 }
 
 void Skeleton::Flash(Color c, int count, float interval) {
@@ -171,8 +209,8 @@ bool Skeleton::IsFlashing() const {
 void Skeleton::SetSorting(int layer, int order) {
     sortingLayer_ = layer;
     sortingOrder_ = order;
-    for (GameObject* b : boneObjects_)
-        if (auto* sr = b->GetComponent<SpriteRenderer>()) {
+    for (const Ref<SpriteRenderer>& ref : renderers_)
+        if (SpriteRenderer* sr = ref.get()) {
             sr->sortingLayer = layer;
             sr->orderInLayer = order;
         }
@@ -195,12 +233,14 @@ Rect Skeleton::BoneRect(size_t i) const {
 
 void Skeleton::ResolveTracks() {
     trackPart_.clear();
+    trackHint_.clear();
     if (animIndex_ < 0) return;
     for (const BoneTrack& t : animations_[size_t(animIndex_)].tracks) {
         int found = -1;
         for (size_t i = 0; i < parts_.size() && found < 0; ++i)
             if (parts_[i].def.name == t.bone) found = int(i);
         trackPart_.push_back(found);
+        trackHint_.push_back(1);
     }
 }
 
@@ -210,23 +250,27 @@ void Skeleton::Pose() {
     auto& rot = poseRotation_;
     pos.assign(parts_.size(), Vec2{0, 0}); // offsets from the animation first
     rot.assign(parts_.size(), 0.0f);
+    poseTurn_.resize(parts_.size());
     if (animIndex_ >= 0) {
         const auto& tracks = animations_[size_t(animIndex_)].tracks;
         for (size_t t = 0; t < tracks.size() && t < trackPart_.size(); ++t)
             if (trackPart_[t] >= 0)
-                SampleTrack(tracks[t], time_, rot[size_t(trackPart_[t])], pos[size_t(trackPart_[t])]);
+                SampleTrack(tracks[t], time_, trackHint_[t], rot[size_t(trackPart_[t])],
+                            pos[size_t(trackPart_[t])]);
     }
     for (size_t i = 0; i < parts_.size(); ++i) {
-        const Part& p = parts_[i];
-        const Vec2 local = p.def.position + pos[i];
-        const float r = p.def.rotation + rot[i];
+        const Rest& p = rest_[i];
+        const Vec2 local = p.position + pos[i];
+        const float r = p.rotation + rot[i];
         if (p.parent < 0) {
             pos[i] = local;
             rot[i] = r;
         } else {
-            pos[i] = pos[size_t(p.parent)] + Rotate(local, rot[size_t(p.parent)]);
+            pos[i] = pos[size_t(p.parent)] + Rotate(local, poseTurn_[size_t(p.parent)]);
             rot[i] = rot[size_t(p.parent)] + r;
         }
+        // Parents come first: the bones it carries find its turn ready.
+        if (p.hasChildren) poseTurn_[i] = Turn(rot[i]);
         GameObject* bone = boneObjects_[i];
         bone->localPosition = pos[i] / kPixelsPerUnit;
         bone->localRotation = rot[i];
@@ -237,8 +281,8 @@ void Skeleton::Tint() {
     Color c = color_;
     if (IsFlashing() && int(flashTime_ / flashInterval_) % 2 == 0)
         c = {flashColor_.r, flashColor_.g, flashColor_.b, color_.a * flashColor_.a};
-    for (GameObject* b : boneObjects_)
-        if (auto* sr = b->GetComponent<SpriteRenderer>()) sr->color = c;
+    for (const Ref<SpriteRenderer>& ref : renderers_)
+        if (SpriteRenderer* sr = ref.get()) sr->color = c;
 }
 
 void Skeleton::Update() {
@@ -280,6 +324,7 @@ void Skeleton::ApplyRagdoll() {
         rb->SetAngularDrag(1.0f);
         rb->SetVelocity(velocity);
         bodies[i] = rb;
+        ragdollBodies_.emplace_back(rb);
     }
     for (size_t i = 0; i < parts_.size(); ++i) {
         const Part& p = parts_[i];
@@ -290,5 +335,6 @@ void Skeleton::ApplyRagdoll() {
         hinge->lowerAngle = p.def.minAngle;
         hinge->upperAngle = p.def.maxAngle;
     }
+    RestIfUnseen();
 }
 } // namespace mf

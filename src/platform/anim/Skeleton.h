@@ -10,11 +10,15 @@
 //   sk->ApplyRagdoll();             // every bone falls freely from here on
 #include "platform/anim/SkeletonRig.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 #include <vector>
 
 namespace mf {
+class Rigidbody2D;
+class SpriteRenderer;
+
 class Skeleton : public Component {
   public:
     // Makes the bones; a bad rig is refused, logged and reported in *error.
@@ -49,7 +53,9 @@ class Skeleton : public Component {
 
     // Hands the figure to physics: each bone becomes a dynamic box joined to its parent by a
     // hinge within the rig's limits; the animation stops. The bones take the object's layer
-    // and never meet each other nor the object's own colliders.
+    // and never meet each other nor the object's own colliders. While the figure's colour is
+    // fully transparent its bones sleep: nobody sees them move (what touches them still wakes
+    // them), and they wake when it is shown again.
     void ApplyRagdoll();
     bool isRagdoll() const { return ragdoll_; }
 
@@ -62,16 +68,29 @@ class Skeleton : public Component {
         Vec2 size{0, 0}; // px
         Vec2 pivot{0.5f, 0.5f};
     };
+    // What posing reads of a part, packed apart from the rig's names and sprites: every frame
+    // walks it for every figure.
+    struct Rest {
+        Vec2 position{0, 0};
+        float rotation = 0;
+        int parent = -1;
+        bool hasChildren = false; // its turn is worked out once for all the bones it carries
+    };
     void Pose();
     void Tint();
+    void RestIfUnseen();
     void ResolveTracks();
 
-    std::vector<Part> parts_;              // parents before children
-    std::vector<GameObject*> boneObjects_; // children of root_, in parts_ order
+    std::vector<Part> parts_;                    // parents before children
+    std::vector<Rest> rest_;                     // in parts_ order
+    std::vector<GameObject*> boneObjects_;       // children of root_, in parts_ order
+    std::vector<Ref<SpriteRenderer>> renderers_; // each bone's, in parts_ order: tinted every frame
     Ref<GameObject> root_;
     std::vector<Vec2> posePosition_; // scratch, kept to spare allocations each frame
     std::vector<float> poseRotation_;
-    std::vector<int> trackPart_; // per track of the current animation: its part, or -1
+    std::vector<Vec2> poseTurn_;    // per part with children: cos and sin of its rotation
+    std::vector<int> trackPart_;    // per track of the current animation: its part, or -1
+    std::vector<size_t> trackHint_; // per track: where the last key search ended
     std::vector<SkeletonAnimation> animations_;
     std::string animation_;
     int animIndex_ = -1;
@@ -83,5 +102,7 @@ class Skeleton : public Component {
     float flashInterval_ = 0, flashTime_ = 0;
     int sortingLayer_ = 0, sortingOrder_ = 0;
     bool ragdoll_ = false;
+    std::vector<Ref<Rigidbody2D>> ragdollBodies_; // in parts_ order
+    bool resting_ = false;                        // its bones were put to sleep out of sight
 };
 } // namespace mf

@@ -8,6 +8,14 @@ Scene& Component::scene() const {
     return owner_->scene();
 }
 
+// Reached only by components with nothing to do there: the scene stops asking them.
+void Component::Update() {
+    if (owner_) owner_->scene().LeaveWalk(Scene::kUpdates, this);
+}
+void Component::FixedUpdate() {
+    if (owner_) owner_->scene().LeaveWalk(Scene::kFixedUpdates, this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyQueued_ && owner_ && owner_->activeInHierarchy();
 }

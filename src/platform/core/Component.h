@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ class Component {
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The base versions do nothing, and tell the scene so: it leaves them out of its walks.
+    virtual void Update();
+    virtual void FixedUpdate();
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -49,12 +51,14 @@ class Component {
     friend class Scene;
     GameObject* owner_ = nullptr;
     std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false; // OnEnable delivered and not yet matched by OnDisable
-    bool destroyQueued_ = false;
-    size_t slot_ = 0;                   // where the scene's registry holds it, so it leaves without a search
+    // Where each of the scene's walks holds it, so it leaves without a search; with the flags
+    // below in the space one slot took before, a component is no bigger for having three.
+    uint32_t walkSlot_[3] = {};
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool enabledCalled_ : 1 = false; // OnEnable delivered and not yet matched by OnDisable
+    bool destroyQueued_ : 1 = false;
     std::vector<RoutineId> routineIds_; // its running routines, so stopping them needs no search
 };
 } // namespace mf

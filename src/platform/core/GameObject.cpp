@@ -24,17 +24,22 @@ GameObject::~GameObject() {
         c->life_->alive = false;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    // Flags below an object that keeps its value are right already; nothing runs game code here,
+    // so every flag agrees again before any callback can look.
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (GameObject* ch : childView_)
+        ch->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    const bool wasActive = activeInHierarchy();
+    const bool wasActive = activeInHierarchy_;
     activeSelf_ = active;
-    const bool isActive = activeInHierarchy();
+    RefreshActiveInHierarchy();
+    const bool isActive = activeInHierarchy_;
     if (wasActive != isActive) PropagateActive(isActive);
 }
 
@@ -106,6 +111,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         scene_->roots_.push_back(std::move(self));
         scene_->rootView_.push_back(this);
     }
+    RefreshActiveInHierarchy();
     if (worldPositionStays) {
         const Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};
         localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
@@ -113,7 +119,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         SetPosition(worldPos);
     }
-    const bool isActive = activeInHierarchy();
+    const bool isActive = activeInHierarchy_;
     if (wasActive != isActive) PropagateActive(isActive);
 }
 
@@ -178,6 +184,22 @@ Vec2 GameObject::lossyScale() const {
     for (const GameObject* o = this; o; o = o->parent_)
         s = s.Scaled(o->localScale);
     return s;
+}
+
+GameObject::WorldPose GameObject::worldPose() const {
+    // The three walks of position(), rotation() and lossyScale() side by side: each sum and
+    // product is taken in the same order as there.
+    Vec2 p = localPosition + AnchorOffset();
+    float r = 0;
+    r += localRotation;
+    Vec2 s{1, 1};
+    s = s.Scaled(localScale);
+    for (const GameObject* o = parent_; o; o = o->parent_) {
+        p = Rotate(p.Scaled(o->localScale), o->localRotation) + o->localPosition + o->AnchorOffset();
+        r += o->localRotation;
+        s = s.Scaled(o->localScale);
+    }
+    return {p, r, s};
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -29,7 +29,9 @@ class GameObject {
 
     // ---- active flags ----
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Its own flag and every ancestor's. Kept up to date by SetActive, SetParent and object
+    // creation, so asking costs no walk up the tree (it is asked for every component every frame).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // ---- hierarchy ----
@@ -56,6 +58,13 @@ class GameObject {
     float rotation() const;
     void SetRotation(float worldDegrees);
     Vec2 lossyScale() const;
+    // position(), rotation() and lossyScale(), each to the bit, from one walk up the tree.
+    struct WorldPose {
+        Vec2 position;
+        float rotation;
+        Vec2 scale;
+    };
+    WorldPose worldPose() const;
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
     RectTransform* rectTransform() const { return rect_; }
@@ -104,15 +113,20 @@ class GameObject {
     void RebuildChildView();
     Vec2 AnchorOffset() const;
     void PropagateActive(bool becameActive);
+    // Brings the cached flag of this object and its subtree in line with the flags above it.
+    void RefreshActiveInHierarchy();
 
+    // What the walks up the tree read (transforms, active flags) sits together, next to the
+    // transform fields above, so that a step up touches one cache line.
     Scene* scene_;
     GameObject* parent_ = nullptr;
+    RectTransform* rect_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyQueued_ = false;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<GameObject*> childView_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<Lifetime> life_ = std::make_shared<Lifetime>();
-    RectTransform* rect_ = nullptr;
-    bool activeSelf_ = true;
-    bool destroyQueued_ = false;
 };
 } // namespace mf

@@ -12,6 +12,11 @@ Scene* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
+// Component::isActiveAndEnabled, inline for the walks of every frame.
+inline bool Scene::Live(const Component* c) {
+    return c->enabled_ && !c->destroyQueued_ && c->owner_ && c->owner_->activeInHierarchy();
+}
+
 double RoutineClock::GameNow() {
     return g_current ? g_current->time.time : 0.0;
 }
@@ -43,6 +48,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     GameObject* raw = obj.get();
     if (parent && parent->destroyQueued_) raw->destroyQueued_ = true;
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     // The owning list and its view grow together, so adding a child never rebuilds the view.
     if (parent) {
         parent->children_.push_back(std::move(obj));
@@ -78,8 +84,10 @@ void Scene::EndBuild() {
 }
 
 void Scene::Register(Component* c) {
-    c->slot_ = registry_.size();
-    registry_.push_back(c);
+    for (size_t k = 0; k < kWalkKinds; ++k) {
+        c->walkSlot_[k] = uint32_t(walks_[k].items.size());
+        walks_[k].items.push_back(c);
+    }
     if (c->owner_->destroyQueued_) {
         // Added to an object on its way out: it never sets up.
         c->destroyQueued_ = true;
@@ -219,33 +227,35 @@ void Scene::RebuildRootView() {
         rootView_.push_back(r.get());
 }
 
-void Scene::ForEachComponent(const std::function<void(Component*)>& fn) const {
-    // Components added on the way wait for the next walk.
-    ++registryWalks_;
-    const size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = registry_[i]) fn(c);
-    --registryWalks_;
+void Scene::LeaveWalk(WalkKind kind, Component* c) {
+    WalkList& list = walks_[kind];
+    const size_t slot = c->walkSlot_[kind];
+    if (slot >= list.items.size() || list.items[slot] != c) return;
+    list.items[slot] = nullptr;
+    ++list.holes;
 }
 
 void Scene::Unregister(Component* c) {
-    if (c->slot_ >= registry_.size() || registry_[c->slot_] != c) return;
-    registry_[c->slot_] = nullptr;
-    ++registryHoles_;
+    for (size_t k = 0; k < kWalkKinds; ++k)
+        LeaveWalk(WalkKind(k), c);
 }
 
-void Scene::CompactRegistry() {
-    // Squeezing costs the whole registry, so it waits until the holes pay for it: each destroyed
-    // component then costs a constant share, however big the scene.
-    if (registryWalks_ > 0 || registryHoles_ == 0 || registryHoles_ * 4 < registry_.size()) return;
-    size_t kept = 0;
-    for (Component* c : registry_) {
-        if (!c) continue;
-        c->slot_ = kept;
-        registry_[kept++] = c;
+void Scene::CompactWalks() {
+    // Squeezing costs the whole list, so it waits until the holes pay for it: each component that
+    // leaves then costs a constant share, however big the scene.
+    if (walking_ > 0) return;
+    for (size_t k = 0; k < kWalkKinds; ++k) {
+        WalkList& list = walks_[k];
+        if (list.holes == 0 || list.holes * 4 < list.items.size()) continue;
+        size_t kept = 0;
+        for (Component* c : list.items) {
+            if (!c) continue;
+            c->walkSlot_[k] = uint32_t(kept);
+            list.items[kept++] = c;
+        }
+        list.items.resize(kept);
+        list.holes = 0;
     }
-    registry_.resize(kept);
-    registryHoles_ = 0;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -325,7 +335,7 @@ void Scene::FlushDestroyQueue() {
         for (auto& r : objs)
             if (GameObject* o = r.get()) DestroyNow(o);
     }
-    CompactRegistry();
+    CompactWalks();
 }
 
 // ---------------------------------------------------------------- routines
@@ -497,16 +507,16 @@ void Scene::Frame(double realDeltaSeconds) {
     while (fixedAccumulator_ + kTimeEpsilon >= time.fixedDeltaTime && steps < 8) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         ++steps;
-        ForEachComponent([](Component* c) {
-            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        Walk(kFixedUpdates, [](Component* c) {
+            if (c->started_ && Live(c)) c->FixedUpdate();
         });
         for (auto& s : systems_)
             s->FixedStep(*this, time.fixedDeltaTime);
     }
     if (steps == 8) fixedAccumulator_ = 0; // a long stall: drop the backlog instead of spiralling
 
-    ForEachComponent([](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    Walk(kUpdates, [](Component* c) {
+        if (c->started_ && Live(c)) c->Update();
     });
     TickRoutines();
     tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
@@ -514,22 +524,26 @@ void Scene::Frame(double realDeltaSeconds) {
         s->AfterUpdate(*this);
 
     if (!delayed_.empty()) {
-        std::vector<Delayed> keep;
-        for (auto& d : delayed_) {
+        // Squeezed in place (Destroy without a delay never adds to this list).
+        size_t kept = 0;
+        for (size_t i = 0; i < delayed_.size(); ++i) {
+            Delayed& d = delayed_[i];
             if (!d.obj) continue;
-            if (d.at <= time.time + kTimeEpsilon)
+            if (d.at <= time.time + kTimeEpsilon) {
                 Destroy(d.obj.get());
-            else
-                keep.push_back(d);
+            } else {
+                if (kept != i) delayed_[kept] = std::move(d);
+                ++kept;
+            }
         }
-        delayed_ = std::move(keep);
+        delayed_.erase(delayed_.begin() + std::ptrdiff_t(kept), delayed_.end());
     }
     FlushDestroyQueue();
 }
 
 void Scene::SendApplicationPause(bool paused) {
     g_current = this;
-    ForEachComponent([paused](Component* c) {
+    Walk(kEvery, [paused](Component* c) {
         if (c->awoken_ && !c->destroyQueued_) c->OnApplicationPause(paused);
     });
 }
@@ -538,11 +552,11 @@ void Scene::Quit() {
     if (quit_) return;
     quit_ = true;
     g_current = this;
-    ForEachComponent([](Component* c) {
+    Walk(kEvery, [](Component* c) {
         if (c->awoken_ && !c->destroyQueued_) c->OnApplicationQuit();
     });
     // Every component is disabled (and so saves), then the whole scene goes.
-    ForEachComponent([](Component* c) {
+    Walk(kEvery, [](Component* c) {
         if (c->enabledCalled_ && !c->destroyQueued_) {
             c->enabledCalled_ = false;
             c->OnDisable();

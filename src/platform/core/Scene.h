@@ -126,7 +126,6 @@ class Scene {
 
     void Register(Component* c);
     void Unregister(Component* c);
-    void CompactRegistry();
     void AwakeAndEnable(Component* c);
     void RunPendingStarts();
     void Resume(RoutineEntry& e);
@@ -140,16 +139,35 @@ class Scene {
     void FlushDestroyQueue();
     void RebuildRootView();
     std::unique_ptr<GameObject> Detach(GameObject* obj);
-    void ForEachComponent(const std::function<void(Component*)>& fn) const;
+
+    // The component walks. Every component is in kEvery; kUpdates and kFixedUpdates hold those
+    // that may have work in Update or FixedUpdate, so the walks of every frame skip the many
+    // that have none (the base version, called once, takes its component off the list).
+    enum WalkKind : size_t { kEvery = 0, kUpdates = 1, kFixedUpdates = 2, kWalkKinds = 3 };
+    // Components in the order they were added, which is the order of each walk. One that leaves
+    // leaves a null behind; the nulls are squeezed out (keeping the order) once they make up a
+    // quarter of the list, and never while a walk is running.
+    struct WalkList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    void LeaveWalk(WalkKind kind, Component* c);
+    static bool Live(const Component* c);
+    void CompactWalks();
+    // Components added on the way wait for the next walk.
+    template <typename Fn> void Walk(WalkKind kind, Fn&& fn) {
+        ++walking_;
+        WalkList& list = walks_[kind];
+        const size_t n = list.items.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = list.items[i]) fn(c);
+        --walking_;
+    }
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> rootView_;
-    // Every component in the order it was added, which is the order of the Update walk. A
-    // destroyed one leaves a null behind; the nulls are squeezed out (keeping the order) once
-    // they make up a quarter of it, and never while a walk is running.
-    std::vector<Component*> registry_;
-    size_t registryHoles_ = 0;
-    mutable int registryWalks_ = 0;
+    WalkList walks_[kWalkKinds];
+    int walking_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -56,10 +56,18 @@ Tween& Tween::SetOwner(Component* owner) {
     return *this;
 }
 
+Graphic* Tween::TargetGraphic() {
+    if (Graphic* g = graphic_.get()) return g;
+    GameObject* o = target_.get();
+    Graphic* g = o ? o->GetComponent<Graphic>() : nullptr;
+    graphic_ = Ref<Graphic>(g);
+    return g;
+}
+
 void Tween::CaptureStart() {
     GameObject* o = target_.get();
     if (!o) return;
-    Graphic* g = o->GetComponent<Graphic>();
+    Graphic* g = TargetGraphic();
     switch (kind_) {
     case Kind::Move:
         fromV_ = o->position();
@@ -88,9 +96,8 @@ void Tween::Apply(float t) {
     GameObject* o = target_.get();
     if (!o) return;
     const float e = t >= 1.0f ? 1.0f : ApplyEase(ease_, t);
-    Graphic* g = (kind_ == Kind::Color || kind_ == Kind::Alpha || kind_ == Kind::Fill)
-                     ? o->GetComponent<Graphic>()
-                     : nullptr;
+    Graphic* g =
+        (kind_ == Kind::Color || kind_ == Kind::Alpha || kind_ == Kind::Fill) ? TargetGraphic() : nullptr;
     switch (kind_) {
     case Kind::Move:
         o->SetPosition(t >= 1.0f ? toV_ : Vec2::Lerp(fromV_, toV_, e));

@@ -14,6 +14,7 @@
 namespace mf {
 class GameObject;
 class Component;
+class Graphic;
 
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic, InOutSine, OutBack, InBack, OutBounce };
 float ApplyEase(Ease ease, float t);
@@ -53,10 +54,14 @@ class Tween {
     bool Live() const { return !dead_ && target_ && (!hasOwner_ || owner_); }
     void CaptureStart();
     void Apply(float t);
+    Graphic* TargetGraphic();
 
     TweenId id_ = 0;
     Kind kind_ = Kind::Move;
     Ref<GameObject> target_;
+    // The target's first Graphic, looked up again only once it is gone: a component added later
+    // comes after it, so it stays the first as long as it lives.
+    Ref<Graphic> graphic_;
     Ref<Component> owner_;
     bool hasOwner_ = false;
     Vec2 fromV_, toV_;

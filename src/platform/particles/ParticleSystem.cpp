@@ -66,7 +66,7 @@ void ParticleSystem::Emit(int count) {
             if (int(particles_.size()) >= s.maxParticles) return;
             Particle p;
             GameObject* o = scene().CreateObject("Particle", box);
-            o->AddComponent<SpriteRenderer>(s.sprite, s.sortingLayer, s.orderInLayer);
+            p.sprite = o->AddComponent<SpriteRenderer>(s.sprite, s.sortingLayer, s.orderInLayer);
             o->SetActive(false);
             p.obj = Ref<GameObject>(o);
             particles_.push_back(std::move(p));
@@ -84,11 +84,12 @@ void ParticleSystem::Emit(int count) {
         p.life = std::max(
             rnd.Range(std::min(s.lifetimeMin, s.lifetimeMax), std::max(s.lifetimeMin, s.lifetimeMax)), 1e-3f);
         if (GameObject* o = p.obj.get()) {
-            auto* sr = o->GetComponent<SpriteRenderer>();
-            sr->sprite = s.sprite; // settings may change between plays
-            sr->sortingLayer = s.sortingLayer;
-            sr->orderInLayer = s.orderInLayer;
-            sr->color = s.startColor;
+            if (SpriteRenderer* sr = p.sprite.get()) {
+                sr->sprite = s.sprite; // settings may change between plays
+                sr->sortingLayer = s.sortingLayer;
+                sr->orderInLayer = s.orderInLayer;
+                sr->color = s.startColor;
+            }
             o->localPosition = p.position;
             o->localScale = SafeDivide(Vec2{s.startSize, s.startSize}, scale);
             o->SetActive(true);
@@ -122,8 +123,19 @@ void ParticleSystem::Update() {
     if (alive_ > 0) {
         GameObject* box = Container();
         const Vec2 scale = box->lossyScale();
-        // Gravity pulls down on screen whichever way the emitter is turned.
-        const Vec2 g = SafeDivide(Rotate({0, -kGravity * s.gravity}, -box->rotation()), scale);
+        // Gravity pulls down on screen whichever way the emitter is turned. An emitter is
+        // seldom turned or scaled while it plays: the last answer is kept for as long as the
+        // numbers it came from.
+        const float turn = box->rotation();
+        if (!gravityKnown_ || turn != gravityTurn_ || scale != gravityScale_ ||
+            s.gravity != gravityStrength_) {
+            gravity_ = SafeDivide(Rotate({0, -kGravity * s.gravity}, -turn), scale);
+            gravityTurn_ = turn;
+            gravityScale_ = scale;
+            gravityStrength_ = s.gravity;
+            gravityKnown_ = true;
+        }
+        const Vec2 g = gravity_;
         for (size_t i = 0; i < alive_;) {
             Particle& p = particles_[i];
             p.age += dt;
@@ -138,8 +150,7 @@ void ParticleSystem::Update() {
             const float size = Lerp(s.startSize, s.endSize, t);
             o->localPosition = p.position;
             o->localScale = SafeDivide(Vec2{size, size}, scale);
-            if (auto* sr = o->GetComponent<SpriteRenderer>())
-                sr->color = Color::Lerp(s.startColor, s.endColor, t);
+            if (SpriteRenderer* sr = p.sprite.get()) sr->color = Color::Lerp(s.startColor, s.endColor, t);
             ++i;
         }
     }

@@ -9,11 +9,14 @@
 //   ps->settings.bursts = {{0, 12}};
 //   ps->PlayCopyAt(hitPoint, 0); // a pooled copy that plays there and returns when done
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 #include <vector>
 
 namespace mf {
+class SpriteRenderer;
+
 struct ParticleBurst {
     float time; // seconds into the cycle
     int count;
@@ -65,7 +68,8 @@ class ParticleSystem : public Component {
   private:
     struct Particle {
         Ref<GameObject> obj;
-        Vec2 position, velocity; // the emitter's local units
+        Ref<SpriteRenderer> sprite; // obj's, kept so that no frame has to look it up
+        Vec2 position, velocity;    // the emitter's local units
         float age = 0, life = 1;
     };
     GameObject* Container();
@@ -78,5 +82,11 @@ class ParticleSystem : public Component {
     float time_ = 0, lastTime_ = 0, emitCarry_ = 0;
     bool isCopy_ = false;
     std::vector<Ref<ParticleSystem>> copies_;
+    // Gravity in the emitter's frame, kept for the turn and scale it was worked out for.
+    float gravityTurn_ = 0;
+    Vec2 gravityScale_{0, 0};
+    float gravityStrength_ = 0;
+    Vec2 gravity_{0, 0};
+    bool gravityKnown_ = false;
 };
 } // namespace mf

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace mf {
 b2Vec2 ToB2(Vec2 v) {
@@ -53,6 +54,23 @@ int DepthOf(const GameObject* o) {
 bool ValidLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::kLayerCount;
 }
+
+// A fixture's filter data carries its collider's layer and collision group, so that the pair
+// filter, asked for every pair the broad phase finds, reads nothing but the two fixtures. Box2D
+// itself never reads these fields (the world's filter is ours): categoryBits holds the layer and
+// the two other fields the group's 32 bits.
+b2Filter FilterFor(int layer, int group) {
+    b2Filter f;
+    f.categoryBits = uint16_t(ValidLayer(layer) ? layer : 0xffff);
+    const auto bits = uint32_t(group);
+    f.maskBits = uint16_t(bits >> 16);
+    f.groupIndex = int16_t(uint16_t(bits & 0xffffu));
+    return f;
+}
+
+int GroupOf(const b2Filter& f) {
+    return int((uint32_t(f.maskBits) << 16) | uint32_t(uint16_t(f.groupIndex)));
+}
 } // namespace
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2DestructionListener {
@@ -80,6 +98,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
     std::vector<ContactEvent> events, dispatching;
     std::vector<PhysicsBody*> writeBack;
+    std::vector<size_t> depthCount; // scratch of the write-back's sort
     std::vector<KinematicRestore> restores;
     std::vector<ColliderShape> shapes;
     bool stepping = false;
@@ -98,12 +117,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     // ---- Box2D callbacks: only note things down, never call game code from inside a step ----
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        const Collider2D* a = ColliderOf(fa);
-        const Collider2D* b = ColliderOf(fb);
-        if (!a || !b) return true;
-        if (a->collisionGroup != 0 && a->collisionGroup == b->collisionGroup) return false;
-        const int la = a->gameObject()->layer, lb = b->gameObject()->layer;
-        if (ValidLayer(la) && ValidLayer(lb) && (ignore[la] & (1u << lb))) return false;
+        if (!ColliderOf(fa) || !ColliderOf(fb)) return true;
+        const b2Filter& a = fa->GetFilterData();
+        const b2Filter& b = fb->GetFilterData();
+        const int group = GroupOf(a);
+        if (group != 0 && group == GroupOf(b)) return false;
+        const unsigned la = a.categoryBits, lb = b.categoryBits; // 0xffff: not a layer
+        if (la < kLayerCount && lb < kLayerCount && (ignore[la] & (1u << lb))) return false;
         return true;
     }
 
@@ -222,6 +242,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 def.friction = c->friction;
                 def.restitution = c->bounciness;
                 def.isSensor = c->isTrigger;
+                def.filter = FilterFor(r->lastLayer, c->collisionGroup);
                 def.userData.pointer = reinterpret_cast<uintptr_t>(c);
                 r->body->CreateFixture(&def);
             }
@@ -308,6 +329,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         }
     }
 
+    // A kinematic body with no motion of its own, no contact (kinematic bodies meet only dynamic
+    // ones, and Box2D keeps a contact for every pair whose boxes come near) and no joint.
+    static bool Alone(const b2Body* b) {
+        const b2Vec2 v = b->GetLinearVelocity();
+        return v.x == 0 && v.y == 0 && b->GetAngularVelocity() == 0 && !b->GetContactList() &&
+               !b->GetJointList();
+    }
+
+    // The velocity the solver integrates for a step of dt: it caps the distance of one step.
+    static b2Vec2 Limited(float dt, b2Vec2 v) {
+        const b2Vec2 translation = dt * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared)
+            v *= b2_maxTranslation / translation.Length();
+        return v;
+    }
+
     // Bodies follow what game code and tweens did to their transforms since the last step.
     void PullTransforms(float dt) {
         restores.clear();
@@ -316,16 +353,18 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             GameObject* o = r->obj;
             if (o->layer != r->lastLayer) {
                 r->lastLayer = o->layer;
+                // Refilters too: pairs already touching are checked again at this step.
                 for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext())
-                    f->Refilter();
+                    f->SetFilterData(FilterFor(o->layer, GroupOf(f->GetFilterData())));
             }
-            bool reshape = o->lossyScale() != r->lastScale;
+            const GameObject::WorldPose pose = o->worldPose();
+            bool reshape = pose.scale != r->lastScale;
             for (Collider2D* c : r->colliders)
                 reshape = reshape || c->builtKey_ != c->ShapeKey();
             if (reshape) BuildFixtures(r);
 
-            const Vec2 p = o->position();
-            const float a = o->rotation();
+            const Vec2 p = pose.position;
+            const float a = pose.rotation;
             if (Vec2::Distance(p, r->lastPosition) > kPositionEpsilon ||
                 std::fabs(a - r->lastRotation) > kRotationEpsilon) {
                 r->body->SetTransform(ToB2(p), a * kDegToRad);
@@ -340,9 +379,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             const b2Vec2 target = rb->hasMove_ ? ToB2(rb->movePosition_) : pos;
             const float targetAngle = rb->hasMoveRotation_ ? rb->moveRotation_ * kDegToRad : angle;
             if (r->body->GetType() == b2_kinematicBody) {
+                const b2Vec2 velocity = (1.0f / dt) * (target - pos);
+                if (targetAngle == angle && Alone(r->body)) {
+                    // Nothing is near enough to be met on the way: the body is put where the
+                    // sweep would have taken it and left asleep, so the step spends nothing on
+                    // it. A body coming near wakes it, and from the next step on it sweeps again.
+                    r->body->SetTransform(pos + dt * Limited(dt, velocity), angle);
+                    r->body->SetAwake(false);
+                    rb->hasMove_ = rb->hasMoveRotation_ = false;
+                    continue;
+                }
                 // Sweep there within the step, so what it meets on the way is pushed.
                 restores.push_back({r, r->body->GetLinearVelocity(), r->body->GetAngularVelocity()});
-                r->body->SetLinearVelocity((1.0f / dt) * (target - pos));
+                r->body->SetLinearVelocity(velocity);
                 r->body->SetAngularVelocity((targetAngle - angle) / dt);
             } else {
                 r->body->SetTransform(target, targetAngle);
@@ -354,21 +403,31 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     // Moving bodies write their pose back, parents before children so a child's pose sticks.
     void PushTransforms() {
-        writeBack.clear();
+        // Sorted by depth, keeping the order they were made in within a depth: counted into
+        // place, without the merge sort's buffer each step.
+        depthCount.clear();
         for (PhysicsBody* r : bodies) {
             if (!r->body || !r->body->IsEnabled() || r->body->GetType() == b2_staticBody) continue;
             r->depth = DepthOf(r->obj);
-            writeBack.push_back(r);
+            if (size_t(r->depth) >= depthCount.size()) depthCount.resize(size_t(r->depth) + 1, 0);
+            ++depthCount[size_t(r->depth)];
         }
-        std::stable_sort(writeBack.begin(), writeBack.end(),
-                         [](const PhysicsBody* a, const PhysicsBody* b) { return a->depth < b->depth; });
+        size_t start = 0;
+        for (size_t& c : depthCount)
+            start += std::exchange(c, start);
+        writeBack.resize(start);
+        for (PhysicsBody* r : bodies) {
+            if (!r->body || !r->body->IsEnabled() || r->body->GetType() == b2_staticBody) continue;
+            writeBack[depthCount[size_t(r->depth)]++] = r;
+        }
         for (PhysicsBody* r : writeBack) {
             r->obj->SetPosition(FromB2(r->body->GetPosition()));
             r->obj->SetRotation(r->body->GetAngle() * kRadToDeg);
         }
         for (PhysicsBody* r : writeBack) {
-            r->lastPosition = r->obj->position();
-            r->lastRotation = r->obj->rotation();
+            const GameObject::WorldPose pose = r->obj->worldPose();
+            r->lastPosition = pose.position;
+            r->lastRotation = pose.rotation;
         }
         for (const KinematicRestore& k : restores) {
             if (!k.body->body) continue;
@@ -435,6 +494,10 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         LogError("IgnoreLayerCollision: layers must be 0 to 31, got {} and {}", a, b);
         return;
     }
+    // Asked again with what the matrix already holds (the shooters do it at every shot), it
+    // costs nothing: refiltering touches every proxy, and the next step would look for new pairs
+    // all over the world.
+    if (GetIgnoreLayerCollision(a, b) == ignore) return;
     if (ignore) {
         impl_->ignore[a] |= 1u << b;
         impl_->ignore[b] |= 1u << a;

@@ -145,4 +145,8 @@ bool Rigidbody2D::IsSleeping() const {
 void Rigidbody2D::WakeUp() {
     if (PhysicsBody* b = Body()) b->body->SetAwake(true);
 }
+
+void Rigidbody2D::Sleep() {
+    if (PhysicsBody* b = Body()) b->body->SetAwake(false);
+}
 } // namespace mf

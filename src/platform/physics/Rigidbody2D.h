@@ -47,6 +47,8 @@ class Rigidbody2D : public Component {
     void SetContinuous(bool on);
     bool IsSleeping() const;
     void WakeUp();
+    // Stops simulating it until something touches it, it is moved or woken.
+    void Sleep();
 
     void Awake() override;
     void OnEnable() override;
