@@ -179,6 +179,7 @@ TEST(ActiveFlag, HoldsThroughAThousandSeededChanges) {
     std::mt19937 rng(7);
     Scene s;
     std::vector<Ref<GameObject>> objects;
+    objects.reserve(8);
     for (int i = 0; i < 8; ++i)
         objects.emplace_back(s.CreateObject(std::to_string(i)));
     s.Begin();
