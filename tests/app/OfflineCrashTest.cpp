@@ -98,7 +98,9 @@ TEST(OfflineCrash, KilledAroundBackgroundAndReturnItNeverOffersAnAbsenceTwice) {
         }
         ChildProcess game(argv, folder / "out.txt", folder / "err.txt");
         ASSERT_TRUE(game.started());
-        if (run < Kills) {
+        // The first run plays to its end, so that the game has met the network once and every
+        // later return has an absence to measure, however slow the machine makes the starts.
+        if (run > 0 && run < Kills) {
             // Somewhere in its start, its return check or its trips to the background.
             const int ms = std::uniform_int_distribution<int>(20, 450)(rng);
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
