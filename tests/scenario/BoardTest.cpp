@@ -23,6 +23,7 @@
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
+#include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -63,66 +64,16 @@ const Vec2 Trash{Shipped().board.trash.x, Shipped().board.trash.y};
 const Vec2 House{210, 640};
 const Vec2 Nothing{540, 1620}; // grass between the open rows and the buy button
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public test::GameFixture {
   protected:
-    test::TempFolder folder;
-
-    // No free boxes unless a test wants them: they drop on random tiles. No zombies either:
-    // they would buy themselves out of the buffer.
-    static void Quiet(GameData& d) {
-        d.unitSpawner.MinimumInterval = 10000;
-        d.unitSpawner.MaximumInterval = 10001;
-        d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
-    }
-
-    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
-        Options o;
-        o.headless = true;
-        o.offline = true;
-        o.saveDir = folder.String();
-        o.seed = seed;
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
-        EXPECT_TRUE(s->ok()) << s->error();
-        s->RunSeconds(0.6); // the device check reveals the board
-        return s;
-    }
-    void StoreBefore(const std::function<void(SaveStore&)>& write) const {
-        auto store = SaveStore::Open(folder.String());
-        ASSERT_TRUE(store);
-        write(*store);
-    }
     std::string Log() const { return test::TempFolder::ReadBytes(folder / "mergefront.log"); }
 
-    // One gesture now, then the game runs on for `settle` seconds.
-    static void Gesture(Session& s, ScriptLine line, double settle) {
-        line.at = s.runSeconds() + 0.005;
-        s.SetScript({line});
-        s.RunSeconds(settle);
-    }
-    static void Drag(Session& s, Vec2 from, Vec2 to, double settle = 0.8) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Drag;
-        l.from = from;
-        l.to = to;
-        l.seconds = 0.3;
-        Gesture(s, l, settle);
-    }
-    static void Tap(Session& s, Vec2 at, double settle = 0.1) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Tap;
-        l.from = l.to = at;
-        Gesture(s, l, settle);
-    }
     static void Press(Session& s, const std::string& button, double settle = 0.7) {
         ScriptLine l;
         l.kind = ScriptLine::Kind::Button;
         l.word = button;
         Gesture(s, l, settle);
     }
-    static UnitScript* Put(const char* type, int tile) {
-        return UnitSpawner::Instance->SpawnExistingItem(*ParseUnitType(type), tile);
-    }
-    static Tile* TileNo(int i) { return TileController::Instance->GetTileWithIndex(i); }
     static std::map<int, std::string> Board(const json& j) {
         std::map<int, std::string> out;
         for (const json& u : j["units"])

@@ -21,6 +21,7 @@
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
+#include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -35,33 +36,12 @@ using namespace mf;
 using nlohmann::json;
 
 namespace {
-class ZombieTest : public ::testing::Test {
+class ZombieTest : public test::GameFixture {
   protected:
-    test::TempFolder folder;
-
-    // No free boxes, and the spawner's countdowns never end, unless a test wants otherwise: the
-    // street holds the zombies a test puts there. No wave comes either: its timer runs a day.
-    static void Quiet(GameData& d) {
-        d.unitSpawner.MinimumInterval = 10000;
-        d.unitSpawner.MaximumInterval = 10001;
-        d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
-        d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400);
-    }
-
+    // The street's own seed; quiet as every fixture is: no free boxes, no spawner countdown that
+    // ends, no wave, so the street holds the zombies a test puts there.
     std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet) {
-        Options o;
-        o.headless = true;
-        o.saveDir = folder.String();
-        o.seed = 11;
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
-        EXPECT_TRUE(s->ok()) << s->error();
-        s->RunSeconds(0.6); // the device check reveals the street
-        return s;
-    }
-    void StoreBefore(const std::function<void(SaveStore&)>& write) const {
-        auto store = SaveStore::Open(folder.String());
-        ASSERT_TRUE(store);
-        write(*store);
+        return GameFixture::Start(adjust, 11);
     }
     std::string Log() const { return test::TempFolder::ReadBytes(folder / "mergefront.log"); }
 
