@@ -2,8 +2,9 @@
 // A seeded player who plays the board as the game invites: opens boxes, merges any pair it sees,
 // fills the free windows of the house with its best units, swaps a weak shooter for a stronger
 // unit, buys when it can, and calls the helicopter with diamonds when the SOS panel asks and it
-// has them. Each decision is a real gesture (a drag, a tap, a button press) fed
-// through the session's script, then it waits for the board to settle.
+// has them. A spender also keeps double speed running with videos, takes the time warp when
+// its diamonds allow, and buys the economy's upgrades. Each decision is a real gesture (a drag, a tap, a
+// button press) fed through the session's script, then it waits for the board to settle.
 #include "app/Session.h"
 #include "board/BoxProperty.h"
 #include "board/DragDrop.h"
@@ -18,6 +19,8 @@
 #include "defence/CombatTile.h"
 #include "defence/SOS_Call.h"
 #include "defence/UnitsFieldCombat.h"
+#include "economy/BoostSistem.h"
+#include "economy/TimeWarp.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "state/Coins.h"
@@ -33,20 +36,39 @@ class ScriptedPlayer {
     explicit ScriptedPlayer(Vec2 housePoint, bool usesHouse = true, int maxShooters = 1000)
         : house_(housePoint), usesHouse_(usesHouse), maxShooters_(maxShooters) {}
 
+    // Also spends: videos and diamonds on double speed and the time warp.
+    ScriptedPlayer& Spender() {
+        spends_ = true;
+        return *this;
+    }
+
     // Call once a frame before Session::Frame.
     void Act(Session& s) {
         if (s.runSeconds() < nextAt_ || DragDrop::ObjectIsMoving) return;
         ScriptLine l;
+        // A video (an ad break, or one asked for) is watched to its end, then closed.
+        if (s.scene().Find("VideoCloseButton")) {
+            if (videoSince_ < 0) videoSince_ = s.runSeconds();
+            if (s.runSeconds() - videoSince_ > 5.5) {
+                Press(s, "VideoCloseButton");
+                videoSince_ = -1;
+            }
+            nextAt_ = s.runSeconds() + 0.5;
+            return;
+        }
+        videoSince_ = -1;
         if (DragDrop::PanelExsist) {
             // A new level's announcement and a level-up wait for their OK; a message goes by itself.
             for (const char* ok : {"QuitButton", "ExperienceOkButton"})
                 if (s.scene().Find(ok)) {
-                    l.kind = ScriptLine::Kind::Button;
-                    l.word = ok;
-                    l.at = s.runSeconds() + 0.005;
-                    s.SetScript({l});
+                    Press(s, ok);
                     break;
                 }
+            if (spends_) Spend(s);
+            nextAt_ = s.runSeconds() + 0.5;
+            return;
+        }
+        if (spends_ && Open(s)) {
             nextAt_ = s.runSeconds() + 0.5;
             return;
         }
@@ -63,6 +85,47 @@ class ScriptedPlayer {
     int helps() const { return helps_; }
 
   private:
+    static void Press(Session& s, const char* button) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Button;
+        l.word = button;
+        l.at = s.runSeconds() + 0.005;
+        s.SetScript({l});
+    }
+    static int32_t WarpPrice() { return TimeWarp::Offers[0].diamonds; }
+    // Diamonds kept back for the calls for help.
+    static constexpr int32_t HelpReserve = 10;
+
+    // Opens a panel worth opening: double speed when it runs low, the time warp when affordable.
+    bool Open(Session& s) {
+        if (BoostSistem::Instance->time < 60 && s.runSeconds() >= boostAgainAt_) {
+            Press(s, "DoubleSpeedButton");
+            boostAgainAt_ = s.runSeconds() + 30;
+            return true;
+        }
+        if (Diamonds::Instance->JustCheckDiamonds(WarpPrice() + HelpReserve) &&
+            s.scene().Find("TimeWarpButton")) {
+            Press(s, "TimeWarpButton");
+            return true;
+        }
+        return false;
+    }
+    // In an open panel: fill the boost bar with videos, take the four hours, then close.
+    void Spend(Session& s) {
+        if (s.scene().Find("BoostVideoButton")) {
+            Press(s, BoostSistem::Instance->FieldIsFree() && boostVideos_++ < 40 ? "BoostVideoButton"
+                                                                                 : "BoostCloseButton");
+            if (!BoostSistem::Instance->FieldIsFree()) boostVideos_ = 0;
+            return;
+        }
+        if (s.scene().Find("TimeWarpFirstButton")) {
+            Press(s, Diamonds::Instance->JustCheckDiamonds(WarpPrice() + HelpReserve)
+                         ? "TimeWarpFirstButton"
+                         : "TimeWarpCloseButton");
+            return;
+        }
+    }
+
     static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
     static bool OnBoard(const UnitScript* u) {
         return u && u->UnitSpawnerScript && u->Tile && !u->IamOnCombatTile &&
@@ -156,6 +219,16 @@ class ScriptedPlayer {
                 return true;
             }
         }
+        // A full board without a pair: the weakest unit goes into the trash to make room.
+        if (spends_ && !TileManager::Instance->HasFreeTile() && board.size() > 1) {
+            UnitScript* weakest = nullptr;
+            for (UnitScript* u : board)
+                if (!weakest || int(u->UnitType) < int(weakest->UnitType)) weakest = u;
+            if (GameObject* trash = s.scene().Find("Trash")) {
+                l = DragLine(Screen(weakest->Tile->gameObject()), Screen(trash));
+                return true;
+            }
+        }
         // Buy when it can.
         const Unit* offer = UnitSpawner::Instance->RecomendedUnit();
         if (offer && TileManager::Instance->HasFreeTile() &&
@@ -173,5 +246,9 @@ class ScriptedPlayer {
     double nextAt_ = 0;
     int decisions_ = 0;
     int helps_ = 0;
+    bool spends_ = false;
+    double videoSince_ = -1;
+    double boostAgainAt_ = 0;
+    int boostVideos_ = 0;
 };
 } // namespace mf::test
