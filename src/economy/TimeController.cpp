@@ -154,9 +154,20 @@ DateTime TimeController::WheelMoment(const NetworkTimeResult& now, bool fromNetw
 }
 
 Routine TimeController::CheckTimeForSpin() {
+    // The return check at start asks the network first; the moment it found serves the wheel
+    // too, so a start sends one time request, not two racing for the same answer.
+    co_await NextFrame();
+    co_await WaitUntil([this] { return returnChecked_; });
     NetworkTimeResult now;
     bool fromNetwork = false;
-    co_await WheelNow(now, fromNetwork);
+    if (const std::optional<DateTime> known = NetworkNow()) {
+        now.time = *known;
+        now.text = NetworkTime::DeviceText(*known);
+        now.answeredAt = scene().time.realtime;
+        fromNetwork = true;
+    } else {
+        co_await WheelNow(now, fromNetwork);
+    }
     if (fromNetwork) LogInfo("Net Time is: {}", now.text);
     if (!NetworkTime::Parse(now.text)) {
         // Not a time we can read: the video spins wait for the next start.
@@ -328,6 +339,11 @@ Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
 }
 
 Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
+    // However this check ends, the wheel's start check may read the network's moment it found.
+    struct Done {
+        bool& flag;
+        ~Done() { flag = true; }
+    } done{returnChecked_};
     const int pausesAtReturn = pauses_;
     const double backAt = scene().time.realtime;
     // Away, the moment stood still: it is where this absence began.

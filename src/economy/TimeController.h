@@ -130,8 +130,9 @@ class TimeController : public Component {
     float offer_ = 0.0f;
     Ref<OfflineEarning> panel_;
     std::string countdownText_;
-    int countdown_ = 0; // the countdown now running: an older one stops at its next second
-    bool away_ = false; // between a pause and the next return
-    int pauses_ = 0;    // a return that saw a pause meanwhile leaves the measuring to the next
+    int countdown_ = 0;          // the countdown now running: an older one stops at its next second
+    bool returnChecked_ = false; // the return check of this start has read the network (or failed to)
+    bool away_ = false;          // between a pause and the next return
+    int pauses_ = 0;             // a return that saw a pause meanwhile leaves the measuring to the next
 };
 } // namespace mf
