@@ -271,8 +271,8 @@ Template SpinTemplate(const WheelData& data) {
             // 5: the bottom row.
             GameObject* bottom = s.CreateObject("Bottom", content);
             bottom->AddComponent<RectTransform>(Vec2{900, 120});
-            bottom->localPosition = {0, -712};
-            MakeButton(s, bottom, "SpinCloseButton2", "button_grey", "No thanks", {300, 84}, {0, 0},
+            bottom->localPosition = {0, -728};
+            MakeButton(s, bottom, "SpinCloseButton2", "button_grey", "No thanks", {300, 76}, {0, 0},
                        Color::Rgb(150, 150, 160), 40);
 
             // 3: the close cross.

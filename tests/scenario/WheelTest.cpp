@@ -100,7 +100,7 @@ TEST(WheelForm, TheWheelsShortNumberKeepsOneDecimalAtMost) {
         double num;
         const char* text;
     } cases[] = {
-        {0, "0"},        {999, "999"},     {999.9, "1K"},        {1000, "1K"},          {1234, "1.2K"},
+        {0, "0"},        {999, "999"},     {999.9, "1K"},         {1000, "1K"},          {1234, "1.2K"},
         {1250, "1.3K"},  {2.56e6, "2.6M"}, {307 * r10, "402.4K"}, {614 * r10, "804.8K"}, {1530 * r10, "2M"},
         {1.5e9, "1.5B"}, {2e12, "2T"},     {3.26e15, "3.3aa"},    {5e18, "5ab"},         {1e18, "1000aa"}};
     for (const auto& c : cases)
