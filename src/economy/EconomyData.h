@@ -1,9 +1,12 @@
 #pragma once
 // The economy's editor-set values: the experience thresholds and level gifts, the two upgrade
-// ladders and the boost bar (data/economy.json), the time controller's settings (data/game.json)
-// and the network clock's addresses and time-outs (data/services.json).
+// ladders and the boost bar (data/economy.json), the time controller's settings (data/game.json),
+// the network clock's addresses and time-outs (data/services.json) and the wheel of fortune's
+// slots and rotation curves (data/wheel.json).
 #include "economy/BonusExperience.h"
+#include "platform/core/Curve.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,11 +53,34 @@ struct TimeControllerSettings {
     float StillRunningBeatSeconds = 10.0f;
 };
 
+// The rewards of the wheel of fortune, as the wheel component numbers them.
+enum class WheelReward : int32_t {
+    None = 0,
+    DiamondsLow = 1,
+    DiamondsMid = 2,
+    DiamondsHigh = 3,
+    MoneyLow = 4,
+    MoneyMid = 5,
+    MoneyHigh = 6,
+    Box4X = 7,
+    TimeWarp = 8,
+};
+
+struct WheelData {
+    static constexpr int Slots = 8;
+    // Slot k, centred k x 45 degrees clockwise from the pointer at the top while the wheel stands
+    // at 0, holds slots[k]; every reward but None holds exactly one slot.
+    std::array<WheelReward, Slots> slots{};
+    // Indexed by the reward's value: its rotation curves (none for None).
+    std::array<std::vector<Curve>, Slots + 1> curves;
+};
+
 struct EconomyData {
     ExperienceData experience;
     UpgradesData upgrades;
     BoostData boost;
     NetworkClockSettings network;
     TimeControllerSettings timeController;
+    WheelData wheel;
 };
 } // namespace mf

@@ -6,9 +6,11 @@
 #include "economy/CheckInternetConnection.h"
 #include "economy/Experience.h"
 #include "economy/OfflineEarning.h"
+#include "economy/SpinSistem.h"
 #include "economy/TimeController.h"
 #include "economy/TimeWarp.h"
 #include "economy/Upgrades.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -22,6 +24,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace mf {
@@ -175,6 +178,150 @@ Template TimeWarpTemplate() {
         }};
 }
 
+// The glow behind a won reward on the wheel's reward panel, turning slowly.
+Template SpinRewardParticle() {
+    return Template{"ParticleSpinReward", [](Scene& s, GameObject* parent) {
+                        GameObject* rays = MakeImage(s, parent, "ParticleSpinReward", "wheel_rays",
+                                                     {620, 620}, {0, 0}, Color::Rgb(255, 230, 120, 120));
+                        rays->GetComponent<Image>()->raycastTarget = false;
+                        AnimationClip turn("Turn", 8.0f, true);
+                        turn.Rotation({{0, 0}, {8.0f, -360}});
+                        rays->AddComponent<Animator>()->AddState("Turn", turn);
+                        return rays;
+                    }};
+}
+
+// A pop from nothing, a little past full size and back, on the child at `path`.
+AnimationClip Pop(const std::string& name, float seconds, const std::string& path) {
+    AnimationClip clip(name, seconds, false);
+    clip.Scale({{0, {0, 0}}, {seconds * 0.7f, {1.1f, 1.1f}}, {seconds, {1, 1}}}, path);
+    return clip;
+}
+
+// The wheel of fortune (see SpinSistem.h for the order of the children the component reads):
+// the wheel with the coin amounts on slots 1, 6 and 3 and the pointer at the top, the video and
+// diamonds buttons, the waiting overlay with the countdown, three ways to close it, and the
+// reward panel over it all.
+Template SpinTemplate(const WheelData& data) {
+    return Template{
+        "Spin", [data](Scene& s, GameObject* parent) {
+            const Vec2 size{960, 1600};
+            GameObject* frame = nullptr;
+            GameObject* root = Sheet(s, parent, "Spin", "Wheel of fortune", size, &frame, 700);
+            // 0: a tap beside the frame closes the wheel as well.
+            Button* backdrop =
+                MakeButton(s, root, "SpinCloseButton1", "", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 0));
+            backdrop->gameObject()->SetSiblingIndex(0);
+
+            // 2: the content.
+            GameObject* content = s.CreateObject("Content", root);
+            content->AddComponent<RectTransform>(Vec2{1080, 1920});
+            GameObject* holder = s.CreateObject("WheelHolder", content);
+            holder->AddComponent<RectTransform>(Vec2{700, 700});
+            holder->localPosition = {0, 190};
+            GameObject* glow =
+                MakeImage(s, holder, "Glow", "wheel_rays", {860, 860}, {0, 0}, Color::Rgb(255, 230, 120, 0));
+            glow->GetComponent<Image>()->color = Color::Rgb(255, 240, 200, 90);
+            glow->GetComponent<Image>()->raycastTarget = false;
+            GameObject* wheel =
+                MakeImage(s, holder, "Wheel", "wheel", {700, 700}, {0, 0}, Color::Rgb(240, 180, 60));
+            // One child per slot, at the amount's place between the slot's icon and the hub.
+            for (int k = 0; k < WheelData::Slots; ++k) {
+                const float a = float(k) * SpinSistem::SlotDegrees * 3.14159265f / 180.0f;
+                GameObject* slot = s.CreateObject(fmt::format("Slot{}", k), wheel);
+                slot->AddComponent<RectTransform>(Vec2{150, 60});
+                slot->localPosition = {158.0f * std::sin(a), 158.0f * std::cos(a)};
+                slot->localRotation = -float(k) * SpinSistem::SlotDegrees;
+                const WheelReward r = data.slots[size_t(k)];
+                if (r == WheelReward::MoneyLow || r == WheelReward::MoneyMid || r == WheelReward::MoneyHigh)
+                    MakeLabel(s, slot, "Amount", "", {150, 60}, {0, 0}, 36)->outline = true;
+            }
+            GameObject* pointer = MakeImage(s, holder, "Pointer", "wheel_pointer", {100, 128}, {0, 360},
+                                            Color::Rgb(220, 50, 40));
+            pointer->GetComponent<Image>()->raycastTarget = false;
+
+            Button* video = MakeButton(s, content, "SpinVideoButton", "button_orange", "", {400, 150},
+                                       {-220, -584}, Color::Rgb(240, 140, 40));
+            MakeImage(s, video->gameObject(), "Icon", "video", {90, 90}, {-130, 0},
+                      Color::Rgb(255, 255, 255));
+            MakeLabel(s, video->gameObject(), "Label", "Spin", {160, 90}, {0, 0}, 52);
+            MakeLabel(s, video->gameObject(), "Count", "", {120, 90}, {125, 0}, 48);
+            Button* diamonds = MakeButton(s, content, "SpinDiamondsButton", "button_blue", "", {400, 150},
+                                          {220, -584}, Color::Rgb(60, 120, 220));
+            MakeImage(s, diamonds->gameObject(), "Icon", "diamond", {90, 90}, {-130, 0},
+                      Color::Rgb(80, 200, 240));
+            MakeLabel(s, diamonds->gameObject(), "Label",
+                      fmt::format("Spin  {}", SpinSistem::DiamondsPerSpin), {260, 90}, {40, 0}, 52);
+            MakeLabel(s, content, "Note", "Three free spins a day", {800, 70}, {0, -220}, 44);
+
+            // 4: the waiting overlay, shown once the day's video spins are used up.
+            GameObject* overlay = MakeImage(s, content, "WaitingOverlay", "bar_back", {720, 160}, {0, -375},
+                                            Color::Rgb(30, 20, 34));
+            MakeLabel(s, overlay, "WaitTitle", "Free spins are back in", {680, 60}, {0, 34}, 42)
+                ->gameObject()
+                ->SetActive(false);
+            Text* countdown = MakeLabel(s, overlay, "Countdown", "", {680, 70}, {0, -34}, 56);
+            countdown->color = Color::Rgb(255, 214, 90);
+            countdown->gameObject()->SetActive(false);
+            auto* overlayAnim = overlay->AddComponent<Animator>();
+            overlayAnim->AddState("SpinSistemTextAnimFirstObject", Pop("First", 0.3f, "WaitTitle"));
+            overlayAnim->AddState("SpinSistemTextAnimSecondObject", Pop("Second", 0.3f, "Countdown"));
+            overlay->SetActive(false);
+
+            // 5: the bottom row.
+            GameObject* bottom = s.CreateObject("Bottom", content);
+            bottom->AddComponent<RectTransform>(Vec2{900, 120});
+            bottom->localPosition = {0, -728};
+            MakeButton(s, bottom, "SpinCloseButton2", "button_grey", "No thanks", {300, 76}, {0, 0},
+                       Color::Rgb(150, 150, 160), 40);
+
+            // 3: the close cross.
+            MakeButton(s, root, "SpinCloseButton", "close_button", HasSprite("close_button") ? "" : "X",
+                       {110, 110}, {size.x / 2 - 50, size.y / 2 - 60}, Color::Rgb(200, 60, 60));
+
+            // 4: the reward panel: a shade, and the body with its button, title and framed reward.
+            GameObject* reward = s.CreateObject("RewardPanel", root);
+            reward->AddComponent<RectTransform>(Vec2{1080, 1920});
+            MakeImage(s, reward, "Shade", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 170));
+            GameObject* body = s.CreateObject("Body", reward);
+            body->AddComponent<RectTransform>(Vec2{800, 900});
+            MakeButton(s, body, "SpinRewardButton", "button_green", "Collect", {420, 140}, {0, -360},
+                       Color::Rgb(70, 180, 80), 60);
+            Text* won = MakeLabel(s, body, "RewardTitle", "You won!", {700, 120}, {0, 360}, 96);
+            won->outline = true;
+            won->color = Color::Rgb(255, 214, 90);
+            GameObject* rewardFrame =
+                MakeImage(s, body, "RewardFrame", "panel_frame", {620, 520}, {0, 20}, Color::Rgb(70, 60, 90));
+            MakeImage(s, rewardFrame, "Back", "", {540, 440}, {0, 0}, Color::Rgb(40, 30, 60, 235));
+            MakeImage(s, rewardFrame, "Ribbon", "panel_header", {520, 110}, {0, -185},
+                      Color::Rgb(120, 90, 160));
+            MakeLabel(s, rewardFrame, "RewardCaption", "", {460, 80}, {0, -180}, 44);
+            GameObject* icons = s.CreateObject("RewardIcons", rewardFrame);
+            icons->AddComponent<RectTransform>(Vec2{540, 440});
+            MakeImage(s, icons, "Clock", "clock", {220, 220}, {0, 40}, Color::Rgb(90, 170, 230));
+            GameObject* coin =
+                MakeImage(s, icons, "Coins", "coin", {200, 200}, {0, 60}, Color::Rgb(240, 190, 40));
+            MakeLabel(s, coin, "Amount", "", {400, 90}, {0, -130}, 64)->outline = true;
+            GameObject* diamond =
+                MakeImage(s, icons, "Diamonds", "diamond", {200, 200}, {0, 60}, Color::Rgb(80, 200, 240));
+            MakeLabel(s, diamond, "Amount", "", {300, 90}, {0, -130}, 64)->outline = true;
+            MakeImage(s, icons, "Boxes", "wheel_box", {288, 240}, {0, 40}, Color::Rgb(110, 130, 60));
+            for (GameObject* icon : icons->children())
+                icon->SetActive(false);
+            auto* rewardAnim = reward->AddComponent<Animator>();
+            rewardAnim->AddState("WheelOfFortune", Pop("WheelOfFortune", 0.35f, "Body"));
+            AnimationClip rotating("Rotating", 1.2f, true);
+            rotating.Scale({{0, {1, 1}}, {0.6f, {1.06f, 1.06f}}, {1.2f, {1, 1}}},
+                           "Body/RewardFrame/RewardIcons");
+            rewardAnim->AddState("Rotating", rotating);
+            reward->SetActive(false);
+
+            auto* spin = root->AddComponent<SpinSistem>();
+            spin->wheelData = data;
+            return root;
+        }};
+}
+
 // Daz Eruv: he jumps in over the panels when double speed starts, and leaves.
 Template DazEruvTemplate(float seconds) {
     return Template{"DazEruv", [seconds](Scene& s, GameObject* parent) {
@@ -204,6 +351,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
     time->MaxOfflineEarningPerSecond = economy.timeController.MaxOfflineEarningPerSecond;
     time->WaitSecondsToUnlockVideo = economy.timeController.WaitSecondsToUnlockVideo;
     time->StillRunningBeatSeconds = economy.timeController.StillRunningBeatSeconds;
+    time->watchedVideoCountSpinSistem = start.watchedVideoCountSpinSistem;
     s.CreateObject("Android_Notification_Center", roots.managers)
         ->AddComponent<Android_Notification_Center>();
 
@@ -240,11 +388,14 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
     boost->CanvasParentMadMike = roots.notices;
     boost->PanelParent = roots.panels;
 
-    // The scene controller opens these two; it is made before this builder runs.
+    s.AddResource("Particle", SpinRewardParticle());
+
+    // The scene controller opens these three; it is made before this builder runs.
     for (GameObject* m : roots.managers->children())
         if (auto* controller = m->GetComponent<SceneController>()) {
             controller->DoubleSpeedTemplate = DoubleSpeedPanelTemplate(economy.boost.fields);
             controller->timeWarp = TimeWarpTemplate();
+            controller->Spin = SpinTemplate(economy.wheel);
         }
 }
 
@@ -266,5 +417,16 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
         {"last_time", nullptr}, {"panel", panel != nullptr}, {"amount", panel ? panel->totalEarning : 0.0f}};
     if (time && !time->LastTime.empty()) offline["last_time"] = time->LastTime;
     j["offline"] = offline;
+    const SpinSistem* spin = SpinSistem::Open.get();
+    nlohmann::json wheel = {{"video_spins_today", time ? time->watchedVideoCountSpinSistem : 0},
+                            {"day_ends", nullptr},
+                            {"video_spin_available", time && time->SpinIsAvailable},
+                            {"panel", spin != nullptr},
+                            {"spinning", spin && spin->Spinning()},
+                            {"reward", nullptr}};
+    if (time && !time->NextDay.empty()) wheel["day_ends"] = time->NextDay;
+    if (spin && spin->Pending() != WheelReward::None)
+        wheel["reward"] = SpinSistem::RewardName(spin->Pending());
+    j["wheel"] = wheel;
 }
 } // namespace mf

@@ -1,8 +1,9 @@
 #pragma once
 // Builds the economy's managers (earnings buffer, offline earnings, notifications, experience,
 // upgrades, double speed) with the earning label and the experience bar, and the level-up,
-// double-speed and time-warp panels; points the network clock at its server; writes the earning,
-// the buffer, the boost, the experience, the upgrades and the offline earnings to the snapshot.
+// double-speed, time-warp and wheel-of-fortune panels; points the network clock at its server;
+// writes the earning, the buffer, the boost, the experience, the upgrades, the offline earnings
+// and the wheel to the snapshot.
 #include "economy/EconomyData.h"
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"

@@ -11,9 +11,13 @@
 #include "platform/core/Scene.h"
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +35,7 @@ constexpr double BeatSlackSeconds = 1.0;
 
 constexpr double WeekSeconds = 604800.0;
 constexpr double FirstOfflineNotificationSeconds = 15.0;
+constexpr double DaySeconds = 86400.0;
 } // namespace
 
 void TimeController::Awake() {
@@ -42,9 +47,11 @@ void TimeController::Awake() {
 void TimeController::Start() {
     LastTime = Services::save ? Services::save->LoadString(Statics::LastTime).ValueOr(LastTime) : LastTime;
     VideoIsAvailable = true;
+    LoadSpin();
     // With the coins in the same save moment, so an offer collected and its coins land together.
     PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
     StartRoutine(StillRunningBeat());
+    StartRoutine(CheckTimeForSpin());
 }
 
 void TimeController::OnDisable() {
@@ -52,6 +59,7 @@ void TimeController::OnDisable() {
     if (!stillRunningBase_) SetStillRunning(WholeSecondUp(scene().clock().UtcNow()));
     SaveStillRunning(0);
     SaveOffer();
+    SaveSpin();
 }
 
 void TimeController::Load() {
@@ -108,6 +116,153 @@ void TimeController::Save() {
     // While away the moment stands still; while playing it goes ahead of the next beat.
     SaveStillRunning(away_ ? 0.0 : double(StillRunningBeatSeconds) + BeatSlackSeconds);
     SaveOffer();
+    SaveSpin();
+}
+
+void TimeController::LoadSpin() {
+    SaveReader read("the wheel's video spins");
+    watchedVideoCountSpinSistem = read.Int(Statics::TimeControlerWatchedVideoCountSpinSistem,
+                                           watchedVideoCountSpinSistem, 0, 3, SaveReader::OutOfRange::Clamp);
+    NextDay = read.String(Statics::TimeControlerNextDay, NextDay);
+}
+
+void TimeController::SaveSpin() {
+    if (!SceneController::SavingIsOn() || !Services::save) return;
+    Services::save->SaveString(Statics::TimeControlerNextDay, NextDay);
+    Services::save->SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, watchedVideoCountSpinSistem);
+}
+
+Routine TimeController::WheelNow(NetworkTimeResult& out, bool& fromNetwork) {
+    fromNetwork = false;
+    bool connected = false;
+    co_await CheckInternetConnection::CheckConnection(connected);
+    if (!connected) {
+        LogInfo("Nema Internetaa!");
+        out = NetworkTimeResult{};
+        out.time = scene().clock().UtcNow();
+        out.text = NetworkTime::DeviceText(out.time);
+        co_return;
+    }
+    co_await NetworkTime::Fetch(out, scene().clock().UtcNow());
+    fromNetwork = out.fromNetwork;
+}
+
+DateTime TimeController::WheelMoment(const NetworkTimeResult& now, bool fromNetwork) const {
+    // The server's moment moved on by the real seconds since it answered; without it the device's.
+    return fromNetwork ? now.time.AddSeconds(scene().time.realtime - now.answeredAt)
+                       : scene().clock().UtcNow();
+}
+
+Routine TimeController::CheckTimeForSpin() {
+    // The return check at start asks the network first; the moment it found serves the wheel
+    // too, so a start sends one time request, not two racing for the same answer.
+    co_await NextFrame();
+    co_await WaitUntil([this] { return returnChecked_; });
+    NetworkTimeResult now;
+    bool fromNetwork = false;
+    if (const std::optional<DateTime> known = NetworkNow()) {
+        now.time = *known;
+        now.text = NetworkTime::DeviceText(*known);
+        now.answeredAt = scene().time.realtime;
+        fromNetwork = true;
+    } else {
+        co_await WheelNow(now, fromNetwork);
+    }
+    if (fromNetwork) LogInfo("Net Time is: {}", now.text);
+    if (!NetworkTime::Parse(now.text)) {
+        // Not a time we can read: the video spins wait for the next start.
+        LogWarning("The time '{}' cannot be read; no video spins this run", now.text.substr(0, 64));
+        co_return;
+    }
+    // The day is judged by the network's moment, not the device's: a device clock wound forward
+    // must not bring the spins back early.
+    const DateTime t = WheelMoment(now, fromNetwork);
+    if (NextDay.empty()) {
+        SpinIsAvailable = true;
+        co_return;
+    }
+    LogInfo("{} {}", NetworkTime::DeviceText(t), NextDay);
+    const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
+    if (!next || t > *next) {
+        // The day is over (or its end cannot be read): three video spins again.
+        if (!next)
+            LogWarning("The wheel's day end '{}' cannot be read; a new day starts", NextDay.substr(0, 64));
+        NextDay.clear();
+        watchedVideoCountSpinSistem = 0;
+        SpinIsAvailable = true;
+        timeStarted = false;
+    } else if (watchedVideoCountSpinSistem > 2) {
+        StartCountdown(next->SecondsSince(t));
+        SpinIsAvailable = false;
+    } else {
+        SpinIsAvailable = true;
+    }
+}
+
+void TimeController::VideoIsViewed() {
+    if (timeStarted) return;
+    StartRoutine(StartTimeSpinSistem());
+    timeStarted = true;
+}
+
+Routine TimeController::StartTimeSpinSistem() {
+    NetworkTimeResult now;
+    bool fromNetwork = false;
+    co_await WheelNow(now, fromNetwork);
+    co_await NextFrame();
+    const DateTime t = WheelMoment(now, fromNetwork);
+    LogInfo("{}", NetworkTime::DeviceText(t.AddSeconds(DaySeconds)));
+    if (NextDay.empty()) {
+        LogInfo("Uzimam vreme!");
+        NextDay = NetworkTime::DeviceText(t.Date().AddSeconds(DaySeconds));
+        LogInfo("{}", NextDay);
+    }
+    const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
+    if (next && !(t > *next)) {
+        LogInfo("Treba jos da ceka");
+        const double left = next->SecondsSince(t);
+        StartCountdown(left);
+        LogInfo("Kreiram notifikaciju za Wheel of fortune ANDORID");
+        // The device's clock plus what is left of the day: it fires when the spins come back.
+        Android_Notification_Center::Instance->ShowAndroid_Notification(
+            "Wheel Of Fortune", "Wheel of fortune is available now!",
+            scene().clock().UtcNow().AddSeconds(left), Statics::SpinNotification, 2);
+        LogInfo("Kreirao notifikaciju za Wheel of fortune");
+    } else {
+        NextDay.clear();
+        LogInfo("Gotovoooo");
+    }
+}
+
+void TimeController::SetTextFieldForSpin(Text* text) {
+    textField = text;
+    // A countdown that has run shows at once, so a panel opened after it ended still reads 0:0:0.
+    if (text && !countdownText_.empty()) text->text = countdownText_;
+}
+
+std::string TimeController::CountdownFor(double seconds) {
+    const int64_t s = std::max<int64_t>(0, int64_t(std::ceil(seconds)));
+    return fmt::format("{}:{}:{}", s / 3600, s % 3600 / 60, s % 60);
+}
+
+void TimeController::StartCountdown(double seconds) {
+    StartRoutine(ShowTime(seconds));
+}
+
+Routine TimeController::ShowTime(double seconds) {
+    // One countdown at a time: a newer one takes over from this.
+    const int mine = ++countdown_;
+    _time = std::ceil(std::max(0.0, seconds));
+    while (_time > 0 && mine == countdown_) {
+        countdownText_ = CountdownFor(_time);
+        if (Text* t = textField.get()) t->text = countdownText_;
+        _time -= 1;
+        co_await Wait(1.0f);
+    }
+    if (mine != countdown_) co_return;
+    // It ends on 0:0:0 and stops; the spins come back at the next start after NextDay.
+    countdownText_ = CountdownFor(0);
+    if (Text* t = textField.get()) t->text = countdownText_;
 }
 
 Routine TimeController::StillRunningBeat() {
@@ -184,6 +339,11 @@ Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
 }
 
 Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
+    // However this check ends, the wheel's start check may read the network's moment it found.
+    struct Done {
+        bool& flag;
+        ~Done() { flag = true; }
+    } done{returnChecked_};
     const int pausesAtReturn = pauses_;
     const double backAt = scene().time.realtime;
     // Away, the moment stood still: it is where this absence began.

@@ -12,6 +12,7 @@
 // the seconds it was played). A return moves it on to the network's "now", paid or not, and an
 // offer that was made but not collected is kept with it, so it is made again, not measured again.
 #include "economy/EconomyData.h"
+#include "economy/NetworkTime.h"
 #include "platform/DateTime.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
@@ -25,6 +26,7 @@
 namespace mf {
 class GameObject;
 class OfflineEarning;
+class Text;
 
 class TimeController : public Component {
   public:
@@ -42,6 +44,36 @@ class TimeController : public Component {
     bool VideoIsAvailable = false;
     // How often (real seconds of play) the still-running moment is written down.
     float StillRunningBeatSeconds = 10.0f;
+
+    // ---- the wheel's video spins: three a day, the day ending at the next UTC midnight after the
+    // first of them. The day is read from the network clock, so winding the device clock forward
+    // gains nothing; the device's UTC time stands in only when the network cannot be had. ----
+    // A video spin may be offered. False until the start check has run.
+    bool SpinIsAvailable = false;
+    // Video spins taken since the day began (0 to 3). Saved.
+    int32_t watchedVideoCountSpinSistem = 0;
+    // Seconds left on the countdown to NextDay.
+    double _time = 0;
+    // The moment the video spins come back, as time text; empty while no day runs. Saved.
+    std::string NextDay;
+    // Where the countdown is written: the open wheel's waiting overlay.
+    Ref<Text> textField;
+    // The day was started in this run of the game. Not saved.
+    bool timeStarted = false;
+
+    // Start: the day is over (the spins come back), still running (locked after three) or none.
+    Routine CheckTimeForSpin();
+    void CheckSpinAvailability() { SpinIsAvailable = watchedVideoCountSpinSistem < 3; }
+    // A video spin was taken: the first of this run starts the day.
+    void VideoIsViewed();
+    Routine StartTimeSpinSistem();
+    void GetCurrentTime() { StartRoutine(StartTimeSpinSistem()); }
+    void SetTextFieldForSpin(Text* text);
+    Routine ShowTime(double seconds);
+    // The countdown as last written ("5:7:9"), empty before one has run.
+    const std::string& CountdownText() const { return countdownText_; }
+    // Hours, minutes and seconds as plain numbers: 18549 s gives "5:9:9".
+    static std::string CountdownFor(double seconds);
 
     // Leaving routines: when the application pauses, and at the quit (which waits for it: it
     // ends by setting the scene controller's appQuitting).
@@ -83,6 +115,12 @@ class TimeController : public Component {
     bool ShowOffer(float amount);
     Routine StillRunningBeat();
     Routine LeavingForTheQuit(DateTime leftAt);
+    void LoadSpin();
+    void SaveSpin();
+    // The network's "now" (the device's UTC time when it cannot be had), with the text it came as.
+    Routine WheelNow(NetworkTimeResult& out, bool& fromNetwork);
+    DateTime WheelMoment(const NetworkTimeResult& now, bool fromNetwork) const;
+    void StartCountdown(double seconds);
 
     std::optional<DateTime> stillRunningBase_;
     double stillRunningRealtime_ = 0;
@@ -91,7 +129,10 @@ class TimeController : public Component {
     double networkRealtime_ = 0;
     float offer_ = 0.0f;
     Ref<OfflineEarning> panel_;
-    bool away_ = false; // between a pause and the next return
-    int pauses_ = 0;    // a return that saw a pause meanwhile leaves the measuring to the next
+    std::string countdownText_;
+    int countdown_ = 0;          // the countdown now running: an older one stops at its next second
+    bool returnChecked_ = false; // the return check of this start has read the network (or failed to)
+    bool away_ = false;          // between a pause and the next return
+    int pauses_ = 0;             // a return that saw a pause meanwhile leaves the measuring to the next
 };
 } // namespace mf

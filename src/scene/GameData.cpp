@@ -1,5 +1,8 @@
 #include "scene/GameData.h"
 
+#include "economy/SpinSistem.h"
+#include "platform/core/Time.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -794,6 +797,73 @@ bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) 
     error = r.Error();
     return ok;
 }
+// The wheel of fortune: which slot holds which reward, and each reward's rotation curves. Every
+// curve must stop the wheel inside its reward's slot at the engine's fixed step, so a curve and
+// the wheel's picture can never disagree unnoticed.
+bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
+    std::optional<json> doc = ReadJsonFile(file, error);
+    if (!doc) return false;
+    FieldReader r(file);
+    const json& d = *doc;
+    const json* o = nullptr;
+    const json* list = nullptr;
+    const std::string spin = "SpinSistem";
+    bool ok = r.OnlyKeys(d, "", {"SpinSistem"}) && r.Object(d, "", spin, o) &&
+              r.OnlyKeys(*o, spin, {"slots", "curves"}) && r.Array(*o, spin, "slots", list);
+    const std::string slotsPath = spin + ".slots";
+    if (ok && list->size() != size_t(WheelData::Slots))
+        ok = r.Fail(slotsPath, fmt::format("expected {} slots", WheelData::Slots));
+    std::array<bool, WheelData::Slots + 1> seen{};
+    for (size_t k = 0; ok && k < list->size(); ++k) {
+        const json& v = (*list)[k];
+        const std::optional<WheelReward> reward =
+            v.is_string() ? SpinSistem::ParseReward(v.get<std::string>()) : std::nullopt;
+        if (!reward || *reward == WheelReward::None)
+            ok =
+                r.Fail(FieldReader::Index(slotsPath, k), "expected a reward name (DiamondsLow ... TimeWarp)");
+        else if (seen[size_t(*reward)])
+            ok = r.Fail(FieldReader::Index(slotsPath, k), "a reward on two slots");
+        else {
+            seen[size_t(*reward)] = true;
+            out.slots[k] = *reward;
+        }
+    }
+    ok = ok && r.Object(*o, spin, "curves", list);
+    const std::string curvesPath = spin + ".curves";
+    const float step = GameTime{}.fixedDeltaTime;
+    for (int v = 1; ok && v <= WheelData::Slots; ++v) {
+        const auto reward = WheelReward(v);
+        const char* name = SpinSistem::RewardName(reward);
+        const json* curves = nullptr;
+        ok = r.Array(*list, curvesPath, name, curves);
+        const std::string path = FieldReader::Join(curvesPath, name);
+        if (ok && curves->empty()) ok = r.Fail(path, "expected at least one curve");
+        int slot = 0;
+        while (ok && out.slots[size_t(slot)] != reward)
+            ++slot;
+        for (size_t i = 0; ok && i < curves->size(); ++i) {
+            const json holder = {{"curve", (*curves)[i]}};
+            Curve c;
+            ok = ReadCurve(r, holder, FieldReader::Index(path, i), "curve", c, -double(FLT_MAX), false);
+            if (!ok) break;
+            const int landed = SpinSistem::SlotUnderPointer(SpinSistem::TotalTurn(c, step));
+            if (landed != slot)
+                ok = r.Fail(
+                    FieldReader::Index(path, i),
+                    fmt::format("stops the wheel on slot {}, not on the reward's slot {}", landed, slot));
+            out.curves[size_t(v)].push_back(std::move(c));
+        }
+    }
+    if (ok)
+        for (auto it = list->begin(); it != list->end(); ++it)
+            if (!SpinSistem::ParseReward(it.key()) || it.key() == "None") {
+                ok = r.Fail(FieldReader::Join(curvesPath, it.key()), "unknown field");
+                break;
+            }
+    error = r.Error();
+    return ok;
+}
+
 bool ReadServices(const std::string& file, GameData& out, std::string& error) {
     std::optional<json> doc = ReadJsonFile(file, error);
     if (!doc) return false;
@@ -836,6 +906,7 @@ GameDataResult LoadGameData(const std::string& dataDir) {
     if (!ReadWaves(dir + "waves.json", data.zombies, data.waves, result.error)) return result;
     if (!ReadHelicopter(dir + "helicopter.json", data.helicopter, result.error)) return result;
     if (!ReadEconomy(dir + "economy.json", data.economy, result.error)) return result;
+    if (!ReadWheel(dir + "wheel.json", data.economy.wheel, result.error)) return result;
     if (!ReadServices(dir + "services.json", data, result.error)) return result;
     result.data = std::move(data);
     return result;

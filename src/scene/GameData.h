@@ -3,10 +3,11 @@
 // data/game.json (start values, switches, timings and the board layout), data/combat.json (the
 // house and the shooters), data/zombies.json (the zombie templates and the spawner's curves),
 // data/waves.json (the waves and their timer), data/helicopter.json (the rescue helicopter),
-// data/economy.json (experience and level gifts, the upgrade ladders, the boost bar) and
-// data/services.json (the network clock's server, probe and time-outs, the ad service's keys).
-// Every field is checked when it is read, so a bad edit of a data file stops the game at start
-// with a message that names the file and the field, instead of a half-built scene.
+// data/economy.json (experience and level gifts, the upgrade ladders, the boost bar),
+// data/wheel.json (the wheel of fortune's slots and rotation curves) and data/services.json (the network
+// clock's server, probe and time-outs, the ad service's keys). Every field is checked when it is read, so a
+// bad edit of a data file stops the game at start with a message that names the file and the field, instead
+// of a half-built scene.
 #include "board/BoardData.h"
 #include "defence/DefenceData.h"
 #include "defence/WaveData.h"
@@ -45,7 +46,7 @@ struct GameDataResult {
 
 // Reads dataDir/units.json, dataDir/game.json, dataDir/combat.json (with the window places of
 // dataDir/art/houses.json), dataDir/zombies.json, dataDir/waves.json (whose zombies must be
-// templates of zombies.json), dataDir/helicopter.json, dataDir/economy.json and dataDir/services.json. Never
-// throws; the first problem found is reported and nothing is returned.
+// templates of zombies.json), dataDir/helicopter.json, dataDir/economy.json, dataDir/wheel.json and
+// dataDir/services.json. Never throws; the first problem found is reported and nothing is returned.
 GameDataResult LoadGameData(const std::string& dataDir);
 } // namespace mf

@@ -24,6 +24,7 @@ class AdBreaks : public test::NetworkGameFixture {
         const std::string o = opener;
         const char* close = o == "TimeWarpButton"      ? "TimeWarpCloseButton"
                             : o == "DoubleSpeedButton" ? "BoostCloseButton"
+                            : o == "SpinButton"        ? "SpinCloseButton"
                                                        : "CloseButton";
         Press(s, opener, 0.1);
         Press(s, close, 0.1);

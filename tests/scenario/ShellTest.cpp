@@ -338,7 +338,7 @@ TEST_F(ShellTest, APanelOpensHoldsTheBoardAndClosesWithItsButton) {
     Play(*s, "at 0.6 button SpinButton\n", 0.8);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Spin"}));
     EXPECT_TRUE(DragDrop::PanelExsist);
-    Play(*s, "at 0.9 button CloseButton\n", 0.3);
+    Play(*s, "at 0.9 button SpinCloseButton\n", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
     EXPECT_FALSE(DragDrop::PanelExsist);
 }

@@ -33,6 +33,7 @@ class DataFolder {
         waves_ = ReadJson(fs::path(MF_DATA_DIR) / "waves.json");
         helicopter_ = ReadJson(fs::path(MF_DATA_DIR) / "helicopter.json");
         economy_ = ReadJson(fs::path(MF_DATA_DIR) / "economy.json");
+        wheel_ = ReadJson(fs::path(MF_DATA_DIR) / "wheel.json");
         // The house's file and the window places of the art it reads, as they are.
         fs::create_directories(dir_ / "art");
         fs::copy_file(fs::path(MF_DATA_DIR) / "combat.json", dir_ / "combat.json");
@@ -47,6 +48,7 @@ class DataFolder {
     json& waves() { return waves_; }
     json& helicopter() { return helicopter_; }
     json& economy() { return economy_; }
+    json& wheel() { return wheel_; }
     json& services() { return services_; }
     std::string dir() const { return dir_.string(); }
     std::string file(const char* name) const { return (dir_ / name).string(); }
@@ -58,6 +60,7 @@ class DataFolder {
         std::ofstream(dir_ / "waves.json") << waves_.dump(2);
         std::ofstream(dir_ / "helicopter.json") << helicopter_.dump(2);
         std::ofstream(dir_ / "economy.json") << economy_.dump(2);
+        std::ofstream(dir_ / "wheel.json") << wheel_.dump(2);
         std::ofstream(dir_ / "services.json") << services_.dump(2);
     }
     void WriteRaw(const char* name, const std::string& text) const { std::ofstream(dir_ / name) << text; }
@@ -70,6 +73,7 @@ class DataFolder {
     json waves_;
     json helicopter_;
     json economy_;
+    json wheel_;
     json services_;
 };
 } // namespace
@@ -472,6 +476,45 @@ TEST(GameData, TheEconomyFileIsCheckedLikeTheOthers) {
         const mf::GameDataResult result = mf::LoadGameData(folder.dir());
         EXPECT_FALSE(result) << c.what;
         EXPECT_EQ(result.error.rfind(folder.file("economy.json") + ": ", 0), 0u)
+            << c.what << ": " << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    }
+}
+
+TEST(GameData, TheWheelsSlotsAndCurvesAreCheckedAgainstEachOther) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"seven slots", [](json& w) { w["SpinSistem"]["slots"].erase(7); },
+         "SpinSistem.slots: expected 8 slots"},
+        {"a reward on two slots", [](json& w) { w["SpinSistem"]["slots"][1] = "DiamondsLow"; },
+         "SpinSistem.slots[1]: a reward on two slots"},
+        {"an unknown reward", [](json& w) { w["SpinSistem"]["slots"][0] = "Car"; },
+         "SpinSistem.slots[0]: expected a reward name"},
+        {"a reward without curves", [](json& w) { w["SpinSistem"]["curves"]["Box4X"] = json::array(); },
+         "SpinSistem.curves.Box4X: expected at least one curve"},
+        {"two slots swapped on the wheel but not in the curves",
+         [](json& w) { std::swap(w["SpinSistem"]["slots"][0], w["SpinSistem"]["slots"][1]); },
+         "SpinSistem.curves.DiamondsLow[0]: stops the wheel on slot 0, not on the reward's slot 1"},
+        {"a curve turned a slot further",
+         [](json& w) {
+             for (json& key : w["SpinSistem"]["curves"]["TimeWarp"][2])
+                 key[1] = key[1].get<double>() * 1.02;
+         },
+         "SpinSistem.curves.TimeWarp[2]: stops the wheel on slot"},
+        {"a misspelt reward's curves", [](json& w) { w["SpinSistem"]["curves"]["Box4x"] = json::array(); },
+         "SpinSistem.curves.Box4x: unknown field"},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        c.breakIt(folder.wheel());
+        folder.Write();
+        const mf::GameDataResult result = mf::LoadGameData(folder.dir());
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_EQ(result.error.rfind(folder.file("wheel.json") + ": ", 0), 0u)
             << c.what << ": " << result.error;
         EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
     }

@@ -51,7 +51,7 @@ def main():
             write("weapons", "weapon_%02d" % lv, weapons.weapon_svg(lv))
         for t in range(7):
             write("weapons/projectiles", "projectile_%02d" % (t + 1), weapons.projectile_svg(t))
-    for mod in ("zombies", "birds", "street", "houses", "board", "icons", "vehicles", "tutorial", "ui", "messages",
+    for mod in ("zombies", "birds", "street", "houses", "board", "icons", "vehicles", "tutorial", "ui", "wheel", "messages",
                 "waves"):
         if not want(mod):
             continue

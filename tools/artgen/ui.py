@@ -1,4 +1,4 @@
-"""Panels, buttons, bars, the wheel of fortune and small effect sprites."""
+"""Panels, buttons, bars and small effect sprites."""
 import math
 import random
 from svgkit import *
@@ -82,56 +82,6 @@ def health_fill():
     return d.svg()
 
 
-# Slot k is centred at k * 45 degrees clockwise from the top; the wheel's pointer
-# sits at the top. The rewards' slots follow the wheel component's order.
-WHEEL_SLOTS = ["diamond3", "coinL", "diamond5", "coinH", "diamond7", "box", "coinM", "clock"]
-
-
-def wheel():
-    d = Doc(720, 720)
-    c, R = 360, 318
-    d.add(circle(c, c + 8, R + 26, fill="#1a0a2a", stroke=None, sw=0, op=0.35))
-    d.add(circle(c, c, R + 26, fill=d.lin([(0, "#ffe27a"), (1, "#c07a0e")]), sw=8))
-    cols = ["#8a4ae0", "#ff9a2e", "#3f8cf0", "#f0433a", "#4cc95c", "#ff6ab0", "#ffd23a", "#2ab8c8"]
-    for k in range(8):
-        a0 = math.radians(-90 + k * 45 - 22.5)
-        a1 = math.radians(-90 + k * 45 + 22.5)
-        p = "M%g,%g L%g,%g A%g,%g 0 0 1 %g,%g Z" % (c, c, c + R * math.cos(a0), c + R * math.sin(a0), R, R, c + R * math.cos(a1), c + R * math.sin(a1))
-        d.add(path(p, fill=d.rad([(0, shade(cols[k], 0.3)), (1, cols[k])], 0.5, 0.5, 0.5), sw=5))
-    # slot icons near the rim (the amount labels go between them and the hub)
-    for k, kind in enumerate(WHEEL_SLOTS):
-        a = math.radians(-90 + k * 45)
-        x, y = c + 240 * math.cos(a), c + 240 * math.sin(a)
-        rot = k * 45
-        if kind.startswith("diamond"):
-            g = icons.diamond(d, 0, 0, 36)
-            n = kind[-1]
-            g += text(0, 72, "x" + n, 40, sw=7)
-        elif kind.startswith("coin"):
-            g = icons.coin(d, 0, 0, 34)
-        elif kind == "box":
-            g = group([rect(-34, -22, 68, 50, 8, fill="#6a7a3a", sw=5), rect(-38, -34, 76, 16, 5, fill="#8a9a5a", sw=5),
-                       poly(star_pts(0, 2, 12, 5), fill="#ffd23a", sw=2.5)]) + text(0, 72, "x4", 40, sw=7)
-        else:
-            g = group([circle(0, 0, 32, fill="#ffffff", sw=6), path("M0,-18 V0 L14,10", stroke=OUT, sw=6),
-                       path("M-30,-30 l-10,-6 M30,-30 l10,-6", stroke=OUT, sw=6)])
-        d.add(group([g], "translate(%g,%g) rotate(%g)" % (x, y, rot)))
-    for k in range(16):                                                           # rim bulbs
-        a = math.radians(k * 22.5 - 90 + 11.25)
-        d.add(circle(c + (R + 13) * math.cos(a), c + (R + 13) * math.sin(a), 7, fill="#fff6c0", sw=3))
-    d.add(circle(c, c, 60, fill=d.lin([(0, "#ffe27a"), (1, "#c07a0e")]), sw=7))
-    d.add(poly(star_pts(c, c, 34, 15), fill="#fff6c0", sw=4))
-    return d.svg()
-
-
-def wheel_pointer():
-    d = Doc(110, 140)
-    d.add(path("M14,30 Q14,8 55,8 Q96,8 96,30 L55,130 Z", fill=d.lin([(0, "#ff8a7a"), (1, "#c0281e")], 0, 0, 1, 0), sw=7))
-    d.add(circle(55, 34, 16, fill="#ffd23a", sw=5))
-    d.add(path("M30,20 Q50,12 74,16", stroke="#ffffff", sw=5, op=0.5))
-    return d.svg()
-
-
 def press_again():
     d = Doc(780, 150)
     d.add(rect(10, 14, 760, 126, 63, fill="#1a0a2a", stroke=None, sw=0, op=0.35))
@@ -176,8 +126,6 @@ def generate(write, write_json):
     write("ui", "bar_fill", bar_fill())
     write("ui", "health_back", health_back())
     write("ui", "health_fill", health_fill())
-    write("ui/wheel", "wheel", wheel())
-    write("ui/wheel", "wheel_pointer", wheel_pointer(), pivot=(0.5, 34 / 140))
     write("ui", "press_again", press_again())
     write("effects", "particle_dot", particle_dot())
     write("effects", "particle_spark", particle_spark())

@@ -213,7 +213,8 @@ struct Renderer::Impl {
         SDL_RenderFillRectF(renderer, &r);
     }
 
-    void DrawImage(const Image& img, const Rect& r) {
+    // rotationDeg: the object's own turn (anticlockwise), about the rectangle's centre.
+    void DrawImage(const Image& img, const Rect& r, float rotationDeg = 0) {
         const Color c = img.color;
         if (c.a <= 0.001f || img.fillAmount <= 0) return;
         const float fill = Clamp01(img.fillAmount);
@@ -257,7 +258,10 @@ struct Renderer::Impl {
         SDL_Texture* tex = pages[size_t(s->page)];
         SetColor(tex, c);
         SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-        SDL_RenderCopyF(renderer, tex, &src, &d);
+        if (rotationDeg != 0.0f)
+            SDL_RenderCopyExF(renderer, tex, &src, &d, -double(rotationDeg), nullptr, SDL_FLIP_NONE);
+        else
+            SDL_RenderCopyF(renderer, tex, &src, &d);
     }
 
     void DrawRadial(const SpriteInfo* s, const Rect& dst, float fill, Color c) {
@@ -297,7 +301,7 @@ struct Renderer::Impl {
         SDL_RenderGeometry(renderer, tex, verts.data(), int(verts.size()), nullptr, 0);
     }
 
-    void DrawText(const Text& t, const Rect* rect, Vec2 center, float pxScale) {
+    void DrawText(const Text& t, const Rect* rect, Vec2 center, float pxScale, float rotationDeg = 0) {
         if (t.text.empty() || t.color.a <= 0.001f) return;
         const int px = std::max(4, int(std::lround(float(t.fontSize) * pxScale)));
         const int wrap = (t.wrap && rect) ? int(rect->w) : 0;
@@ -323,7 +327,14 @@ struct Renderer::Impl {
             y = center.y - float(c->h) / 2;
         }
         SDL_FRect d{x, y, float(c->w), float(c->h)};
-        SDL_RenderCopyF(renderer, c->tex, nullptr, &d);
+        if (rotationDeg != 0.0f) {
+            // About the rectangle's centre (or the given centre), as the object turns.
+            const SDL_FPoint pivot = rect ? SDL_FPoint{rect->x + rect->w / 2 - x, rect->y + rect->h / 2 - y}
+                                          : SDL_FPoint{center.x - x, center.y - y};
+            SDL_RenderCopyExF(renderer, c->tex, nullptr, &d, -double(rotationDeg), &pivot, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyF(renderer, c->tex, nullptr, &d);
+        }
     }
 
     void PushClip(const Rect& r) {
@@ -447,7 +458,7 @@ void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o, Vec2 shi
                 Rect r = rt->ScreenRect();
                 r.x += shift.x;
                 r.y += shift.y;
-                m.DrawImage(*img, r);
+                m.DrawImage(*img, r, o->rotation());
                 ++stats.images;
             }
         } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
@@ -455,7 +466,7 @@ void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o, Vec2 shi
                 Rect r = rt->ScreenRect();
                 r.x += shift.x;
                 r.y += shift.y;
-                m.DrawText(*t, &r, {}, pxScale);
+                m.DrawText(*t, &r, {}, pxScale, o->rotation());
             } else {
                 m.DrawText(*t, nullptr, WorldToScreen(o->position()) + shift, pxScale);
             }

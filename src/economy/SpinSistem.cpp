@@ -1,0 +1,493 @@
+#include "economy/SpinSistem.h"
+
+#include "board/UnitController.h"
+#include "board/UnitSpawner.h"
+#include "economy/BufferPrice.h"
+#include "economy/TimeController.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Curve.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+#include "shop/AdMediationScript.h"
+#include "shop/RewardVideoSystem.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
+#include "state/PauseGame.h"
+#include "state/SaveBeat.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <utility>
+
+namespace mf {
+namespace {
+constexpr const char* kNames[] = {"None",     "DiamondsLow", "DiamondsMid", "DiamondsHigh", "MoneyLow",
+                                  "MoneyMid", "MoneyHigh",   "Box4X",       "TimeWarp"};
+
+GameObject* Deep(const GameObject* o, const std::string& name) {
+    if (!o) return nullptr;
+    for (GameObject* c : o->children()) {
+        if (c->name == name) return c;
+        if (GameObject* d = Deep(c, name)) return d;
+    }
+    return nullptr;
+}
+
+Button* ButtonIn(const GameObject* o) {
+    return o ? o->GetComponent<Button>() : nullptr;
+}
+
+Text* TextIn(const GameObject* o) {
+    return o ? o->GetComponent<Text>() : nullptr;
+}
+
+// The text of a slot of the wheel: the label inside the slot's child.
+Text* SlotLabel(const GameObject* wheel, size_t slot) {
+    const GameObject* s = wheel ? wheel->child(slot) : nullptr;
+    if (!s) return nullptr;
+    if (Text* t = TextIn(s)) return t;
+    return TextIn(s->child(0));
+}
+
+float FirstClipLength(const GameObject* o, size_t index) {
+    const Animator* a = o ? o->GetComponent<Animator>() : nullptr;
+    if (!a) return 0.0f;
+    const std::vector<float> lengths = a->GetClipLengths();
+    return index < lengths.size() ? lengths[index] : 0.0f;
+}
+
+void PlayState(GameObject* o, const std::string& state) {
+    if (Animator* a = o ? o->GetComponent<Animator>() : nullptr) a->Play(state);
+}
+} // namespace
+
+// ---- the pure pieces ----
+
+double SpinSistem::GetPrice() {
+    return std::pow(2.05, double(UnitController::ReachLevel));
+}
+
+std::string SpinSistem::ToKMB(double num) {
+    struct Band {
+        double above;
+        double divisor;
+        const char* suffix;
+    };
+    static constexpr Band bands[] = {{1e18, 1e18, "ab"},          {999999999999999.0, 1e15, "aa"},
+                                     {999999999999.0, 1e12, "T"}, {999999999.0, 1e9, "B"},
+                                     {999999.0, 1e6, "M"},        {999.0, 1e3, "K"}};
+    for (const Band& b : bands) {
+        if (!(num > b.above)) continue;
+        // One decimal at most, rounded half away from zero; a whole number shows without a point.
+        const double tenths = std::round(num / b.divisor * 10.0);
+        if (std::fmod(tenths, 10.0) == 0.0) return fmt::format("{:.0f}{}", tenths / 10.0, b.suffix);
+        return fmt::format("{:.1f}{}", tenths / 10.0, b.suffix);
+    }
+    if (!std::isfinite(num)) return "0";
+    return fmt::format("{}", int64_t(num));
+}
+
+const char* SpinSistem::RewardName(Rewards r) {
+    const auto i = size_t(r);
+    return i < std::size(kNames) ? kNames[i] : "None";
+}
+
+std::optional<SpinSistem::Rewards> SpinSistem::ParseReward(std::string_view name) {
+    for (size_t i = 0; i < std::size(kNames); ++i)
+        if (name == kNames[i]) return Rewards(int32_t(i));
+    return std::nullopt;
+}
+
+SpinSistem::Rewards SpinSistem::DrawReward(Random& random, bool log) {
+    const int a = random.Range(0, 100);
+    if (log) LogInfo("{}", a);
+    const int b = random.Range(0, 100);
+    if (log) LogInfo("{}", b);
+    const char* line = nullptr;
+    Rewards r;
+    if (a <= 40) {
+        r = b <= 50 ? Rewards::DiamondsLow : b <= 80 ? Rewards::DiamondsMid : Rewards::DiamondsHigh;
+        line = b <= 50 ? "Dijamanti  1" : b <= 80 ? "Dijamanit 2 " : "Dijamanti 3";
+    } else if (a <= 80) {
+        r = b <= 50 ? Rewards::MoneyLow : b <= 80 ? Rewards::MoneyMid : Rewards::MoneyHigh;
+        line = b <= 50 ? "Pare 1" : b <= 80 ? "Pare 2" : "Pare 3";
+    } else {
+        r = b <= 60 ? Rewards::Box4X : Rewards::TimeWarp;
+        line = b <= 60 ? "Koferiiii " : "4 sataaaaaa";
+    }
+    if (log) LogInfo("{}", line);
+    return r;
+}
+
+double SpinSistem::TotalTurn(const Curve& curve, float step) {
+    // Counted in whole steps, so float sums of the step never decide whether the last one is in.
+    double total = 0;
+    const int steps = int(std::floor(double(TurnTime) / double(step) + 1e-6));
+    for (int k = 0; k <= steps; ++k)
+        total += double(curve.Evaluate(float(k) * step));
+    return total;
+}
+
+int SpinSistem::SlotUnderPointer(double rotation) {
+    // Slot k sits k x 45 degrees clockwise from the top; turning the wheel by r (anticlockwise
+    // positive) brings the slot at r degrees under the pointer.
+    const double slots = std::round(rotation / double(SlotDegrees));
+    const int k = int(std::fmod(slots, double(WheelData::Slots)));
+    return (k + WheelData::Slots) % WheelData::Slots;
+}
+
+// ---- the panel ----
+
+void SpinSistem::Start() {
+    Open = this;
+    Initialize();
+    FindPriceForGifts();
+    StartRoutine(CheckSpinStatus(overlay_));
+    SetButtons();
+    if (Ads* ads = Services::ads)
+        // Closed early or watched to the end: the closed event is what spins.
+        video_ = ads->AddRewardedVideoClosedHandler([this](bool) { TakeReward(); });
+}
+
+void SpinSistem::Initialize() {
+    GameObject* root = gameObject();
+    GameObject* content = root->child(2);
+    GameObject* holder = content ? content->child(0) : nullptr;
+    wheel = holder ? holder->child(1) : nullptr;
+    DiamondsButton = ButtonIn(content ? content->child(2) : nullptr);
+    ADSRewardButton = ButtonIn(content ? content->child(1) : nullptr);
+    CloseButton = ButtonIn(root->child(3));
+    CloseButton1 = ButtonIn(root->child(0));
+    GameObject* bottom = content ? content->child(5) : nullptr;
+    CloseButton2 = ButtonIn(bottom ? bottom->child(0) : nullptr);
+    overlay_ = content ? content->child(4) : nullptr;
+    rewardPanel_ = root->child(4);
+    LowLabel = SlotLabel(wheel.get(), 1);
+    MidLabel = SlotLabel(wheel.get(), 6);
+    HighLabel = SlotLabel(wheel.get(), 3);
+    particle = scene().LoadResource("Particle", "ParticleSpinReward");
+}
+
+void SpinSistem::FindPriceForGifts() {
+    const double price = GetPrice();
+    MoneyL = MoneyConst[0] * price;
+    MoneyM = MoneyConst[1] * price;
+    MoneyH = MoneyConst[2] * price;
+    if (Text* t = LowLabel.get()) t->text = ToKMB(MoneyL);
+    if (Text* t = MidLabel.get()) t->text = ToKMB(MoneyM);
+    if (Text* t = HighLabel.get()) t->text = ToKMB(MoneyH);
+}
+
+void SpinSistem::SetButtons() {
+    if (Button* b = DiamondsButton.get()) b->onClick.AddListener([this] { GetRewardDiamonds(); });
+    if (Button* b = ADSRewardButton.get()) b->onClick.AddListener([this] { GetRewardByWathingVideo(); });
+    for (const Ref<Button>* close : {&CloseButton, &CloseButton1, &CloseButton2})
+        if (Button* b = close->get()) b->onClick.AddListener([this] { ClosePanel(); });
+}
+
+void SpinSistem::Update() {
+    if (scene().input.DevKeyDown(Key::K)) TakeReward();
+}
+
+void SpinSistem::GetRewardDiamonds() {
+    if (spinning_ || _reward != Rewards::None) return;
+    // Too few diamonds: the wallet says so, and nothing turns.
+    if (!Diamonds::Instance->CheckDiamonds(DiamondsPerSpin)) return;
+    ButtonStats(false);
+    spinning_ = true;
+    StartRoutine(StartRotating());
+}
+
+void SpinSistem::GetRewardByWathingVideo() {
+    AdMediationScript::Instance->PlayVideo();
+}
+
+void SpinSistem::TakeReward() {
+    TimeController& time = *TimeController::Instance;
+    // One spin at a time, and only while video spins are left today: a video closed (or the
+    // developer key pressed) mid-spin or after the third gives nothing more.
+    if (spinning_ || _reward != Rewards::None) return;
+    if (!time.SpinIsAvailable) {
+        LogInfo("No video spins left today");
+        return;
+    }
+    ++time.watchedVideoCountSpinSistem;
+    time.VideoIsViewed();
+    SpinStatus();
+    ButtonStats(false);
+    spinning_ = true;
+    StartRoutine(StartRotating());
+}
+
+Routine SpinSistem::StartRotating() {
+    spinning_ = true;
+    PauseGame::Instance->Pause();
+    paused_ = true;
+    GameObject* w = wheel.get();
+    if (w) w->localRotation = 0;
+    const Curve* curve = GetAnimationCurve();
+    // The fixed physics step, not the frame's time: the whole turn is the same at any frame rate.
+    const float step = scene().time.fixedDeltaTime;
+    const int steps = int(std::floor(double(TurnTime) / double(step) + 1e-6));
+    double turned = 0;
+    for (int k = 0; k <= steps; ++k) {
+        if (curve) turned += double(curve->Evaluate(float(k) * step));
+        if ((w = wheel.get())) w->localRotation = float(std::fmod(turned, 360.0));
+        co_await NextFrame();
+    }
+    co_await Wait(0.2f);
+    spinning_ = false;
+    StartRoutine(ShowPanelForReward([this] { GetReward(); }));
+}
+
+const Curve* SpinSistem::GetAnimationCurve() {
+    _reward = DrawReward(scene().random);
+    return GetRandomAnimationCurve(wheelData.curves[size_t(_reward)]);
+}
+
+const Curve* SpinSistem::GetRandomAnimationCurve(const std::vector<Curve>& curve) {
+    if (curve.empty()) {
+        LogWarning("The wheel has no curve for {}", RewardName(_reward));
+        return nullptr;
+    }
+    const int index = scene().random.Range(0, int(curve.size()));
+    LogInfo("{}", curve.size());
+    LogInfo("{}", index);
+    return &curve[size_t(index)];
+}
+
+Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
+    GameObject* panel = rewardPanel_.get();
+    if (!panel) {
+        // No reward panel to show: pay at once rather than keep the game paused.
+        if (paused_) PauseGame::Instance->Continue();
+        paused_ = false;
+        action();
+        ButtonStats(true);
+        co_return;
+    }
+    GameObject* body = panel->child(1);
+    Button* button = ButtonIn(body ? body->child(0) : nullptr);
+    // Nothing is paid from the button until this reward is on it.
+    if (button) button->onClick.RemoveAllListeners();
+    panel->SetActive(true);
+    PlayState(panel, "WheelOfFortune");
+    co_await Wait(FirstClipLength(panel, 0));
+    GameObject* frame = body ? body->child(2) : nullptr;
+    if (particle && frame) {
+        GameObject* copy = scene().Instantiate(*particle, frame);
+        copy->localPosition = {0, 0};
+        copy->SetSiblingIndex(3);
+        particleCopy_ = copy;
+    }
+    GetSprite();
+    PlayState(panel, "Rotating");
+    if (!button) co_return;
+    button->onClick.AddListener([this, action = std::move(action)] {
+        GameObject* p = rewardPanel_.get();
+        if (!p || !p->activeSelf()) return;
+        if (GameObject* icons = Deep(p, "RewardIcons"))
+            for (GameObject* icon : icons->children())
+                icon->SetActive(false);
+        if (GameObject* copy = particleCopy_.get()) scene().Destroy(copy);
+        particleCopy_ = Ref<GameObject>();
+        p->SetActive(false);
+        PauseGame::Instance->Continue();
+        paused_ = false;
+        action();
+        // The wheel's buttons come back once the reward is paid: closing the wheel with the reward
+        // panel still up would leave the game paused and the reward unpaid.
+        ButtonStats(true);
+    });
+}
+
+void SpinSistem::GetSprite() {
+    GameObject* panel = rewardPanel_.get();
+    GameObject* icons = Deep(panel, "RewardIcons");
+    if (!icons) return;
+    std::string caption;
+    auto show = [icons](size_t i) -> GameObject* {
+        GameObject* icon = icons->child(i);
+        if (icon) icon->SetActive(true);
+        return icon;
+    };
+    auto write = [](GameObject* icon, const std::string& text) {
+        if (Text* t = TextIn(Deep(icon, "Amount"))) t->text = text;
+    };
+    switch (_reward) {
+    case Rewards::DiamondsLow:
+    case Rewards::DiamondsMid:
+    case Rewards::DiamondsHigh: {
+        const int n = _reward == Rewards::DiamondsLow ? 3 : _reward == Rewards::DiamondsMid ? 5 : 7;
+        write(show(2), fmt::format("x{}", n));
+        caption = fmt::format("{} diamonds", n);
+        break;
+    }
+    case Rewards::MoneyLow:
+    case Rewards::MoneyMid:
+    case Rewards::MoneyHigh: {
+        const double amount = _reward == Rewards::MoneyLow   ? MoneyL
+                              : _reward == Rewards::MoneyMid ? MoneyM
+                                                             : MoneyH;
+        write(show(1), ToKMB(amount));
+        caption = ToKMB(amount) + " coins";
+        break;
+    }
+    case Rewards::Box4X:
+        show(3);
+        caption = "4 boxes of weapons";
+        break;
+    case Rewards::TimeWarp:
+        show(0);
+        caption = "4 hours of earnings";
+        break;
+    case Rewards::None:
+        break;
+    }
+    if (Text* t = TextIn(Deep(panel, "RewardCaption"))) t->text = caption;
+}
+
+void SpinSistem::GetReward() {
+    switch (_reward) {
+    case Rewards::None:
+        LogInfo("Nistaaaaaaaaaaaa!");
+        break;
+    case Rewards::DiamondsLow:
+        Diamonds::Instance->IncreaseDiamonds(3);
+        break;
+    case Rewards::DiamondsMid:
+        Diamonds::Instance->IncreaseDiamonds(5);
+        break;
+    case Rewards::DiamondsHigh:
+        Diamonds::Instance->IncreaseDiamonds(7);
+        break;
+    case Rewards::MoneyLow:
+        Coins::Instance->Increase(MoneyL);
+        break;
+    case Rewards::MoneyMid:
+        Coins::Instance->Increase(MoneyM);
+        break;
+    case Rewards::MoneyHigh:
+        Coins::Instance->Increase(MoneyH);
+        break;
+    case Rewards::Box4X:
+        // Each box onto a random free tile, or onto the waiting list when the board is full.
+        UnitSpawner::Instance->SpawnExtraItems(4, nullptr);
+        break;
+    case Rewards::TimeWarp:
+        Coins::Instance->Increase(double(BufferPrice::EarningPerSecond * TimeWarpSeconds));
+        break;
+    }
+    const bool paid = _reward != Rewards::None;
+    _reward = Rewards::None;
+    // What the player spun for is never lost to a kill.
+    if (paid) SaveBeat::Instance->Beat("wheel");
+}
+
+void SpinSistem::ButtonStats(bool x) {
+    for (const Ref<Button>* b :
+         {&DiamondsButton, &ADSRewardButton, &CloseButton, &CloseButton1, &CloseButton2})
+        if (Button* button = b->get()) button->interactable = x;
+}
+
+std::string SpinSistem::CheckVideoSatusSpin() const {
+    switch (TimeController::Instance->watchedVideoCountSpinSistem) {
+    case 0:
+        return "3/3";
+    case 1:
+        return "2/3";
+    case 2:
+        return "1/3";
+    default:
+        return "";
+    }
+}
+
+void SpinSistem::ChangeTextForVideoButton() {
+    Button* video = ADSRewardButton.get();
+    GameObject* label = video ? Deep(video->gameObject(), "Count") : nullptr;
+    if (!label) return;
+    if (Text* t = TextIn(label)) t->text = CheckVideoSatusSpin();
+    label->localScale = {0, 0};
+    scene().tweens.Scale(label, {1, 1}, 0.4f).SetOwner(this);
+}
+
+void SpinSistem::MoveDiamondsButton() {
+    if (Button* video = ADSRewardButton.get()) video->gameObject()->SetActive(false);
+    Button* diamonds = DiamondsButton.get();
+    if (!diamonds) return;
+    GameObject* b = diamonds->gameObject();
+    b->localPosition = SecondPositionDiamondButton;
+    b->localScale = {0, 0};
+    Ref<GameObject> self = b;
+    scene().tweens.Scale(b, {1.3f, 1.3f}, 0.2f).SetOwner(this).OnComplete([this, self] {
+        if (self) scene().tweens.Scale(self.get(), {1.12f, 1.28f}, 0.1f).SetOwner(this);
+    });
+}
+
+Routine SpinSistem::CheckSpinStatus(Ref<GameObject> obj) {
+    TimeController& time = *TimeController::Instance;
+    if (time.SpinIsAvailable) {
+        ChangeTextForVideoButton();
+        co_return;
+    }
+    GameObject* overlay = obj.get();
+    if (!overlay) co_return;
+    time.SetTextFieldForSpin(TextIn(overlay->child(1)));
+    MoveDiamondsButton();
+    overlay->SetActive(true);
+    if (GameObject* first = overlay->child(0)) first->SetActive(true);
+    PlayState(overlay, "SpinSistemTextAnimFirstObject");
+    co_await Wait(FirstClipLength(overlay, 0));
+    co_await WaitUntil([obj] {
+        const Text* t = obj ? TextIn(obj->child(1)) : nullptr;
+        return !t || !t->text.empty();
+    });
+    if (!obj) co_return;
+    if (GameObject* second = obj->child(1)) second->SetActive(true);
+    PlayState(obj.get(), "SpinSistemTextAnimSecondObject");
+    co_await Wait(FirstClipLength(obj.get(), 1));
+}
+
+void SpinSistem::SpinStatus() {
+    TimeController& time = *TimeController::Instance;
+    time.CheckSpinAvailability();
+    if (time.SpinIsAvailable) {
+        if (GameObject* overlay = overlay_.get()) overlay->SetActive(false);
+        ChangeTextForVideoButton();
+        return;
+    }
+    StartRoutine(CheckSpinStatus(overlay_));
+}
+
+void SpinSistem::ClosePanel() {
+    if (spinning_ || _reward != Rewards::None || gameObject()->IsDestroyed()) return;
+    // The panel marker clears the open-panel flag as the panel goes.
+    scene().Destroy(gameObject());
+}
+
+void SpinSistem::Unbind() {
+    if (video_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(video_);
+    video_ = 0;
+}
+
+void SpinSistem::OnDisable() {
+    Unbind();
+}
+
+void SpinSistem::OnDestroy() {
+    if (scene().quit()) return;
+    // Gone with a spin under way (not by its own buttons): the game goes on and the reward is paid.
+    if (_reward != Rewards::None) GetReward();
+    if (paused_ && PauseGame::Instance) PauseGame::Instance->Continue();
+    paused_ = false;
+    // Closing the wheel lets a due ad break show.
+    if (RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();
+}
+} // namespace mf

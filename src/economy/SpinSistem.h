@@ -1,0 +1,120 @@
+#pragma once
+// The wheel of fortune: a panel with a wheel of eight reward slots. A spin costs 5 diamonds or a
+// rewarded video (three a day, counted by the time controller). The reward is drawn first, with
+// fixed odds; then one of that reward's rotation curves turns the wheel so that it stops on the
+// reward's slot; then the reward panel shows it, and its button pays it. The game is paused from
+// the start of the spin until the reward panel is closed.
+//
+// Panel layout (made by the economy's scene builder): child 0 the backdrop close button, 1 the
+// frame, 2 the content (0 the wheel holder whose child 1 is the wheel, 1 the video button, 2 the
+// diamonds button, 3 the note, 4 the waiting overlay, 5 the bottom row with the second close
+// button), 3 the close cross, 4 the reward panel.
+#include "economy/EconomyData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Published.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Ads.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mf {
+class Button;
+class Curve;
+class Random;
+class Text;
+
+class SpinSistem : public Component {
+  public:
+    using Rewards = WheelReward;
+    static constexpr int32_t DiamondsPerSpin = 5;
+    static constexpr int32_t VideoSpinsPerDay = 3;
+    // Curve time of a turn: the curve is read from 0 to this in fixed physics steps.
+    static constexpr float TurnTime = 10.0f;
+    static constexpr float SlotDegrees = 45.0f;
+    // Four hours of the board's earnings.
+    static constexpr uint64_t TimeWarpSeconds = 14400;
+
+    // The open panel, if any (for the snapshot).
+    static inline Ref<SpinSistem> Open;
+
+    Ref<GameObject> wheel;
+    Ref<Button> DiamondsButton;
+    Ref<Button> ADSRewardButton;
+    Ref<Button> CloseButton;
+    Ref<Button> CloseButton1;
+    Ref<Button> CloseButton2;
+    Rewards _reward = Rewards::None;
+    // Editor data: which slot holds which reward, and each reward's rotation curves.
+    WheelData wheelData;
+    Vec2 SecondPositionDiamondButton{0, -584};
+    const Template* particle = nullptr;
+    std::array<double, 3> MoneyConst{307, 614, 1530};
+    double MoneyL = 0;
+    double MoneyM = 0;
+    double MoneyH = 0;
+    Ref<Text> LowLabel;
+    Ref<Text> MidLabel;
+    Ref<Text> HighLabel;
+
+    // ---- the pure pieces ----
+    // 2.05^R, R the highest unit level reached.
+    static double GetPrice();
+    // The wheel's own short number form: one decimal at most (1234 -> "1.2K", 2.56e6 -> "2.6M").
+    static std::string ToKMB(double num);
+    static const char* RewardName(Rewards r);
+    static std::optional<Rewards> ParseReward(std::string_view name);
+    // The fixed odds: 41% diamonds (51/30/19), 40% coins (51/30/19), 19% boxes or hours (61/39).
+    static Rewards DrawReward(Random& random, bool log = true);
+    // The whole turn a curve gives: curve(t) summed for t = 0, step, 2 step, ... up to TurnTime.
+    static double TotalTurn(const Curve& curve, float step);
+    // The slot under the pointer (at the top) when the wheel stands at `rotation` degrees.
+    static int SlotUnderPointer(double rotation);
+
+    // ---- the panel ----
+    void Initialize();
+    void FindPriceForGifts();
+    void SetButtons();
+    void GetRewardDiamonds();
+    void GetRewardByWathingVideo();
+    void TakeReward();
+    Routine StartRotating();
+    const Curve* GetAnimationCurve();
+    const Curve* GetRandomAnimationCurve(const std::vector<Curve>& curve);
+    Routine ShowPanelForReward(std::function<void()> action);
+    void GetSprite();
+    void GetReward();
+    void ButtonStats(bool x);
+    void SpinStatus();
+    Routine CheckSpinStatus(Ref<GameObject> obj);
+    void ChangeTextForVideoButton();
+    std::string CheckVideoSatusSpin() const;
+    void ClosePanel();
+
+    bool Spinning() const { return spinning_; }
+    // The reward of the spin under way or on the reward panel; None otherwise.
+    Rewards Pending() const { return _reward; }
+
+    SpinSistem() { Open = Ref<SpinSistem>(); }
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    void Unbind();
+    void MoveDiamondsButton();
+    Ref<GameObject> overlay_;
+    Ref<GameObject> rewardPanel_;
+    Ref<GameObject> particleCopy_;
+    Ads::HandlerId video_ = 0;
+    bool spinning_ = false;
+    bool paused_ = false; // this spin paused the game and has not continued it yet
+};
+} // namespace mf

@@ -1,0 +1,357 @@
+// The wheel of fortune as a player meets it: the real scene, headless, with the network clock at a
+// time server of the test's own. The odds of the draw, every curve stopping on its reward's slot,
+// the payouts, the three video spins a day and the day's end read from the network clock.
+#include "board/BufferUnits.h"
+#include "board/DragDrop.h"
+#include "board/UnitController.h"
+#include "economy/BufferPrice.h"
+#include "economy/NetworkTime.h"
+#include "economy/SpinSistem.h"
+#include "economy/TimeController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
+#include "state/PauseGame.h"
+#include "support/NetworkGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace mf;
+using nlohmann::json;
+using Rewards = SpinSistem::Rewards;
+
+namespace {
+// 08:30 UTC: the day's video spins come back at the next midnight, 15.5 hours on.
+const DateTime Morning = DateTime::FromCivil(2026, 12, 23, 8, 30, 0);
+const DateTime Midnight = DateTime::FromCivil(2026, 12, 24, 0, 0, 0);
+
+int SlotOf(Rewards r) {
+    const WheelData& w = test::ShippedData().economy.wheel;
+    for (int k = 0; k < WheelData::Slots; ++k)
+        if (w.slots[size_t(k)] == r) return k;
+    return -1;
+}
+
+class Wheel : public test::NetworkGameFixture {
+  protected:
+    static SpinSistem& Panel() { return *SpinSistem::Open.get(); }
+    static json WheelState(Session& s) { return s.Snapshot()["wheel"]; }
+    static std::string TextOf(Session& s, const char* name) {
+        GameObject* o = s.scene().Find(name);
+        const Text* t = o ? o->GetComponent<Text>() : nullptr;
+        return t ? t->text : std::string("<none>");
+    }
+    static std::string VideoCount() {
+        for (GameObject* c : Panel().ADSRewardButton->gameObject()->children())
+            if (c->name == "Count") return c->GetComponent<Text>()->text;
+        return "<none>";
+    }
+    static bool RewardPanelUp() {
+        const GameObject* p = Panel().gameObject()->child(4);
+        return p && p->activeSelf();
+    }
+    // Runs the spin under way until its reward panel shows; the reward it will pay.
+    Rewards SpinToTheRewardPanel(Session& s) {
+        const Rewards r = Panel().Pending();
+        EXPECT_NE(r, Rewards::None) << "a spin draws its reward first";
+        for (int i = 0; i < 1000 && !RewardPanelUp(); ++i)
+            Run(s, 0.1);
+        EXPECT_TRUE(RewardPanelUp());
+        Run(s, 0.5); // the panel's pop, then its button pays
+        return r;
+    }
+};
+
+// Coins and diamonds a reward pays (boxes and hours are checked on their own).
+struct Payout {
+    int diamonds = 0;
+    double coins = 0;
+};
+Payout Expected(Rewards r, const SpinSistem& p) {
+    switch (r) {
+    case Rewards::DiamondsLow:
+        return {3, 0};
+    case Rewards::DiamondsMid:
+        return {5, 0};
+    case Rewards::DiamondsHigh:
+        return {7, 0};
+    case Rewards::MoneyLow:
+        return {0, p.MoneyL};
+    case Rewards::MoneyMid:
+        return {0, p.MoneyM};
+    case Rewards::MoneyHigh:
+        return {0, p.MoneyH};
+    case Rewards::TimeWarp:
+        return {0, double(BufferPrice::EarningPerSecond * SpinSistem::TimeWarpSeconds)};
+    default:
+        return {};
+    }
+}
+} // namespace
+
+TEST(WheelForm, TheWheelsShortNumberKeepsOneDecimalAtMost) {
+    const double r10 = std::pow(2.05, 10);
+    const struct {
+        double num;
+        const char* text;
+    } cases[] = {
+        {0, "0"},        {999, "999"},     {999.9, "1K"},         {1000, "1K"},          {1234, "1.2K"},
+        {1250, "1.3K"},  {2.56e6, "2.6M"}, {307 * r10, "402.4K"}, {614 * r10, "804.8K"}, {1530 * r10, "2M"},
+        {1.5e9, "1.5B"}, {2e12, "2T"},     {3.26e15, "3.3aa"},    {5e18, "5ab"},         {1e18, "1000aa"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SpinSistem::ToKMB(c.num), c.text) << c.num;
+}
+
+TEST(WheelCurves, EveryCurveOfEveryRewardStopsInsideItsSlot) {
+    const WheelData& w = test::ShippedData().economy.wheel;
+    const float step = GameTime{}.fixedDeltaTime;
+    for (int v = 1; v <= WheelData::Slots; ++v) {
+        const auto r = Rewards(v);
+        SCOPED_TRACE(SpinSistem::RewardName(r));
+        const int slot = SlotOf(r);
+        ASSERT_GE(slot, 0) << "every reward has a slot";
+        ASSERT_FALSE(w.curves[size_t(v)].empty());
+        for (const Curve& c : w.curves[size_t(v)]) {
+            const double turn = SpinSistem::TotalTurn(c, step);
+            EXPECT_EQ(SpinSistem::SlotUnderPointer(turn), slot);
+            // Clear of the slot's edges (22.5 degrees each side), so no pointer rests on a line.
+            const double fromCentre = std::remainder(turn - 45.0 * slot, 360.0);
+            EXPECT_LE(std::fabs(fromCentre), 15.0) << turn;
+            EXPECT_LE(turn, -3 * 360.0) << "at least three clockwise turns";
+            EXPECT_EQ(c.Evaluate(SpinSistem::TurnTime), 0.0f) << "at rest by the end";
+        }
+    }
+}
+
+TEST(WheelDraw, TheOddsOfAManySpinSeededDraw) {
+    // 20000 draws: a binomial count's standard deviation is sqrt(p(1-p)/n), under 0.3 % for every
+    // reward here; 4 of them (at most 1.2 %) is passed by chance about once in 16000 runs, and
+    // the seed makes this run the same every time.
+    constexpr int n = 20000;
+    const double odds[] = {0, 0.2091, 0.1230, 0.0779, 0.2040, 0.1200, 0.0760, 0.1159, 0.0741};
+    int counts[9] = {};
+    Random random(20261223);
+    for (int i = 0; i < n; ++i)
+        ++counts[int(SpinSistem::DrawReward(random, false))];
+    EXPECT_EQ(counts[0], 0) << "a spin always wins something";
+    for (int v = 1; v <= 8; ++v) {
+        const double p = odds[v];
+        const double sigma = std::sqrt(p * (1 - p) / n);
+        EXPECT_NEAR(double(counts[v]) / n, p, 4 * sigma) << SpinSistem::RewardName(Rewards(v));
+    }
+}
+
+TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
+    auto s = Play();
+    Diamonds::Instance->Diamond = 50;
+    Press(*s, "SpinButton", 0.3);
+    ASSERT_TRUE(SpinSistem::Open);
+    EXPECT_EQ(VideoCount(), "3/3");
+    // Six spins, drawn by the scene's seeded generator.
+    for (int spin = 0; spin < 6; ++spin) {
+        SCOPED_TRACE(spin);
+        const int diamonds = Diamonds::Instance->Diamond;
+        Press(*s, "SpinDiamondsButton", 0.1);
+        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5);
+        EXPECT_TRUE(PauseGame::Instance->pause) << "the spin pauses the game";
+        json w = WheelState(*s);
+        EXPECT_EQ(w["spinning"], true);
+        EXPECT_FALSE(Panel().CloseButton->interactable) << "no closing mid-spin";
+        const Rewards r = SpinToTheRewardPanel(*s);
+        EXPECT_EQ(SpinSistem::SlotUnderPointer(Panel().wheel->localRotation), SlotOf(r));
+        EXPECT_TRUE(PauseGame::Instance->pause) << "still paused on the reward panel";
+        EXPECT_EQ(WheelState(*s)["reward"], SpinSistem::RewardName(r));
+        const Payout pay = Expected(r, Panel());
+        const double coins = Coins::Instance->_coin;
+        const size_t waiting = BufferUnits::Instance->units.size();
+        const size_t units = s->Snapshot()["units"].size();
+        Press(*s, "SpinRewardButton", 0.2);
+        EXPECT_FALSE(PauseGame::Instance->pause);
+        EXPECT_FALSE(RewardPanelUp());
+        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5 + pay.diamonds);
+        EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + pay.coins);
+        if (r == Rewards::Box4X) {
+            EXPECT_EQ(s->Snapshot()["units"].size() + BufferUnits::Instance->units.size(),
+                      units + waiting + 4);
+        }
+        w = WheelState(*s);
+        EXPECT_EQ(w["reward"], nullptr);
+        EXPECT_EQ(w["video_spins_today"], 0) << "diamond spins never touch the video count";
+        EXPECT_EQ(w["day_ends"], nullptr);
+        EXPECT_TRUE(Panel().CloseButton->interactable);
+    }
+    Press(*s, "SpinCloseButton", 0.2);
+    EXPECT_FALSE(SpinSistem::Open);
+    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+}
+
+TEST_F(Wheel, ThePayoutsTable) {
+    auto s = Play([](GameData& d) { d.start.Diamond = 0; });
+    UnitController::ReachLevel = 10; // 2.05^10 is about 1310.8
+    Press(*s, "SpinButton", 0.3);
+    SpinSistem& p = Panel();
+    EXPECT_DOUBLE_EQ(p.MoneyL, 307 * std::pow(2.05, 10));
+    EXPECT_EQ(p.LowLabel->text, "402.4K");
+    EXPECT_EQ(p.MidLabel->text, "804.8K");
+    EXPECT_EQ(p.HighLabel->text, "2M");
+    BufferPrice::EarningPerSecond = 100;
+    const struct {
+        Rewards reward;
+        int diamonds;
+        double coins;
+    } cases[] = {{Rewards::DiamondsLow, 3, 0},     {Rewards::DiamondsMid, 5, 0},
+                 {Rewards::DiamondsHigh, 7, 0},    {Rewards::MoneyLow, 0, p.MoneyL},
+                 {Rewards::MoneyMid, 0, p.MoneyM}, {Rewards::MoneyHigh, 0, p.MoneyH},
+                 {Rewards::TimeWarp, 0, 1440000},  {Rewards::None, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SpinSistem::RewardName(c.reward));
+        const int diamonds = Diamonds::Instance->Diamond;
+        const double coins = Coins::Instance->_coin;
+        p._reward = c.reward;
+        p.GetReward();
+        EXPECT_EQ(p._reward, Rewards::None);
+        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + c.diamonds);
+        EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + c.coins);
+    }
+    // Four boxes on a full board all go to the waiting list.
+    const int open = s->Snapshot()["tiles_open"];
+    for (int i = 0; i < open; ++i)
+        Put("First", i);
+    const size_t units = s->Snapshot()["units"].size();
+    p._reward = Rewards::Box4X;
+    p.GetReward();
+    EXPECT_EQ(BufferUnits::Instance->units.size(), 4u);
+    EXPECT_EQ(s->Snapshot()["units"].size(), units);
+    UnitController::ReachLevel = 1;
+}
+
+TEST_F(Wheel, NotEnoughDiamondsShowsTheMessageAndNothingTurns) {
+    auto s = Play([](GameData& d) { d.start.Diamond = 4; });
+    Press(*s, "SpinButton", 0.3);
+    Press(*s, "SpinDiamondsButton", 0.1);
+    EXPECT_TRUE(s->Snapshot()["message_visible"]);
+    EXPECT_EQ(Diamonds::Instance->Diamond, 4);
+    EXPECT_EQ(WheelState(*s)["spinning"], false);
+    EXPECT_FALSE(PauseGame::Instance->pause);
+}
+
+TEST_F(Wheel, ThreeVideoSpinsADayThenTheCountdownToTheNextUtcMidnight) {
+    server.SetNow(Morning);
+    auto s = Play();
+    EXPECT_EQ(WheelState(*s)["video_spin_available"], true);
+    Press(*s, "SpinButton", 0.6);
+    const char* labels[] = {"3/3", "2/3", "1/3"};
+    for (int spin = 0; spin < 3; ++spin) {
+        SCOPED_TRACE(spin);
+        EXPECT_EQ(VideoCount(), labels[spin]);
+        Press(*s, "SpinVideoButton", 0.1);
+        ASSERT_TRUE(Ads().Video().showing);
+        // Closed early or watched to the end: the closed event spins.
+        Press(*s, "VideoCloseButton", 0.1);
+        EXPECT_EQ(WheelState(*s)["spinning"], true);
+        EXPECT_EQ(WheelState(*s)["video_spins_today"], spin + 1);
+        SpinToTheRewardPanel(*s);
+        Press(*s, "SpinRewardButton", 0.6);
+    }
+    const json w = WheelState(*s);
+    EXPECT_EQ(w["video_spin_available"], false);
+    EXPECT_EQ(NetworkTime::Parse(w["day_ends"].get<std::string>()), Midnight) << "the next UTC midnight";
+    EXPECT_FALSE(Panel().ADSRewardButton->gameObject()->activeSelf());
+    const GameObject* diamonds = Panel().DiamondsButton->gameObject();
+    EXPECT_EQ(diamonds->localPosition.x, 0.0f);
+    EXPECT_EQ(diamonds->localPosition.y, -584.0f);
+    EXPECT_TRUE(s->scene().Find("WaitingOverlay")->activeSelf());
+    // The countdown: the world's clock is about 17 s past 08:30 after three spins.
+    const std::string left = TextOf(*s, "Countdown");
+    EXPECT_EQ(left.substr(0, 6), "15:29:") << left;
+    // A fourth video spin is refused (the developer key's way in, too).
+    Panel().TakeReward();
+    EXPECT_EQ(WheelState(*s)["spinning"], false);
+    EXPECT_EQ(WheelState(*s)["video_spins_today"], 3);
+    // The call back when the spins return, once, at the next midnight.
+    int wheelCalls = 0;
+    for (const ScheduledNotification& n : Services::notifications->List())
+        if (n.id == 2) {
+            ++wheelCalls;
+            EXPECT_EQ(n.channelId, "SpinNotification");
+            EXPECT_EQ(n.title, "Wheel Of Fortune");
+            EXPECT_EQ(n.text, "Wheel of fortune is available now!");
+            EXPECT_NEAR(n.fireTimeUtc.SecondsSince(Midnight), 0, 2);
+        }
+    EXPECT_EQ(wheelCalls, 1);
+}
+
+TEST_F(Wheel, TheCountdownEndsAtZeroAndStops) {
+    server.SetNow(Midnight.AddSeconds(-30));
+    auto s = Play();
+    TimeController::Instance->watchedVideoCountSpinSistem = 2;
+    Press(*s, "SpinButton", 0.3);
+    Panel().TakeReward();
+    SpinToTheRewardPanel(*s);
+    Press(*s, "SpinRewardButton", 0.6);
+    EXPECT_EQ(WheelState(*s)["video_spin_available"], false);
+    Run(*s, 40);
+    EXPECT_EQ(TextOf(*s, "Countdown"), "0:0:0");
+    EXPECT_EQ(TimeController::Instance->CountdownText(), "0:0:0");
+    EXPECT_EQ(WheelState(*s)["video_spin_available"], false) << "the spins come back at the next start";
+}
+
+TEST_F(Wheel, TheSpinsComeBackAtTheFirstStartAfterTheDaysEndAndNotByWindingTheDeviceClock) {
+    StoreBefore([](SaveStore& st) {
+        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+    });
+    // An hour before midnight, the device wound two days ahead: still locked, counting down.
+    server.SetNow(Midnight.AddSeconds(-3600));
+    auto s = Play({}, Midnight.AddSeconds(2 * 86400));
+    json w = WheelState(*s);
+    EXPECT_EQ(w["video_spins_today"], 3);
+    EXPECT_EQ(w["video_spin_available"], false);
+    EXPECT_NE(w["day_ends"], nullptr);
+    Run(*s, 1.5);
+    EXPECT_EQ(TimeController::Instance->CountdownText().substr(0, 3), "0:5") << "about an hour left";
+    s->Quit();
+    s.reset();
+    // The first start after midnight by the network: three video spins again.
+    server.SetNow(Midnight.AddSeconds(60));
+    auto again = Play();
+    w = WheelState(*again);
+    EXPECT_EQ(w["video_spins_today"], 0);
+    EXPECT_EQ(w["video_spin_available"], true);
+    EXPECT_EQ(w["day_ends"], nullptr);
+}
+
+TEST_F(Wheel, TheFirstVideoSpinEndsTheDayAtTheNetworksMidnightNotTheDevices) {
+    server.SetNow(Morning);
+    // The device three days ahead: its midnight would be three days late.
+    auto s = Play({}, Morning.AddSeconds(3 * 86400));
+    Press(*s, "SpinButton", 0.3);
+    Panel().TakeReward();
+    Run(*s, 0.5);
+    const json w = WheelState(*s);
+    EXPECT_EQ(w["video_spins_today"], 1);
+    ASSERT_TRUE(w["day_ends"].is_string());
+    EXPECT_EQ(NetworkTime::Parse(w["day_ends"].get<std::string>()), Midnight);
+    SpinToTheRewardPanel(*s);
+    Press(*s, "SpinRewardButton", 0.3);
+    s->Quit();
+    EXPECT_EQ(s->store().LoadInt(Statics::TimeControlerWatchedVideoCountSpinSistem).ValueOr(-1), 1);
+    EXPECT_EQ(NetworkTime::Parse(s->store().LoadString(Statics::TimeControlerNextDay).ValueOr("")), Midnight);
+}
+
+TEST_F(Wheel, WithoutANetworkTheDevicesClockDecides) {
+    StoreBefore([](SaveStore& st) {
+        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+    });
+    server.ProbeDown();
+    auto s = Play({}, Midnight.AddSeconds(10));
+    EXPECT_EQ(WheelState(*s)["video_spins_today"], 0);
+    EXPECT_EQ(WheelState(*s)["video_spin_available"], true);
+}
