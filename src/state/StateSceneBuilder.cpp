@@ -193,10 +193,9 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     sc->ShowOfflineEarning = switches.ShowOfflineEarning;
     sc->PressBackButtonAgainImage = pressAgain;
     sc->PanelParent = roots.panels;
-    // Closing the shop, membership or wheel panel lets a due ad break show (the time-warp and
+    // Closing the membership or wheel panel lets a due ad break show (the shop, time-warp and
     // double-speed panels ask for it as they close); the diamond shop does not.
     sc->Membership = PlaceholderPanel("Membership", "Membership", true);
-    sc->Shop = PlaceholderPanel("Shop", "Shop", true);
     sc->Spin = PlaceholderPanel("Spin", "Wheel of fortune", true);
     sc->DiamondShop = PlaceholderPanel("DiamondShop", "Diamonds");
     sc->OfflineEarnings = OfflineEarningsTemplate(switches.OfflineEarningsTripleButton);
