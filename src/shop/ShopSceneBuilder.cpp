@@ -122,8 +122,8 @@ Template ShopTemplate() {
             const Vec2 size{1000, 1640};
             GameObject* frame =
                 MakeImage(s, root, "Frame", "panel_frame", size, {0, -40}, Color::Rgb(70, 60, 90));
-            GameObject* view =
-                MakeImage(s, frame, "ShopScrollView", "", {900, 1270}, {0, -130}, Color::Rgb(60, 30, 90, 70));
+            GameObject* view = MakeImage(s, frame, "ShopScrollView", "", {900, 1270}, {0, -130},
+                                         Color::Rgb(74, 42, 128, 40));
             view->AddComponent<RectMask>();
             auto* list = view->AddComponent<ScrollList>();
             GameObject* viewport = s.CreateObject("Viewport", view);
