@@ -377,9 +377,10 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
     auto* upgrades = s.CreateObject("Upgrades", roots.managers)->AddComponent<Upgrades>();
     for (const UpgradeStep& d : economy.upgrades.discount)
-        upgrades->Discount.emplace_back(d.price, d.precentage, "coin");
+        upgrades->Discount.emplace_back(d.price, d.precentage, "shop_discount");
     for (const UpgradeStep& l : economy.upgrades.looting)
         upgrades->Looting.emplace_back(l.price, l.precentage);
+    upgrades->LootingSprite = "shop_looting";
 
     auto* boost = s.CreateObject("BoostSistem", roots.managers)->AddComponent<BoostSistem>();
     boost->fields = economy.boost.fields;

@@ -122,6 +122,10 @@ PlatformEvents Pump(Input& input, const Renderer* /*renderer*/) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             input.PointerMove({float(e.motion.x), float(e.motion.y)});
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            input.Wheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
         case SDL_FINGERDOWN:
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || primaryFinger.down) break;
             primaryFinger = {true, e.tfinger.fingerId};

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the shop's managers (the ad mediation and the rewarded videos with their ad breaks) and
-// writes the ads and the membership to the state snapshot.
+// the unit shop panel that the scene controller opens, and writes the ads, the membership and the
+// open unit shop to the state snapshot.
 #include "shop/ShopData.h"
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"

@@ -193,11 +193,10 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     sc->ShowOfflineEarning = switches.ShowOfflineEarning;
     sc->PressBackButtonAgainImage = pressAgain;
     sc->PanelParent = roots.panels;
-    // Closing the shop or membership panel lets a due ad break show (the time-warp, double-speed
-    // and wheel panels ask for it as they close); the diamond shop does not. The wheel's template
-    // comes from the economy's builder.
+    // Closing the membership panel lets a due ad break show (the shop, wheel, time-warp and
+    // double-speed panels ask for it as they close); the diamond shop does not. The shop's and the
+    // wheel's templates come from their own builders.
     sc->Membership = PlaceholderPanel("Membership", "Membership", true);
-    sc->Shop = PlaceholderPanel("Shop", "Shop", true);
     sc->DiamondShop = PlaceholderPanel("DiamondShop", "Diamonds");
     sc->OfflineEarnings = OfflineEarningsTemplate(switches.OfflineEarningsTripleButton);
     for (auto& [button, open] : wiring) {

@@ -1,5 +1,6 @@
 #include "tutorial/TutorialSistem.h"
 
+#include "board/UnitManager.h"
 #include "board/UnitSpawner.h"
 #include "defence/WaveManager.h"
 #include "economy/BufferPrice.h"
@@ -31,6 +32,8 @@ void TutorialSistem::Start() {
 
 void TutorialSistem::OnDisable() {
     Save();
+    if (shopVideoHandler && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(shopVideoHandler);
+    shopVideoHandler = 0;
 }
 
 void TutorialSistem::ContinueAfterTutorial() {
@@ -71,6 +74,19 @@ Routine TutorialSistem::TutorialAfterWave() {
 }
 
 void TutorialSistem::SetTutorialOverlay(bool) {}
+
+void TutorialSistem::SpawnItemAfterShopTutorial() {
+    // Given once: the handler goes with its first run.
+    if (shopVideoHandler && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(shopVideoHandler);
+    shopVideoHandler = 0;
+    const std::vector<Unit>& units = UnitManager::Instance->Units;
+    if (units.size() > 1) UnitSpawner::Instance->SpawnUnitOnClick(units[1], true, false, false, 0);
+    TutorialSistemIsActive = false;
+    if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
+    if (GameObject* shop = ShopPanelInTutorial.get()) scene().Destroy(shop);
+    ShopPanelInTutorial = Ref<GameObject>();
+    OpenShopSistem = false;
+}
 
 void TutorialSistem::SeventhPart() {}
 

@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Published.h"
+#include "platform/core/Ref.h"
+#include "platform/services/Ads.h"
 
 namespace mf {
 class TutorialSistem : public Component {
@@ -18,6 +20,11 @@ class TutorialSistem : public Component {
     bool OpenBoostSistem = false;
     bool OpenShopSistem = false;
     bool AllowPlayerToGetWeaponBack = true;
+    // The unit shop opened at the shop lesson; the shop sets it as it opens.
+    Ref<GameObject> ShopPanelInTutorial;
+    // The lesson's reward on the rewarded-video-closed event, added by the shop as it opens in
+    // the lesson; the reward removes it.
+    Ads::HandlerId shopVideoHandler = 0;
 
     void ContinueAfterTutorial();
     // The opening tutorial's first step, for a player who has not finished it.
@@ -28,6 +35,8 @@ class TutorialSistem : public Component {
     Routine TutorialBeforeWave();
     Routine TutorialAfterWave();
     void SetTutorialOverlay(bool x);
+    // The shop lesson's video has closed: a Second in a box for nothing, and the lesson ends.
+    void SpawnItemAfterShopTutorial();
     // A unit is being put into the house; a unit came back from it.
     void SeventhPart();
     void EleventhPart();

@@ -100,6 +100,59 @@ TEST_F(UiFixture, ScrollListStacksWithSpacingAndAButtonInsideStillTaps) {
     EXPECT_NEAR(scroll->scroll(), scroll->ContentHeight() - 600, 0.5);
 }
 
+TEST_F(UiFixture, TheWheelScrollsAListUnderThePointerAndRowsOnTheirWayOutTakeNoPlace) {
+    GameObject* list = Element("List", canvas, {800, 600});
+    auto* scroll = list->AddComponent<ScrollList>();
+    GameObject* content = scene.CreateObject("Content", list);
+    content->AddComponent<RectTransform>(Vec2{800, 600});
+    scroll->content = content;
+    scroll->spacing = 20;
+    scroll->paddingTop = 0;
+    scroll->wheelStep = 100;
+    for (int i = 0; i < 6; ++i)
+        Element("Item" + std::to_string(i), content, {700, 200});
+    scene.Begin();
+    // Six rows of 220: 1320 in all, 720 beyond the view.
+    scene.input.PointerMove({540, 960});
+    scene.input.Wheel(-3); // towards the player: down the list
+    Frames(1);
+    EXPECT_FLOAT_EQ(scroll->scroll(), 300);
+    scene.input.Wheel(1);
+    Frames(1);
+    EXPECT_FLOAT_EQ(scroll->scroll(), 200);
+    scene.input.PointerMove({540, 100}); // off the list
+    scene.input.Wheel(-1);
+    Frames(1);
+    EXPECT_FLOAT_EQ(scroll->scroll(), 200);
+
+    // The end: the last row's bottom at the view's bottom, or the last row at the top.
+    scroll->SetScroll(5000);
+    EXPECT_FLOAT_EQ(scroll->scroll(), 720);
+    scroll->lastItemReachesTop = true;
+    scroll->SetScroll(5000);
+    EXPECT_FLOAT_EQ(scroll->scroll(), 1100);
+
+    // Rows destroyed this frame leave their place to the rows made in the same frame.
+    for (GameObject* item : content->children())
+        scene.Destroy(item);
+    GameObject* fresh = Element("Fresh", content, {700, 200});
+    scroll->SetScroll(5000);
+    EXPECT_FLOAT_EQ(scroll->scroll(), 0);
+    scroll->Layout();
+    EXPECT_NEAR(fresh->rectTransform()->ScreenRect().y, 660, 0.5);
+
+    // Held still: neither the wheel nor a drag moves it.
+    for (int i = 0; i < 6; ++i)
+        Element("Again" + std::to_string(i), content, {700, 200});
+    Frames(1);
+    scroll->vertical = false;
+    scene.input.PointerMove({540, 960});
+    scene.input.Wheel(-2);
+    Frames(1);
+    Drag({540, 1200}, {540, 900});
+    EXPECT_FLOAT_EQ(scroll->scroll(), 0);
+}
+
 TEST_F(UiFixture, TwoQuickTapsAreTwoClicksAndTheButtonComesBackToSize) {
     GameObject* b = Element("Quick", canvas, {300, 300});
     int clicks = 0;

@@ -397,7 +397,7 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     EXPECT_EQ(UnitController::ReachLevel, 2);
     s->RunSeconds(0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
-    Play(*s, "at 1.2 button CloseButton\n", 0.3);
+    Play(*s, "at 1.2 button ShopCloseButton\n", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"UnlockedItem"}));
     EXPECT_TRUE(DragDrop::PanelExsist);
     // The announcement holds the battle and the economy until it is closed.

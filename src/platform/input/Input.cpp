@@ -75,6 +75,7 @@ void Input::EndFrame() {
     }
     up_ = false;
     backDown_ = false;
+    wheel_ = 0;
     keysDown_.clear();
     if (!queued_.empty()) {
         const PointerEvent e = queued_.front();

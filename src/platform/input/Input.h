@@ -73,6 +73,8 @@ class Input {
     void KeyPress(Key k);
     void KeyRelease(Key k);
     void BackPress() { backDown_ = true; }
+    // The mouse wheel turned by `notches` (positive: away from the player) this frame.
+    void Wheel(float notches) { wheel_ += notches; }
     // Called by the loop after each frame: the "this frame" flags clear.
     void EndFrame();
 
@@ -92,6 +94,7 @@ class Input {
     bool KeyDown(Key k) const { return keysDown_.count(k) > 0; }
     bool KeyHeld(Key k) const { return keysHeld_.count(k) > 0; }
     bool BackDown() const { return backDown_ || KeyDown(Key::Escape); }
+    float WheelDelta() const { return wheel_; }
 
     // Developer keys answer only in --dev runs.
     void SetDevKeysEnabled(bool on) { dev_ = on; }
@@ -113,6 +116,7 @@ class Input {
     bool uiCaptured_ = false;
     bool releaseClearsCapture_ = false;
     bool backDown_ = false;
+    float wheel_ = 0;
     bool dev_ = false;
     std::set<Key> keysDown_, keysHeld_;
 };

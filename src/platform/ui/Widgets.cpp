@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -60,25 +61,52 @@ void Slider::SetFromScreen(Vec2 screen) {
     SetValue((screen.x - r.x) / r.w);
 }
 
+namespace {
+// The items that take a place in the list: shown, laid out, and not on their way out.
+bool Listed(const GameObject* ch) {
+    return ch->activeSelf() && !ch->IsDestroyed() && ch->rectTransform();
+}
+} // namespace
+
 float ScrollList::ContentHeight() const {
     if (!content) return 0;
     float h = paddingTop;
-    for (GameObject* ch : content->children()) {
-        if (!ch->activeSelf()) continue;
-        if (auto* rt = ch->rectTransform()) h += rt->size.y + spacing;
-    }
+    for (GameObject* ch : content->children())
+        if (Listed(ch)) h += ch->rectTransform()->size.y + spacing;
     return h;
 }
 
-void ScrollList::SetScroll(float s) {
+float ScrollList::MaxScroll() const {
     const RectTransform* rt = gameObject()->rectTransform();
     const float view = rt ? rt->size.y : 0;
-    scroll_ = std::clamp(s, 0.0f, std::max(0.0f, ContentHeight() - view));
+    float end = ContentHeight() - view;
+    if (lastItemReachesTop && content) {
+        const GameObject* last = nullptr;
+        for (GameObject* ch : content->children())
+            if (Listed(ch)) last = ch;
+        if (last) end = std::max(end, ContentHeight() - paddingTop - last->rectTransform()->size.y - spacing);
+    }
+    return std::max(0.0f, end);
+}
+
+void ScrollList::SetScroll(float s) {
+    scroll_ = std::clamp(s, 0.0f, MaxScroll());
 }
 
 void ScrollList::OnDrag(Vec2, Vec2 delta) {
-    SetScroll(scroll_ - delta.y);
-} // finger up: content up
+    if (vertical) SetScroll(scroll_ - delta.y); // finger up: content up
+}
+
+void ScrollList::Update() {
+    const Input& in = scene().input;
+    if (vertical && in.WheelDelta() != 0) {
+        const RectTransform* rt = gameObject()->rectTransform();
+        // Wheel away from the player: back towards the top.
+        if (rt && rt->ScreenRect().Contains(in.PointerScreen()))
+            SetScroll(scroll_ - in.WheelDelta() * wheelStep);
+    }
+    Layout();
+}
 
 void ScrollList::Layout() {
     const RectTransform* rt = gameObject()->rectTransform();
@@ -86,9 +114,8 @@ void ScrollList::Layout() {
     // Items hang from the top edge of the list, one under the other.
     float y = rt->size.y * (1 - rt->pivot.y) - paddingTop + scroll_;
     for (GameObject* ch : content->children()) {
-        if (!ch->activeSelf()) continue;
+        if (!Listed(ch)) continue;
         RectTransform* crt = ch->rectTransform();
-        if (!crt) continue;
         crt->anchor = {0.5f, 0.5f};
         const float h = crt->size.y;
         ch->localPosition = {0, y - h * (1 - crt->pivot.y)};

@@ -94,19 +94,27 @@ class Slider : public UIBehaviour {
 };
 
 // A vertical list: children of `content` are stacked from the top with `spacing` between
-// them, and a drag scrolls the content inside the list's (masked) rectangle.
+// them, and a drag or the mouse wheel over it scrolls the content inside the list's (masked)
+// rectangle. Children on their way out (destroyed this frame) no longer take a place.
 class ScrollList : public UIBehaviour {
   public:
     GameObject* content = nullptr;
     float spacing = 20;
     float paddingTop = 20;
+    // Off: the list stays where it is put (SetScroll still moves it).
+    bool vertical = true;
+    // The last item may be scrolled up to the top of the list, leaving room under it.
+    bool lastItemReachesTop = false;
+    // Pixels one notch of the wheel scrolls.
+    float wheelStep = 120;
     bool WantsDrag() const override { return true; }
     void OnDrag(Vec2, Vec2 delta) override;
     void Layout();
-    void Update() override { Layout(); }
+    void Update() override;
     float scroll() const { return scroll_; }
     void SetScroll(float s);
     float ContentHeight() const;
+    float MaxScroll() const;
 
   private:
     float scroll_ = 0; // pixels scrolled down from the top

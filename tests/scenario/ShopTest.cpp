@@ -1,0 +1,436 @@
+// The unit shop played through the real scene, headless: what each row sells for at a reached
+// level, the diamond prices, the discount, purchases for coins, diamonds and a video (and on a
+// full board), the video offer's cooldown, the upgrade tab's ladders, the shop lesson's one
+// button and the ad break at closing.
+#include "shop/Shop.h"
+#include "board/DragDrop.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitPrice.h"
+#include "defence/Spawner.h"
+#include "economy/TimeController.h"
+#include "economy/Upgrades.h"
+#include "platform/Services.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/LocalAds.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+#include "shop/AdMediationScript.h"
+#include "shop/RewardVideoSystem.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
+#include "state/NumberFormat.h"
+#include "state/ShowMessage.h"
+#include "support/GameFixture.h"
+#include "tutorial/TutorialSistem.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+using namespace mf;
+using nlohmann::json;
+
+namespace {
+class ShopTest : public test::GameFixture {
+  protected:
+    static void Press(Session& s, const std::string& button, double settle = 0.1) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Button;
+        l.word = button;
+        Gesture(s, l, settle);
+    }
+    static void Key(Session& s, const std::string& key) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Key;
+        l.word = key;
+        Gesture(s, l, 0.1);
+    }
+    // The shop opened with its button at the reached level.
+    static void Open(Session& s, int reach) {
+        UnitController::ReachLevel = reach;
+        Press(s, "ShopButton");
+    }
+    static LocalAds& Ads() { return *static_cast<LocalAds*>(Services::ads); }
+    // One letter a row: Coins, Video, Diamonds, Not for sale, Locked.
+    static std::string Offers(Session& s) {
+        std::string out;
+        const json j = s.Snapshot();
+        for (const json& r : j["shop"]["rows"]) {
+            const std::string o = r["offer"];
+            out += o == "coins"          ? 'C'
+                   : o == "video"        ? 'V'
+                   : o == "diamonds"     ? 'D'
+                   : o == "not_for_sale" ? 'N'
+                                         : 'L';
+        }
+        return out;
+    }
+    static json Row(Session& s, int level) { return s.Snapshot()["shop"]["rows"][size_t(level - 1)]; }
+    static GameObject* RowObject(Session& s, int level) {
+        return s.scene().Find("ShopRow" + std::to_string(level));
+    }
+    static std::string TextOf(Session& s, const std::string& button) {
+        GameObject* b = s.scene().Find(button);
+        const Text* t = b && b->child(0) ? b->child(0)->GetComponent<Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+    static ScrollList* List(Session& s) {
+        GameObject* v = s.scene().Find("ShopScrollView");
+        return v ? v->GetComponent<ScrollList>() : nullptr;
+    }
+    // The picture of the message on screen, or "" when none shows.
+    static std::string Message(Session& s) {
+        GameObject* m = s.scene().Find("TileMassage");
+        GameObject* p = m ? m->FindChild("Picture") : nullptr;
+        const Image* image = p ? p->GetComponent<Image>() : nullptr;
+        return image ? image->sprite : "";
+    }
+    static int Boxes(Session& s) {
+        int n = 0;
+        const json j = s.Snapshot();
+        for (const json& u : j["units"])
+            n += u["boxed"].get<bool>() ? 1 : 0;
+        return n;
+    }
+    static void FillBoard(Session& s) {
+        const json j = s.Snapshot();
+        for (const json& t : j["tiles"])
+            if (t["open"].get<bool>()) Put("First", t["index"].get<int>());
+    }
+    static float Price(int level) { return UnitManager::Instance->Units[size_t(level - 1)].Stats->Price; }
+};
+
+const char* const ReachLevel34Line = "<color=red>Error:Reach Level 34</color>";
+
+// Letters in runs: {{'C', 2}, {'L', 1}} is "CCL".
+std::string Runs(std::initializer_list<std::pair<char, size_t>> runs) {
+    std::string out;
+    for (const auto& [letter, n] : runs)
+        out.append(n, letter);
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(ShopTest, EachRowSellsForWhatTheReachedLevelSaysAndTheListOpensAtTheHighestCoinRow) {
+    const struct {
+        int reach;
+        std::string offers;
+        int topRow; // the row the list opens with at its top
+        size_t logLines;
+    } cases[] = {
+        {1, Runs({{'C', 1}, {'L', 34}}), 1, 0},
+        {5, Runs({{'C', 1}, {'V', 1}, {'D', 2}, {'N', 1}, {'L', 30}}), 1, 0},
+        {34, Runs({{'C', 32}, {'V', 1}, {'D', 1}, {'L', 1}}), 32, 34},
+        {35, Runs({{'C', 35}}), 35, 0},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder saves;
+        auto s = StartIn(saves);
+        Open(*s, c.reach);
+        ASSERT_EQ(s->Snapshot()["panels"], json::array({"Shop"})) << c.reach;
+        EXPECT_EQ(Offers(*s), c.offers) << c.reach;
+        EXPECT_EQ(Count(test::TempFolder::ReadBytes(saves / "mergefront.log"), ReachLevel34Line), c.logLines)
+            << c.reach;
+        // Row k of the coin rows at the top: k - 1 rows and spacings scrolled away.
+        ScrollList* list = List(*s);
+        ASSERT_NE(list, nullptr);
+        const float step = RowObject(*s, 1)->rectTransform()->size.y + list->spacing;
+        EXPECT_FLOAT_EQ(list->scroll(), float(c.topRow - 1) * step) << c.reach;
+        const Rect view = list->gameObject()->rectTransform()->ScreenRect();
+        EXPECT_NEAR(RowObject(*s, c.topRow)->rectTransform()->ScreenRect().y, view.y + list->paddingTop, 0.5)
+            << c.reach;
+        // A coin row shows and costs the catalog price; a locked row offers nothing to press.
+        EXPECT_EQ(Row(*s, 1)["price"], double(Price(1)));
+        EXPECT_EQ(TextOf(*s, "ShopCoinButton1"), ToKMB(double(Price(1))));
+        if (c.reach < 35) {
+            const int locked = c.reach + 1;
+            EXPECT_EQ(Row(*s, locked)["price"], nullptr);
+            for (const std::string b : {"ShopCoinButton", "ShopVideoButton", "ShopDiamondButton"})
+                EXPECT_EQ(s->scene().Find(fmt::format("{}{}", b, locked)), nullptr) << b << locked;
+        }
+    }
+}
+
+TEST_F(ShopTest, TwoDiamondRowsCost20And25AndASingleOneAlternatesFromOneBuildToTheNext) {
+    auto s = Start();
+    Open(*s, 5);
+    EXPECT_EQ(Row(*s, 3)["price"], 20);
+    EXPECT_EQ(Row(*s, 4)["price"], 25);
+    EXPECT_EQ(TextOf(*s, "ShopDiamondButton3"), "20");
+    EXPECT_EQ(TextOf(*s, "ShopDiamondButton4"), "25");
+    Press(*s, "ShopCloseButton");
+
+    // A fresh panel starts again from 20; within one opening every build of the tab flips it.
+    Open(*s, 4);
+    ASSERT_EQ(Offers(*s).substr(0, 4), "CVDN");
+    std::vector<int> prices;
+    for (int build = 0; build < 3; ++build) {
+        if (build > 0) {
+            Press(*s, "ShopUpgradeTab");
+            Press(*s, "ShopUnitTab");
+        }
+        prices.push_back(Row(*s, 3)["price"]);
+        EXPECT_EQ(s->scene().Find("Content")->childCount(), 35u) << "the old rows are gone";
+    }
+    EXPECT_EQ(prices, (std::vector<int>{20, 25, 20}));
+
+    // Paid in diamonds at the price shown; the coin price of the level stays.
+    Diamonds::Instance->Diamond = 30;
+    const float coinPrice = Price(3);
+    Press(*s, "ShopDiamondButton3");
+    EXPECT_EQ(s->Snapshot()["diamonds"], 10);
+    EXPECT_EQ(Boxes(*s), 1);
+    EXPECT_EQ(Price(3), coinPrice);
+    // Too few diamonds: the message, nothing taken.
+    Press(*s, "ShopDiamondButton3");
+    EXPECT_EQ(Message(*s), "msg_not_enough_diamonds");
+    EXPECT_EQ(s->Snapshot()["diamonds"], 10);
+    EXPECT_EQ(Boxes(*s), 1);
+}
+
+TEST_F(ShopTest, ADiscountShowsItsBadgeOnEveryCoinRowAndTakesItsShareOffEveryCoinPrice) {
+    const struct {
+        float discount;
+        bool badge;
+    } cases[] = {{0, false}, {10, true}};
+    for (const auto& c : cases) {
+        test::TempFolder saves;
+        auto s = StartIn(saves);
+        UnitPrice::DiscountPrecentage = c.discount;
+        Open(*s, 35);
+        for (int level = 1; level <= 35; ++level) {
+            GameObject* badge = RowObject(*s, level)->child(Shop::RowDiscountBadge);
+            ASSERT_EQ(badge->activeSelf(), c.badge) << level;
+            if (c.badge) {
+                EXPECT_EQ(badge->child(0)->GetComponent<Text>()->text, "10%");
+            }
+            const float cost = Price(level) * ((100 - c.discount) / 100);
+            EXPECT_EQ(Row(*s, level)["price"], double(cost)) << level;
+            EXPECT_EQ(TextOf(*s, "ShopCoinButton" + std::to_string(level)), ToKMB(double(cost))) << level;
+        }
+    }
+}
+
+TEST_F(ShopTest, ACoinPurchasePutsABoxOnTheBoardAndTheRowShowsTheGrownPrice) {
+    auto s = Start();
+    UnitPrice::DiscountPrecentage = 10;
+    Open(*s, 1);
+    const double coins = Coins::Instance->_coin;
+    Press(*s, "ShopCoinButton1", 0.3);
+    EXPECT_NEAR(Coins::Instance->_coin, coins - 900, 0.01);
+    EXPECT_EQ(Boxes(*s), 1);
+    EXPECT_FLOAT_EQ(Price(1), 1150.0f);
+    EXPECT_EQ(TextOf(*s, "ShopCoinButton1"), ToKMB(double(1150.0f * 0.9f)));
+    EXPECT_EQ(Row(*s, 1)["price"], double(1150.0f * 0.9f));
+    // The shop stays open for the next purchase.
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
+    EXPECT_TRUE(DragDrop::PanelExsist);
+}
+
+TEST_F(ShopTest, OnAFullBoardNoPurchaseTakesAnythingAndTheNoMoreTilesMessageShows) {
+    auto s = Start();
+    FillBoard(*s);
+    Diamonds::Instance->Diamond = 100;
+    Open(*s, 5);
+    const double coins = Coins::Instance->_coin;
+    const size_t units = s->Snapshot()["units"].size();
+    for (const char* button : {"ShopCoinButton1", "ShopVideoButton2", "ShopDiamondButton3"}) {
+        Press(*s, button);
+        EXPECT_EQ(Message(*s), "msg_no_more_tiles") << button;
+        EXPECT_EQ(Coins::Instance->_coin, coins) << button;
+        EXPECT_EQ(s->Snapshot()["diamonds"], 100) << button;
+        EXPECT_EQ(s->Snapshot()["units"].size(), units) << button;
+        EXPECT_FALSE(Ads().Video().showing) << button;
+        EXPECT_FLOAT_EQ(Price(1), 1000.0f) << button;
+        s->RunSeconds(1.5); // the message goes
+    }
+}
+
+TEST_F(ShopTest, TheVideoUnitComesInABoxAndTheOfferComesBackWhenTheCooldownEnds) {
+    auto s = Start();
+    Open(*s, 5);
+    Press(*s, "ShopVideoButton2");
+    ASSERT_TRUE(Ads().Video().showing);
+    const double coins = Coins::Instance->_coin;
+    Press(*s, "VideoCloseButton", 0.3); // closed early: the closed event pays all the same
+    EXPECT_EQ(Boxes(*s), 1);
+    EXPECT_EQ(s->Snapshot()["units"][0]["type"], "Second");
+    EXPECT_EQ(Coins::Instance->_coin, coins) << "for nothing";
+    EXPECT_FALSE(TimeController::Instance->VideoIsAvailable);
+    // On cooldown the video place sells for coins; the rebuilt tab holds only its new rows.
+    EXPECT_EQ(Offers(*s).substr(0, 5), "CCDDN");
+    EXPECT_EQ(Row(*s, 2)["price"], double(Price(2)));
+    EXPECT_EQ(s->scene().Find("Content")->childCount(), 35u);
+    EXPECT_EQ(s->scene().Find("ShopVideoButton2"), nullptr);
+
+    s->RunSeconds(double(TimeController::Instance->WaitSecondsToUnlockVideo) - 0.5);
+    EXPECT_EQ(Row(*s, 2)["offer"], "coins");
+    s->RunSeconds(0.6);
+    EXPECT_TRUE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_EQ(Row(*s, 2)["offer"], "video") << "the open tab is rebuilt";
+    EXPECT_NE(s->scene().Find("ShopVideoButton2"), nullptr);
+
+    // A video the shop did not ask for (here one asked for elsewhere) gives nothing when it closes.
+    ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
+    Press(*s, "VideoCloseButton", 0.3);
+    EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
+    EXPECT_TRUE(TimeController::Instance->VideoIsAvailable);
+}
+
+TEST_F(ShopTest, TheDeveloperKeyJGivesTheVideoUnitOnlyInADeveloperRun) {
+    auto s = Start();
+    Open(*s, 5);
+    Key(*s, "j");
+    EXPECT_EQ(s->Snapshot()["units"].size(), 0u) << "no --dev";
+    s->scene().input.SetDevKeysEnabled(true);
+    Key(*s, "j");
+    s->RunSeconds(0.3);
+    EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
+    EXPECT_FALSE(TimeController::Instance->VideoIsAvailable);
+    Key(*s, "j");
+    EXPECT_EQ(s->Snapshot()["units"].size(), 1u) << "not while the offer is on cooldown";
+}
+
+TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked) {
+    auto s = Start();
+    const std::vector<mf::Discount>& d = Upgrades::Instance->Discount;
+    ASSERT_EQ(d.size(), 6u);
+    ASSERT_EQ(Upgrades::Instance->Looting.size(), 5u);
+    // d<level><state> and l<level><state>, state: $ for sale, o owned, x locked.
+    const struct {
+        const char* what;
+        float discount;
+        int looting;
+        std::string rows;
+    } cases[] = {
+        {"nothing bought", 0, 0, "d1$ l1$ d2x d3x d4x d5x d6x l2x l3x l4x l5x"},
+        {"the discount at the last level", float(d.back().DiscountPrecentage), 0,
+         "l1$ d1o d2o d3o d4o d5o d6o l2x l3x l4x l5x"},
+        {"a discount between the second and the third",
+         float(d[1].DiscountPrecentage + d[2].DiscountPrecentage) / 2,
+         Upgrades::Instance->Looting[1].LootingPrecentage, "l3$ d1o d2o l1o l2o d3x d4x d5x d6x l4x l5x"},
+    };
+    for (const auto& c : cases) {
+        UnitPrice::DiscountPrecentage = c.discount;
+        Spawner::Instance->LootingCoefficient = c.looting;
+        Open(*s, 1);
+        Press(*s, "ShopUpgradeTab");
+        const json shop = s->Snapshot()["shop"];
+        ASSERT_EQ(shop["tab"], "upgrades") << c.what;
+        std::string rows;
+        for (const json& r : shop["rows"]) {
+            const std::string state = r["state"];
+            if (!rows.empty()) rows += ' ';
+            rows += r["kind"] == "discount" ? 'd' : 'l';
+            rows += std::to_string(r["level"].get<int>());
+            rows += state == "for_sale" ? '$' : state == "owned" ? 'o' : 'x';
+        }
+        EXPECT_EQ(rows, c.rows) << c.what;
+        EXPECT_EQ(List(*s)->scroll(), 0.0f) << c.what;
+        Press(*s, "ShopCloseButton");
+    }
+}
+
+TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoinPrices) {
+    auto s = Start();
+    Coins::Instance->_coin = 1e6;
+    Open(*s, 1);
+    Press(*s, "ShopUpgradeTab");
+    const mf::Discount first = Upgrades::Instance->Discount[0];
+    EXPECT_EQ(TextOf(*s, "ShopDiscountButton1"), ToKMB(double(first.DiscountPrice)));
+    Press(*s, "ShopDiscountButton1");
+    EXPECT_NEAR(Coins::Instance->_coin, 1e6 - double(first.DiscountPrice), 0.01);
+    EXPECT_EQ(UnitPrice::DiscountPrecentage, float(first.DiscountPrecentage));
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["upgrades"]["discount"], 1);
+    EXPECT_EQ(j["shop"]["rows"][0], (json{{"kind", "discount"},
+                                          {"level", 2},
+                                          {"state", "for_sale"},
+                                          {"price", Upgrades::Instance->Discount[1].DiscountPrice}}));
+    EXPECT_EQ(s->scene().Find("Content")->childCount(), 11u) << "the old rows are gone";
+    // An owned level's row has nothing to press.
+    EXPECT_EQ(s->scene().Find("ShopDiscountButton1"), nullptr);
+    Press(*s, "ShopUnitTab");
+    EXPECT_EQ(Row(*s, 1)["price"], double(Price(1) * (float(100 - first.DiscountPrecentage) / 100)));
+}
+
+TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson) {
+    auto s = Start();
+    TutorialSistem* tutorial = TutorialSistem::Instance;
+    tutorial->TutorialSistemIsActive = true;
+    tutorial->OpenShopSistem = true;
+    Diamonds::Instance->Diamond = 100;
+    Open(*s, 4);
+    ASSERT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
+    EXPECT_EQ(tutorial->ShopPanelInTutorial.get(), s->scene().Find("Shop"));
+    const double coins = Coins::Instance->_coin;
+    for (const char* button :
+         {"ShopCoinButton1", "ShopDiamondButton3", "ShopUpgradeTab", "ShopCloseButton", "ShopBackground"})
+        Press(*s, button);
+    json j = s->Snapshot();
+    EXPECT_EQ(j["panels"], json::array({"Shop"}));
+    EXPECT_EQ(j["shop"]["tab"], "units");
+    EXPECT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_EQ(j["diamonds"], 100);
+    EXPECT_EQ(j["units"].size(), 0u);
+    EXPECT_FALSE(List(*s)->vertical) << "the list holds still";
+
+    Press(*s, "ShopVideoButton2");
+    ASSERT_TRUE(Ads().Video().showing);
+    Press(*s, "VideoCloseButton", 0.3);
+    j = s->Snapshot();
+    ASSERT_EQ(j["units"].size(), 1u);
+    EXPECT_EQ(j["units"][0]["type"], "Second");
+    EXPECT_EQ(j["units"][0]["boxed"], true);
+    EXPECT_EQ(j["panels"], json::array());
+    EXPECT_EQ(j["shop"], nullptr);
+    EXPECT_FALSE(tutorial->OpenShopSistem);
+    EXPECT_FALSE(tutorial->TutorialSistemIsActive);
+    EXPECT_FALSE(DragDrop::PanelExsist);
+    // Given once: a later video pays nothing.
+    ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
+    Press(*s, "VideoCloseButton", 0.3);
+    EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
+}
+
+TEST_F(ShopTest, ClosingTheShopLetsADueAdBreakShow) {
+    const struct {
+        const char* close;
+        bool due;
+    } cases[] = {{"ShopCloseButton", true}, {"ShopBackground", true}, {"ShopCloseButton", false}};
+    for (const auto& c : cases) {
+        test::TempFolder saves;
+        auto s = StartIn(saves);
+        RewardVideoSystem::Instance->videoIsReady = c.due;
+        Open(*s, 1);
+        Press(*s, c.close, 0.1);
+        const json j = s->Snapshot();
+        EXPECT_EQ(j["panels"], json::array()) << c.close;
+        EXPECT_EQ(j["shop"], nullptr) << c.close;
+        EXPECT_FALSE(DragDrop::PanelExsist) << c.close;
+        EXPECT_EQ(Ads().Video().showing, c.due) << c.close << " due " << c.due;
+    }
+}
+
+TEST_F(ShopTest, ADragOverTheListScrollsTheRowsAndPressesNothing) {
+    auto s = Start();
+    Open(*s, 35);
+    ScrollList* list = List(*s);
+    const float end = list->scroll();
+    const double coins = Coins::Instance->_coin;
+    // Finger down the screen: back towards the first rows.
+    Drag(*s, {540, 900}, {540, 1500}, 0.5);
+    EXPECT_NEAR(list->scroll(), end - 600, 60);
+    EXPECT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_EQ(s->Snapshot()["units"].size(), 0u);
+}
