@@ -30,8 +30,8 @@ TEST_F(BalanceTest, TenGameHoursOfAGreedyPlayerKeepEveryRuleAndPrintTheEconomy) 
     test::ScriptedPlayer player(House);
     player.Spender();
     test::WaveRules waves;
-    std::string table =
-        "hour  reach  xp  coins       diamonds  wave  earning/s  kills   won  lost  boost  from kills\n";
+    std::string table = "hour  reach  xp  coins       diamonds  wave  earning/s  kills   won  lost  boost  "
+                        "from kills  discount  looting\n";
     for (int hour = 1; hour <= kHours; ++hour) {
         while (s->runSeconds() < hour * 3600.0) {
             player.Act(*s);
@@ -41,13 +41,15 @@ TEST_F(BalanceTest, TenGameHoursOfAGreedyPlayerKeepEveryRuleAndPrintTheEconomy) 
             ASSERT_EQ(broken, "") << "at " << s->runSeconds() << " s";
         }
         const json j = s->Snapshot();
-        table += fmt::format(
-            "{:>4}  {:>5}  {:>2}  {:<10.3g}  {:>8}  {:>4}  {:>9}  {:>6}  {:>3}  {:>4}  {:>5}  {:.3g}\n", hour,
-            j["reach_level"].get<int>(), j["experience"]["level"].get<int>(), j["coins"].get<double>(),
-            j["diamonds"].get<int>(), j["wave"]["level"].get<int>(), j["earning_per_second"].get<uint64_t>(),
-            j["stats"]["kills"].get<int64_t>(), j["stats"]["waves_won"].get<int64_t>(),
-            j["stats"]["waves_lost"].get<int64_t>(), j["boost"]["seconds_left"].get<int>(),
-            j["stats"]["coins_from_kills"].get<double>());
+        table +=
+            fmt::format("{:>4}  {:>5}  {:>2}  {:<10.3g}  {:>8}  {:>4}  {:>9}  {:>6}  {:>3}  {:>4}  {:>5}  "
+                        "{:<10.3g}  {:>8}  {:>7}\n",
+                        hour, j["reach_level"].get<int>(), j["experience"]["level"].get<int>(),
+                        j["coins"].get<double>(), j["diamonds"].get<int>(), j["wave"]["level"].get<int>(),
+                        j["earning_per_second"].get<uint64_t>(), j["stats"]["kills"].get<int64_t>(),
+                        j["stats"]["waves_won"].get<int64_t>(), j["stats"]["waves_lost"].get<int64_t>(),
+                        j["boost"]["seconds_left"].get<int>(), j["stats"]["coins_from_kills"].get<double>(),
+                        j["upgrades"]["discount"].get<int>(), j["upgrades"]["looting"].get<int>());
     }
     std::fputs(table.c_str(), stdout);
     EXPECT_GT(player.decisions(), 1000);

@@ -166,7 +166,7 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
         {"house zero", [](json&, json& g) { g["UnitsFieldCombat"]["houseNumber"] = 0; }, "game.json",
          "UnitsFieldCombat.houseNumber: expected a whole number from 1 to 4"},
         {"intervals crossed", [](json&, json& g) { g["UnitSpawner"]["MaximumInterval"] = 1; }, "game.json",
-         "UnitSpawner.MaximumInterval: expected a number of at least 45"},
+         "UnitSpawner.MaximumInterval: expected a number of at least 60"},
         {"a save beat under a second", [](json&, json& g) { g["SaveBeat"]["interval"] = 0.25; }, "game.json",
          "SaveBeat.interval: expected a number of at least 1"},
         {"too few tiles", [](json&, json& g) { g["Board"]["tiles"].erase(12); }, "game.json",

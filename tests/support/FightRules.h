@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "state/Coins.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -89,7 +90,9 @@ class WaveRules {
             const uint64_t buffer = BufferPrice::Instance->bufferMoney;
             if (buffer < buffer_) return "the spawner bought a zombie during a wave";
             if (buffer > buffer_) {
-                const uint64_t tick = BufferPrice::EarningPerSecond * uint64_t(BufferPrice::boostCoefficient);
+                // The tick pays the rate of its moment: the board may have changed later in the frame.
+                const uint64_t tick = std::max(lastTick_, BufferPrice::EarningPerSecond *
+                                                              uint64_t(BufferPrice::boostCoefficient));
                 if (!tickDue_ || now - waveStart_ > 1.0 + 1e-6 || buffer - buffer_ > tick)
                     return "the board earned during a wave";
                 tickDue_ = false;
@@ -97,6 +100,7 @@ class WaveRules {
             buffer_ = buffer;
         }
         wasRunning_ = running;
+        lastTick_ = BufferPrice::EarningPerSecond * uint64_t(BufferPrice::boostCoefficient);
         callsSeen_ = st.sos_calls;
         if (!sos.SoSPanelAwailable) ++framesInCall;
         return {};
@@ -112,5 +116,6 @@ class WaveRules {
     double waveStart_ = 0;
     bool tickDue_ = false;
     uint64_t buffer_ = 0;
+    uint64_t lastTick_ = 0;
 };
 } // namespace mf::test

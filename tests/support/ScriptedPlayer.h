@@ -2,9 +2,10 @@
 // A seeded player who plays the board as the game invites: opens boxes, merges any pair it sees,
 // fills the free windows of the house with its best units, swaps a weak shooter for a stronger
 // unit, buys when it can, and calls the helicopter with diamonds when the SOS panel asks and it
-// has them. A spender also keeps double speed running with videos, takes the time warp when
-// its diamonds allow, and buys the economy's upgrades. Each decision is a real gesture (a drag, a tap, a
-// button press) fed through the session's script, then it waits for the board to settle.
+// has them. A spender also keeps double speed running with videos, takes the day's three video
+// spins of the wheel, takes the time warp when its diamonds allow, and buys the shop's discount
+// and looting levels once they cost at most half its coins. Each decision is a real gesture (a
+// drag, a tap, a button press) fed through the session's script, then it waits for the board to settle.
 #include "app/Session.h"
 #include "board/BoxProperty.h"
 #include "board/DragDrop.h"
@@ -20,7 +21,10 @@
 #include "defence/SOS_Call.h"
 #include "defence/UnitsFieldCombat.h"
 #include "economy/BoostSistem.h"
+#include "economy/SpinSistem.h"
+#include "economy/TimeController.h"
 #include "economy/TimeWarp.h"
+#include "economy/Upgrades.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "state/Coins.h"
@@ -103,6 +107,17 @@ class ScriptedPlayer {
             boostAgainAt_ = s.runSeconds() + 30;
             return true;
         }
+        if (!NextUpgrade().empty()) {
+            Press(s, "ShopButton");
+            upgradeTab_ = false;
+            return true;
+        }
+        if (TimeController::Instance->SpinIsAvailable && s.runSeconds() >= spinAgainAt_) {
+            Press(s, "SpinButton");
+            spinAgainAt_ = s.runSeconds() + 600;
+            wheelVideos_ = 0;
+            return true;
+        }
         if (Diamonds::Instance->JustCheckDiamonds(WarpPrice() + HelpReserve) &&
             s.scene().Find("TimeWarpButton")) {
             Press(s, "TimeWarpButton");
@@ -110,8 +125,30 @@ class ScriptedPlayer {
         }
         return false;
     }
-    // In an open panel: fill the boost bar with videos, take the four hours, then close.
+    // In an open panel: fill the boost bar with videos, spin the wheel for videos and collect,
+    // take the four hours, then close.
     void Spend(Session& s) {
+        if (s.scene().Find("SpinRewardButton")) {
+            Press(s, "SpinRewardButton");
+            return;
+        }
+        if (s.scene().Find("ShopUpgradeTab")) {
+            const std::string next = NextUpgrade();
+            if (!upgradeTab_) {
+                upgradeTab_ = true;
+                Press(s, next.empty() ? "ShopCloseButton" : "ShopUpgradeTab");
+            } else {
+                Press(s, next.empty() || !s.scene().Find(next) ? "ShopCloseButton" : next.c_str());
+            }
+            return;
+        }
+        if (GameObject* wheel = s.scene().Find("Spin")) {
+            // The wheel turns, then its reward panel shows: wait for that.
+            if (const auto* spin = wheel->GetComponent<SpinSistem>(); spin && spin->Spinning()) return;
+            const bool again = TimeController::Instance->SpinIsAvailable && s.scene().Find("SpinVideoButton");
+            Press(s, again && wheelVideos_++ < 3 ? "SpinVideoButton" : "SpinCloseButton");
+            return;
+        }
         if (s.scene().Find("BoostVideoButton")) {
             Press(s, BoostSistem::Instance->FieldIsFree() && boostVideos_++ < 40 ? "BoostVideoButton"
                                                                                  : "BoostCloseButton");
@@ -124,6 +161,21 @@ class ScriptedPlayer {
                          : "TimeWarpCloseButton");
             return;
         }
+    }
+
+    // The button of the next discount or looting level worth buying now, or nothing.
+    static std::string NextUpgrade() {
+        const Upgrades& up = *Upgrades::Instance;
+        const auto affordable = [](uint64_t price) {
+            return Coins::Instance->CheckCoins(2.0 * double(price));
+        };
+        const size_t d = size_t(up.DiscountLevel());
+        if (d < up.Discount.size() && affordable(up.Discount[d].DiscountPrice))
+            return "ShopDiscountButton" + std::to_string(d + 1);
+        const size_t l = size_t(up.LootingLevel());
+        if (l < up.Looting.size() && affordable(up.Looting[l].LootingPrice))
+            return "ShopLootingButton" + std::to_string(l + 1);
+        return {};
     }
 
     static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
@@ -250,5 +302,8 @@ class ScriptedPlayer {
     double videoSince_ = -1;
     double boostAgainAt_ = 0;
     int boostVideos_ = 0;
+    double spinAgainAt_ = 0;
+    int wheelVideos_ = 0;
+    bool upgradeTab_ = false;
 };
 } // namespace mf::test
