@@ -25,6 +25,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include <charconv>
 
 namespace mf {
@@ -440,56 +442,49 @@ void Shop::SetDiscountButton(GameObject* row, mf::Discount& discount, Upgrades& 
     SetText(row->child(UpgradeTitle), fmt::format("Discount(lvl.{})", discount.Level));
     SetText(row->child(UpgradeDescription), fmt::format("All planes {}% off", discount.DiscountPrecentage));
     SetPicture(row->child(UpgradePicture), discount.Sprite);
-    GameObject* buy = row->child(UpgradeBuyButton);
-    Rename(buy, fmt::format("ShopDiscountButton{}", discount.Level));
-    UpgradeRowState state{true, discount.Level, "for_sale", discount.DiscountPrice};
-    if (discount.Owned) {
-        Show(row->child(UpgradeOwnedMark));
-        state.state = "owned";
-    } else if (discount.Lock) {
-        Show(row->child(UpgradeLockedMark));
-        state.state = "locked";
-    } else {
-        Show(buy);
-        SetText(buy ? buy->child(0) : nullptr, ToKMB(double(discount.DiscountPrice)));
-        const auto index = size_t(&discount - upgrades.Discount.data());
-        if (Button* b = Rewire(buy))
-            b->onClick.AddListener([this, index] {
-                Upgrades& up = *Upgrades::Instance;
-                if (index < up.Discount.size()) up.GetDiscount(up.Discount[index]);
-                DeleteContent();
-                FindUprgadesElements();
-            });
-    }
-    upgradeRows_.push_back(state);
+    const auto index = size_t(&discount - upgrades.Discount.data());
+    FillUpgradeRow(row, {true, discount.Level, "for_sale", discount.DiscountPrice}, discount.Owned,
+                   discount.Lock, [index] {
+                       Upgrades& up = *Upgrades::Instance;
+                       if (index < up.Discount.size()) up.GetDiscount(up.Discount[index]);
+                   });
 }
 
 void Shop::SetLootingButton(GameObject* row, mf::Looting& looting, Upgrades& upgrades) {
     SetText(row->child(UpgradeTitle), fmt::format("Looting(lvl.{})", looting.Lvl));
     SetText(row->child(UpgradeDescription), fmt::format("Earning {}% more", looting.LootingPrecentage));
     SetPicture(row->child(UpgradePicture), upgrades.LootingSprite);
+    const auto index = size_t(&looting - upgrades.Looting.data());
+    FillUpgradeRow(row, {false, looting.Lvl, "for_sale", looting.LootingPrice}, looting.Owned, looting.Lock,
+                   [index] {
+                       Upgrades& up = *Upgrades::Instance;
+                       if (index < up.Looting.size()) up.GetLooting(up.Looting[index]);
+                   });
+}
+
+void Shop::FillUpgradeRow(GameObject* row, UpgradeRowState state, bool owned, bool locked,
+                          std::function<void()> buyLevel) {
     GameObject* buy = row->child(UpgradeBuyButton);
-    Rename(buy, fmt::format("ShopLootingButton{}", looting.Lvl));
-    UpgradeRowState state{false, looting.Lvl, "for_sale", looting.LootingPrice};
-    if (looting.Owned) {
+    Rename(buy,
+           fmt::format("{}{}", state.discount ? "ShopDiscountButton" : "ShopLootingButton", state.level));
+    if (owned) {
         Show(row->child(UpgradeOwnedMark));
         state.state = "owned";
-    } else if (looting.Lock) {
+    } else if (locked) {
         Show(row->child(UpgradeLockedMark));
         state.state = "locked";
     } else {
         Show(buy);
-        SetText(buy ? buy->child(0) : nullptr, ToKMB(double(looting.LootingPrice)));
-        const auto index = size_t(&looting - upgrades.Looting.data());
+        SetText(buy ? buy->child(0) : nullptr, ToKMB(double(state.price)));
+        // Bought in the order the ladder goes; the tab is built again to show what changed.
         if (Button* b = Rewire(buy))
-            b->onClick.AddListener([this, index] {
-                Upgrades& up = *Upgrades::Instance;
-                if (index < up.Looting.size()) up.GetLooting(up.Looting[index]);
+            b->onClick.AddListener([this, buyLevel = std::move(buyLevel)] {
+                buyLevel();
                 DeleteContent();
                 FindUprgadesElements();
             });
     }
-    upgradeRows_.push_back(state);
+    upgradeRows_.push_back(std::move(state));
 }
 
 void Shop::DisableAllButtonsExceptVideo() {

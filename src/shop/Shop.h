@@ -18,6 +18,7 @@
 #include "platform/services/Ads.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,6 +125,10 @@ class Shop : public Component {
     void SetTabPictures(bool upgrades);
     void ScrollTo(float y);
     GameObject* NewRow(const Template& t);
+    // What both ladders' rows share: the buy button's name, the owned or locked mark, or the
+    // price and a button that buys the level and rebuilds the tab.
+    void FillUpgradeRow(GameObject* row, UpgradeRowState state, bool owned, bool locked,
+                        std::function<void()> buyLevel);
     void Unbind();
 
     bool tutorial_ = false;
