@@ -37,6 +37,7 @@ class Fight {
         }
         Options o;
         o.headless = true;
+        o.offline = true; // a frame must not wait on the network
         o.saveDir = dir_;
         o.seed = 3;
         session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {

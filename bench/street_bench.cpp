@@ -25,6 +25,7 @@ struct Street {
         dir = mkdtemp(pattern.data()) ? pattern : std::string("/tmp/mf_bench");
         Options o;
         o.headless = true;
+        o.offline = true; // a frame must not wait on the network
         o.saveDir = dir;
         // Only the zombies put here: no free boxes, no countdown that ends.
         session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {
