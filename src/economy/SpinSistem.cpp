@@ -445,7 +445,9 @@ Routine SpinSistem::CheckSpinStatus(Ref<GameObject> obj) {
     if (GameObject* first = overlay->child(0)) first->SetActive(true);
     PlayState(overlay, "SpinSistemTextAnimFirstObject");
     co_await Wait(FirstClipLength(overlay, 0));
-    co_await WaitUntil([obj] {
+    // By reference: g++ 12 destroys a Ref captured by copy in a co_await's temporary twice, which
+    // takes a count from the overlay's lifetime token.
+    co_await WaitUntil([&obj] {
         const Text* t = obj ? TextIn(obj->child(1)) : nullptr;
         return !t || !t->text.empty();
     });
