@@ -36,6 +36,7 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
 #include "state/SceneController.h"
+#include "tutorial/ZombieScriptTutorialSistem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,18 +87,22 @@ Rect Outline(const Skeleton& sk) {
 // One zombie of the "Zombies" folder. The root carries the script, the skeleton (walk, renderer
 // and ragdoll), a kinematic body and the "Zombie" collider; child 0 holds the bones, child 1 is
 // the health bar, a small canvas of its own so its fill can be cut like the UI's.
+// The tutorial's zombie is the same figure with the tutorial's script, its colliders tagged
+// "ZombieTutorial" and its own name.
 Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<const SkeletonRig>& rig,
-                           float scale) {
+                           float scale, bool tutorial = false) {
+    const std::string name = tutorial ? "FirstZombie" : z.name;
     return Template{
-        z.name, [z, rig, scale](Scene& s, GameObject* parent) {
-            GameObject* root = s.CreateObject(z.name, parent);
-            root->tag = "Zombie";
+        name, [z, rig, scale, tutorial, name](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject(name, parent);
+            root->tag = tutorial ? "ZombieTutorial" : "Zombie";
             root->layer = DefenceSceneBuilder::ZombieLayer;
             root->localScale = {scale, scale};
-            auto* script = root->AddComponent<ZombieScript>();
-            script->property.Price = z.Price;
-            script->property.Health = z.Health;
-            script->property.Speed = z.Speed;
+            ZombieProperty& property = tutorial ? root->AddComponent<ZombieScriptTutorialSistem>()->property
+                                                : root->AddComponent<ZombieScript>()->property;
+            property.Price = z.Price;
+            property.Health = z.Health;
+            property.Speed = z.Speed;
             auto* sk = root->AddComponent<Skeleton>();
             if (rig) sk->Build(*rig);
             sk->SetSorting(SortingLayers::Id("Zombies"), 0);
@@ -179,8 +184,13 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     floor->AddComponent<BoxCollider2D>(Vec2{26.0f, 0.5f});
 
     const auto rigs = LoadRigs(data.templates);
-    for (size_t i = 0; i < data.templates.size(); ++i)
+    for (size_t i = 0; i < data.templates.size(); ++i) {
         s.AddResource("Zombies", ZombieTemplateFor(data.templates[i], rigs[i], data.scale));
+        // The tutorial's zombie wears the rig of the template it names; the tutorial takes it
+        // from its own folder.
+        if (data.templates[i].name == data.firstZombie.name)
+            s.AddResource("Tutorial", ZombieTemplateFor(data.firstZombie, rigs[i], data.scale, true));
+    }
 
     // The floating numbers are world texts over everything; their manager holds them.
     GameObject* texts = s.CreateObject("ShowDamageText", roots.managers);
@@ -633,15 +643,18 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     std::vector<const GameObject*> listed;
     auto add = [&](const GameObject* z, const GameObject* parent) {
         const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
-        if (!script || std::find(listed.begin(), listed.end(), z) != listed.end()) return;
+        // The tutorial's zombie is listed too, as "FirstZombie", never of a wave.
+        const ZombieScriptTutorialSistem* tutorial =
+            z && !script ? z->GetComponent<ZombieScriptTutorialSistem>() : nullptr;
+        if ((!script && !tutorial) || std::find(listed.begin(), listed.end(), z) != listed.end()) return;
         listed.push_back(z);
         const float x = z->parent() == parent || !parent ? z->localPosition.x
                                                          : parent->InverseTransformPoint(z->position()).x;
         zombies.push_back({{"kind", z->name},
                            {"x", x},
-                           {"health", script->property.Health},
-                           {"wave", script->thisIsWaveZombie},
-                           {"dying", script->EnableRagdollCalled}});
+                           {"health", script ? script->property.Health : tutorial->property.Health},
+                           {"wave", script && script->thisIsWaveZombie},
+                           {"dying", script ? script->EnableRagdollCalled : tutorial->EnableRagdollCalled}});
     };
     if (spawner) {
         const GameObject* parent = spawner->ParentForHealthBar.get();

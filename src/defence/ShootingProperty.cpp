@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "tutorial/TutorialSistem.h"
+#include "tutorial/ZombieScriptTutorialSistem.h"
 
 #include <cmath>
 #include <string>
@@ -76,8 +77,19 @@ void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
         gameObject()->layer = SpentLayer;
     }
     if (tag == "ZombieTutorial" && !alredyTouchZombie) {
-        // The tutorial zombie arrives with the tutorial; until then such a part is only spent on.
         alredyTouchZombie = true;
+        // The tutorial zombie's script: on the part touched (our figures carry their collider on
+        // the root), then on its parent and at most ten further ancestors.
+        ZombieScriptTutorialSistem* zombie = nullptr;
+        GameObject* o = other;
+        for (int level = 0; o && !zombie && level <= 11; ++level, o = o->parent())
+            zombie = o->GetComponent<ZombieScriptTutorialSistem>();
+        if (zombie) {
+            zombie->DecreaseHealth(Damage, gameObject()->position(), collision.collider);
+            zombie->Hit();
+            TutorialSistem* tutorial = TutorialSistem::Instance;
+            tutorial->StartRoutine(tutorial->EighthPart());
+        }
         gameObject()->layer = SpentLayer;
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "state/PauseGame.h"
+#include "tutorial/ZombieScriptTutorialSistem.h"
 
 #include <cmath>
 
@@ -69,8 +70,12 @@ void TypeUnit::Shoot(GameObject* target) {
     const Vec2 own = gameObject()->position();
     GameObject* projectile = scene().Instantiate(*CurrentObjectForShooting, own);
     ++Spawner::Instance->stats.shots;
-    const auto* zombie = target->GetComponent<ZombieScript>();
-    const float zombieSpeed = zombie ? zombie->property.Speed : 0.0f;
+    // The lead: the target's template speed, a street zombie's or the tutorial zombie's.
+    float zombieSpeed = 0.0f;
+    if (const auto* zombie = target->GetComponent<ZombieScript>())
+        zombieSpeed = zombie->property.Speed;
+    else if (const auto* tutorial = target->GetComponent<ZombieScriptTutorialSistem>())
+        zombieSpeed = tutorial->property.Speed;
     const Vec2 aim = target->position() + Vec2{0.0f, 0.6f} - Vec2{Speed * zombieSpeed, 0.0f};
     if (auto* body = projectile->GetComponent<Rigidbody2D>())
         body->SetVelocity(CalculateVelocityy(aim, projectile->position(), Speed));

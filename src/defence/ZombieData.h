@@ -18,6 +18,9 @@ struct ZombieTemplateData {
 
 struct ZombieData {
     std::vector<ZombieTemplateData> templates;
+    // The opening tutorial's zombie: drawn with the rig of the template of that name, with its
+    // own price, health and speed.
+    ZombieTemplateData firstZombie;
     // World scale of a zombie copy: the rigs are drawn at this share of their pixel size.
     float scale = 1.0f;
     // Base interval in seconds over the spawn index (the buffer counted in reference zombies).

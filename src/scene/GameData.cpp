@@ -524,7 +524,7 @@ bool ReadZombies(const std::string& file, ZombieData& out, std::string& error) {
     const json& d = *doc;
     const json* o = nullptr;
     const json* list = nullptr;
-    bool ok = r.OnlyKeys(d, "", {"Zombies", "Spawner"}) && r.Object(d, "", "Zombies", o) &&
+    bool ok = r.OnlyKeys(d, "", {"FirstZombie", "Zombies", "Spawner"}) && r.Object(d, "", "Zombies", o) &&
               r.OnlyKeys(*o, "Zombies", {"scale", "templates"}) &&
               r.Float(*o, "Zombies", "scale", out.scale, 0.0, true) &&
               r.Array(*o, "Zombies", "templates", list);
@@ -542,6 +542,13 @@ bool ReadZombies(const std::string& file, ZombieData& out, std::string& error) {
                             fmt::format("\"{}\" is already templates[{}]", z.name, j));
         out.templates.push_back(std::move(z));
     }
+    const json* first = nullptr;
+    ok = ok && r.Object(d, "", "FirstZombie", first) &&
+         ReadZombieTemplate(r, *first, "FirstZombie", out.firstZombie);
+    if (ok && std::none_of(out.templates.begin(), out.templates.end(),
+                           [&](const ZombieTemplateData& z) { return z.name == out.firstZombie.name; }))
+        ok = r.Fail("FirstZombie.name",
+                    fmt::format("\"{}\" is not one of the templates", out.firstZombie.name));
     ok = ok && r.Object(d, "", "Spawner", o) &&
          r.OnlyKeys(*o, "Spawner", {"VremeSpawnovanja", "VremeSpawnovanjaBrojZombija", "MinOffset"}) &&
          ReadCurve(r, *o, "Spawner", "VremeSpawnovanja", out.VremeSpawnovanja, 0.0, true) &&

@@ -11,6 +11,8 @@ void TutorialSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartV
     auto* tutorial = s.CreateObject("TutorialSistem", roots.managers)->AddComponent<TutorialSistem>();
     tutorial->TutorialSistemIsFinished = start.TutorialSistemIsFinished;
     tutorial->StartWaveTutorial = start.StartWaveTutorial;
+    // Made by the street's builder with the other zombies.
+    if (const Template* zombie = s.LoadResource("Tutorial", "FirstZombie")) tutorial->FirstZombie = *zombie;
 }
 
 void TutorialSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {

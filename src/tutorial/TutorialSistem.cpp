@@ -67,6 +67,17 @@ Routine TutorialSistem::TutorialBeforeWave() {
     co_return;
 }
 
+// The opening tutorial's steps for the tutorial zombie, which the narrator leads; the zombie
+// reports its hits and its death here.
+Routine TutorialSistem::EighthPart() {
+    co_return;
+}
+
+Routine TutorialSistem::ZombieDie() {
+    FirstZombieInStreet = Ref<GameObject>();
+    co_return;
+}
+
 // The lesson is given once: after the first won wave it is not due again.
 Routine TutorialSistem::TutorialAfterWave() {
     StartWaveTutorial = false;

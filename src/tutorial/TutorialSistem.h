@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 #include "platform/services/Ads.h"
 
 namespace mf {
@@ -42,6 +43,12 @@ class TutorialSistem : public Component {
     void EleventhPart();
     // The step after the opening tutorial's merge, at the new unit's world position.
     Routine TwelfthPart(Vec2 pos);
+    // The tutorial zombie: its template, its copy in the street, every projectile hit on it and
+    // its death.
+    Template FirstZombie;
+    Ref<GameObject> FirstZombieInStreet;
+    Routine EighthPart();
+    Routine ZombieDie();
     void Load();
     void Save();
 

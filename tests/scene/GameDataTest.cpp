@@ -307,6 +307,11 @@ TEST(GameData, TheZombieFileIsCheckedLikeTheOthers) {
          "Spawner.MinOffset[0]: expected a key [time, value]"},
         {"negative spread", [](json& z) { z["Spawner"]["MinOffset"][1][1] = -1; },
          "Spawner.MinOffset[1][1]: expected a number of at least 0"},
+        {"no tutorial zombie", [](json& z) { z.erase("FirstZombie"); }, "FirstZombie: missing"},
+        {"a tutorial zombie of no rig", [](json& z) { z["FirstZombie"]["name"] = "zombie_99"; },
+         "FirstZombie.name: \"zombie_99\" is not one of the templates"},
+        {"a tutorial zombie that cannot die", [](json& z) { z["FirstZombie"]["Health"] = 0; },
+         "FirstZombie.Health: expected a number above 0"},
     };
     for (const Case& c : cases) {
         DataFolder folder;

@@ -1,0 +1,124 @@
+#include "tutorial/ZombieScriptTutorialSistem.h"
+
+#include "defence/ShowDamageText.h"
+#include "defence/Spawner.h"
+#include "defence/ZombieScript.h"
+#include "economy/BufferPrice.h"
+#include "platform/anim/HurtFlash.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "presentation/ParticleSystemCoins.h"
+#include "state/Coins.h"
+#include "tutorial/TutorialSistem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mf {
+namespace {
+template <typename T> T* FindInScene(const Scene& s) {
+    for (GameObject* root : s.roots())
+        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+    return nullptr;
+}
+} // namespace
+
+void ZombieScriptTutorialSistem::Start() {
+    if (!_buffer) _buffer = BufferPrice::Instance.get();
+    if (!_particleCoins) _particleCoins = FindInScene<ParticleSystemCoins>(scene());
+    _skAnimation = gameObject()->GetComponent<Skeleton>();
+    body_ = gameObject()->GetComponent<Rigidbody2D>();
+    // The pace the template was made with: no tablet factor.
+    if (Skeleton* skeleton = _skAnimation.get()) timeScaleAnimation = skeleton->timeScale;
+    if (!property.zombies) property.zombies = &Spawner::Instance->ZombiesAlredyExist;
+}
+
+void ZombieScriptTutorialSistem::FixedUpdate() {
+    if (!walk) return;
+    // Speed as the template says, without the street's walk factor.
+    const Vec2 step = Vec2{-1.0f, 0.0f} * (scene().time.fixedDeltaTime * property.Speed);
+    if (Rigidbody2D* body = body_.get())
+        body->MovePosition(body->position() + step);
+    else
+        gameObject()->SetPosition(gameObject()->position() + step);
+}
+
+void ZombieScriptTutorialSistem::Update() {
+    // The draw order only: this zombie has no passing line, so it never reaches the house.
+    if (EnableRagdollCalled) return;
+    GameObject* self = gameObject();
+    if (!_objectForSortingLayer) {
+        GameObject* parent = self->parent();
+        GameObject* reference = parent ? parent->child(1) : nullptr;
+        if (reference && reference->name == "ObjectForSortingLayerZombies")
+            _objectForSortingLayer = reference;
+    }
+    const GameObject* reference = _objectForSortingLayer.get();
+    Skeleton* skeleton = _skAnimation.get();
+    if (!reference || !skeleton) return;
+    _positionY = self->position().y - reference->position().y;
+    const int order = -int(std::nearbyint(_positionY * 100.0f));
+    if (order != skeleton->sortingOrder()) skeleton->SetSorting(skeleton->sortingLayer(), order);
+}
+
+void ZombieScriptTutorialSistem::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
+    if (EnableRagdollCalled) return;
+    property.Health -= Damage;
+    if (property.Health > 0.0f) {
+        ShowDamageText::Instance->FindAvailableTextField(hitPosition, Damage, false);
+        return;
+    }
+    // Its own price, whatever the zombie value coefficient.
+    ShowDamageText::Instance->FindAvailableTextField(hitPosition, float(property.Price), true);
+    if (touched) touched->SetEnabled(false);
+    EnableRagdoll();
+}
+
+void ZombieScriptTutorialSistem::Hit() {
+    if (auto* flash = gameObject()->GetComponent<HurtFlash>()) flash->Flash();
+}
+
+void ZombieScriptTutorialSistem::EnableRagdoll() {
+    if (EnableRagdollCalled) return;
+    EnableRagdollCalled = true;
+    GameObject* self = gameObject();
+    self->layer = ZombieScript::DyingLayer;
+    Skeleton* skeleton = _skAnimation.get();
+    if (skeleton) {
+        skeleton->SetSorting(skeleton->sortingLayer(), ZombieScript::DyingSortingOrder);
+        skeleton->timeScale = 0.0f;
+    }
+    walk = false;
+    if (skeleton) skeleton->ApplyRagdoll();
+    StartRoutine(DestroyZombie());
+    if (ParticleSystemCoins* coins = _particleCoins.get()) coins->FindAvailableParticles(self->position());
+    StartRoutine(StartFade(0.5f));
+}
+
+Routine ZombieScriptTutorialSistem::DestroyZombie() {
+    if (std::vector<Ref<GameObject>>* list = property.zombies) {
+        GameObject* self = gameObject();
+        std::erase_if(*list, [self](const Ref<GameObject>& z) { return z.get() == self; });
+    }
+    Coins::Instance->Increase(double(property.Price));
+    TutorialSistem* tutorial = TutorialSistem::Instance;
+    tutorial->StartRoutine(tutorial->ZombieDie());
+    co_await Wait(2.0f);
+    // The health bar is a child: it goes with the zombie.
+    scene().Destroy(gameObject());
+}
+
+Routine ZombieScriptTutorialSistem::StartFade(float time) {
+    co_await Wait(time);
+    float alpha = 1.0f;
+    for (int i = 0; i < 11; ++i) {
+        co_await Wait(0.08f);
+        if (Skeleton* skeleton = _skAnimation.get())
+            skeleton->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
+        alpha -= 0.1f;
+    }
+}
+} // namespace mf
