@@ -9,6 +9,7 @@
 #include "platform/services/PurchaseLedger.h"
 #include "platform/services/PurchaseListener.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,5 +33,12 @@ class Purchasing {
     virtual std::string LocalizedPriceString(const std::string& productId) const = 0;
     virtual void ConfirmPendingPurchase(const std::string& transactionId) = 0;
     virtual PurchaseLedger& Ledger() = 0;
+
+    // The platform the store runs on, by the engine's names ("Android", "IPhonePlayer",
+    // "OSXPlayer", ...). Only the Apple stores restore transactions.
+    virtual std::string PlatformName() const = 0;
+    // The Apple extension's restore: the account's subscriptions are delivered again through
+    // ProcessPurchase (under their first transaction ids), then `done` hears whether it worked.
+    virtual void RestoreTransactions(const std::function<void(bool)>& done) = 0;
 };
 } // namespace mf
