@@ -207,12 +207,12 @@ Template DiamondShopTemplate() {
                     if (self) s.Destroy(self.get());
                 });
 
-            const Vec2 size{1000, 1560};
+            const Vec2 size{1000, 1480};
             GameObject* frame =
                 MakeImage(s, root, "Frame", "panel_frame", size, {0, -20}, Color::Rgb(70, 60, 90));
             GameObject* packs = s.CreateObject("PackList", frame);
             packs->AddComponent<RectTransform>(Vec2{900, 820});
-            packs->localPosition = {0, 190};
+            packs->localPosition = {0, 150};
             struct Pack {
                 const char* name;
                 const char* amount;
@@ -231,7 +231,7 @@ Template DiamondShopTemplate() {
                 const float x = (float(i % 3) - 1.0f) * 300.0f;
                 const float y = i < 3 ? 205.0f : -205.0f;
                 BuyButton* buy = StoreButton(s, packs, list[i].name, "store_pack", card, {x, y}, kCard,
-                                             list[i].item, {0, -148}, {240, 70}, 46);
+                                             list[i].item, {0, -139}, {230, 64}, 44);
                 GameObject* b = buy->gameObject();
                 auto* icon =
                     MakeImage(s, b, "Icon", list[i].icon, {200, 170}, {0, 55}, Color::Rgb(80, 200, 240))
@@ -244,7 +244,7 @@ Template DiamondShopTemplate() {
             // The special offer: a wide card, its button the card's first child.
             GameObject* holder = s.CreateObject("SpecialOfferHolder", frame);
             holder->AddComponent<RectTransform>(Vec2{900, 330});
-            holder->localPosition = {0, -530};
+            holder->localPosition = {0, -470};
             GameObject* offerCard = MakeImage(s, holder, "SpecialOfferCard", "store_offer", {900, 330},
                                               {0, 0}, Color::Rgb(200, 80, 60));
             BuyButton* offer =
