@@ -4,8 +4,9 @@
 // LocalPurchasing is the stand-in with an on-screen store sheet.
 //
 // Every callback comes on the main thread. ProcessPurchase may be called again for a transaction
-// the game has seen before (it was not acknowledged before the game stopped), so grants go
-// through Ledger().GrantOnce(transactionId, ...).
+// the game has seen before (it was not acknowledged before the game stopped), so the game keeps
+// the transaction ids it granted in its own save, written in the same save moment as the grant
+// (the ledger is another file: a grant recorded there could outlive the save it went with).
 #include "platform/services/PurchaseLedger.h"
 #include "platform/services/PurchaseListener.h"
 
