@@ -49,6 +49,7 @@ LocalStoreSettings StoreSettings() {
         return settings;
     }
     if (j.contains("store_name") && j["store_name"].is_string()) settings.storeName = j["store_name"];
+    if (j.contains("platform") && j["platform"].is_string()) settings.platform = j["platform"];
     for (auto& [id, price] : j["prices"].items())
         if (price.is_string()) settings.prices[id] = price.get<std::string>();
     return settings;

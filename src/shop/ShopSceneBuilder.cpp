@@ -10,12 +10,15 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
 #include "shop/AdMediationScript.h"
+#include "shop/Purchaser.h"
 #include "shop/RewardVideoSystem.h"
 #include "shop/Shop.h"
 #include "state/Panel.h"
 #include "state/SceneController.h"
 
 #include <nlohmann/json.hpp>
+
+#include <array>
 
 namespace mf {
 namespace {
@@ -161,6 +164,151 @@ Template ShopTemplate() {
         }};
 }
 
+// A store button: a BuyButton naming its item, its click buying it, the store's price on a label.
+BuyButton* StoreButton(Scene& s, GameObject* parent, const std::string& name, const char* sprite, Vec2 size,
+                       Vec2 pos, Color fallback, ItemTypeReward item, Vec2 priceAt, Vec2 priceSize,
+                       int priceFont) {
+    Button* button = MakeButton(s, parent, name, sprite, "", size, pos, fallback);
+    auto* buy = button->gameObject()->AddComponent<BuyButton>();
+    buy->itemType = item;
+    buy->priceLabel = MakeLabel(s, button->gameObject(), "Price", "", priceSize, priceAt, priceFont);
+    Ref<BuyButton> self = buy;
+    button->onClick.AddListener([self] {
+        if (self) self->ClickBuy();
+    });
+    return buy;
+}
+
+Button* Closer(Scene& s, GameObject* parent, GameObject* panel, Vec2 at) {
+    Button* close = MakeButton(s, parent, "CloseButton", "close_button", HasSprite("close_button") ? "" : "X",
+                               {110, 110}, at, Color::Rgb(200, 60, 60));
+    Ref<GameObject> self = panel;
+    close->onClick.AddListener([self, &s] {
+        if (self) s.Destroy(self.get());
+    });
+    return close;
+}
+
+// The diamond shop: child 0 holds the dimmed background that closes, child 1 the frame with the
+// pack list (child 0, six packs) and the special offer's holder (child 1, whose card's child 0
+// is the offer's button), child 2 the close cross. Closing it shows no ad break.
+Template DiamondShopTemplate() {
+    return Template{
+        "DiamondShop", [](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject("DiamondShop", parent);
+            root->AddComponent<RectTransform>(Vec2{1080, 1920});
+            root->AddComponent<Panel>()->panelName = "DiamondShop";
+            Ref<GameObject> self = root;
+            GameObject* back = s.CreateObject("Background", root);
+            back->AddComponent<RectTransform>(Vec2{1080, 1920});
+            MakeImage(s, back, "DiamondShopBackground", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 160))
+                ->AddComponent<Button>()
+                ->onClick.AddListener([self, &s] {
+                    if (self) s.Destroy(self.get());
+                });
+
+            const Vec2 size{1000, 1480};
+            GameObject* frame =
+                MakeImage(s, root, "Frame", "panel_frame", size, {0, -20}, Color::Rgb(70, 60, 90));
+            GameObject* packs = s.CreateObject("PackList", frame);
+            packs->AddComponent<RectTransform>(Vec2{900, 820});
+            packs->localPosition = {0, 150};
+            struct Pack {
+                const char* name;
+                const char* amount;
+                const char* icon;
+                ItemTypeReward item;
+            };
+            const std::array<Pack, 6> list{
+                {{"Diamonds30Button", "30", "store_diamonds_1", ItemTypeReward::Diamonds30},
+                 {"Diamonds180Button", "180", "store_diamonds_2", ItemTypeReward::Diamonds180},
+                 {"Diamonds420Button", "420", "store_diamonds_3", ItemTypeReward::Diamonds420},
+                 {"Diamonds960Button", "960", "store_diamonds_4", ItemTypeReward::Diamonds960},
+                 {"Diamonds2550Button", "2550", "store_diamonds_5", ItemTypeReward::Diamonds2550},
+                 {"Diamonds5700Button", "5700", "store_diamonds_6", ItemTypeReward::Diamonds5700}}};
+            const Vec2 card{280, 390};
+            for (size_t i = 0; i < list.size(); ++i) {
+                const float x = (float(i % 3) - 1.0f) * 300.0f;
+                const float y = i < 3 ? 205.0f : -205.0f;
+                BuyButton* buy = StoreButton(s, packs, list[i].name, "store_pack", card, {x, y}, kCard,
+                                             list[i].item, {0, -139}, {230, 64}, 44);
+                GameObject* b = buy->gameObject();
+                auto* icon =
+                    MakeImage(s, b, "Icon", list[i].icon, {200, 170}, {0, 55}, Color::Rgb(80, 200, 240))
+                        ->GetComponent<Image>();
+                icon->preserveAspect = true;
+                icon->raycastTarget = false;
+                MakeLabel(s, b, "Amount", list[i].amount, {240, 70}, {0, -62}, 54);
+            }
+
+            // The special offer: a wide card, its button the card's first child.
+            GameObject* holder = s.CreateObject("SpecialOfferHolder", frame);
+            holder->AddComponent<RectTransform>(Vec2{900, 330});
+            holder->localPosition = {0, -470};
+            GameObject* offerCard = MakeImage(s, holder, "SpecialOfferCard", "store_offer", {900, 330},
+                                              {0, 0}, Color::Rgb(200, 80, 60));
+            BuyButton* offer =
+                StoreButton(s, offerCard, "SpecialOfferButton", "button_green", {260, 120}, {290, -85},
+                            Color::Rgb(70, 180, 80), ItemTypeReward::SpecialOffer, {0, 0}, {240, 100}, 50);
+            (void)offer;
+            MakeLabel(s, offerCard, "Title", "Special offer", {560, 80}, {-120, 105}, 56, TextAlign::Left);
+            auto* offerIcon = MakeImage(s, offerCard, "Icon", "store_diamonds_3", {170, 150}, {-320, -40},
+                                        Color::Rgb(80, 200, 240))
+                                  ->GetComponent<Image>();
+            offerIcon->preserveAspect = true;
+            offerIcon->raycastTarget = false;
+            MakeLabel(s, offerCard, "Diamonds", "400 diamonds", {380, 60}, {-20, 5}, 44, TextAlign::Left);
+            MakeLabel(s, offerCard, "Boost", "24 h double speed", {380, 60}, {-20, -60}, 40, TextAlign::Left);
+
+            MakeImage(s, frame, "Header", "panel_header", {640, 150}, {0, size.y / 2 - 75},
+                      Color::Rgb(120, 90, 160));
+            MakeLabel(s, frame, "Title", "Diamonds", {480, 120}, {0, size.y / 2 - 75}, 64);
+            Closer(s, root, root, {size.x / 2 - 50, size.y / 2 - 80});
+            return root;
+        }};
+}
+
+// The membership offer: child 0 the close cross, child 1 the frame whose child 0 is the buy
+// button. Closing it lets a due ad break show.
+Template MembershipTemplate() {
+    return Template{
+        "Membership", [](Scene& s, GameObject* parent) {
+            GameObject* root =
+                MakeImage(s, parent, "Membership", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 170));
+            auto* panel = root->AddComponent<Panel>();
+            panel->panelName = "Membership";
+            panel->onClosed = [&s] {
+                // Not at the scene's end, when the ads go too.
+                if (!s.quit() && RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();
+            };
+            const Vec2 size{900, 1240};
+            // Above the frame's corner, clear of it: the cross is drawn before the frame.
+            Closer(s, root, root, {size.x / 2 - 30, size.y / 2 + 40});
+            GameObject* frame =
+                MakeImage(s, root, "Frame", "panel_frame", size, {0, -40}, Color::Rgb(70, 60, 90));
+            StoreButton(s, frame, "MembershipBuyButton", "button_green", {440, 150}, {0, -490},
+                        Color::Rgb(70, 180, 80), ItemTypeReward::Membership, {0, 0}, {400, 120}, 60);
+            MakeImage(s, frame, "Header", "panel_header", {700, 150}, {0, size.y / 2 - 75},
+                      Color::Rgb(120, 90, 160));
+            MakeLabel(s, frame, "Title", "Membership", {600, 120}, {0, size.y / 2 - 75}, 64);
+            auto* crown =
+                MakeImage(s, frame, "Crown", "store_crown", {260, 200}, {0, 340}, Color::Rgb(250, 200, 60))
+                    ->GetComponent<Image>();
+            crown->preserveAspect = true;
+            crown->raycastTarget = false;
+            const std::array<const char*, 5> perks{"No ads for 7 days", "+100 diamonds",
+                                                   "7 days of double speed", "2 board tiles unlocked",
+                                                   "Offline earnings x1.2"};
+            for (size_t i = 0; i < perks.size(); ++i) {
+                const float y = 170.0f - float(i) * 110.0f;
+                MakeImage(s, frame, "PerkMark", "store_check", {60, 60}, {-330, y}, Color::Rgb(76, 201, 92));
+                MakeLabel(s, frame, "Perk", perks[i], {640, 80}, {40, y}, 46, TextAlign::Left);
+            }
+            MakeLabel(s, frame, "Note", "Lasts 7 days", {600, 60}, {0, -370}, 36);
+            return root;
+        }};
+}
+
 const Shop* OpenShop(const GameObject* o) {
     if (!o->activeSelf() || o->IsDestroyed()) return nullptr;
     if (const auto* shop = o->GetComponent<Shop>()) return shop;
@@ -218,10 +366,16 @@ void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& 
     auto* video = s.CreateObject("RewardVideoSystem", roots.managers)->AddComponent<RewardVideoSystem>();
     video->WaitTime = shop.WaitTime;
     video->ADS_AreAvailable = start.adsAreAvailable;
+    // After the wallets, the board, the boost and the ads, which its grants touch.
+    s.CreateObject("Purchaser", roots.managers)->AddComponent<Purchaser>();
 
-    // The scene controller opens the shop; it is made before this builder runs.
+    // The scene controller opens the shops; it is made before this builder runs.
     for (GameObject* m : roots.managers->children())
-        if (auto* controller = m->GetComponent<SceneController>()) controller->Shop = ShopTemplate();
+        if (auto* controller = m->GetComponent<SceneController>()) {
+            controller->Shop = ShopTemplate();
+            controller->DiamondShop = DiamondShopTemplate();
+            controller->Membership = MembershipTemplate();
+        }
 }
 
 void ShopSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
@@ -238,5 +392,10 @@ void ShopSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     j["ads"] = ads;
     // Its lasting effects (no ad breaks, the offline bonus) end together, at the expiry check.
     j["membership"] = BufferPrice::CoeficientForEarningPerSecondMembership > 1.0f;
+    nlohmann::json granted = nlohmann::json::array();
+    if (const Purchaser* purchaser = Purchaser::Instance.get())
+        for (const Purchaser::Grant& g : purchaser->Granted())
+            granted.push_back(g.productId);
+    j["store"] = {{"granted", granted}};
 }
 } // namespace mf

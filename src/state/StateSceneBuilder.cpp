@@ -7,7 +7,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
@@ -26,34 +25,6 @@
 
 namespace mf {
 namespace {
-// A feature panel whose own content arrives with its feature: a framed, titled sheet that holds
-// the board still while open and closes with its button. adBreak: closing it lets a due ad break
-// show, as the feature's own panel will.
-Template PlaceholderPanel(const std::string& name, const std::string& title, bool adBreak = false) {
-    return Template{
-        name, [name, title, adBreak](Scene& s, GameObject* parent) {
-            GameObject* root = MakeImage(s, parent, name, "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
-            auto* panel = root->AddComponent<Panel>();
-            panel->panelName = name;
-            if (adBreak)
-                panel->onClosed = [&s] {
-                    // Not at the scene's end, when the ads go too.
-                    if (!s.quit() && RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();
-                };
-            GameObject* frame =
-                MakeImage(s, root, "Frame", "panel_frame", {900, 1000}, {0, 0}, Color::Rgb(70, 60, 90));
-            MakeImage(s, frame, "Header", "panel_header", {900, 150}, {0, 425}, Color::Rgb(120, 90, 160));
-            MakeLabel(s, frame, "Title", title, {800, 120}, {0, 425}, 64);
-            Ref<GameObject> self = root;
-            MakeButton(s, frame, "CloseButton", "close_button", HasSprite("close_button") ? "" : "X",
-                       {110, 110}, {400, 440}, Color::Rgb(200, 60, 60))
-                ->onClick.AddListener([self, &s] {
-                    if (self) s.Destroy(self.get());
-                });
-            return root;
-        }};
-}
-
 // Welcome back: what the board earned while the player was away, and five ways to take it.
 // Child 0 is the frame; the buttons hang under it, each named for a script's `button NAME`.
 Template OfflineEarningsTemplate(bool tripleButton) {
@@ -193,11 +164,7 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     sc->ShowOfflineEarning = switches.ShowOfflineEarning;
     sc->PressBackButtonAgainImage = pressAgain;
     sc->PanelParent = roots.panels;
-    // Closing the membership panel lets a due ad break show (the shop, wheel, time-warp and
-    // double-speed panels ask for it as they close); the diamond shop does not. The shop's and the
-    // wheel's templates come from their own builders.
-    sc->Membership = PlaceholderPanel("Membership", "Membership", true);
-    sc->DiamondShop = PlaceholderPanel("DiamondShop", "Diamonds");
+    // The shops', the membership's and the wheel's templates come from their own builders.
     sc->OfflineEarnings = OfflineEarningsTemplate(switches.OfflineEarningsTripleButton);
     for (auto& [button, open] : wiring) {
         auto fn = open;

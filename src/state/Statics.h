@@ -57,6 +57,9 @@ class Statics {
     // on the panel that has not been collected yet (float).
     static constexpr const char* LastTimeStillRunning = "LastTimeStillRunning";
     static constexpr const char* OfflineEarningOffer = "OfflineEarningOffer";
+    // The store's transactions granted so far, oldest first (JSON text: [[transaction, product]]),
+    // saved in the same moment as each grant so a transaction offered again is not granted twice.
+    static constexpr const char* StoreGrantedTransactions = "StoreGrantedTransactions";
 
     // A key of a per-index family: the prefix followed directly by the index in decimal
     // ("UnitSpawnerTileNumber" and 12 give "UnitSpawnerTileNumber12").

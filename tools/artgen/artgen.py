@@ -52,7 +52,7 @@ def main():
         for t in range(7):
             write("weapons/projectiles", "projectile_%02d" % (t + 1), weapons.projectile_svg(t))
     for mod in ("zombies", "birds", "street", "houses", "board", "icons", "vehicles", "tutorial", "ui", "wheel", "messages",
-                "waves", "shop"):
+                "waves", "shop", "store"):
         if not want(mod):
             continue
         try:

@@ -120,6 +120,20 @@ void LocalPurchasing::Deliver(const Product& product, const std::string& transac
         ledger_.MarkAcknowledged(transactionId);
 }
 
+void LocalPurchasing::RestoreTransactions(const std::function<void(bool)>& done) {
+    if (!initialized_ || !ledger_.IsOpen()) {
+        if (done) done(false);
+        return;
+    }
+    // What the account owns for good: the subscriptions, never the consumables.
+    for (const auto& transaction : ledger_.Transactions()) {
+        const Product* product = Find(transaction.productId);
+        if (product && product->definition.type == ProductType::Subscription)
+            Deliver(*product, transaction.transactionId);
+    }
+    if (done) done(true);
+}
+
 void LocalPurchasing::DeliverUnacknowledged() {
     for (const auto& pending : ledger_.Unacknowledged()) {
         const Product* product = Find(pending.productId);

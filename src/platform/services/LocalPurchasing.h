@@ -15,6 +15,8 @@ struct LocalStoreSettings {
     std::string storeName = "GooglePlay";
     // Product id -> price text ("$0.99"). A product without a price is not for sale.
     std::map<std::string, std::string> prices;
+    // The platform it plays ("IPhonePlayer" or "OSXPlayer" to try the Apple restore).
+    std::string platform = "Android";
 };
 
 struct StoreSheet {
@@ -34,6 +36,9 @@ class LocalPurchasing final : public Purchasing {
     std::string LocalizedPriceString(const std::string& productId) const override;
     void ConfirmPendingPurchase(const std::string& transactionId) override;
     PurchaseLedger& Ledger() override { return ledger_; }
+    std::string PlatformName() const override { return settings_.platform; }
+    void RestoreTransactions(const std::function<void(bool)>& done) override;
+    void SetPlatform(std::string platform) { settings_.platform = std::move(platform); }
 
     // The open sheet, if any: one at a time.
     const std::optional<StoreSheet>& Sheet() const { return sheet_; }

@@ -43,6 +43,16 @@ std::vector<LedgerTransaction> PurchaseLedger::Unacknowledged() {
     return pending;
 }
 
+std::vector<LedgerTransaction> PurchaseLedger::Transactions() {
+    std::vector<LedgerTransaction> all;
+    if (!open_) return all;
+    ServiceDatabase::Statement select(db_, "SELECT transaction_id, product_id, recorded_utc FROM transactions"
+                                           " ORDER BY rowid");
+    while (select.Step())
+        all.push_back({select.ColumnText(0), select.ColumnText(1), select.ColumnText(2)});
+    return all;
+}
+
 bool PurchaseLedger::IsGranted(const std::string& transactionId) {
     if (!open_) return false;
     ServiceDatabase::Statement select(db_, "SELECT 1 FROM grants WHERE transaction_id = ?1");

@@ -37,6 +37,8 @@ class PurchaseLedger {
     bool MarkAcknowledged(const std::string& transactionId);
     // Pending transactions, oldest first.
     std::vector<LedgerTransaction> Unacknowledged();
+    // Every transaction, oldest first.
+    std::vector<LedgerTransaction> Transactions();
     bool IsGranted(const std::string& transactionId);
 
     // Runs `grant` unless this transaction was granted before, and records the grant in the same

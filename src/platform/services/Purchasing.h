@@ -4,11 +4,13 @@
 // LocalPurchasing is the stand-in with an on-screen store sheet.
 //
 // Every callback comes on the main thread. ProcessPurchase may be called again for a transaction
-// the game has seen before (it was not acknowledged before the game stopped), so grants go
-// through Ledger().GrantOnce(transactionId, ...).
+// the game has seen before (it was not acknowledged before the game stopped), so the game keeps
+// the transaction ids it granted in its own save, written in the same save moment as the grant
+// (the ledger is another file: a grant recorded there could outlive the save it went with).
 #include "platform/services/PurchaseLedger.h"
 #include "platform/services/PurchaseListener.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,5 +34,12 @@ class Purchasing {
     virtual std::string LocalizedPriceString(const std::string& productId) const = 0;
     virtual void ConfirmPendingPurchase(const std::string& transactionId) = 0;
     virtual PurchaseLedger& Ledger() = 0;
+
+    // The platform the store runs on, by the engine's names ("Android", "IPhonePlayer",
+    // "OSXPlayer", ...). Only the Apple stores restore transactions.
+    virtual std::string PlatformName() const = 0;
+    // The Apple extension's restore: the account's subscriptions are delivered again through
+    // ProcessPurchase (under their first transaction ids), then `done` hears whether it worked.
+    virtual void RestoreTransactions(const std::function<void(bool)>& done) = 0;
 };
 } // namespace mf

@@ -1,0 +1,335 @@
+#include "shop/Purchaser.h"
+
+#include "board/TileController.h"
+#include "economy/BoostSistem.h"
+#include "economy/BufferPrice.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/services/Purchasing.h"
+#include "platform/storage/SaveMoment.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/ui/Canvas.h"
+#include "shop/RewardVideoSystem.h"
+#include "state/Diamonds.h"
+#include "state/PauseGame.h"
+#include "state/SaveBeat.h"
+#include "state/Statics.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <utility>
+
+namespace mf {
+namespace {
+struct DiamondPack {
+    std::string Purchaser::*id;
+    int32_t diamonds;
+};
+constexpr std::array<DiamondPack, 6> Packs{{{&Purchaser::Diamonds_30, 30},
+                                            {&Purchaser::Diamonds_180, 180},
+                                            {&Purchaser::Diamonds_420, 420},
+                                            {&Purchaser::Diamonds_960, 960},
+                                            {&Purchaser::Diamonds_2550, 2550},
+                                            {&Purchaser::Diamonds_5700, 5700}}};
+
+ProductDefinition Definition(const std::string& id, ProductType type, const std::string& googleId,
+                             const std::string& macId) {
+    return ProductDefinition{id, type, {{"GooglePlay", googleId}, {"MacAppStore", macId}}};
+}
+} // namespace
+
+Purchaser::Purchaser() {
+    // A new game meets its own store: the last one's may be gone with its session.
+    m_StoreController = nullptr;
+    m_StoreExtensionProvider = nullptr;
+}
+
+void Purchaser::Awake() {
+    Instance.Publish(this);
+    Load();
+}
+
+void Purchaser::Start() {
+    // Subscribed first: a transaction offered again at the initialization is saved with its grant.
+    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    _boostSistem = BoostSistem::Instance.get();
+    // Made after the wallets, the board, the boost and the ads: a transaction offered again at
+    // this initialization finds them all loaded.
+    if (!m_StoreController) InitializePurchasing();
+}
+
+void Purchaser::OnDisable() {
+    Save();
+}
+
+void Purchaser::OnDestroy() {
+    if (Services::purchasing) Services::purchasing->DetachListener();
+    m_StoreController = nullptr;
+    m_StoreExtensionProvider = nullptr;
+}
+
+bool Purchaser::IsInitialized() const {
+    return m_StoreController != nullptr && m_StoreExtensionProvider != nullptr;
+}
+
+void Purchaser::InitializePurchasing() {
+    if (IsInitialized()) return;
+    Purchasing* service = Services::purchasing;
+    if (!service) {
+        OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
+        return;
+    }
+    const std::vector<ProductDefinition> products{
+        Definition(Diamonds_30, ProductType::Consumable, "diamonds_30", "Diamonds_30"),
+        Definition(Diamonds_180, ProductType::Consumable, "diamonds_180", "Diamonds_180"),
+        Definition(Diamonds_420, ProductType::Consumable, "diamonds_420", "Diamonds_420"),
+        Definition(Diamonds_960, ProductType::Consumable, "diamonds_960", "Diamonds_960"),
+        Definition(Diamonds_2550, ProductType::Consumable, "diamonds_2550", "Diamonds_2550"),
+        Definition(Diamonds_5700, ProductType::Consumable, "diamonds_5700", "Diamonds_5700"),
+        Definition(SpecialOffer, ProductType::Consumable, "specialoffer", "SpecialOffer"),
+        Definition(Membership, ProductType::Subscription, "membership", "Membership"),
+    };
+    service->Initialize(products, *this);
+}
+
+void Purchaser::Buy30Diamonds() {
+    BuyProductID(Diamonds_30);
+}
+void Purchaser::Buy180Diamonds() {
+    BuyProductID(Diamonds_180);
+}
+void Purchaser::Buy420Diamonds() {
+    BuyProductID(Diamonds_420);
+}
+void Purchaser::Buy960Diamonds() {
+    BuyProductID(Diamonds_960);
+}
+void Purchaser::Buy2550Diamonds() {
+    BuyProductID(Diamonds_2550);
+}
+void Purchaser::Buy5700Diamonds() {
+    BuyProductID(Diamonds_5700);
+}
+void Purchaser::TakeSpecialOffer() {
+    BuyProductID(SpecialOffer);
+}
+void Purchaser::BuyMembership() {
+    BuyProductID(Membership);
+}
+
+std::string Purchaser::ProductIdOf(ItemTypeReward item) const {
+    switch (item) {
+    case ItemTypeReward::Diamonds30:
+        return Diamonds_30;
+    case ItemTypeReward::Diamonds180:
+        return Diamonds_180;
+    case ItemTypeReward::Diamonds420:
+        return Diamonds_420;
+    case ItemTypeReward::Diamonds960:
+        return Diamonds_960;
+    case ItemTypeReward::Diamonds2550:
+        return Diamonds_2550;
+    case ItemTypeReward::Diamonds5700:
+        return Diamonds_5700;
+    case ItemTypeReward::Membership:
+        return Membership;
+    case ItemTypeReward::SpecialOffer:
+        return SpecialOffer;
+    case ItemTypeReward::None:
+        break;
+    }
+    return {};
+}
+
+void Purchaser::BuyProductID(const std::string& productId) {
+    if (!IsInitialized()) {
+        LogInfo("BuyProductID FAIL. Not initialized.");
+        return;
+    }
+    const std::optional<Product> product = m_StoreController->FindProduct(productId);
+    if (!product || !product->availableToPurchase) {
+        LogInfo("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
+                "purchase");
+        return;
+    }
+    LogInfo("Purchasing product asychronously: '{}'", product->definition.id);
+    m_StoreController->InitiatePurchase(product->definition.id);
+}
+
+std::string Purchaser::GetProducePriceFromStore(const std::string& id) const {
+    if (!m_StoreController) return {};
+    return m_StoreController->LocalizedPriceString(id);
+}
+
+void Purchaser::RestorePurchases() {
+    if (!IsInitialized()) {
+        LogInfo("RestorePurchases FAIL. Not initialized.");
+        return;
+    }
+    const std::string platform = m_StoreExtensionProvider->PlatformName();
+    if (platform != "IPhonePlayer" && platform != "OSXPlayer") {
+        LogInfo("RestorePurchases FAIL. Not supported on this platform. Current = {}", platform);
+        return;
+    }
+    LogInfo("RestorePurchases started ...");
+    m_StoreExtensionProvider->RestoreTransactions([](bool result) {
+        LogInfo("RestorePurchases continuing: {}. If no further messages, no purchases available to restore.",
+                result ? "True" : "False");
+    });
+}
+
+void Purchaser::OnInitialized() {
+    LogInfo("OnInitialized: PASS");
+    m_StoreController = Services::purchasing;
+    m_StoreExtensionProvider = Services::purchasing;
+}
+
+void Purchaser::OnInitializeFailed(InitializationFailureReason reason) {
+    LogInfo("OnInitializeFailed InitializationFailureReason:{}", ToString(reason));
+}
+
+bool Purchaser::WasGranted(const std::string& transactionId) const {
+    for (const Grant& g : granted_)
+        if (g.transactionId == transactionId) return true;
+    return false;
+}
+
+void Purchaser::GrantProduct(const std::string& id) {
+    for (const DiamondPack& pack : Packs) {
+        if (id != this->*pack.id) continue;
+        LogInfo("ProcessPurchase: PASS. Product: '{}'", id);
+        Diamonds::Instance->IncreaseDiamonds(pack.diamonds);
+        return;
+    }
+    if (id == Membership) {
+        LogInfo("ProcessPurchase: PASS. Product: '{}'", id);
+        RewardVideoSystem::Instance->RemoveAds();
+        Diamonds::Instance->IncreaseDiamonds(100);
+        BoostSistem::Instance->GetExtraBoost1Week();
+        TileController::Instance->UnlockTile();
+        TileController::Instance->UnlockTile();
+        BufferPrice::Instance->IncreaseEarningMembership();
+        LogInfo("Uklanjam ADS!!");
+        return;
+    }
+    if (id == SpecialOffer) {
+        LogInfo("ProcessPurchase: PASS. Product: '{}'", id);
+        Diamonds::Instance->IncreaseDiamonds(400);
+        BoostSistem::Instance->GetExtraBoost24h();
+    }
+}
+
+PurchaseProcessingResult Purchaser::ProcessPurchase(const Product& product,
+                                                    const std::string& transactionId) {
+    const std::string& id = product.definition.id;
+    const bool known = id == Membership || id == SpecialOffer || [&] {
+        for (const DiamondPack& pack : Packs)
+            if (id == this->*pack.id) return true;
+        return false;
+    }();
+    if (!known) {
+        LogInfo("ProcessPurchase: FAIL. Unrecognized product: '{}'", id);
+        return PurchaseProcessingResult::Complete;
+    }
+    if (WasGranted(transactionId)) {
+        LogInfo("Store: transaction {} ({}) was granted before; not granting it again", transactionId, id);
+        return PurchaseProcessingResult::Complete;
+    }
+    if (!Services::save) {
+        // Nowhere to keep the grant: the store keeps the transaction for a game that has.
+        LogWarning("Store: no save store; transaction {} ({}) waits", transactionId, id);
+        return PurchaseProcessingResult::Pending;
+    }
+    // The grant, its record and every owner's save land together or not at all.
+    SaveMoment moment(*Services::save);
+    GrantProduct(id);
+    granted_.push_back({transactionId, id});
+    SaveBeat::Instance->Beat("store");
+    if (!moment.Commit()) {
+        // Granted in play but not saved: the store offers it again at the next start, and the
+        // next save that lands records it, whichever comes first.
+        LogWarning("Store: the grant of transaction {} ({}) did not land yet", transactionId, id);
+        return PurchaseProcessingResult::Pending;
+    }
+    return PurchaseProcessingResult::Complete;
+}
+
+void Purchaser::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {
+    LogInfo("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}", product.storeSpecificId,
+            ToString(reason));
+}
+
+void Purchaser::Load() {
+    granted_.clear();
+    if (!Services::save) return;
+    const LoadResult<std::string> text = Services::save->LoadString(Statics::StoreGrantedTransactions);
+    if (!text) return;
+    const nlohmann::json j = nlohmann::json::parse(text.value, nullptr, false);
+    if (!j.is_array()) {
+        LogWarning("Store: the granted transactions could not be read; starting a new list");
+        return;
+    }
+    for (const nlohmann::json& g : j)
+        if (g.is_array() && g.size() == 2 && g[0].is_string() && g[1].is_string())
+            granted_.push_back({g[0].get<std::string>(), g[1].get<std::string>()});
+}
+
+void Purchaser::Save() {
+    // Not gated: what was paid for is kept.
+    if (!Services::save) return;
+    nlohmann::json j = nlohmann::json::array();
+    for (const Grant& g : granted_)
+        j.push_back({g.transactionId, g.productId});
+    Services::save->SaveString(Statics::StoreGrantedTransactions, j.dump());
+}
+
+void BuyButton::Start() {
+    purchaser = Purchaser::Instance.get();
+    StartRoutine(ReadPrice());
+}
+
+Routine BuyButton::ReadPrice() {
+    if (!purchaser || !purchaser->IsInitialized()) {
+        LogInfo("          Price");
+        co_return;
+    }
+    while (purchaser && purchaser->IsInitialized()) {
+        const std::string price = purchaser->GetProducePriceFromStore(purchaser->ProductIdOf(itemType));
+        if (priceLabel && !price.empty()) priceLabel->text = price;
+        co_await NextFrame();
+    }
+}
+
+void BuyButton::ClickBuy() {
+    if (!purchaser) return;
+    switch (itemType) {
+    case ItemTypeReward::Diamonds30:
+        purchaser->Buy30Diamonds();
+        break;
+    case ItemTypeReward::Diamonds180:
+        purchaser->Buy180Diamonds();
+        break;
+    case ItemTypeReward::Diamonds420:
+        purchaser->Buy420Diamonds();
+        break;
+    case ItemTypeReward::Diamonds960:
+        purchaser->Buy960Diamonds();
+        break;
+    case ItemTypeReward::Diamonds2550:
+        purchaser->Buy2550Diamonds();
+        break;
+    case ItemTypeReward::Diamonds5700:
+        purchaser->Buy5700Diamonds();
+        break;
+    case ItemTypeReward::Membership:
+        purchaser->BuyMembership();
+        break;
+    case ItemTypeReward::SpecialOffer:
+        purchaser->TakeSpecialOffer();
+        break;
+    case ItemTypeReward::None:
+        break;
+    }
+}
+} // namespace mf

@@ -1,0 +1,113 @@
+#pragma once
+// The store: registers the eight products with the purchasing service, starts purchases and
+// grants what was paid for. A grant and the saves of everything it touches (diamonds, boost time,
+// tiles, the membership's earnings and its ad removal) land in one save moment together with the
+// transaction's id, so a game killed anywhere between the store's callback and the next save
+// neither loses a paid grant nor grants it twice: the store offers an unconfirmed transaction
+// again at the next start, and a transaction already in the granted list is only confirmed.
+#include "platform/core/Component.h"
+#include "platform/core/Published.h"
+#include "platform/core/Ref.h"
+#include "platform/services/PurchaseListener.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mf {
+class BoostSistem;
+class Purchasing;
+class Text;
+
+// The store items, as the store buttons name them.
+enum class ItemTypeReward : int32_t {
+    None = 0,
+    Diamonds30 = 1,
+    Diamonds180 = 2,
+    Diamonds420 = 3,
+    Diamonds960 = 4,
+    Diamonds2550 = 5,
+    Diamonds5700 = 6,
+    Membership = 7,
+    SpecialOffer = 8,
+};
+
+class Purchaser : public Component, public PurchaseListener {
+  public:
+    static inline Published<Purchaser> Instance{"Purchaser"};
+
+    // The service once it said it is initialized; null before. The stand-in keeps its controller
+    // and its Apple extension in one object.
+    static inline Purchasing* m_StoreController = nullptr;
+    static inline Purchasing* m_StoreExtensionProvider = nullptr;
+
+    std::string Membership = "membership";
+    std::string Diamonds_30 = "diamonds_30";
+    std::string Diamonds_180 = "diamonds_180";
+    std::string Diamonds_420 = "diamonds_420";
+    std::string Diamonds_960 = "diamonds_960";
+    std::string Diamonds_2550 = "diamonds_2550";
+    std::string Diamonds_5700 = "diamonds_5700";
+    std::string SpecialOffer = "specialoffer";
+    Ref<BoostSistem> _boostSistem;
+
+    struct Grant {
+        std::string transactionId;
+        std::string productId;
+    };
+
+    Purchaser();
+
+    void InitializePurchasing();
+    bool IsInitialized() const;
+    void Buy30Diamonds();
+    void Buy180Diamonds();
+    void Buy420Diamonds();
+    void Buy960Diamonds();
+    void Buy2550Diamonds();
+    void Buy5700Diamonds();
+    void TakeSpecialOffer();
+    void BuyMembership();
+    void BuyProductID(const std::string& productId);
+    std::string GetProducePriceFromStore(const std::string& id) const;
+    void RestorePurchases();
+    // The product identifier an item is sold under ("" for None).
+    std::string ProductIdOf(ItemTypeReward item) const;
+
+    // What has been granted, oldest first.
+    const std::vector<Grant>& Granted() const { return granted_; }
+
+    void OnInitialized() override;
+    void OnInitializeFailed(InitializationFailureReason reason) override;
+    PurchaseProcessingResult ProcessPurchase(const Product& product,
+                                             const std::string& transactionId) override;
+    void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    bool WasGranted(const std::string& transactionId) const;
+    void GrantProduct(const std::string& productId);
+    void Load();
+    void Save();
+    std::vector<Grant> granted_;
+};
+
+// A store button: its click buys the item it names.
+class BuyButton : public Component {
+  public:
+    Ref<Purchaser> purchaser;
+    ItemTypeReward itemType = ItemTypeReward::None;
+    // Where the store's price text shows (none: read and shown nowhere).
+    Ref<Text> priceLabel;
+
+    void ClickBuy();
+    void Start() override;
+
+  private:
+    Routine ReadPrice();
+};
+} // namespace mf
