@@ -44,9 +44,10 @@ int RunWindowed(Session& session) {
         return 1;
     }
     renderer->LoadTextures(Atlas::Main(), nullptr);
-    Scene& scene = session.scene();
     double last = platform::NowSeconds();
-    while (!scene.quitRequested()) {
+    // The scene is asked for at every frame: Play and the menu's return put another in its place.
+    while (!session.scene().quitRequested()) {
+        Scene& scene = session.scene();
         const double frameStart = platform::NowSeconds();
         const PlatformEvents ev = platform::Pump(scene.input, renderer.get());
         if (ev.quit) break;
@@ -120,7 +121,7 @@ int RunMain(int argc, char** argv) {
     }
     int rc = 0;
     {
-        Session session(o, MakeGameScene(o));
+        Session session(o, MakeGameScene(o), MakeMenuScene());
         if (!session.ok()) {
             std::cerr << "mergefront: " << session.error() << "\n";
             platform::Shutdown();

@@ -82,8 +82,8 @@ class WindowSession : public testing::Test {
 TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     // The tiles' centres, from a headless look at a fresh game.
     const auto probe = folder / "probe.json";
-    ASSERT_EQ(RunToEnd({MF_BINARY, "--headless", "--offline", "--seconds", "0.1", "--save-dir",
-                        (folder / "probe").string(), "--dump-state", probe.string()},
+    ASSERT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
+                        "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
                        folder.Path()),
               0);
     const json fresh = json::parse(ReadText(probe));
@@ -94,8 +94,8 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     const int openTiles = int(tiles.size());
 
     const auto state = folder / "state.json";
-    ChildProcess game({MF_BINARY, "--offline", "--seconds", "600", "--save-dir", (folder / "save").string(),
-                       "--dump-state", state.string()},
+    ChildProcess game({MF_BINARY, "--scene", "game", "--offline", "--seconds", "600", "--save-dir",
+                       (folder / "save").string(), "--dump-state", state.string()},
                       folder / "game.out", folder / "game.err",
                       {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
