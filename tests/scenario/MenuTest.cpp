@@ -25,6 +25,7 @@
 
 using namespace mf;
 using nlohmann::json;
+using test::TempFolder;
 
 namespace {
 class MenuTest : public test::GameFixture {
@@ -76,7 +77,9 @@ TEST_F(MenuTest, TheGameOpensOnTheMenuUnlessAskedForTheGame) {
     for (const Case& c : cases) {
         const ParseResult r = ParseCommandLine(c.words);
         EXPECT_EQ(r.error, c.error);
-        if (c.error.empty()) EXPECT_EQ(r.options.scene, c.scene);
+        if (c.error.empty()) {
+            EXPECT_EQ(r.options.scene, c.scene);
+        }
     }
     TempFolder menuSaves, gameSaves;
     auto menu = Open(menuSaves);
@@ -91,7 +94,9 @@ TEST_F(MenuTest, TheGameOpensOnTheMenuUnlessAskedForTheGame) {
 
 TEST_F(MenuTest, PlayFadesToBlackThenLoadsTheGame) {
     auto s = Open(folder);
-    EXPECT_FLOAT_EQ(BlackAlpha(*s), 0.0f) << "the black screen lifts as the menu starts";
+    EXPECT_GT(BlackAlpha(*s), 0.0f) << "the black screen lifts as the menu starts";
+    s->RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(BlackAlpha(*s), 0.0f);
     EXPECT_EQ(Services::audio->CurrentMusic(), "MenuMusic");
     Press(*s, "PlayButton", 0.5);
     EXPECT_EQ(SceneOf(*s), "menu") << "the fade runs first";
@@ -121,7 +126,9 @@ TEST_F(MenuTest, SoundTogglesKeepTheirSettingsAcrossARestart) {
             Press(*s, c.toggle);
             EXPECT_EQ(Services::audio->MusicOn(), c.music);
             EXPECT_EQ(Services::audio->EffectsOn(), c.effects);
-            if (!c.music) EXPECT_FLOAT_EQ(Services::audio->MusicVoiceVolume(0), 0.0f) << "muted at once";
+            if (!c.music) {
+                EXPECT_FLOAT_EQ(Services::audio->MusicVoiceVolume(0), 0.0f) << "muted at once";
+            }
             Press(*s, "OptionsCloseButton");
             EXPECT_FALSE(s->Snapshot()["menu"]["options_open"]);
         }
