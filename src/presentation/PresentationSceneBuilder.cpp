@@ -161,8 +161,10 @@ void BuildBird(Scene& s, const SceneRoots& roots) {
 }
 } // namespace
 
-void PresentationSceneBuilder::Build(Scene& s, const SceneRoots& roots) {
-    s.CreateObject("SceneOptions", roots.managers)->AddComponent<SceneOptions>();
+void PresentationSceneBuilder::Build(Scene& s, const SceneRoots& roots, const SceneFade& fade) {
+    s.CreateObject("SceneOptions", roots.managers)
+        ->AddComponent<SceneOptions>()
+        ->fadeToTransparentAnimationClip.length = fade.seconds;
     BuildCamera(s);
     BuildCoinBursts(s, roots);
     BuildBackgroundParticles(s, roots);
@@ -215,7 +217,7 @@ Animator* BlackScreen(Scene& s, const AnimationClip& fade) {
 }
 } // namespace
 
-void PresentationSceneBuilder::BuildMenu(Scene& s) {
+void PresentationSceneBuilder::BuildMenu(Scene& s, const SceneFade& fadeData) {
     BuildCamera(s);
     GameObject* canvas = Canvas::Create(s, "MenuCanvas", 0);
     MakeImage(s, canvas, "MenuBackground", "background_street", {1080, 1920}, {0, 0}, Color::Rgb(40, 50, 60));
@@ -252,6 +254,7 @@ void PresentationSceneBuilder::BuildMenu(Scene& s) {
     panels->overlay = overlay;
     auto* sceneOptions = glue->AddComponent<SceneOptions>();
     AnimationClip& fade = sceneOptions->fadeToTransparentAnimationClip;
+    fade.length = fadeData.seconds;
     fade.Alpha({{0, 1}, {fade.length, 0}});
     sceneOptions->blackscreenAnimator = BlackScreen(s, sceneOptions->fadeToTransparentAnimationClip);
     Ref<SceneOptions> ref(sceneOptions);

@@ -11,6 +11,11 @@ namespace mf {
 class Animator;
 class PanelOptions;
 
+// The editor's settings of the scene changes.
+struct SceneFade {
+    float seconds = 1.0f; // the black screen's fade either way, and the wait before a scene loads
+};
+
 class SceneOptions : public Component {
   public:
     static constexpr int MenuSceneIndex = 1;

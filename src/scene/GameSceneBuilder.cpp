@@ -48,7 +48,7 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
                                data.helicopter);
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start);
-    PresentationSceneBuilder::Build(s, roots);
+    PresentationSceneBuilder::Build(s, roots, data.fade);
     return true;
 }
 

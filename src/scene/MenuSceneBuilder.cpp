@@ -7,17 +7,24 @@
 #include <nlohmann/json.hpp>
 
 namespace mf {
-SceneBuild MenuSceneBuilder::Make() {
+SceneBuild MenuSceneBuilder::Make(const std::string& dataDir) {
     SceneBuild b;
-    b.build = [](Scene& s, std::string* error) { return Build(s, error); };
+    b.build = [dataDir](Scene& s, std::string* error) {
+        GameDataResult loaded = LoadGameData(dataDir);
+        if (!loaded) {
+            if (error) *error = loaded.error;
+            return false;
+        }
+        return Build(s, *loaded.data, error);
+    };
     b.snapshot = [](const Scene& s) { return Snapshot(s); };
     return b;
 }
 
-bool MenuSceneBuilder::Build(Scene& s, std::string*) {
+bool MenuSceneBuilder::Build(Scene& s, const GameData& data, std::string*) {
     s.buildIndex = BuildIndex;
     SortingLayers::SetOrder({"Background", "Zombies", "Tiles", "Units", "Front"});
-    PresentationSceneBuilder::BuildMenu(s);
+    PresentationSceneBuilder::BuildMenu(s, data.fade);
     return true;
 }
 

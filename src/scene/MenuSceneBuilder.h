@@ -3,7 +3,11 @@
 // its Play fades over to the game scene.
 #include "platform/core/SceneBuild.h"
 
+#include "scene/GameData.h"
+
 #include <nlohmann/json_fwd.hpp>
+
+#include <string>
 
 namespace mf {
 class Scene;
@@ -12,8 +16,9 @@ class MenuSceneBuilder {
   public:
     static constexpr int BuildIndex = 1;
 
-    static SceneBuild Make();
-    static bool Build(Scene& scene, std::string* error);
+    // Reads data/ at build time, as the game scene does (the fade is the editor's).
+    static SceneBuild Make(const std::string& dataDir = MF_DATA_DIR);
+    static bool Build(Scene& scene, const GameData& data, std::string* error);
     static nlohmann::json Snapshot(const Scene& scene);
 };
 } // namespace mf
