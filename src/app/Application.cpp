@@ -45,24 +45,24 @@ int RunWindowed(Session& session) {
     }
     renderer->LoadTextures(Atlas::Main(), nullptr);
     double last = platform::NowSeconds();
-    // The scene is asked for at every frame: Play and the menu's return put another in its place.
+    // The scene is asked for at every use: Play and the way back to the menu put another in its
+    // place at the end of a frame, so a reference is never held across session.Frame.
     while (!session.scene().quitRequested()) {
-        Scene& scene = session.scene();
         const double frameStart = platform::NowSeconds();
-        const PlatformEvents ev = platform::Pump(scene.input, renderer.get());
+        const PlatformEvents ev = platform::Pump(session.scene().input, renderer.get());
         if (ev.quit) break;
         if (ev.background) session.SendToBackground();
         if (ev.foreground) session.BringToForeground();
-        platform::SetScreenAwake(scene.keepScreenAwake);
+        platform::SetScreenAwake(session.scene().keepScreenAwake);
         const double now = platform::NowSeconds();
         const double dt = std::min(0.1, now - last);
         last = now;
         session.Frame(dt);
-        renderer->Draw(scene);
+        renderer->Draw(session.scene());
         renderer->Present();
         if (session.options().seconds && session.runSeconds() >= *session.options().seconds) break;
         if (session.scriptFailed()) break;
-        const double budget = 1.0 / std::max(1, scene.targetFrameRate);
+        const double budget = 1.0 / std::max(1, session.scene().targetFrameRate);
         platform::SleepSeconds(budget - (platform::NowSeconds() - frameStart));
     }
     return 0;
