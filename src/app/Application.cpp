@@ -44,24 +44,25 @@ int RunWindowed(Session& session) {
         return 1;
     }
     renderer->LoadTextures(Atlas::Main(), nullptr);
-    Scene& scene = session.scene();
     double last = platform::NowSeconds();
-    while (!scene.quitRequested()) {
+    // The scene is asked for at every use: Play and the way back to the menu put another in its
+    // place at the end of a frame, so a reference is never held across session.Frame.
+    while (!session.scene().quitRequested()) {
         const double frameStart = platform::NowSeconds();
-        const PlatformEvents ev = platform::Pump(scene.input, renderer.get());
+        const PlatformEvents ev = platform::Pump(session.scene().input, renderer.get());
         if (ev.quit) break;
         if (ev.background) session.SendToBackground();
         if (ev.foreground) session.BringToForeground();
-        platform::SetScreenAwake(scene.keepScreenAwake);
+        platform::SetScreenAwake(session.scene().keepScreenAwake);
         const double now = platform::NowSeconds();
         const double dt = std::min(0.1, now - last);
         last = now;
         session.Frame(dt);
-        renderer->Draw(scene);
+        renderer->Draw(session.scene());
         renderer->Present();
         if (session.options().seconds && session.runSeconds() >= *session.options().seconds) break;
         if (session.scriptFailed()) break;
-        const double budget = 1.0 / std::max(1, scene.targetFrameRate);
+        const double budget = 1.0 / std::max(1, session.scene().targetFrameRate);
         platform::SleepSeconds(budget - (platform::NowSeconds() - frameStart));
     }
     return 0;
@@ -120,7 +121,7 @@ int RunMain(int argc, char** argv) {
     }
     int rc = 0;
     {
-        Session session(o, MakeGameScene(o));
+        Session session(o, MakeGameScene(o), MakeMenuScene());
         if (!session.ok()) {
             std::cerr << "mergefront: " << session.error() << "\n";
             platform::Shutdown();

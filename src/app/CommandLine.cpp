@@ -16,6 +16,7 @@ std::string UsageText() {
     return "mergefront [--headless] [--seconds S] [--seed N] [--save-dir DIR] [--script FILE]\n"
            "           [--dump-state FILE|-] [--screenshot FILE.png] [--now UTC-ISO8601] [--dev]\n"
            "           [--time-server URL] [--probe-url URL] [--probe-marker TEXT] [--offline]\n"
+           "           [--scene menu|game]\n"
            "mergefront save list|get KEY|set KEY TYPE VALUE|delete KEY [--save-dir DIR]\n"
            "mergefront notifications [--save-dir DIR]\n"
            "mergefront sounds\n"
@@ -106,6 +107,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.probeMarker = *v;
+        } else if (a == "--scene") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            if (*v != "menu" && *v != "game") {
+                r.error = "--scene: '" + *v + "' is not a scene (menu or game)";
+                return r;
+            }
+            o.scene = *v;
         } else if (a == "--seconds") {
             const std::string* v = need(i, a);
             double s;

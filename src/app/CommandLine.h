@@ -17,6 +17,8 @@ struct Options {
     std::string screenshotPath;
     std::string now; // UTC ISO-8601, empty for the machine's clock
     bool dev = false;
+    // The scene the run starts in: "menu" (the main menu, as the game opens) or "game".
+    std::string scene = "menu";
     // The network clock's settings for this run (empty: data/services.json's); tests point them at
     // a server of their own. Offline: every request fails at once, as with no connection.
     std::string timeServer;

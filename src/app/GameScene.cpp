@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "scene/GameSceneBuilder.h"
+#include "scene/MenuSceneBuilder.h"
 
 namespace mf {
 SceneBuild MakeGameScene(const Options& options) {
@@ -10,5 +11,9 @@ SceneBuild MakeGameScene(const Options& options) {
         if (!options.probeUrl.empty()) network.probePage = options.probeUrl;
         if (!options.probeMarker.empty()) network.probeMarker = options.probeMarker;
     });
+}
+
+SceneBuild MakeMenuScene() {
+    return MenuSceneBuilder::Make();
 }
 } // namespace mf

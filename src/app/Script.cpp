@@ -37,10 +37,10 @@ std::string Quote(const std::string& line) {
     return quoted;
 }
 
-// The player's button of that name, if any object has one, active or not.
+// The player's button (or on/off toggle) of that name, if any object has one, active or not.
 bool AnyButtonNamed(const GameObject* o, const std::string& name) {
     if (o->IsDestroyed()) return false;
-    if (o->name == name && o->GetComponent<Button>()) return true;
+    if (o->name == name && (o->GetComponent<Button>() || o->GetComponent<Toggle>())) return true;
     for (const GameObject* child : o->children())
         if (AnyButtonNamed(child, name)) return true;
     return false;
@@ -219,9 +219,15 @@ void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<v
         case ScriptLine::Kind::Button: {
             GameObject* o = scene.Find(l.word);
             Button* b = o ? o->GetComponent<Button>() : nullptr;
+            Toggle* t = o && !b ? o->GetComponent<Toggle>() : nullptr;
             if (b) {
                 if (!b->Press())
                     LogInfo("script line {}: button '{}' is not interactable", l.lineNumber, l.word);
+            } else if (t) {
+                // A toggle is pressed as a tap would: it flips, when it takes input.
+                if (!t->interactable)
+                    LogInfo("script line {}: toggle '{}' is not interactable", l.lineNumber, l.word);
+                t->OnPointerClick({});
             } else if (AnyButtonNamed(scene, l.word)) {
                 // A closed panel's button: a player could not press it now, but the game may open it.
                 LogWarning("script line {}: button '{}' is not active", l.lineNumber, l.word);

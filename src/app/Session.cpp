@@ -57,7 +57,8 @@ LocalStoreSettings StoreSettings() {
 
 } // namespace
 
-Session::Session(const Options& options, SceneBuild game) : options_(options), game_(std::move(game)) {
+Session::Session(const Options& options, SceneBuild game, SceneBuild menu)
+    : options_(options), game_(std::move(game)), menu_(std::move(menu)) {
     saveDir_ = ResolveSaveDir(options_);
     std::error_code ec;
     std::filesystem::create_directories(saveDir_, ec);
@@ -99,18 +100,25 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     Services::audio = audio_.get();
     if (Atlas::Main().empty()) Atlas::Main().Load(AssetDir() + "/atlas");
 
-    scene_ = std::make_unique<Scene>(options_.seed);
-    scene_->input.SetDevKeysEnabled(options_.dev);
     if (!options_.now.empty()) {
-        if (auto start = DateTime::ParseIso8601(options_.now))
-            scene_->SetClock(std::make_shared<ManualClock>(*start));
+        if (auto start = DateTime::ParseIso8601(options_.now)) clock_ = std::make_shared<ManualClock>(*start);
     }
+    LoadScene(options_.scene == "menu" && menu_.build ? MenuBuildIndex : GameBuildIndex);
+}
+
+bool Session::LoadScene(int index) {
+    const SceneBuild& build = index == MenuBuildIndex ? menu_ : game_;
+    sceneIndex_ = index;
+    scene_ = std::make_unique<Scene>(options_.seed);
+    scene_->buildIndex = index;
+    scene_->input.SetDevKeysEnabled(options_.dev);
+    if (clock_) scene_->SetClock(clock_);
     scene_->AddSystem(std::make_unique<UIEventSystem>());
     // Made before anything registers a body, so no system is added while the frame runs.
     scene_->AddSystem(std::make_unique<PhysicsWorld>(*scene_));
     std::string err;
     scene_->BeginBuild();
-    const bool built = game_.build ? game_.build(*scene_, &err) : true;
+    const bool built = build.build ? build.build(*scene_, &err) : true;
     if (built) {
         ServiceOverlay::Create(*scene_, ads_.get(), purchasing_.get());
         SaveNotice::Create(*scene_, *store_);
@@ -118,9 +126,20 @@ Session::Session(const Options& options, SceneBuild game) : options_(options), g
     scene_->EndBuild();
     if (!built) {
         error_ = err.empty() ? "the scene could not be built" : err;
-        return;
+        return false;
     }
     scene_->Begin();
+    return true;
+}
+
+void Session::SwitchScene(int index) {
+    {
+        SaveMoment moment(*store_);
+        scene_->Unload();
+        moment.Commit();
+    }
+    scene_.reset();
+    if (!LoadScene(index)) LogError("The scene {} could not be loaded: {}", index, error_);
 }
 
 // Progress lives in the save store alone: without it the game does not start. Every other file
@@ -184,6 +203,7 @@ void Session::Frame(double dt) {
     scene_->input.EndFrame();
     ads_->Update(float(dt));
     audio_->Update(float(dt));
+    if (const int next = scene_->sceneToLoad(); next != 0 && !scene_->quitRequested()) SwitchScene(next);
 }
 
 void Session::RunSeconds(double seconds) {
@@ -208,7 +228,9 @@ void Session::BringToForeground() {
 }
 
 nlohmann::json Session::Snapshot() const {
-    nlohmann::json j = game_.snapshot ? game_.snapshot(*scene_) : nlohmann::json::object();
+    const SceneBuild& build = sceneIndex_ == MenuBuildIndex ? menu_ : game_;
+    nlohmann::json j = build.snapshot ? build.snapshot(*scene_) : nlohmann::json::object();
+    j["scene"] = sceneIndex_ == MenuBuildIndex ? "menu" : "game";
     j["time"] = scene_->time.time;
     j["frames"] = scene_->time.frameCount;
     return j;

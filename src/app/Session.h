@@ -24,11 +24,13 @@ class LocalPurchasing;
 class LocalNotifications;
 class HttpClient;
 class AudioManager;
+class DeviceClock;
 
 class Session {
   public:
-    // Builds the scene (set-up and start run at the first frame). A failure leaves error() set.
-    explicit Session(const Options& options, SceneBuild game);
+    // Builds the first scene (set-up and start run at the first frame): the menu when one is given
+    // and the options ask for it ("--scene menu"), else the game. A failure leaves error() set.
+    explicit Session(const Options& options, SceneBuild game, SceneBuild menu = {});
     ~Session();
 
     bool ok() const { return error_.empty(); }
@@ -56,6 +58,11 @@ class Session {
     void BringToForeground();
     bool paused() const { return paused_; }
 
+    // The build index of the scene running now: MenuBuildIndex or GameBuildIndex.
+    int sceneIndex() const { return sceneIndex_; }
+    static constexpr int MenuBuildIndex = 1;
+    static constexpr int GameBuildIndex = 2;
+
     nlohmann::json Snapshot() const;
     // Draws the current frame offscreen and writes it as a PNG.
     bool Screenshot(const std::string& path, std::string* error);
@@ -70,9 +77,17 @@ class Session {
     void OpenSideStores();
     void LetTheGameLeave();
     void AwaitNetwork();
+    // Builds and begins the scene of that build index in place of none; false leaves error() set.
+    bool LoadScene(int index);
+    // The scene asked for another: it is unloaded (its components save in one save moment) and
+    // the other one built, the services, the clock and the script going on across.
+    void SwitchScene(int index);
 
     Options options_;
     SceneBuild game_;
+    SceneBuild menu_;
+    int sceneIndex_ = 0;
+    std::shared_ptr<DeviceClock> clock_; // the --now clock, kept across scene loads
     std::string saveDir_;
     std::string error_;
     // Declared before the stores, so that it is let go of only after they have closed.

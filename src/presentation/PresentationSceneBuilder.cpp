@@ -4,17 +4,24 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/Paths.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/Widgets.h"
 #include "presentation/LesinarSkripta.h"
+#include "presentation/PanelOptions.h"
 #include "presentation/ParticleScriptBackground.h"
 #include "presentation/ParticleSystemCoins.h"
 #include "presentation/SceneOptions.h"
 #include "presentation/ShakeScriprt.h"
+#include "presentation/SoundSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -154,8 +161,10 @@ void BuildBird(Scene& s, const SceneRoots& roots) {
 }
 } // namespace
 
-void PresentationSceneBuilder::Build(Scene& s, const SceneRoots& roots) {
-    s.CreateObject("SceneOptions", roots.managers)->AddComponent<SceneOptions>()->sceneMusic = "GameMusic";
+void PresentationSceneBuilder::Build(Scene& s, const SceneRoots& roots, const SceneFade& fade) {
+    s.CreateObject("SceneOptions", roots.managers)
+        ->AddComponent<SceneOptions>()
+        ->fadeToTransparentAnimationClip.length = fade.seconds;
     BuildCamera(s);
     BuildCoinBursts(s, roots);
     BuildBackgroundParticles(s, roots);
@@ -163,4 +172,111 @@ void PresentationSceneBuilder::Build(Scene& s, const SceneRoots& roots) {
 }
 
 void PresentationSceneBuilder::Snapshot(const Scene&, nlohmann::json&) {}
+
+namespace {
+const Color kMenuFrame = Color::Rgb(70, 60, 90);
+const Color kMenuHeader = Color::Rgb(120, 90, 160);
+
+// A sound setting's row: its name on the left, an on/off box on the right whose check shows
+// while the setting is on.
+Toggle* SoundRow(Scene& s, GameObject* frame, const std::string& name, const std::string& label, float y) {
+    MakeLabel(s, frame, name + "Label", label, {380, 100}, {-140, y}, 60, TextAlign::Left);
+    GameObject* box = MakeImage(s, frame, name, "button_grey", {240, 120}, {220, y}, Color::Rgb(90, 90, 100));
+    auto* toggle = box->AddComponent<Toggle>();
+    MakeLabel(s, box, "OffText", "OFF", {200, 100}, {0, 0}, 52)->raycastTarget = false;
+    // The on face covers the off text: drawn after it, so made after it. Taps go to the box.
+    GameObject* on = MakeImage(s, box, "On", "button_green", {240, 120}, {0, 0}, Color::Rgb(60, 170, 80));
+    on->GetComponent<Image>()->raycastTarget = false;
+    MakeLabel(s, on, "OnText", "ON", {200, 100}, {0, 0}, 52)->raycastTarget = false;
+    toggle->graphic = on;
+    return toggle;
+}
+
+// Black over everything, lifted as the scene starts and brought back before another loads.
+Animator* BlackScreen(Scene& s, const AnimationClip& fade) {
+    GameObject* canvas = Canvas::Create(s, "BlackScreenCanvas", 100);
+    GameObject* black = MakeImage(s, canvas, "BlackScreen", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0));
+    // It never takes a tap: while it is black the menu has stopped taking input anyway.
+    black->GetComponent<Image>()->raycastTarget = false;
+    auto* animator = black->AddComponent<Animator>();
+    AnimationClip opaque("Opaque", 1.0f, true);
+    opaque.Alpha({{0, 1}});
+    AnimationClip transparent("Transparent", 1.0f, true);
+    transparent.Alpha({{0, 0}});
+    AnimationClip toOpaque("FadeToOpaque", fade.length, false);
+    toOpaque.Alpha({{0, 0}, {fade.length, 1}});
+    animator->AddState("Opaque", opaque);
+    animator->AddState("FadeToTransparent", fade);
+    animator->AddState("Transparent", transparent);
+    animator->AddState("FadeToOpaque", toOpaque);
+    animator->AddTransition(AnimatorTransition::OnTrigger("*", "FadeToTransparent", "toTransparent"));
+    animator->AddTransition(AnimatorTransition::AtEnd("FadeToTransparent", "Transparent"));
+    animator->AddTransition(AnimatorTransition::OnTrigger("*", "FadeToOpaque", "toOpaque"));
+    animator->AddTransition(AnimatorTransition::AtEnd("FadeToOpaque", "Opaque"));
+    return animator;
+}
+} // namespace
+
+void PresentationSceneBuilder::BuildMenu(Scene& s, const SceneFade& fadeData) {
+    BuildCamera(s);
+    GameObject* canvas = Canvas::Create(s, "MenuCanvas", 0);
+    MakeImage(s, canvas, "MenuBackground", "background_street", {1080, 1920}, {0, 0}, Color::Rgb(40, 50, 60));
+    MakeImage(s, canvas, "MenuShade", "", {1080, 1920}, {0, 0}, Color::Rgb(10, 10, 20, 120));
+    MakeLabel(s, canvas, "MenuTitle", "MERGEFRONT", {1000, 220}, CanvasPoint(540, 520), 130)->outline = true;
+
+    GameObject* mainMenu = s.CreateObject("MainMenu", canvas);
+    mainMenu->AddComponent<RectTransform>(Vec2{1080, 1920});
+    Button* play = MakeButton(s, mainMenu, "PlayButton", "button_green", "PLAY", {560, 200},
+                              CanvasPoint(540, 1080), Color::Rgb(60, 170, 80), 90);
+    Button* options = MakeButton(s, mainMenu, "OptionsButton", "button_blue", "OPTIONS", {560, 160},
+                                 CanvasPoint(540, 1320), Color::Rgb(60, 110, 200), 64);
+
+    GameObject* overlay =
+        MakeImage(s, canvas, "OptionsOverlay", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
+    overlay->SetActive(false);
+    const Vec2 size{860, 760};
+    GameObject* optionsMenu =
+        MakeImage(s, canvas, "OptionsMenu", "panel_frame", size, CanvasPoint(540, 1080), kMenuFrame);
+    MakeImage(s, optionsMenu, "Header", "panel_header", {size.x, 150}, {0, size.y / 2 - 75}, kMenuHeader);
+    MakeLabel(s, optionsMenu, "Title", "Options", {size.x - 160, 120}, {0, size.y / 2 - 75}, 64);
+    auto* sound = optionsMenu->AddComponent<SoundSettings>();
+    sound->MusicToggle = SoundRow(s, optionsMenu, "MusicToggle", "Music", 120);
+    sound->SoundFxToggle = SoundRow(s, optionsMenu, "SoundFxToggle", "Effects", -60);
+    Button* close = MakeButton(s, optionsMenu, "OptionsCloseButton", "button_orange", "OK", {360, 140},
+                               {0, -size.y / 2 + 120}, Color::Rgb(230, 140, 40), 64);
+    optionsMenu->SetActive(false);
+
+    GameObject* managers = s.CreateObject("Managers");
+    GameObject* glue = s.CreateObject("SceneOptions", managers);
+    auto* panels = glue->AddComponent<PanelOptions>();
+    panels->mainMenu = mainMenu;
+    panels->optionsMenu = optionsMenu;
+    panels->overlay = overlay;
+    auto* sceneOptions = glue->AddComponent<SceneOptions>();
+    AnimationClip& fade = sceneOptions->fadeToTransparentAnimationClip;
+    fade.length = fadeData.seconds;
+    fade.Alpha({{0, 1}, {fade.length, 0}});
+    sceneOptions->blackscreenAnimator = BlackScreen(s, sceneOptions->fadeToTransparentAnimationClip);
+    Ref<SceneOptions> ref(sceneOptions);
+    play->onClick.AddListener([ref] {
+        if (ref) ref->StartGame(true);
+    });
+    options->onClick.AddListener([ref] {
+        if (ref) ref->DisplayOptionsMenu(true);
+    });
+    close->onClick.AddListener([ref] {
+        if (ref) ref->DisplayOptionsMenu(false);
+    });
+}
+
+void PresentationSceneBuilder::SnapshotMenu(const Scene& s, nlohmann::json& j) {
+    const GameObject* options = s.FindIncludingInactive("OptionsMenu");
+    const GameObject* music = s.FindIncludingInactive("MusicToggle");
+    const GameObject* effects = s.FindIncludingInactive("SoundFxToggle");
+    const Toggle* musicToggle = music ? music->GetComponent<Toggle>() : nullptr;
+    const Toggle* effectsToggle = effects ? effects->GetComponent<Toggle>() : nullptr;
+    j["menu"] = {{"options_open", options && options->activeInHierarchy()},
+                 {"music_toggle", musicToggle && musicToggle->isOn()},
+                 {"effects_toggle", effectsToggle && effectsToggle->isOn()}};
+}
 } // namespace mf

@@ -1,12 +1,107 @@
 #include "presentation/SceneOptions.h"
 
 #include "platform/Services.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/storage/Paths.h"
+#include "presentation/PanelOptions.h"
 
 namespace mf {
+namespace {
+// Where the playlist's clips come from: every name the game plays is listed there.
+std::string PlaylistFolder() {
+    return AssetDir() + "/audio";
+}
+constexpr float kMusicFadeSeconds = 2.0f;
+} // namespace
+
+void SceneOptions::Awake() {
+    panelOptions = gameObject()->GetComponent<PanelOptions>();
+}
+
 void SceneOptions::Start() {
     AudioManager* audio = Services::audio;
-    if (!audio || sceneMusic.empty() || audio->IsMusicPlaying()) return;
-    audio->PlayMusic(sceneMusic, MusicTransition::Swift, 0.0f);
+    const int index = scene().buildIndex;
+    if (audio) {
+        // The menu needs nothing but its tune; the game every clip its fights and panels play.
+        if (index == MenuSceneIndex)
+            audio->Empty();
+        else
+            audio->LoadAll(PlaylistFolder());
+    }
+    if (blackscreenAnimator) blackscreenAnimator->SetTrigger("toTransparent");
+    const char* music = index == GameSceneIndex   ? "GameMusic"
+                        : index == MenuSceneIndex ? "MenuMusic"
+                                                  : nullptr;
+    if (!audio || !music) return;
+    if (audio->LoadOne(PlaylistFolder(), music) && !audio->IsMusicPlaying())
+        audio->PlayMusic(music, MusicTransition::Swift, 0.0f);
 }
+
+void SceneOptions::Update() {
+    if (!IsInMainMenu() || !scene().input.BackDown()) return;
+    if (panelOptions && panelOptions->optionsMenu && panelOptions->optionsMenu->activeSelf())
+        DisplayOptionsMenu(false);
+    else
+        scene().RequestQuit();
+}
+
+bool SceneOptions::IsInMainMenu() const {
+    return scene().buildIndex == MenuSceneIndex;
+}
+
+void SceneOptions::StartGame(bool flag) {
+    if (Services::audio) Services::audio->PlaySFX("button");
+    if (flag)
+        LoadGame();
+    else
+        LoadMainMenu();
+}
+
+void SceneOptions::LoadGame() {
+    if (panelOptions) panelOptions->DisableMainMenu();
+    LeaveFor(GameSceneIndex, "GameMusic");
+}
+
+void SceneOptions::LoadMainMenu() {
+    if (panelOptions) panelOptions->DisablePauseMenu();
+    LeaveFor(MenuSceneIndex, "MenuMusic");
+}
+
+void SceneOptions::LeaveFor(int sceneIndex, const char* music) {
+    if (AudioManager* audio = Services::audio) {
+        // The tune is not in the menu's playlist yet: it is brought in for the cross-fade.
+        if (audio->LoadOne(PlaylistFolder(), music))
+            audio->PlayMusic(music, MusicTransition::CrossFade, kMusicFadeSeconds);
+    }
+    if (blackscreenAnimator) blackscreenAnimator->SetTrigger("toOpaque");
+    StartRoutine(LoadAfterFade(sceneIndex));
+}
+
+Routine SceneOptions::LoadAfterFade(int sceneIndex) {
+    co_await Wait(fadeToTransparentAnimationClip.length);
+    scene().LoadScene(sceneIndex);
+}
+
+void SceneOptions::DisplayOptionsMenu(bool flag) {
+    if (Services::audio) Services::audio->PlaySFX("button");
+    if (!panelOptions) return;
+    if (flag)
+        panelOptions->ShowOptionsMenu();
+    else
+        panelOptions->HideOptionsMenu();
+}
+
+void SceneOptions::PlaySoundInPlaylist(int index) {
+    if (Services::audio && index >= 0) Services::audio->PlaySFXAt(size_t(index));
+}
+
+void SceneOptions::QuitGame() {
+    if (Services::audio) Services::audio->PlaySFX("button");
+}
+
+void SceneOptions::Exit() {}
 } // namespace mf

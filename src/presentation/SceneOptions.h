@@ -1,16 +1,52 @@
 #pragma once
-// The glue between a scene and the audio manager: at start the scene's own tune plays, unless
-// music already does.
+// The glue between a scene, its menus and the audio manager: at start it sets the playlist up,
+// lifts the black screen and plays the scene's own tune (unless music already does); its handlers,
+// bound to the menu buttons, switch between the main menu and the game through a fade to black
+// and open and close the options menu.
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/Component.h"
-
-#include <string>
+#include "platform/core/Routine.h"
 
 namespace mf {
+class Animator;
+class PanelOptions;
+
+// The editor's settings of the scene changes.
+struct SceneFade {
+    float seconds = 1.0f; // the black screen's fade either way, and the wait before a scene loads
+};
+
 class SceneOptions : public Component {
   public:
-    // The clip of this scene's music; empty for none.
-    std::string sceneMusic = "GameMusic";
+    static constexpr int MenuSceneIndex = 1;
+    static constexpr int GameSceneIndex = 2;
 
+    // The full-screen black overlay, with the triggers "toTransparent" and "toOpaque"; none in a
+    // scene that cuts straight in.
+    Animator* blackscreenAnimator = nullptr;
+    // Its fade: the length is how long a scene change waits for the screen to turn black.
+    AnimationClip fadeToTransparentAnimationClip{"FadeToTransparent", 1.0f, false};
+    PanelOptions* panelOptions = nullptr; // on the same object, taken at set-up
+
+    void Awake() override;
     void Start() override;
+    // The back key on the main menu closes the options menu, else leaves the game, as a phone's
+    // main menu does.
+    void Update() override;
+
+    bool IsInMainMenu() const;
+    // Play (true) or the way back to the main menu (false).
+    void StartGame(bool flag);
+    void LoadGame();
+    void LoadMainMenu();
+    void DisplayOptionsMenu(bool flag);
+    void PlaySoundInPlaylist(int index);
+    void QuitGame();
+    void Exit();
+
+  private:
+    // Fades the music over to the tune, turns the screen black and loads the scene after the fade.
+    void LeaveFor(int sceneIndex, const char* music);
+    Routine LoadAfterFade(int sceneIndex);
 };
 } // namespace mf

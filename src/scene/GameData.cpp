@@ -406,7 +406,7 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     bool ok = r.OnlyKeys(d, "",
                          {"SceneController", "Diamonds", "Experience", "TimeController", "UnitsFieldCombat",
                           "TutorialSistem", "BufferPrice", "RewardVideoSystem", "UnitSpawner", "BoxProperty",
-                          "SaveBeat", "Board"});
+                          "SaveBeat", "SceneOptions", "Board"});
 
     SceneControllerSwitches& sc = out.sceneController;
     ok = ok && r.Object(d, "", "SceneController", o) &&
@@ -465,6 +465,11 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     // A beat is a write to the phone's storage: more than one a second would only wear it.
     ok = ok && r.Object(d, "", "SaveBeat", o) && r.OnlyKeys(*o, "SaveBeat", {"interval"}) &&
          r.Float(*o, "SaveBeat", "interval", out.saveBeat.interval, 1.0, false);
+
+    // The fade to black before a scene loads, and out of it after: the menu's Play waits this long.
+    ok = ok && r.Object(d, "", "SceneOptions", o) &&
+         r.OnlyKeys(*o, "SceneOptions", {"fadeToTransparentAnimationClip"}) &&
+         r.Float(*o, "SceneOptions", "fadeToTransparentAnimationClip", out.fade.seconds, 0.0, true);
 
     BoxData& box = out.box;
     ok = ok && r.Object(d, "", "BoxProperty", o) &&

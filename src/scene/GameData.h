@@ -13,6 +13,7 @@
 #include "defence/WaveData.h"
 #include "defence/ZombieData.h"
 #include "economy/EconomyData.h"
+#include "presentation/SceneOptions.h"
 #include "shop/ShopData.h"
 #include "state/StartValues.h"
 
@@ -35,6 +36,7 @@ struct GameData {
     HelicopterData helicopter;
     EconomyData economy;
     ShopData shop;
+    SceneFade fade;
 };
 
 struct GameDataResult {

@@ -36,6 +36,7 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
         if (error) *error = "game data: the scene needs 35 catalog entries and 13 tiles";
         return false;
     }
+    s.buildIndex = 2;
     // Zombies walk over the street's picture and under anything the board lifts over it.
     SortingLayers::SetOrder({"Background", "Zombies", "Tiles", "Units", "Front"});
     // The order matters only where a manager's start reads another's: the shell first, the
@@ -47,7 +48,7 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
                                data.helicopter);
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start);
-    PresentationSceneBuilder::Build(s, roots);
+    PresentationSceneBuilder::Build(s, roots, data.fade);
     return true;
 }
 

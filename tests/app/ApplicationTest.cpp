@@ -139,10 +139,10 @@ TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
     const fs::path dir = TempDir("headless");
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << "at 0.5 button CreateButton\nat 1.0 button ShopButton\n";
-    RunResult r =
-        RunBinary("--headless --offline --seconds 2 --save-dir " + (dir / "save").string() + " --script " +
-                      script.string() + " --screenshot " + (dir / "s.png").string() + " --dump-state -",
-                  dir);
+    RunResult r = RunBinary("--scene game --headless --offline --seconds 2 --save-dir " +
+                                (dir / "save").string() + " --script " + script.string() + " --screenshot " +
+                                (dir / "s.png").string() + " --dump-state -",
+                            dir);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::file_size(dir / "s.png") > 1000);
     nlohmann::json j = nlohmann::json::parse(r.out);

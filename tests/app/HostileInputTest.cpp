@@ -28,8 +28,8 @@ struct Case {
 
 // A headless run of a moment on the folder's own save, plus the given words.
 std::vector<std::string> Headless(const TempFolder& folder, std::vector<std::string> more) {
-    std::vector<std::string> words = {"--headless", "--offline",  "--seconds",
-                                      "0.5",        "--save-dir", (folder / "save").string()};
+    std::vector<std::string> words = {"--scene",   "game", "--headless", "--offline",
+                                      "--seconds", "0.5",  "--save-dir", (folder / "save").string()};
     words.insert(words.end(), more.begin(), more.end());
     return words;
 }

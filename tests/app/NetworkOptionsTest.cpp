@@ -76,8 +76,8 @@ TEST(NetworkOptions, ARunAsksTheServerItIsGivenAndAnOfflineRunAsksNothing) {
             0);
         const int before = server.probeRequests() + server.dateRequests();
         std::vector<std::string> argv = {
-            MF_BINARY,    "--headless", "--seconds",    "1",
-            "--save-dir", save,         "--dump-state", (folder / "state.json").string()};
+            MF_BINARY, "--scene",    "game", "--headless",   "--seconds",
+            "1",       "--save-dir", save,   "--dump-state", (folder / "state.json").string()};
         argv.insert(argv.end(), c.more.begin(), c.more.end());
         std::string err;
         EXPECT_EQ(RunToEnd(argv, folder.Path(), {}, nullptr, &err), 0) << err.substr(0, 2000);

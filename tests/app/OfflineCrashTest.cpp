@@ -79,7 +79,8 @@ TEST(OfflineCrash, KilledAroundBackgroundAndReturnItNeverOffersAnAbsenceTwice) {
         const double skew = std::uniform_int_distribution<int>(0, 3)(rng) == 0
                                 ? std::uniform_real_distribution<double>(-86400, 86400)(rng)
                                 : 0.0;
-        std::vector<std::string> argv = {MF_BINARY,        "--headless",
+        std::vector<std::string> argv = {MF_BINARY,        "--scene",
+                                         "game",           "--headless",
                                          "--seconds",      "60",
                                          "--save-dir",     save,
                                          "--time-server",  server.DateUrl(),

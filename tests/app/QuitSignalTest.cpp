@@ -28,8 +28,8 @@ TEST(QuitSignal, EndsAHeadlessRunThroughTheSavingQuit) {
         const auto script = folder / "buy.txt";
         TempFolder::WriteBytes(script, "at 0.1 button CreateButton\n");
         const auto dump = folder / "state.json";
-        ChildProcess game({MF_BINARY, "--headless", "--offline", "--seconds", "100000000", "--save-dir", save,
-                           "--script", script.string(), "--dump-state", dump.string()},
+        ChildProcess game({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "100000000",
+                           "--save-dir", save, "--script", script.string(), "--dump-state", dump.string()},
                           folder / "out.txt", folder / "err.txt");
         ASSERT_TRUE(game.started());
         ASSERT_TRUE(WaitFor([&] { return game.err().find(Playing) != std::string::npos || !game.running(); }))

@@ -31,9 +31,9 @@ TEST(SaveFolder, AFileThatCannotBeOpenedIsNamedAndNeverCrashesTheGame) {
         const fs::path save = folder / "save";
         fs::create_directories(save / c.file);
         std::string out, err;
-        const int code =
-            RunToEnd({MF_BINARY, "--headless", "--offline", "--seconds", "0.2", "--save-dir", save.string()},
-                     folder.Path(), {}, &out, &err);
+        const int code = RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds",
+                                   "0.2", "--save-dir", save.string()},
+                                  folder.Path(), {}, &out, &err);
         EXPECT_EQ(code, c.code) << err;
         EXPECT_NE(err.find((save / c.file).string()), std::string::npos) << err;
         EXPECT_NE(err.find(c.saying), std::string::npos) << err;
@@ -48,7 +48,8 @@ TEST(SaveFolder, AFileThatCannotBeOpenedIsNamedAndNeverCrashesTheGame) {
 TEST(SaveFolder, ARunWhoseSavesFailedEndsWithExitThree) {
     TempFolder folder;
     const std::string save = (folder / "save").string();
-    ASSERT_EQ(RunToEnd({MF_BINARY, "--headless", "--offline", "--seconds", "0.1", "--save-dir", save},
+    ASSERT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
+                        "--save-dir", save},
                        folder.Path()),
               0);
     {
@@ -56,14 +57,16 @@ TEST(SaveFolder, ARunWhoseSavesFailedEndsWithExitThree) {
         auto other = mf::SaveStore::Open(save);
         ASSERT_TRUE(other && other->BeginSaveMoment());
         std::string out, err;
-        EXPECT_EQ(RunToEnd({MF_BINARY, "--headless", "--offline", "--seconds", "0.5", "--save-dir", save},
+        EXPECT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.5",
+                            "--save-dir", save},
                            folder.Path(), {}, &out, &err),
                   3)
             << err;
         EXPECT_NE(err.find("progress of this run was not kept"), std::string::npos) << err;
         other->RollbackSaveMoment();
     }
-    EXPECT_EQ(RunToEnd({MF_BINARY, "--headless", "--offline", "--seconds", "0.1", "--save-dir", save},
+    EXPECT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
+                        "--save-dir", save},
                        folder.Path()),
               0)
         << "saves land again once the store is free";
@@ -73,8 +76,8 @@ TEST(SaveFolder, OneGameAtATimeAndAKilledOneNeverLocksOutItsRestart) {
     TempFolder folder;
     const std::string save = (folder / "save").string();
     auto headless = [&](const char* seconds) {
-        return std::vector<std::string>{MF_BINARY, "--headless", "--offline", "--seconds",
-                                        seconds,   "--save-dir", save};
+        return std::vector<std::string>{MF_BINARY,   "--scene", "game",       "--headless", "--offline",
+                                        "--seconds", seconds,   "--save-dir", save};
     };
     auto first =
         std::make_unique<ChildProcess>(headless("100000000"), folder / "first.out", folder / "first.err");

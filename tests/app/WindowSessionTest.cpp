@@ -12,6 +12,8 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,8 @@ class WindowSession : public testing::Test {
 TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     // The tiles' centres, from a headless look at a fresh game.
     const auto probe = folder / "probe.json";
-    ASSERT_EQ(RunToEnd({MF_BINARY, "--headless", "--offline", "--seconds", "0.1", "--save-dir",
-                        (folder / "probe").string(), "--dump-state", probe.string()},
+    ASSERT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
+                        "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
                        folder.Path()),
               0);
     const json fresh = json::parse(ReadText(probe));
@@ -94,8 +96,8 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     const int openTiles = int(tiles.size());
 
     const auto state = folder / "state.json";
-    ChildProcess game({MF_BINARY, "--offline", "--seconds", "600", "--save-dir", (folder / "save").string(),
-                       "--dump-state", state.string()},
+    ChildProcess game({MF_BINARY, "--scene", "game", "--offline", "--seconds", "600", "--save-dir",
+                       (folder / "save").string(), "--dump-state", state.string()},
                       folder / "game.out", folder / "game.err",
                       {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
@@ -153,4 +155,20 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
         RunToEnd({MF_BINARY, "save", "get", "Coin", "--save-dir", (folder / "save").string()}, folder.Path()),
         0)
         << "the window run saved at its quit";
+}
+
+TEST_F(WindowSession, AWindowOpensOnTheMenuAndPlayCarriesItIntoTheGame) {
+    const auto script = folder / "play.txt";
+    std::ofstream(script) << "at 1.2 button PlayButton\n";
+    const auto state = folder / "state.json";
+    ChildProcess game({MF_BINARY, "--offline", "--seconds", "3", "--save-dir", (folder / "save").string(),
+                       "--script", script.string(), "--dump-state", state.string()},
+                      folder / "game.out", folder / "game.err",
+                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.Wait(), std::optional<int>(0)) << game.err();
+    const json j = json::parse(ReadText(state), nullptr, false);
+    ASSERT_TRUE(j.is_object()) << game.err();
+    EXPECT_EQ(j["scene"], "game") << "the window drew on into the scene Play loaded";
+    EXPECT_TRUE(j.contains("coins"));
 }

@@ -307,8 +307,8 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
         const size_t logSize = std::filesystem::exists(log) ? std::filesystem::file_size(log, ec) : 0;
 
         const pid_t pid =
-            Spawn({MF_BINARY, "--headless", "--seconds", "100000", "--seed", std::to_string(kill),
-                   "--save-dir", folder.String(), "--script", scriptFile.string()});
+            Spawn({MF_BINARY, "--scene", "game", "--headless", "--seconds", "100000", "--seed",
+                   std::to_string(kill), "--save-dir", folder.String(), "--script", scriptFile.string()});
         ASSERT_GT(pid, 0);
         size_t wanted = 0;
         if (quarter(dice) == 0) {
@@ -353,8 +353,8 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
         coins = StoredText(*store, Statics::Coin);
     }
     const std::filesystem::path state = folder / "state.json";
-    const pid_t pid = Spawn({MF_BINARY, "--headless", "--seconds", "0.05", "--save-dir", folder.String(),
-                             "--dump-state", state.string()});
+    const pid_t pid = Spawn({MF_BINARY, "--scene", "game", "--headless", "--seconds", "0.05", "--save-dir",
+                             folder.String(), "--dump-state", state.string()});
     ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

@@ -60,6 +60,7 @@ class GameFixture : public ::testing::Test {
         o.headless = true;
         // No test reaches out to the internet; the network clock's tests bring their own server.
         o.offline = true;
+        o.scene = "game";
         o.saveDir = saves.String();
         o.seed = seed;
         auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));

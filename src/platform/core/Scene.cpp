@@ -555,6 +555,12 @@ void Scene::Quit() {
     Walk(kEvery, [](Component* c) {
         if (c->awoken_ && !c->destroyQueued_) c->OnApplicationQuit();
     });
+    Unload();
+}
+
+void Scene::Unload() {
+    quit_ = true;
+    g_current = this;
     // Every component is disabled (and so saves), then the whole scene goes.
     Walk(kEvery, [](Component* c) {
         if (c->enabledCalled_ && !c->destroyQueued_) {

@@ -78,7 +78,15 @@ class Scene {
     // Quitting: OnApplicationQuit everywhere, then every component is disabled (each can save),
     // then destroyed.
     void Quit();
+    // Leaving this scene for another while the application goes on: every component is disabled
+    // (and so saves), then the whole scene goes; nothing hears of a quit.
+    void Unload();
     bool began() const { return began_; }
+    // The scene's place in the build list: 1 the menu, 2 the game; 0 for a scene outside it.
+    int buildIndex = 0;
+    // Asks the run to replace this scene by the one of that build index once this frame is over.
+    void LoadScene(int index) { sceneToLoad_ = index; }
+    int sceneToLoad() const { return sceneToLoad_; }
     // Asked by the game (the back key pressed twice); the main loop quits after this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -189,5 +197,6 @@ class Scene {
     bool began_ = false;
     bool quit_ = false;
     bool quitRequested_ = false;
+    int sceneToLoad_ = 0;
 };
 } // namespace mf
