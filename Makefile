@@ -22,7 +22,7 @@ play: build
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
 	  ./build/release/mergefront; \
 	else \
-	  echo "No display here; play headless with: build/release/mergefront --headless --seconds 60 --screenshot shot.png --dump-state -"; \
+	  echo "No display here; play headless with: build/release/mergefront --headless --scene game --seconds 60 --screenshot shot.png --dump-state -"; \
 	fi
 
 test-release: build

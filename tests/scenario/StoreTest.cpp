@@ -279,8 +279,8 @@ TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
     std::mt19937 rng(20261225);
     constexpr int Kills = 16;
     for (int run = 0; run < Kills; ++run) {
-        test::ChildProcess game({MF_BINARY, "--headless", "--offline", "--seconds", "100000", "--save-dir",
-                                 save, "--script", script.string()},
+        test::ChildProcess game({MF_BINARY, "--headless", "--scene", "game", "--offline", "--seconds",
+                                 "100000", "--save-dir", save, "--script", script.string()},
                                 folder / "out.txt", folder / "err.txt");
         ASSERT_TRUE(game.started());
         const int ms = std::uniform_int_distribution<int>(150, 1500)(rng);
@@ -290,8 +290,9 @@ TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
     }
     // A last start that buys nothing: what the kills left unconfirmed is settled here.
     {
-        test::ChildProcess game({MF_BINARY, "--headless", "--offline", "--seconds", "2", "--save-dir", save},
-                                folder / "out.txt", folder / "err.txt");
+        test::ChildProcess game(
+            {MF_BINARY, "--headless", "--scene", "game", "--offline", "--seconds", "2", "--save-dir", save},
+            folder / "out.txt", folder / "err.txt");
         ASSERT_TRUE(game.started());
         ASSERT_EQ(game.Wait(), 0) << game.err();
     }
