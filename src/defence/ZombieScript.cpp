@@ -35,12 +35,6 @@ void Play(const char* clip) {
     if (AudioManager* audio = Services::audio) audio->PlaySFX(clip);
 }
 
-// The first component of that kind anywhere in the scene, hidden objects included.
-template <typename T> T* FindInScene(const Scene& s) {
-    for (GameObject* root : s.roots())
-        if (T* found = root->GetComponentInChildren<T>(true)) return found;
-    return nullptr;
-}
 } // namespace
 
 void ZombieScript::Awake() {
@@ -90,18 +84,20 @@ void ZombieScript::Update() {
         Device::Vibrate();
         return;
     }
-    if (!_objectForSortingLayer) {
+    SortByHeight(self, _objectForSortingLayer, _skAnimation.get(), _positionY);
+}
+
+void ZombieScript::SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
+                                float& positionY) {
+    if (!reference) {
         GameObject* parent = self->parent();
-        GameObject* reference = parent ? parent->child(1) : nullptr;
-        if (reference && reference->name == "ObjectForSortingLayerZombies")
-            _objectForSortingLayer = reference;
+        GameObject* line = parent ? parent->child(1) : nullptr;
+        if (line && line->name == "ObjectForSortingLayerZombies") reference = line;
     }
-    const GameObject* reference = _objectForSortingLayer.get();
-    Skeleton* skeleton = _skAnimation.get();
-    if (!reference || !skeleton) return;
-    // Lower on the street is nearer: drawn in front.
-    _positionY = self->position().y - reference->position().y;
-    const int order = -int(std::nearbyint(_positionY * 100.0f));
+    const GameObject* line = reference.get();
+    if (!line || !skeleton) return;
+    positionY = self->position().y - line->position().y;
+    const int order = -int(std::nearbyint(positionY * 100.0f));
     if (order != skeleton->sortingOrder()) skeleton->SetSorting(skeleton->sortingLayer(), order);
 }
 
@@ -175,14 +171,18 @@ void ZombieScript::DestroyZombieImmediately() {
 }
 
 Routine ZombieScript::StartFade(float t) {
-    co_await Wait(t);
+    return FadeOut(gameObject()->GetComponent<Skeleton>(), t);
+}
+
+Routine ZombieScript::FadeOut(Ref<Skeleton> skeleton, float delay) {
+    co_await Wait(delay);
     // Eleven steps of 0.08 s from fully seen to gone, 0.1 less alpha each, counted in single
     // precision (so the last lands a hair off 0, which is held at 0).
     float alpha = 1.0f;
     for (int i = 0; i < 11; ++i) {
         co_await Wait(0.08f);
-        if (Skeleton* skeleton = gameObject()->GetComponent<Skeleton>())
-            skeleton->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
+        if (Skeleton* figure = skeleton.get())
+            figure->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
         alpha -= 0.1f;
     }
 }

@@ -8,7 +8,9 @@
 // child 1 is the HealthBar.
 #include "defence/ZombieProperty.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 
 namespace mf {
 class Collider2D;
@@ -59,6 +61,20 @@ class ZombieScript : public Component {
     void checkIPad();
     // What a kill pays now: the spawner's zombie value coefficient times the price.
     float Payout() const;
+
+    // What the street's zombies and the tutorial's share. The draw order by the height on the
+    // street: lower is nearer, drawn in front (the reference is the zombie parent's child 1,
+    // "ObjectForSortingLayerZombies", found once). The fade of a fallen figure from fully seen to
+    // gone, delay seconds after its death. The first component of a kind in the scene, hidden
+    // objects included.
+    static void SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
+                             float& positionY);
+    static Routine FadeOut(Ref<Skeleton> skeleton, float delay);
+    template <typename T> static T* FindInScene(const Scene& s) {
+        for (GameObject* root : s.roots())
+            if (T* found = root->GetComponentInChildren<T>(true)) return found;
+        return nullptr;
+    }
 
     void Awake() override;
     void Start() override;

@@ -14,21 +14,13 @@
 #include "state/Coins.h"
 #include "tutorial/TutorialSistem.h"
 
-#include <algorithm>
-#include <cmath>
+#include <vector>
 
 namespace mf {
-namespace {
-template <typename T> T* FindInScene(const Scene& s) {
-    for (GameObject* root : s.roots())
-        if (T* found = root->GetComponentInChildren<T>(true)) return found;
-    return nullptr;
-}
-} // namespace
 
 void ZombieScriptTutorialSistem::Start() {
     if (!_buffer) _buffer = BufferPrice::Instance.get();
-    if (!_particleCoins) _particleCoins = FindInScene<ParticleSystemCoins>(scene());
+    if (!_particleCoins) _particleCoins = ZombieScript::FindInScene<ParticleSystemCoins>(scene());
     _skAnimation = gameObject()->GetComponent<Skeleton>();
     body_ = gameObject()->GetComponent<Rigidbody2D>();
     // The pace the template was made with: no tablet factor.
@@ -49,19 +41,7 @@ void ZombieScriptTutorialSistem::FixedUpdate() {
 void ZombieScriptTutorialSistem::Update() {
     // The draw order only: this zombie has no passing line, so it never reaches the house.
     if (EnableRagdollCalled) return;
-    GameObject* self = gameObject();
-    if (!_objectForSortingLayer) {
-        GameObject* parent = self->parent();
-        GameObject* reference = parent ? parent->child(1) : nullptr;
-        if (reference && reference->name == "ObjectForSortingLayerZombies")
-            _objectForSortingLayer = reference;
-    }
-    const GameObject* reference = _objectForSortingLayer.get();
-    Skeleton* skeleton = _skAnimation.get();
-    if (!reference || !skeleton) return;
-    _positionY = self->position().y - reference->position().y;
-    const int order = -int(std::nearbyint(_positionY * 100.0f));
-    if (order != skeleton->sortingOrder()) skeleton->SetSorting(skeleton->sortingLayer(), order);
+    ZombieScript::SortByHeight(gameObject(), _objectForSortingLayer, _skAnimation.get(), _positionY);
 }
 
 void ZombieScriptTutorialSistem::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
@@ -112,13 +92,6 @@ Routine ZombieScriptTutorialSistem::DestroyZombie() {
 }
 
 Routine ZombieScriptTutorialSistem::StartFade(float time) {
-    co_await Wait(time);
-    float alpha = 1.0f;
-    for (int i = 0; i < 11; ++i) {
-        co_await Wait(0.08f);
-        if (Skeleton* skeleton = _skAnimation.get())
-            skeleton->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
-        alpha -= 0.1f;
-    }
+    return ZombieScript::FadeOut(_skAnimation, time);
 }
 } // namespace mf

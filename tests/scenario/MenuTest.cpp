@@ -43,12 +43,6 @@ class MenuTest : public test::GameFixture {
         s->RunSeconds(0.6);
         return s;
     }
-    static void Press(Session& s, const std::string& button, double settle = 0.1) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Button;
-        l.word = button;
-        Gesture(s, l, settle);
-    }
     static std::string SceneOf(const Session& s) { return s.Snapshot()["scene"]; }
     static float BlackAlpha(Session& s) {
         GameObject* black = s.scene().FindIncludingInactive("BlackScreen");

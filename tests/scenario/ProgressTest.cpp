@@ -22,21 +22,7 @@ using nlohmann::json;
 using test::TileCentre;
 
 namespace {
-class ProgressTest : public test::GameFixture {
-  protected:
-    static void Press(Session& s, const std::string& button, double settle = 0.1) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Button;
-        l.word = button;
-        Gesture(s, l, settle);
-    }
-    static bool PanelOpen(const Session& s, const std::string& name) {
-        const json j = s.Snapshot();
-        for (const json& p : j["panels"])
-            if (p == name) return true;
-        return false;
-    }
-};
+class ProgressTest : public test::GameFixture {};
 } // namespace
 
 TEST_F(ProgressTest, AMergeReachingTheThresholdExactlyRaisesTheLevelAndTheGiftsComeOnlyAtClose) {

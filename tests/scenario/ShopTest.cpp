@@ -36,12 +36,6 @@ using nlohmann::json;
 namespace {
 class ShopTest : public test::GameFixture {
   protected:
-    static void Press(Session& s, const std::string& button, double settle = 0.1) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Button;
-        l.word = button;
-        Gesture(s, l, settle);
-    }
     static void Key(Session& s, const std::string& key) {
         ScriptLine l;
         l.kind = ScriptLine::Kind::Key;

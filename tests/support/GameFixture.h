@@ -95,6 +95,20 @@ class GameFixture : public ::testing::Test {
         l.from = l.to = at;
         Gesture(s, l, settle);
     }
+    // A press of the button of that name, as a script's `button NAME` line makes it.
+    static void Press(Session& s, const std::string& button, double settle = 0.1) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Button;
+        l.word = button;
+        Gesture(s, l, settle);
+    }
+    // The snapshot's `panels` names it.
+    static bool PanelOpen(const Session& s, const std::string& name) {
+        const nlohmann::json j = s.Snapshot();
+        for (const nlohmann::json& p : j["panels"])
+            if (p == name) return true;
+        return false;
+    }
     static UnitScript* Put(const char* type, int tile) {
         return UnitSpawner::Instance->SpawnExistingItem(*ParseUnitType(type), tile);
     }
