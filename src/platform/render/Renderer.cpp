@@ -213,8 +213,9 @@ struct Renderer::Impl {
         SDL_RenderFillRectF(renderer, &r);
     }
 
-    // rotationDeg: the object's own turn (anticlockwise), about the rectangle's centre.
-    void DrawImage(const Image& img, const Rect& r, float rotationDeg = 0) {
+    // rotationDeg: the object's own turn (anticlockwise), about the rectangle's centre; flipX: the
+    // picture mirrored, as a negative width scale shows it.
+    void DrawImage(const Image& img, const Rect& r, float rotationDeg = 0, bool flipX = false) {
         const Color c = img.color;
         if (c.a <= 0.001f || img.fillAmount <= 0) return;
         const float fill = Clamp01(img.fillAmount);
@@ -258,8 +259,9 @@ struct Renderer::Impl {
         SDL_Texture* tex = pages[size_t(s->page)];
         SetColor(tex, c);
         SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-        if (rotationDeg != 0.0f)
-            SDL_RenderCopyExF(renderer, tex, &src, &d, -double(rotationDeg), nullptr, SDL_FLIP_NONE);
+        if (rotationDeg != 0.0f || flipX)
+            SDL_RenderCopyExF(renderer, tex, &src, &d, -double(rotationDeg), nullptr,
+                              flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         else
             SDL_RenderCopyF(renderer, tex, &src, &d);
     }
@@ -458,7 +460,7 @@ void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o, Vec2 shi
                 Rect r = rt->ScreenRect();
                 r.x += shift.x;
                 r.y += shift.y;
-                m.DrawImage(*img, r, o->rotation());
+                m.DrawImage(*img, r, o->rotation(), o->lossyScale().x < 0);
                 ++stats.images;
             }
         } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
