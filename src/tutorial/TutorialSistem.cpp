@@ -116,6 +116,7 @@ void TutorialSistem::ContinueAfterTutorial() {
     InitializeAnalytics();
     if (Analytics* analytics = Services::analytics) analytics->LogEvent("fb_mobile_tutorial_completion");
     TutorialSistemIsFinished = true;
+    LogInfo("tutorial: finished");
 }
 
 void TutorialSistem::Load() {
@@ -275,6 +276,8 @@ void TutorialSistem::EnableBuyButton(bool on) {
 void TutorialSistem::Begin(const char* step, const char* lesson) {
     step_ = step;
     if (lesson) lesson_ = lesson;
+    // A player's log then tells how far the tutorial got.
+    LogInfo("tutorial: {}", step_);
 }
 
 // ---- the opening tutorial ----
@@ -468,7 +471,7 @@ Routine TutorialSistem::SpawnZombie() {
         spawner.ZombiesAlredyExist.emplace_back(zombie);
         zombie->SetParent(spawner.ParentForHealthBar.get(), true);
         FirstZombieInStreet = zombie;
-        step_ = "FirstZombie";
+        Begin("FirstZombie");
     });
 }
 
