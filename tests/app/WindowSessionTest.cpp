@@ -68,6 +68,19 @@ class WindowSession : public testing::Test {
         return out;
     }
 
+    // The game's window and its size, once it shows.
+    void FindWindow(const ChildProcess& game) {
+        std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
+        ASSERT_FALSE(found.empty()) << game.err();
+        window = found.substr(0, found.find('\n'));
+        std::stringstream geometry(Xdotool({"getwindowgeometry", "--shell", window}));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.starts_with("WIDTH=")) map.width = std::stod(line.substr(6));
+            if (line.starts_with("HEIGHT=")) map.height = std::stod(line.substr(7));
+        }
+        ASSERT_GT(map.width * map.height, 0);
+    }
+
     std::vector<std::string> At(Point p) const {
         const Point w = map.ToWindow(p);
         return {"mousemove", "--window", window, std::to_string(std::lround(w.x)),
@@ -103,15 +116,8 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
                       folder / "game.out", folder / "game.err",
                       {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
-    std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
-    ASSERT_FALSE(found.empty()) << game.err();
-    window = found.substr(0, found.find('\n'));
-    std::stringstream geometry(Xdotool({"getwindowgeometry", "--shell", window}));
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.starts_with("WIDTH=")) map.width = std::stod(line.substr(6));
-        if (line.starts_with("HEIGHT=")) map.height = std::stod(line.substr(7));
-    }
-    ASSERT_GT(map.width * map.height, 0);
+    FindWindow(game);
+    if (HasFatalFailure()) return;
 
     // The buy button fills every open tile, whichever tiles the spawner picks, with a first-level
     // unit; then the first tile's unit goes onto the second's. Pauses give the game frames between
@@ -187,15 +193,8 @@ TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
                       folder / "game.out", folder / "game.err",
                       {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
-    std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
-    ASSERT_FALSE(found.empty()) << game.err();
-    window = found.substr(0, found.find('\n'));
-    std::stringstream geometry(Xdotool({"getwindowgeometry", "--shell", window}));
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.starts_with("WIDTH=")) map.width = std::stod(line.substr(6));
-        if (line.starts_with("HEIGHT=")) map.height = std::stod(line.substr(7));
-    }
-    ASSERT_GT(map.width * map.height, 0);
+    FindWindow(game);
+    if (HasFatalFailure()) return;
 
     const Point narrator{540, 1000}, house{210, 640}, first{140, 1330}, fifth{940, 1330};
     auto click = [&](Point p) {
