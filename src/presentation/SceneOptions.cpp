@@ -1,5 +1,6 @@
 #include "presentation/SceneOptions.h"
 
+#include "board/DragDrop.h"
 #include "platform/Services.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioManager.h"
@@ -8,6 +9,8 @@
 #include "platform/input/Input.h"
 #include "platform/storage/Paths.h"
 #include "presentation/PanelOptions.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
 
 namespace mf {
 namespace {
@@ -19,6 +22,7 @@ constexpr float kMusicFadeSeconds = 2.0f;
 } // namespace
 
 void SceneOptions::Awake() {
+    Instance.Publish(this);
     panelOptions = gameObject()->GetComponent<PanelOptions>();
 }
 
@@ -42,6 +46,9 @@ void SceneOptions::Start() {
 }
 
 void SceneOptions::Update() {
+    // The pause menu holds the board however another part of the game sets or clears the flag
+    // meanwhile (a message's end clears it).
+    if (pauseHeld_) DragDrop::PanelExsist = true;
     if (!IsInMainMenu() || !scene().input.BackDown()) return;
     if (panelOptions && panelOptions->optionsMenu && panelOptions->optionsMenu->activeSelf())
         DisplayOptionsMenu(false);
@@ -72,6 +79,7 @@ void SceneOptions::LoadMainMenu() {
 }
 
 void SceneOptions::LeaveFor(int sceneIndex, const char* music) {
+    leaving_ = true;
     if (AudioManager* audio = Services::audio) {
         // The tune is not in the menu's playlist yet: it is brought in for the cross-fade.
         if (audio->LoadOne(PlaylistFolder(), music))
@@ -93,6 +101,46 @@ void SceneOptions::DisplayOptionsMenu(bool flag) {
         panelOptions->ShowOptionsMenu();
     else
         panelOptions->HideOptionsMenu();
+}
+
+void SceneOptions::DisplayPauseMenu(bool flag) {
+    if (!panelOptions || !panelOptions->pauseMenu || leaving_) return;
+    if (flag == pauseHeld_) return;
+    if (flag && (SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist)) return;
+    if (Services::audio) Services::audio->PlaySFX("button");
+    if (flag) {
+        PauseGame::Instance->Pause();
+        pauseHeld_ = true;
+        DragDrop::PanelExsist = true;
+        panelOptions->ShowPauseMenu();
+        return;
+    }
+    panelOptions->HidePauseMenu();
+    pauseHeld_ = false;
+    DragDrop::PanelExsist = false;
+    PauseGame::Instance->Continue();
+}
+
+bool SceneOptions::CloseTopMenu() {
+    if (!panelOptions) return false;
+    if (panelOptions->OptionsMenuIsOpen()) {
+        if (!leaving_) DisplayOptionsMenu(false);
+        return true;
+    }
+    if (pauseHeld_) {
+        DisplayPauseMenu(false);
+        return true;
+    }
+    return false;
+}
+
+bool SceneOptions::PauseMenuIsOpen() const {
+    return pauseHeld_;
+}
+
+void SceneOptions::OnDestroy() {
+    // The board's gate outlives the scene: a pause menu open as the game goes leaves it clear.
+    if (pauseHeld_) DragDrop::PanelExsist = false;
 }
 
 void SceneOptions::PlaySoundInPlaylist(int index) {

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "presentation/SceneOptions.h"
 #include "state/Panel.h"
 #include "tutorial/TutorialSistem.h"
 
@@ -46,7 +47,12 @@ void SceneController::Start() {
 }
 
 void SceneController::Update() {
-    if (scene().input.BackDown()) StartRoutine(AppQuitting());
+    if (scene().input.BackDown()) {
+        // The pause and options menus close with the back key, the topmost first; over the play
+        // it asks for a second press to quit. (A scene built without the menus has no glue.)
+        SceneOptions* menus = SceneOptions::Instance;
+        if (!menus || !menus->CloseTopMenu()) StartRoutine(AppQuitting());
+    }
     if (scene().input.DevKeyDown(Key::H) && bomb.build) {
         GameObject* b = scene().Instantiate(bomb, Vec2{4.0f, 5.5f});
         if (auto* body = b->GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Dynamic);
