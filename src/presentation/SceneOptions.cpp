@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/Paths.h"
 #include "presentation/PanelOptions.h"
+#include "state/Panel.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
 
@@ -19,6 +20,16 @@ std::string PlaylistFolder() {
     return AssetDir() + "/audio";
 }
 constexpr float kMusicFadeSeconds = 2.0f;
+
+// A panel is open over the game (made where the scene controller makes them).
+bool PanelShown() {
+    const SceneController* controller = SceneController::Instance.get();
+    const GameObject* parent = controller ? controller->PanelParent.get() : nullptr;
+    if (!parent) return false;
+    for (const GameObject* child : parent->children())
+        if (!child->IsDestroyed() && child->activeSelf() && child->GetComponent<Panel>()) return true;
+    return false;
+}
 } // namespace
 
 void SceneOptions::Awake() {
@@ -46,6 +57,13 @@ void SceneOptions::Start() {
 }
 
 void SceneOptions::Update() {
+    if (pauseHeld_ && !leaving_ && PanelShown()) {
+        // A panel that opened while the pause menu was up (the offline earnings on the way back
+        // from the background) takes the hold over: it keeps the game paused and lets it go on
+        // as it closes, so the pause menu goes without continuing it.
+        panelOptions->HidePauseMenu();
+        pauseHeld_ = false;
+    }
     // The pause menu holds the board however another part of the game sets or clears the flag
     // meanwhile (a message's end clears it).
     if (pauseHeld_) DragDrop::PanelExsist = true;
@@ -106,7 +124,7 @@ void SceneOptions::DisplayOptionsMenu(bool flag) {
 void SceneOptions::DisplayPauseMenu(bool flag) {
     if (!panelOptions || !panelOptions->pauseMenu || leaving_) return;
     if (flag == pauseHeld_) return;
-    if (flag && (SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist)) return;
+    if (flag && (SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist || PanelShown())) return;
     if (Services::audio) Services::audio->PlaySFX("button");
     if (flag) {
         PauseGame::Instance->Pause();

@@ -26,6 +26,11 @@ bool SceneController::TutorialSistemIsActive() {
     return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive;
 }
 
+bool SceneController::PauseMenuIsOpen() {
+    const SceneOptions* menus = SceneOptions::Instance;
+    return menus && menus->PauseMenuIsOpen();
+}
+
 void SceneController::Awake() {
     Instance.Publish(this);
     scene().keepScreenAwake = true;
@@ -70,26 +75,27 @@ GameObject* SceneController::OpenPanel(const Template& panel) {
 }
 
 void SceneController::OpenMembership() {
-    if (TutorialSistemIsActive()) return;
+    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(Membership);
 }
 
 void SceneController::TimeWarp() {
-    if (TutorialSistemIsActive()) return;
+    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(timeWarp);
 }
 
 void SceneController::OpenSpin() {
-    if (TutorialSistemIsActive()) return;
+    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(Spin);
 }
 
 void SceneController::CreateDiamontShop() {
-    if (TutorialSistemIsActive()) return;
+    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(DiamondShop);
 }
 
 void SceneController::CreateShop() {
+    if (PauseMenuIsOpen()) return;
     TutorialSistem* tutorial = TutorialSistem::Instance;
     const bool lesson = tutorial->OpenShopSistem;
     if (TutorialSistemIsActive() && !lesson) return;
@@ -101,6 +107,7 @@ void SceneController::CreateShop() {
 }
 
 void SceneController::OpenBoostSistem() {
+    if (PauseMenuIsOpen()) return;
     TutorialSistem* tutorial = TutorialSistem::Instance;
     const bool lesson = tutorial->OpenBoostSistem;
     if (TutorialSistemIsActive() && !lesson) return;

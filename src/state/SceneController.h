@@ -46,6 +46,8 @@ class SceneController : public Component {
     // The gate every gated save asks.
     static bool SavingIsOn() { return Instance && Instance->SavingEnabled; }
     static bool TutorialSistemIsActive();
+    // The game's pause menu is up: the feature panels wait (their buttons lie under it).
+    static bool PauseMenuIsOpen();
 
     void OpenMembership();
     void TimeWarp();

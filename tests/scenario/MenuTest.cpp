@@ -230,6 +230,25 @@ TEST_F(MenuTest, TheMenuButtonIsRefusedWhileATutorialStepOrAPanelHoldsTheGame) {
     }
 }
 
+TEST_F(MenuTest, UnderThePauseMenuTheFeaturePanelsWaitAndTheOfflineEarningsTakeTheHoldOver) {
+    auto s = Start();
+    Press(*s, "MenuButton");
+    for (const char* opener : {"SpinButton", "ShopButton", "DoubleSpeedButton", "DiamondShopButton"})
+        Press(*s, opener);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    // As on the way back from the background with the pause menu up.
+    ASSERT_TRUE(SceneController::Instance->CreatePanelOfflineEarning(500.0f));
+    s->RunSeconds(0.1);
+    EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
+    EXPECT_TRUE(PanelOpen(*s, "OfflineEarnings"));
+    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_TRUE(DragDrop::PanelExsist);
+    Press(*s, "OfflineCollectButton", 0.5);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    EXPECT_FALSE(PauseGame::Instance->pause) << "the panel lets the game go on as it closes";
+    EXPECT_FALSE(DragDrop::PanelExsist);
+}
+
 TEST_F(MenuTest, BackInTheGameClosesTheTopmostMenuThenAsksForASecondPress) {
     auto s = Start();
     Press(*s, "MenuButton");
