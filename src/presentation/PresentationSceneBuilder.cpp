@@ -298,8 +298,8 @@ GameObject* PauseMenu(Scene& s, GameObject* canvas, Button*& resume, Button*& op
 
 void PresentationSceneBuilder::BuildMenus(Scene& s, const SceneRoots& roots, const SceneFade& fadeData) {
     Button* menuButton = MenuButton(s, roots.canvas);
-    // Over the panels (none opens with the pause menu), under the notices: the back key's
-    // "press again" shows over everything.
+    // Over the panels (one that opens by itself meanwhile takes the pause menu's place), under the
+    // notices: the back key's "press again" shows over everything.
     GameObject* canvas = Canvas::Create(s, "PauseCanvas", 15);
     GameObject* overlay = Overlay(s, canvas);
     Button* resume = nullptr;
