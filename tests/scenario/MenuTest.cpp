@@ -298,6 +298,7 @@ TEST_F(MenuTest, MainMenuSavesTheGameAndFadesOverToTheMenu) {
 
 TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     auto s = Open(folder);
+    const size_t menuClips = Services::audio->ClipCount();
     Press(*s, "PlayButton", 1.5);
     ASSERT_EQ(SceneOf(*s), "game");
     Put("Third", 3);
@@ -307,6 +308,8 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     ASSERT_EQ(first["units"].size(), 1u);
     const size_t gameObjects = s->scene().ObjectCount();
     const size_t gameRoutines = s->scene().RoutineCount();
+    const size_t gameClips = Services::audio->ClipCount();
+    ASSERT_GT(gameClips, menuClips);
     BackToMenu(*s);
     ASSERT_EQ(SceneOf(*s), "menu");
     EXPECT_FALSE(Coins::Instance) << "the game's managers went with their scene";
@@ -317,6 +320,7 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     EXPECT_EQ(&SceneOptions::Instance->gameObject()->scene(), &s->scene()) << "the menu's own glue";
     EXPECT_FALSE(DragDrop::PanelExsist) << "the pause menu's hold went with the game";
     EXPECT_EQ(Services::audio->CurrentMusic(), "MenuMusic");
+    EXPECT_EQ(Services::audio->ClipCount(), menuClips) << "the menu's playlist is its own again";
     const size_t menuObjects = s->scene().ObjectCount();
     Press(*s, "PlayButton", 1.5);
     ASSERT_EQ(SceneOf(*s), "game");
@@ -335,6 +339,7 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     EXPECT_FALSE(DragDrop::PanelExsist);
     EXPECT_EQ(s->scene().ObjectCount(), gameObjects) << "the game comes back as it was";
     EXPECT_EQ(s->scene().RoutineCount(), gameRoutines);
+    EXPECT_EQ(Services::audio->ClipCount(), gameClips);
     BackToMenu(*s);
     EXPECT_EQ(s->scene().ObjectCount(), menuObjects) << "the menu comes back as it was";
     EXPECT_TRUE(s->Snapshot()["menu"]["music_toggle"]);
