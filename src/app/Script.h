@@ -16,7 +16,7 @@ namespace mf {
 class Scene;
 
 struct ScriptLine {
-    enum class Kind { Tap, Drag, Key, Back, Button, Background, Foreground };
+    enum class Kind { Tap, Drag, Key, Back, Button, Background, Foreground, FollowHand };
     Kind kind = Kind::Tap;
     double at = 0;
     Vec2 from, to;
@@ -53,6 +53,10 @@ class ScriptPlayer {
     // Plays what is due at `now` (the run's seconds): background/foreground changes go to the
     // callback, everything else straight to the scene's input.
     void Before(Scene& scene, double now, const std::function<void(bool background)>& onPause);
+    // What a follow-hand line does when it comes up: the gesture the game waits for (a tap, a drag
+    // or a button press), or nothing.
+    using FollowHand = std::function<std::optional<ScriptLine>(Scene&)>;
+    void SetFollowHand(FollowHand f) { followHand_ = std::move(f); }
     bool Finished() const;
     // Set once a line could not be played; nothing more is played after it, and the run should stop.
     const std::optional<ScriptFailure>& failure() const { return failure_; }
@@ -66,5 +70,6 @@ class ScriptPlayer {
     std::vector<Active> active_;
     size_t next_ = 0;
     std::optional<ScriptFailure> failure_;
+    FollowHand followHand_;
 };
 } // namespace mf

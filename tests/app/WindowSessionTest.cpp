@@ -84,6 +84,8 @@ class WindowSession : public testing::Test {
 TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     // The tiles' centres, from a headless look at a fresh game.
     const auto probe = folder / "probe.json";
+    ReturningPlayerFolder(folder / "probe");
+    ReturningPlayerFolder(folder / "save");
     ASSERT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
                         "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
                        folder.Path()),
