@@ -37,7 +37,9 @@ namespace {
 class MenuTest : public test::GameFixture {
   protected:
     // The game as the binary starts it: both scenes, the first chosen by the options.
+    // A returning player's: the opening tutorial, which holds the menu button, is over.
     static std::unique_ptr<Session> Open(const TempFolder& saves, const std::string& scene = "menu") {
+        ReturningPlayer(saves);
         Options o;
         o.headless = true;
         o.offline = true;
@@ -217,10 +219,7 @@ TEST_F(MenuTest, TheMenuButtonIsRefusedWhileATutorialStepOrAPanelHoldsTheGame) {
     for (const Case& c : {Case{"tutorial step", true, nullptr}, Case{"open panel", false, "SpinButton"}}) {
         SCOPED_TRACE(c.name);
         TempFolder saves;
-        auto s = StartIn(saves, [&c](GameData& d) {
-            Quiet(d);
-            d.start.TutorialSistemIsFinished = !c.tutorial;
-        });
+        auto s = StartIn(saves, Quiet, 7, c.tutorial ? Player::New : Player::Returning);
         if (c.panel) Press(*s, c.panel);
         ASSERT_TRUE(SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist);
         const bool paused = PauseGame::Instance->pause;
