@@ -1,0 +1,117 @@
+// A frame of the game as a window shows it: the quiet street and the fight at its busiest (see
+// FullFight.h), played, drawn and presented in a real window at the default size (540 x 960)
+// and at 1080 x 1920. Each frame is split into logic (the scene's frame less the solver), physics
+// (the solver's steps), drawing (Renderer::Draw) and presenting (SDL_RenderPresent, where a GL
+// back end does most of its work). Also reports the resident memory's high-water mark.
+//
+// Needs a display: run it under Xvfb (`Xvfb :71 -screen 0 1280x1024x24 &` then DISPLAY=:71).
+// SDL_RENDER_DRIVER chooses the back end: software, opengl or opengles2 (Mesa's llvmpipe under
+// Xvfb); the label names the one in use.
+#include "FullFight.h"
+#include "platform/Platform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Atlas.h"
+#include "platform/render/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+using namespace mf;
+
+namespace {
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The process's resident memory at its highest so far, in MiB (VmHWM of /proc/self/status).
+double PeakResidentMiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void DrawnFrames(benchmark::State& state, bool busy) {
+    std::string err;
+    if (!platform::Init(false, &err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    {
+        bench::Fight f(busy);
+        const int width = int(state.range(0)), height = int(state.range(1));
+        auto r = Renderer::CreateWindowed("Mergefront bench", width, height, &err);
+        if (!r) {
+            state.SkipWithError(("no window (run under Xvfb): " + err).c_str());
+            return;
+        }
+        r->LoadTextures(Atlas::Main(), nullptr);
+        Scene* scene = &f.session->scene();
+        const PhysicsWorld& physics = PhysicsWorld::Of(*scene);
+        for (int i = 0; i < 5; ++i) { // the text textures are made, the lists grow
+            f.session->Frame(0.01);
+            r->Draw(*scene);
+            r->Present();
+        }
+        double logic = 0, solver = 0, draw = 0, present = 0;
+        int sprites = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            f.TopUp();
+            platform::Pump(scene->input, r.get());
+            state.ResumeTiming();
+            const double stepped = physics.SecondsStepping();
+            const double t0 = Now();
+            f.session->Frame(0.01);
+            const double t1 = Now();
+            r->Draw(*scene);
+            const double t2 = Now();
+            r->Present();
+            const double t3 = Now();
+            const double inSolver = physics.SecondsStepping() - stepped;
+            solver += inSolver;
+            logic += (t1 - t0) - inSolver;
+            draw += t2 - t1;
+            present += t3 - t2;
+            sprites = r->stats().sprites + r->stats().images + r->stats().texts;
+        }
+        const double frames = double(state.iterations());
+        state.counters["logic_ms"] = logic / frames * 1e3;
+        state.counters["physics_ms"] = solver / frames * 1e3;
+        state.counters["draw_ms"] = draw / frames * 1e3;
+        state.counters["present_ms"] = present / frames * 1e3;
+        state.counters["drawing_ms"] = (draw + present) / frames * 1e3;
+        state.counters["drawn"] = sprites;
+        state.counters["zombies"] = double(Spawner::Instance->CountLiveZombies());
+        state.counters["vmhwm_mib"] = PeakResidentMiB();
+        state.SetLabel(r->DriverName());
+    }
+    platform::Shutdown();
+}
+} // namespace
+
+static void BM_QuietStreetDrawn(benchmark::State& state) {
+    DrawnFrames(state, false);
+}
+BENCHMARK(BM_QuietStreetDrawn)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+static void BM_FullFightDrawn(benchmark::State& state) {
+    DrawnFrames(state, true);
+}
+BENCHMARK(BM_FullFightDrawn)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+BENCHMARK_MAIN();
