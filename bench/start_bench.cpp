@@ -94,6 +94,7 @@ void StartAndQuit(benchmark::State& state, bool window, bool offline) {
         return;
     }
     double firstFrame = 0, afterFirst = 0;
+    bool seen = true;
     for (auto _ : state) {
         const double t0 = Now();
         const int rc = RunGame(args);
@@ -104,11 +105,15 @@ void StartAndQuit(benchmark::State& state, bool window, bool offline) {
         }
         if (window) {
             const double shown = FirstFrameClock(dir.path);
+            if (shown < t0 || shown > t1) {
+                seen = false; // a game that does not log its first frame
+                continue;
+            }
             firstFrame += shown - t0;
             afterFirst += t1 - shown;
         }
     }
-    if (window) {
+    if (window && seen) {
         const double runs = double(state.iterations());
         state.counters["first_frame_ms"] = firstFrame / runs * 1e3;
         state.counters["after_first_frame_ms"] = afterFirst / runs * 1e3;

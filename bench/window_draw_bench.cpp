@@ -2,7 +2,8 @@
 // FullFight.h), played, drawn and presented in a real window at the default size (540 x 960)
 // and at 1080 x 1920. Each frame is split into logic (the scene's frame less the solver), physics
 // (the solver's steps), drawing (Renderer::Draw) and presenting (SDL_RenderPresent, where a GL
-// back end does most of its work). Also reports the resident memory's high-water mark.
+// back end does most of its work), and the CPU time of all the process's threads a frame took
+// (llvmpipe rasterises on a thread a core). Also reports the resident memory's high-water mark.
 //
 // Needs a display: run it under Xvfb (`Xvfb :71 -screen 0 1280x1024x24 &` then DISPLAY=:71).
 // SDL_RENDER_DRIVER chooses the back end: software, opengl or opengles2 (Mesa's llvmpipe under
@@ -15,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -24,6 +27,14 @@ using namespace mf;
 namespace {
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// CPU seconds of every thread of the process so far (a GL back end on llvmpipe draws on many).
+double ProcessCpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
 // The process's resident memory at its highest so far, in MiB (VmHWM of /proc/self/status).
@@ -57,14 +68,16 @@ void DrawnFrames(benchmark::State& state, bool busy) {
             r->Draw(*scene);
             r->Present();
         }
-        double logic = 0, solver = 0, draw = 0, present = 0;
+        double logic = 0, solver = 0, draw = 0, present = 0, cpu = 0;
         int sprites = 0;
+        int64_t textsMade = 0;
         for (auto _ : state) {
             state.PauseTiming();
             f.TopUp();
             platform::Pump(scene->input, r.get());
             state.ResumeTiming();
             const double stepped = physics.SecondsStepping();
+            const double cpu0 = ProcessCpuSeconds();
             const double t0 = Now();
             f.session->Frame(0.01);
             const double t1 = Now();
@@ -72,12 +85,14 @@ void DrawnFrames(benchmark::State& state, bool busy) {
             const double t2 = Now();
             r->Present();
             const double t3 = Now();
+            cpu += ProcessCpuSeconds() - cpu0;
             const double inSolver = physics.SecondsStepping() - stepped;
             solver += inSolver;
             logic += (t1 - t0) - inSolver;
             draw += t2 - t1;
             present += t3 - t2;
             sprites = r->stats().sprites + r->stats().images + r->stats().texts;
+            textsMade += r->stats().textsMade;
         }
         const double frames = double(state.iterations());
         state.counters["logic_ms"] = logic / frames * 1e3;
@@ -85,7 +100,10 @@ void DrawnFrames(benchmark::State& state, bool busy) {
         state.counters["draw_ms"] = draw / frames * 1e3;
         state.counters["present_ms"] = present / frames * 1e3;
         state.counters["drawing_ms"] = (draw + present) / frames * 1e3;
+        // The whole frame's CPU over all threads: what the frame costs the machine, load or not.
+        state.counters["cpu_ms"] = cpu / frames * 1e3;
         state.counters["drawn"] = sprites;
+        state.counters["texts_made"] = double(textsMade) / frames;
         state.counters["zombies"] = double(Spawner::Instance->CountLiveZombies());
         state.counters["vmhwm_mib"] = PeakResidentMiB();
         state.SetLabel(r->DriverName());

@@ -111,6 +111,8 @@ struct Renderer::Impl {
         return f;
     }
 
+    int textsMade = 0;
+
     CachedText* TextTexture(const Text& t, int px, int wrapWidth) {
         std::string& key = textKey;
         key.assign(t.text);
@@ -126,6 +128,7 @@ struct Renderer::Impl {
         }
         TTF_Font* font = Font(px, t.bold);
         if (!font || t.text.empty()) return nullptr;
+        ++textsMade;
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* s = wrapWidth > 0
                              ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), white, Uint32(wrapWidth))
@@ -373,6 +376,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     if (!InitVideoAndFonts(error)) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL queues draw calls and sends them in batches, unless a driver is named (SDL_RENDER_DRIVER),
+    // when it stops batching for programs that mix in their own GL calls. This one never does.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     r->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!r->impl_->window) {
@@ -538,6 +544,7 @@ void Renderer::Draw(const Scene& scene) {
     Impl& m = *impl_;
     ++m.frame;
     stats_ = {};
+    m.textsMade = 0;
     SDL_SetRenderDrawColor(m.renderer, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderClear(m.renderer);
 
@@ -577,6 +584,7 @@ void Renderer::Draw(const Scene& scene) {
     for (const CanvasItem& c : canvases)
         DrawUi(m, stats_, c.obj, c.obj->parent() ? worldShift : Vec2{0, 0});
     m.PurgeTexts();
+    stats_.textsMade = m.textsMade;
 }
 
 void Renderer::Present() {

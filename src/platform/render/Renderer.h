@@ -32,6 +32,7 @@ struct RenderStats {
     int sprites = 0;
     int images = 0;
     int texts = 0;
+    int textsMade = 0; // labels rendered into a new texture this frame (the rest came from the cache)
 };
 
 class Renderer {
