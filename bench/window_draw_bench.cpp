@@ -4,12 +4,14 @@
 // (the solver's steps), drawing (Renderer::Draw) and presenting (SDL_RenderPresent, where a GL
 // back end does most of its work), and the CPU time of all the process's threads a frame took
 // (llvmpipe rasterises on a thread a core). Also reports the resident memory's high-water mark.
+// An empty frame (clear and present) gives what the display costs whatever is drawn.
 //
 // Needs a display: run it under Xvfb (`Xvfb :71 -screen 0 1280x1024x24 &` then DISPLAY=:71).
 // SDL_RENDER_DRIVER chooses the back end: software, opengl or opengles2 (Mesa's llvmpipe under
 // Xvfb); the label names the one in use.
 #include "FullFight.h"
 #include "platform/Platform.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Renderer.h"
@@ -111,6 +113,35 @@ void DrawnFrames(benchmark::State& state, bool busy) {
     platform::Shutdown();
 }
 } // namespace
+
+// Nothing but the clear and the present: what the display itself costs a frame (under Xvfb the
+// picture is copied to the X server), to take off the others for the drawing's own cost.
+static void BM_EmptyFrame(benchmark::State& state) {
+    std::string err;
+    if (!platform::Init(false, &err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    {
+        auto r = Renderer::CreateWindowed("Mergefront bench", int(state.range(0)), int(state.range(1)), &err);
+        if (!r) {
+            state.SkipWithError(("no window (run under Xvfb): " + err).c_str());
+            return;
+        }
+        Scene empty(1);
+        double cpu = 0;
+        for (auto _ : state) {
+            const double cpu0 = ProcessCpuSeconds();
+            r->Draw(empty);
+            r->Present();
+            cpu += ProcessCpuSeconds() - cpu0;
+        }
+        state.counters["cpu_ms"] = cpu / double(state.iterations()) * 1e3;
+        state.SetLabel(r->DriverName());
+    }
+    platform::Shutdown();
+}
+BENCHMARK(BM_EmptyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_QuietStreetDrawn(benchmark::State& state) {
     DrawnFrames(state, false);
