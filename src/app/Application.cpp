@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/Paths.h"
 #include "platform/storage/SaveStore.h"
 
 #include <nlohmann/json.hpp>
@@ -35,7 +36,7 @@ bool WriteSnapshot(const Session& session, const std::string& path) {
     return true;
 }
 
-int RunWindowed(Session& session) {
+int RunWindowed(Session& session, double started, DecodedPages& pages) {
     std::string err;
     auto renderer = Renderer::CreateWindowed("Mergefront", 540, 960, &err);
     if (!renderer) {
@@ -43,8 +44,9 @@ int RunWindowed(Session& session) {
                   << "play headless with: mergefront --headless --seconds 60 --screenshot shot.png\n";
         return 1;
     }
-    renderer->LoadTextures(Atlas::Main(), nullptr);
+    renderer->LoadTextures(Atlas::Main(), pages, nullptr);
     double last = platform::NowSeconds();
+    bool shown = false;
     // The scene is asked for at every use: Play and the way back to the menu put another in its
     // place at the end of a frame, so a reference is never held across session.Frame.
     while (!session.scene().quitRequested()) {
@@ -60,6 +62,13 @@ int RunWindowed(Session& session) {
         session.Frame(dt);
         renderer->Draw(session.scene());
         renderer->Present();
+        if (!shown) {
+            // The start as a player sees it; bench/start_bench reads the clock reading.
+            shown = true;
+            const double at = platform::NowSeconds();
+            LogInfo("First frame on the screen {:.1f} ms after the start (clock {:.6f} s)",
+                    (at - started) * 1000.0, at);
+        }
         if (session.options().seconds && session.runSeconds() >= *session.options().seconds) break;
         if (session.scriptFailed()) break;
         const double budget = 1.0 / std::max(1, session.scene().targetFrameRate);
@@ -82,6 +91,7 @@ int RunHeadless(Session& session) {
 } // namespace
 
 int RunMain(int argc, char** argv) {
+    const double started = platform::NowSeconds();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -119,6 +129,12 @@ int RunMain(int argc, char** argv) {
         std::cerr << "mergefront: SDL: " << err << "\n";
         return 1;
     }
+    // A window's atlas pages decode on worker threads while the game sets up and the window opens.
+    std::unique_ptr<DecodedPages> pages;
+    if (!o.headless) {
+        if (Atlas::Main().empty()) Atlas::Main().Load(AssetDir() + "/atlas");
+        pages = std::make_unique<DecodedPages>(Atlas::Main());
+    }
     int rc = 0;
     {
         Session session(o, MakeGameScene(o), MakeMenuScene());
@@ -128,7 +144,7 @@ int RunMain(int argc, char** argv) {
             return 2;
         }
         session.SetScript(std::move(script));
-        rc = o.headless ? RunHeadless(session) : RunWindowed(session);
+        rc = o.headless ? RunHeadless(session) : RunWindowed(session, started, *pages);
         if (!o.screenshotPath.empty()) {
             std::string shotErr;
             if (!session.Screenshot(o.screenshotPath, &shotErr)) {
@@ -138,6 +154,7 @@ int RunMain(int argc, char** argv) {
         }
         if (!o.dumpStatePath.empty() && !WriteSnapshot(session, o.dumpStatePath)) rc = rc ? rc : 1;
         session.Quit();
+        session.LeaveAudioToExit(); // everything has saved: the exit need not wait for the device
         // Said at the end as well as on the screen: a run whose progress was lost must not look fine.
         if (const int failed = session.store().failedSaves(); failed > 0) {
             std::cerr << "mergefront: " << failed << " save" << (failed == 1 ? "" : "s")
@@ -151,6 +168,7 @@ int RunMain(int argc, char** argv) {
             rc = 2;
         }
     }
+    pages.reset();
     CloseLogFile();
     platform::Shutdown();
     return rc;

@@ -179,6 +179,9 @@ TEST_F(WindowSession, AWindowOpensOnTheMenuAndPlayCarriesItIntoTheGame) {
     ASSERT_TRUE(j.is_object()) << game.err();
     EXPECT_EQ(j["scene"], "game") << "the window drew on into the scene Play loaded";
     EXPECT_TRUE(j.contains("coins"));
+    // What bench/start_bench times the start by.
+    EXPECT_NE(ReadText(folder / "save" / "mergefront.log").find("First frame on the screen"),
+              std::string::npos);
 }
 
 TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
