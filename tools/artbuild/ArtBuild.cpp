@@ -1,4 +1,5 @@
 // mf_artbuild SRC_DIR OUT_DIR
+// mf_artbuild --icon FILE.svg SIZE OUT.png
 //
 // Turns the SVG art under SRC_DIR into atlas pages for the game. Every SVG is
 // rasterised at its own size (times an optional per-sprite scale from
@@ -9,6 +10,9 @@
 //
 // It runs in every build, so it rasterises on all cores and writes nothing it
 // does not need to. Any broken source stops the build with the file named.
+//
+// --icon draws one SVG of the art, kept in proportion and centred, on a transparent square
+// of SIZE pixels: the desktop icon of the installed game.
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -198,9 +202,52 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+int DrawIcon(const fs::path& svg, const std::string& sizeText, const fs::path& out) {
+    int size = 0;
+    try {
+        size = std::stoi(sizeText);
+    } catch (const std::exception&) {
+        size = 0;
+    }
+    if (size < 16 || size > 1024) return Fail("--icon: size '" + sizeText + "' is not 16 to 1024 pixels");
+    GError* gerror = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(svg.c_str(), &gerror);
+    if (!handle) {
+        const std::string why = gerror ? gerror->message : "not a readable SVG";
+        if (gerror) g_error_free(gerror);
+        return Fail(svg.string() + ": " + why);
+    }
+    double w = 0.0, h = 0.0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0.0 || h <= 0.0) {
+        g_object_unref(handle);
+        return Fail(svg.string() + ": has no width and height in pixels");
+    }
+    const double scale = size / std::max(w, h);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(image);
+    RsvgRectangle viewport{(size - w * scale) / 2.0, (size - h * scale) / 2.0, w * scale, h * scale};
+    std::string error;
+    if (!rsvg_handle_render_document(handle, cr, &viewport, &gerror)) {
+        error = svg.string() + ": " + (gerror ? gerror->message : "could not be drawn");
+        if (gerror) g_error_free(gerror);
+    }
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (error.empty()) {
+        std::error_code ec;
+        if (out.has_parent_path()) fs::create_directories(out.parent_path(), ec);
+        if (cairo_surface_write_to_png(image, out.c_str()) != CAIRO_STATUS_SUCCESS)
+            error = out.string() + ": cannot be written";
+    }
+    cairo_surface_destroy(image);
+    return error.empty() ? 0 : Fail(error);
+}
+
 int Run(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--icon") return DrawIcon(argv[2], argv[3], argv[4]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mf_artbuild SRC_DIR OUT_DIR\n");
+        std::fprintf(stderr,
+                     "usage: mf_artbuild SRC_DIR OUT_DIR\n       mf_artbuild --icon FILE.svg SIZE OUT.png\n");
         return 2;
     }
     const fs::path src = argv[1];
