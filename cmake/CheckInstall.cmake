@@ -16,7 +16,7 @@ endif()
 set(root "${OUT}/stage/usr")
 foreach(f
     bin/mergefront
-    share/mergefront/atlas/atlas.json share/mergefront/atlas/atlas_0.png share/mergefront/atlas/rig.json
+    share/mergefront/atlas/atlas.json share/mergefront/atlas/atlas_0.webp share/mergefront/atlas/rig.json
     share/mergefront/audio/playlist.json
     share/mergefront/data/units.json share/mergefront/data/store.json share/mergefront/data/art/houses.json
     share/applications/mergefront.desktop share/icons/hicolor/256x256/apps/mergefront.png)
@@ -25,7 +25,7 @@ foreach(f
   endif()
 endforeach()
 # What stays behind: uncompressed clips, the art's sources, a font of our own.
-file(GLOB_RECURSE stray RELATIVE "${root}" "${root}/*.wav" "${root}/*.svg" "${root}/*.otf" "${root}/*.ttf" "${root}/*.part")
+file(GLOB_RECURSE stray RELATIVE "${root}" "${root}/*.wav" "${root}/*.svg" "${root}/*.otf" "${root}/*.ttf" "${root}/*.part" "${root}/share/mergefront/*.png")
 if(stray)
   message(FATAL_ERROR "the install tree holds files a player does not need: ${stray}")
 endif()

@@ -15,7 +15,7 @@ fs::path InstalledShareDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return {};
-    const fs::path share = exe.parent_path().parent_path() / "share" / "mergefront";
+    fs::path share = exe.parent_path().parent_path() / "share" / "mergefront";
     if (!fs::is_directory(share / "data", ec) || !fs::is_directory(share / "atlas", ec)) return {};
     return share;
 }
