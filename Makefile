@@ -1,7 +1,9 @@
 # Mergefront: one command to play, one to test. Both install what is missing first.
-.PHONY: deps build play test test-release test-asan tsan bench clean format format-check tidy
+.PHONY: deps build play test test-release test-asan tsan bench clean format format-check tidy install package
 
 JOBS ?= $(shell nproc)
+# Where `make install` puts the game (DESTDIR=... stages it for a package of another kind).
+PREFIX ?= /usr/local
 
 # Every tracked C++ file (every one on disk outside build/ when this is not a git checkout).
 FORMAT_FILES := $(shell git ls-files -- '*.cpp' '*.h' 2>/dev/null || \
@@ -55,6 +57,15 @@ format-check: deps
 
 # The format check comes last so that every test has run before it can stop the line.
 test: test-release test-asan tsan tidy format-check
+
+# The release build, installed: bin/mergefront (stripped), share/mergefront/{atlas,audio,data},
+# share/applications/mergefront.desktop and its icon.
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# A Debian package of the same tree under /usr: build/release/mergefront_<version>_<arch>.deb.
+package: build
+	cd build/release && cpack -G DEB
 
 bench: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done

@@ -42,7 +42,7 @@ std::string ResolveSaveDir(const Options& o) {
 // store with nothing for sale, which the game reads as the store being unreachable.
 LocalStoreSettings StoreSettings() {
     LocalStoreSettings settings;
-    const std::string path = std::string(MF_DATA_DIR) + "/store.json";
+    const std::string path = DataDir() + "/store.json";
     std::ifstream in(path);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (!in || j.is_discarded() || !j.is_object() || !j.contains("prices") || !j["prices"].is_object()) {
@@ -88,6 +88,7 @@ Session::Session(const Options& options, SceneBuild game, SceneBuild menu)
         LogWarning("Cannot lock the save folder ({}); a second game on it would not be refused", lockWhy);
     OpenSideStores();
     http_ = std::make_unique<HttpClient>(options_.offline);
+    LogInfo("Game files: assets in {}, data in {}", AssetDir(), DataDir());
     audio_ = std::make_unique<AudioManager>(*prefs_);
     audio_->Init(options_.headless);
     audio_->LoadAll(AssetDir() + "/audio");

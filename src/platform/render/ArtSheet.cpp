@@ -35,7 +35,7 @@ class LibraryScope {
     LibraryScope() {
         ttfStarted_ = TTF_WasInit() == 0 && TTF_Init() == 0;
         ttfReady_ = TTF_WasInit() != 0;
-        const int want = IMG_INIT_PNG;
+        const int want = IMG_INIT_PNG | IMG_INIT_WEBP; // atlas pages are WebP
         imgStarted_ = (IMG_Init(0) & want) == 0;
         imgReady_ = (IMG_Init(want) & want) == want;
     }

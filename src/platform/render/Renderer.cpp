@@ -368,7 +368,7 @@ bool InitVideoAndFonts(std::string* error) {
         if (error) *error = std::string("SDL_ttf: ") + TTF_GetError();
         return false;
     }
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); // PNG for screenshots, WebP for the atlas pages
     return true;
 }
 } // namespace
