@@ -36,15 +36,18 @@ Civil CivilFromDays(int64_t z) {
 
 constexpr int64_t TicksPerDay = DateTime::TicksPerSecond * 86400;
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+int64_t InCalendar(int64_t ticks) {
+    return ticks < 0 ? 0 : ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks;
 }
 
+// The epoch falls on a midnight, so days and the time of day come from the ticks' own day count.
+static_assert(DateTime::UnixEpochTicks % TicksPerDay == 0);
+
 int64_t DaysSinceEpoch(int64_t ticks) {
-    return FloorDiv(ticks - DateTime::UnixEpochTicks, TicksPerDay);
+    return InCalendar(ticks) / TicksPerDay - DateTime::UnixEpochTicks / TicksPerDay;
 }
 int64_t TicksIntoDay(int64_t ticks) {
-    return (ticks - DateTime::UnixEpochTicks) - DaysSinceEpoch(ticks) * TicksPerDay;
+    return InCalendar(ticks) % TicksPerDay;
 }
 } // namespace
 
@@ -67,7 +70,7 @@ int DateTime::Second() const {
     return int(TicksIntoDay(ticks) / TicksPerSecond % 60);
 }
 DateTime DateTime::Date() const {
-    return DateTime{ticks - TicksIntoDay(ticks)};
+    return DateTime{InCalendar(ticks) - TicksIntoDay(ticks)};
 }
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
@@ -94,8 +97,9 @@ int DaysInMonth(int y, int m) {
 }
 
 // A day that is not in the calendar (February 30th) would otherwise roll over into the next month.
+// The calendar is the ticks' one: years 1 to 9999 (a year past it would overflow the ticks).
 bool IsCalendarDay(int y, int m, int d) {
-    return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
 }
 
 // `count` decimal digits at `at`, and nothing else.
@@ -138,6 +142,9 @@ std::optional<DateTime> DateTime::ParseHttpDate(const std::string& text) {
         if (std::strcmp(mon, months[i]) == 0) m = i + 1;
     if (m == 0 || !IsCalendarDay(y, m, d) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
         return std::nullopt;
-    return FromCivil(y, m, d, h, mi, s);
+    // A leap second on the calendar's last day would step past it.
+    const DateTime t = FromCivil(y, m, d, h, mi, s);
+    if (t.ticks > MaxTicks) return std::nullopt;
+    return t;
 }
 } // namespace mf
