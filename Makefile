@@ -43,7 +43,8 @@ tsan: deps
 # libFuzzer programs of fuzz/ (build/fuzz, clang with ASan and UBSan), one per input the game reads
 # from outside. `fuzz` runs each for FUZZ_SECONDS on a working copy of its corpus in
 # build/fuzz/corpus/ and stops at the first finding (the input lands in build/fuzz/findings/);
-# `fuzz-corpus` only replays the checked-in inputs of fuzz/corpus/, which takes seconds.
+# `fuzz-corpus` only replays the checked-in inputs of fuzz/corpus/, which takes seconds. A target
+# with a fuzz/<target>.dict (JSON tokens and field names) mutates with it.
 FUZZERS := script command_line save_store game_data atlas http_date
 FUZZ_SECONDS ?= 180
 
@@ -56,7 +57,8 @@ fuzz: fuzz-build
 	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings/$$t && \
 	  cp -n fuzz/corpus/$$t/* build/fuzz/corpus/$$t/ && \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s" && \
-	  build/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=65536 -print_final_stats=1 \
+	  dict=; test -f fuzz/$$t.dict && dict=-dict=fuzz/$$t.dict; \
+	  build/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=65536 -print_final_stats=1 $$dict \
 	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t > build/fuzz/fuzz-$$t.log 2>&1; \
 	  rc=$$?; \
 	  grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units|^SUMMARY|runtime error|broken promise|Test unit written' \

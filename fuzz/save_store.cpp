@@ -34,6 +34,8 @@ struct Files {
             std::fprintf(stderr, "cannot open the save store in %s\n", folder.path().c_str());
             std::abort();
         }
+        // The fuzzer's own writes need not reach the disk: no sync per row.
+        sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         mf::Services::save = store.get();
     }
 };
@@ -61,9 +63,13 @@ constexpr int64_t Edges[] = {0,
                              mf::DateTime::UnixEpochTicks,
                              3'155'378'975'999'999'999}; // the last tick of year 9999
 
-void Bind(sqlite3_stmt* insert, FuzzedDataProvider& in) {
-    // Megabyte cells are one pick in eight: each costs milliseconds, and the small cells find more.
-    switch (in.ConsumeIntegralInRange(0, 15)) {
+// Megabyte cells are one pick in eight and one per input at most: each costs a tenth of a second
+// under the sanitizers, and the small cells find more.
+void Bind(sqlite3_stmt* insert, FuzzedDataProvider& in, bool& hugeDone) {
+    int pick = in.ConsumeIntegralInRange(0, 15);
+    if (pick >= 14 && hugeDone) pick -= 4;
+    hugeDone = hugeDone || pick >= 14;
+    switch (pick) {
     case 0:
     case 1:
         sqlite3_bind_int64(insert, 3, in.ConsumeIntegral<int64_t>());
@@ -93,14 +99,29 @@ void Bind(sqlite3_stmt* insert, FuzzedDataProvider& in) {
         break;
     }
     case 14: { // megabytes of text
-        const std::string text(size_t(in.ConsumeIntegralInRange(1, 2)) << 20, in.ConsumeIntegral<char>());
+        const std::string text((size_t(1) << 20) + in.ConsumeIntegralInRange(0, 4096),
+                               in.ConsumeIntegral<char>());
         sqlite3_bind_text(insert, 3, text.data(), int(text.size()), SQLITE_TRANSIENT);
         break;
     }
     default: // megabytes of zeroes as a blob
-        sqlite3_bind_zeroblob(insert, 3, in.ConsumeIntegralInRange(1, 2) << 20);
+        sqlite3_bind_zeroblob(insert, 3, (1 << 20) + in.ConsumeIntegralInRange(0, 4096));
         break;
     }
+}
+
+// Equal, a NaN to a NaN of the same bits included.
+bool SameBits(const mf::SaveValue& a, const mf::SaveValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (const auto* v = std::get_if<mf::Vector3>(&a)) {
+        const auto& w = std::get<mf::Vector3>(b);
+        return std::bit_cast<uint32_t>(v->x) == std::bit_cast<uint32_t>(w.x) &&
+               std::bit_cast<uint32_t>(v->y) == std::bit_cast<uint32_t>(w.y) &&
+               std::bit_cast<uint32_t>(v->z) == std::bit_cast<uint32_t>(w.z);
+    }
+    return a == b;
 }
 
 void CheckText(const mf::SaveValue& value) {
@@ -177,28 +198,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Files& files = Save();
     FuzzedDataProvider in(data, size);
-    sqlite3_exec(files.raw, "DELETE FROM entries", nullptr, nullptr, nullptr);
+    sqlite3_exec(files.raw, "BEGIN; DELETE FROM entries", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(files.raw, "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)", -1,
                        &insert, nullptr);
     std::vector<std::string> keys;
     const int rows = in.ConsumeIntegralInRange(0, 8);
+    bool hugeDone = false;
     for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r) {
         keys.push_back(in.ConsumeRandomLengthString(24));
         sqlite3_bind_text(insert, 1, keys.back().data(), int(keys.back().size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(
             insert, 2, in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 6) : in.ConsumeIntegral<int64_t>());
-        Bind(insert, in);
+        Bind(insert, in, hugeDone);
         sqlite3_step(insert); // a row the table's checks refuse is simply not there
         sqlite3_reset(insert);
         sqlite3_clear_bindings(insert);
     }
     sqlite3_finalize(insert);
+    sqlite3_exec(files.raw, "COMMIT", nullptr, nullptr, nullptr);
 
     for (const mf::SaveEntry& entry : files.store->ListEntries()) {
         CheckText(entry.value);
         const mf::LoadResult<mf::SaveValue> again = files.store->Load(entry.key);
-        MF_FUZZ_CHECK(again.ok() && again.value == entry.value, entry.key);
+        MF_FUZZ_CHECK(again.ok(), "listed but not loaded: " + entry.key);
+        MF_FUZZ_CHECK(SameBits(again.value, entry.value), "listed and loaded differ: " + entry.key);
     }
     for (const std::string& key : keys)
         ReadEverything(key, in);
