@@ -58,7 +58,7 @@ fuzz: fuzz-build
 	  cp -n fuzz/corpus/$$t/* build/fuzz/corpus/$$t/ && \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s" && \
 	  dict=; test -f fuzz/$$t.dict && dict=-dict=fuzz/$$t.dict; \
-	  build/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=65536 -print_final_stats=1 $$dict \
+	  build/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=65536 -len_control=0 -keep_seed=1 -print_final_stats=1 $$dict \
 	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t > build/fuzz/fuzz-$$t.log 2>&1; \
 	  rc=$$?; \
 	  grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units|^SUMMARY|runtime error|broken promise|Test unit written' \

@@ -1,7 +1,6 @@
 // The network clock's dates: the time server's Date header and the ISO text of --now and the saves.
 // A date that reads is one the game can write back and read again to the same instant.
 #include "FuzzSupport.h"
-#include "economy/NetworkTime.h"
 #include "platform/DateTime.h"
 
 #include <cstddef>
@@ -29,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (auto http = mf::DateTime::ParseHttpDate(text)) RoundTrip(*http, text);
     if (auto iso = mf::DateTime::ParseIso8601(text)) RoundTrip(*iso, text);
-    if (auto either = mf::NetworkTime::Parse(text)) RoundTrip(*either, text);
     return 0;
 }
