@@ -61,7 +61,7 @@ fuzz: fuzz-build
 	  build/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=65536 -len_control=0 -keep_seed=1 -print_final_stats=1 $$dict \
 	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t > build/fuzz/fuzz-$$t.log 2>&1; \
 	  rc=$$?; \
-	  grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units|^SUMMARY|runtime error|broken promise|Test unit written' \
+	  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|^SUMMARY|runtime error|broken promise|Test unit written' \
 	    build/fuzz/fuzz-$$t.log; \
 	  test $$rc -eq 0 || { echo "fuzz: fuzz_$$t found a fault; see build/fuzz/fuzz-$$t.log"; exit 1; }; \
 	done
