@@ -1,8 +1,10 @@
 #include "platform/DateTime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace mf {
 namespace {
@@ -130,21 +132,29 @@ std::optional<DateTime> DateTime::ParseIso8601(const std::string& text) {
 }
 
 std::optional<DateTime> DateTime::ParseHttpDate(const std::string& text) {
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char wk[8] = {0}, mon[8] = {0}, zone[8] = {0};
+    // Exactly the date format of HTTP, "Wed, 23 Dec 2026 08:30:00 GMT": fixed fields of fixed
+    // widths. Read loosely, a day of 4294967319 wrapped around to the 23rd and "GMTX" or words after
+    // the zone were taken; a server that sends such a header is not one to set the clock by.
+    static constexpr std::string_view Weekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static constexpr std::string_view Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string_view t(text);
+    if (t.size() != 29 || t.substr(3, 2) != ", " || t[7] != ' ' || t[11] != ' ' || t[16] != ' ' ||
+        t[19] != ':' || t[22] != ':' || t.substr(25) != " GMT")
+        return std::nullopt;
+    if (std::find(std::begin(Weekdays), std::end(Weekdays), t.substr(0, 3)) == std::end(Weekdays))
+        return std::nullopt;
+    const auto month = std::find(std::begin(Months), std::end(Months), t.substr(8, 3));
+    if (month == std::end(Months)) return std::nullopt;
+    const int m = int(month - std::begin(Months)) + 1;
     int d, y, h, mi, s;
-    if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d %3s", wk, &d, mon, &y, &h, &mi, &s, zone) != 8)
+    if (!Digits(text, 5, 2, d) || !Digits(text, 12, 4, y) || !Digits(text, 17, 2, h) ||
+        !Digits(text, 20, 2, mi) || !Digits(text, 23, 2, s))
         return std::nullopt;
-    if (std::strcmp(zone, "GMT") != 0) return std::nullopt;
-    int m = 0;
-    for (int i = 0; i < 12; ++i)
-        if (std::strcmp(mon, months[i]) == 0) m = i + 1;
-    if (m == 0 || !IsCalendarDay(y, m, d) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
-        return std::nullopt;
+    if (!IsCalendarDay(y, m, d) || h > 23 || mi > 59 || s > 60) return std::nullopt;
     // A leap second on the calendar's last day would step past it.
-    const DateTime t = FromCivil(y, m, d, h, mi, s);
-    if (t.ticks > MaxTicks) return std::nullopt;
-    return t;
+    const DateTime when = FromCivil(y, m, d, h, mi, s);
+    if (when.ticks > MaxTicks) return std::nullopt;
+    return when;
 }
 } // namespace mf

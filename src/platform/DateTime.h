@@ -48,7 +48,8 @@ struct DateTime {
     // "2026-12-23T08:30:00Z" style text (the Z is written always; the reader takes it or not).
     std::string ToIso8601() const;
     static std::optional<DateTime> ParseIso8601(const std::string& text);
-    // An HTTP "date" header: "Wed, 23 Dec 2026 08:30:00 GMT". Years 1 to 9999 only, as the ISO text.
+    // An HTTP "date" header, exactly in its fixed form: "Wed, 23 Dec 2026 08:30:00 GMT" (two-digit
+    // day, four-digit year, a leap second :60 allowed). Nothing else is read as one.
     static std::optional<DateTime> ParseHttpDate(const std::string& text);
 
     auto operator<=>(const DateTime&) const = default;
