@@ -97,6 +97,7 @@ int RunHeadless(Session& session) {
     if (platform::QuitSignalled()) LogInfo("Asked to stop; quitting the normal way");
     return 0;
 }
+
 // How to play the recording again, at its top: the options that make a run play the same.
 std::string RecordingHeader(const Options& o) {
     std::string replay = "mergefront --headless --offline --scene " + o.scene + " --seed " +
