@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/Paths.h"
 #include "platform/storage/SaveStore.h"
 
 #include <nlohmann/json.hpp>
@@ -100,10 +101,11 @@ int RunHeadless(Session& session) {
 
 // How to play the recording again, at its top: the options that make a run play the same.
 std::string RecordingHeader(const Options& o) {
-    std::string replay = "mergefront --headless --offline --scene " + o.scene + " --seed " +
-                         std::to_string(o.seed) + " --now " + o.now + (o.dev ? " --dev" : "");
+    const std::string replay = "mergefront --headless --offline --scene " + o.scene + " --seed " +
+                               std::to_string(o.seed) + " --now " + o.now + (o.dev ? " --dev" : "");
     return "# A session of mergefront recorded with --record: every line below is a script line.\n"
-           "# It plays again, to the same state, from a copy of the save folder as it was before it:\n"
+           "# THIS_FILE.save holds the save folder as it was when the recording began. To play it\n"
+           "# again, to the same state, copy that folder to COPY (the replay plays on in it) and run:\n"
            "#   " +
            replay + " --script THIS_FILE --save-dir COPY --dump-state -\n";
 }
@@ -154,6 +156,12 @@ int RunMain(int argc, char** argv) {
             std::cerr << "mergefront: " << recordError << "\n";
             return 2;
         }
+        // Before the game opens it: even its set-up may write to the save.
+        const std::string keep = RecordedSaveFolder(o.recordPath);
+        std::string copyError;
+        if (!CopySaveFolder(o.saveDir.empty() ? DefaultSaveDir() : o.saveDir, keep, copyError))
+            std::cerr << "mergefront: --record: the save folder could not be kept in " << keep << " ("
+                      << copyError << "); a replay needs a copy of it as it is now\n";
     }
 
     std::string err;

@@ -1,8 +1,11 @@
 #include "app/Recorder.h"
 
 #include "platform/Log.h"
+#include "platform/storage/SaveFolderLock.h"
 
 #include <fmt/format.h>
+
+#include <filesystem>
 
 namespace mf {
 std::unique_ptr<ScriptRecorder> ScriptRecorder::Open(const std::string& path, const std::string& header,
@@ -73,6 +76,36 @@ void ScriptRecorder::OnKeyRelease(Key k) {
 
 void ScriptRecorder::OnWheel(float notches) {
     Write(fmt::format("wheel {}", notches));
+}
+
+bool CopySaveFolder(const std::string& saveDir, const std::string& copy, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(copy, ec);
+    if (ec) {
+        error = copy + ": " + ec.message();
+        return false;
+    }
+    if (!fs::exists(saveDir, ec)) return true; // a new player's: nothing in it yet
+    if (fs::equivalent(saveDir, copy, ec)) {
+        error = copy + " is the save folder itself";
+        return false;
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(saveDir, ec)) {
+        const std::string name = e.path().filename().string();
+        // The lock belongs to the game playing; the log is this run's own and holds nothing to play.
+        if (!e.is_regular_file() || name == SaveFolderLock::FileName || name == "mergefront.log") continue;
+        fs::copy_file(e.path(), fs::path(copy) / name, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = (fs::path(copy) / name).string() + ": " + ec.message();
+            return false;
+        }
+    }
+    if (ec) {
+        error = saveDir + ": " + ec.message();
+        return false;
+    }
+    return true;
 }
 
 void ScriptRecorder::End() {

@@ -53,4 +53,12 @@ class ScriptRecorder final : public InputListener {
     bool ended_ = false;
     bool failed_ = false;
 };
+
+// Where a recording keeps the save folder it started from: beside it, named after it.
+inline std::string RecordedSaveFolder(const std::string& recordingPath) {
+    return recordingPath + ".save";
+}
+// Copies the save folder's files (the lock and the log aside) into `copy`, made if missing; files
+// of the same names there are replaced. False, with a message naming the file, if one could not be.
+bool CopySaveFolder(const std::string& saveDir, const std::string& copy, std::string& error);
 } // namespace mf

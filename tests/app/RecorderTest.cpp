@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -178,4 +179,27 @@ TEST(Recorder, AFileThatCannotBeWrittenIsNamed) {
     std::string error;
     EXPECT_FALSE(ScriptRecorder::Open((folder / "no" / "such" / "folder.txt").string(), Header, error));
     EXPECT_NE(error.find("no/such/folder.txt"), std::string::npos) << error;
+}
+
+TEST(Recorder, TheSaveFolderIsKeptWithoutItsLockAndLog) {
+    TempFolder folder;
+    const auto saves = folder / "saves", kept = folder / "rec.txt.save";
+    std::filesystem::create_directories(saves / "sub");
+    for (const char* name : {"save.db", "prefs.db", "purchases.db", "mergefront.lock", "mergefront.log"})
+        TempFolder::WriteBytes(saves / name, std::string("bytes of ") + name);
+    std::filesystem::create_directories(kept);
+    TempFolder::WriteBytes(kept / "save.db", "an older copy");
+    std::string error;
+    ASSERT_TRUE(CopySaveFolder(saves.string(), kept.string(), error)) << error;
+    for (const char* name : {"save.db", "prefs.db", "purchases.db"})
+        EXPECT_EQ(TempFolder::ReadBytes(kept / name), std::string("bytes of ") + name);
+    for (const char* name : {"mergefront.lock", "mergefront.log", "sub"})
+        EXPECT_FALSE(std::filesystem::exists(kept / name)) << name;
+    EXPECT_EQ(RecordedSaveFolder("a/rec.txt"), "a/rec.txt.save");
+
+    // A new player's folder is not there yet: the copy is an empty folder, as the game would find it.
+    ASSERT_TRUE(CopySaveFolder((folder / "none").string(), (folder / "empty").string(), error)) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "empty"));
+    EXPECT_FALSE(CopySaveFolder(saves.string(), saves.string(), error));
+    EXPECT_NE(error.find("save folder itself"), std::string::npos) << error;
 }

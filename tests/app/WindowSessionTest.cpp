@@ -187,14 +187,12 @@ TEST_F(WindowSession, AWindowOpensOnTheMenuAndPlayCarriesItIntoTheGame) {
 }
 
 TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
-    // Two copies of one returning player's save: one is played in the window, the other replayed.
-    for (const char* save : {"save", "copy"}) {
-        std::filesystem::create_directories(folder / save);
-        ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", "TutorialIsFinished", "bool", "true", "--save-dir",
-                            (folder / save).string()},
-                           folder.Path()),
-                  0);
-    }
+    // A returning player's save.
+    std::filesystem::create_directories(folder / "save");
+    ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", "TutorialIsFinished", "bool", "true", "--save-dir",
+                        (folder / "save").string()},
+                       folder.Path()),
+              0);
     const std::vector<Point> tiles = OpenTiles();
     ASSERT_GE(tiles.size(), 2u);
 
@@ -241,7 +239,10 @@ TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
         EXPECT_NE(text.find(line), std::string::npos) << "no '" << line << "' line in\n" << text;
     ASSERT_TRUE(text.ends_with(" end\n")) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
 
-    // The command at the top of the recording, as a player's bug report hands it over.
+    // The recording and the save folder it began from, as a player's bug report hands them over; the
+    // replay plays in a copy of that folder, by the command at the top of the recording.
+    std::filesystem::copy(folder / "recording.txt.save", folder / "copy");
+    ASSERT_TRUE(std::filesystem::exists(folder / "copy" / "save.db"));
     std::vector<std::string> replay;
     std::stringstream lines(text);
     for (std::string line; std::getline(lines, line);)
