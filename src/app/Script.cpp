@@ -170,6 +170,8 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
             l.kind = ScriptLine::Kind::Background;
         } else if (act == "foreground" && w.size() == 3) {
             l.kind = ScriptLine::Kind::Foreground;
+        } else if (act == "follow-hand" && w.size() == 3) {
+            l.kind = ScriptLine::Kind::FollowHand;
         } else {
             return bad("unknown action");
         }
@@ -225,7 +227,17 @@ void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<v
     }
     active_.erase(active_.begin() + std::ptrdiff_t(kept), active_.end());
     while (next_ < pending_.size() && pending_[next_].at <= now) {
-        const ScriptLine& l = pending_[next_++];
+        ScriptLine l = pending_[next_++];
+        if (l.kind == ScriptLine::Kind::FollowHand) {
+            std::optional<ScriptLine> gesture = followHand_ ? followHand_(scene) : std::nullopt;
+            if (!gesture) {
+                LogInfo("script line {}: follow-hand, but nothing is waited for", l.lineNumber);
+                continue;
+            }
+            gesture->at = l.at;
+            gesture->lineNumber = l.lineNumber;
+            l = *gesture;
+        }
         switch (l.kind) {
         case ScriptLine::Kind::Tap:
         case ScriptLine::Kind::Drag:
@@ -266,6 +278,8 @@ void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<v
             break;
         case ScriptLine::Kind::Foreground:
             onPause(false);
+            break;
+        case ScriptLine::Kind::FollowHand:
             break;
         // One change each, as the window's events brought them: a recording plays back as it came.
         case ScriptLine::Kind::Press:

@@ -27,6 +27,7 @@ struct ScriptLine {
         Button,
         Background,
         Foreground,
+        FollowHand,
         Press,
         Move,
         Release,
@@ -72,6 +73,10 @@ class ScriptPlayer {
     // Plays what is due at `now` (the run's seconds): background/foreground changes go to the
     // callback, everything else straight to the scene's input.
     void Before(Scene& scene, double now, const std::function<void(bool background)>& onPause);
+    // What a follow-hand line does when it comes up: the gesture the game waits for (a tap, a drag
+    // or a button press), or nothing.
+    using FollowHand = std::function<std::optional<ScriptLine>(Scene&)>;
+    void SetFollowHand(FollowHand f) { followHand_ = std::move(f); }
     bool Finished() const;
     // The time of the first `end` line, if the script has one: the run stops there.
     std::optional<double> EndTime() const;
@@ -90,5 +95,6 @@ class ScriptPlayer {
     size_t next_ = 0;
     bool ended_ = false;
     std::optional<ScriptFailure> failure_;
+    FollowHand followHand_;
 };
 } // namespace mf

@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "app/FollowHand.h"
 
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -173,6 +174,7 @@ Session::~Session() {
 
 void Session::SetScript(std::vector<ScriptLine> lines) {
     script_ = std::make_unique<ScriptPlayer>(std::move(lines));
+    script_->SetFollowHand(FollowTheHand);
 }
 
 void Session::Record(std::unique_ptr<ScriptRecorder> recorder) {

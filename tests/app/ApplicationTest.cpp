@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scene/SmokeScene.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -145,6 +146,7 @@ TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
     const fs::path dir = TempDir("headless");
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << "at 0.5 button CreateButton\nat 1.0 button ShopButton\n";
+    test::ReturningPlayerFolder(dir / "save");
     RunResult r = RunBinary("--scene game --headless --offline --seconds 2 --save-dir " +
                                 (dir / "save").string() + " --script " + script.string() + " --screenshot " +
                                 (dir / "s.png").string() + " --dump-state -",

@@ -82,9 +82,10 @@ class WindowSession : public testing::Test {
         ASSERT_GT(map.width * map.height, 0);
     }
 
-    // The open tiles' centres, from a headless look at a fresh game.
+    // The open tiles' centres, from a headless look at a returning player's game.
     std::vector<Point> OpenTiles() {
         const auto probe = folder / "probe.json";
+        ReturningPlayerFolder(folder / "probe");
         EXPECT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
                             "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
                            folder.Path()),
@@ -111,6 +112,7 @@ class WindowSession : public testing::Test {
 } // namespace
 
 TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
+    ReturningPlayerFolder(folder / "save");
     const std::vector<Point> tiles = OpenTiles();
     ASSERT_GE(tiles.size(), 2u);
     const int openTiles = int(tiles.size());
@@ -187,12 +189,7 @@ TEST_F(WindowSession, AWindowOpensOnTheMenuAndPlayCarriesItIntoTheGame) {
 }
 
 TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
-    // A returning player's save.
-    std::filesystem::create_directories(folder / "save");
-    ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", "TutorialIsFinished", "bool", "true", "--save-dir",
-                        (folder / "save").string()},
-                       folder.Path()),
-              0);
+    ReturningPlayerFolder(folder / "save");
     const std::vector<Point> tiles = OpenTiles();
     ASSERT_GE(tiles.size(), 2u);
 

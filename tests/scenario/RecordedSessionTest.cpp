@@ -20,7 +20,10 @@ class RecordedSession : public GameFixture {
     // A returning player's game with everything live (the spawner, the zombies, the waves), on a
     // clock that starts at a known second.
     static std::unique_ptr<Session> Begin(const TempFolder& saves) {
-        StoreIn(saves, [](SaveStore& s) { s.SaveBool("TutorialIsFinished", true); });
+        StoreIn(saves, [](SaveStore& s) {
+            s.SaveBool("TutorialIsFinished", true);
+            s.SaveBool("StartWaveTutorial", false);
+        });
         Options o;
         o.headless = true;
         o.offline = true;
