@@ -38,7 +38,7 @@ bool WriteSnapshot(const Session& session, const std::string& path) {
     return true;
 }
 
-int RunWindowed(Session& session) {
+int RunWindowed(Session& session, double started, DecodedPages& pages) {
     std::string err;
     auto renderer = Renderer::CreateWindowed("Mergefront", 540, 960, &err);
     if (!renderer) {
@@ -46,7 +46,7 @@ int RunWindowed(Session& session) {
                   << "play headless with: mergefront --headless --seconds 60 --screenshot shot.png\n";
         return 1;
     }
-    renderer->LoadTextures(Atlas::Main(), nullptr);
+    renderer->LoadTextures(Atlas::Main(), pages, nullptr);
     // The game steps in frames of FrameSeconds of game time, as a headless run does: real time is
     // banked and spent in whole frames (at most MaxCatchUp at once, so a stall does not race the
     // game after it), and what the player does between two draws reaches the first frame after
@@ -59,6 +59,7 @@ int RunWindowed(Session& session) {
         return session.scene().quitRequested() || session.scriptFailed() || session.scriptEnded() ||
                (session.options().seconds && session.runSeconds() >= *session.options().seconds - 1e-6);
     };
+    bool shown = false;
     // The scene is asked for at every use: Play and the way back to the menu put another in its
     // place at the end of a frame, so a reference is never held across session.Frame.
     while (!session.scene().quitRequested()) {
@@ -78,6 +79,13 @@ int RunWindowed(Session& session) {
         }
         renderer->Draw(session.scene());
         renderer->Present();
+        if (!shown) {
+            // The start as a player sees it; bench/start_bench reads the clock reading.
+            shown = true;
+            const double at = platform::NowSeconds();
+            LogInfo("First frame on the screen {:.1f} ms after the start (clock {:.6f} s)",
+                    (at - started) * 1000.0, at);
+        }
         if (stop) break;
         const double budget = 1.0 / std::max(1, session.scene().targetFrameRate);
         platform::SleepSeconds(budget - (platform::NowSeconds() - frameStart));
@@ -112,6 +120,7 @@ std::string RecordingHeader(const Options& o) {
 } // namespace
 
 int RunMain(int argc, char** argv) {
+    const double started = platform::NowSeconds();
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -169,6 +178,12 @@ int RunMain(int argc, char** argv) {
         std::cerr << "mergefront: SDL: " << err << "\n";
         return 1;
     }
+    // A window's atlas pages decode on worker threads while the game sets up and the window opens.
+    std::unique_ptr<DecodedPages> pages;
+    if (!o.headless) {
+        if (Atlas::Main().empty()) Atlas::Main().Load(AssetDir() + "/atlas");
+        pages = std::make_unique<DecodedPages>(Atlas::Main());
+    }
     int rc = 0;
     {
         Session session(o, MakeGameScene(o), MakeMenuScene());
@@ -179,7 +194,7 @@ int RunMain(int argc, char** argv) {
         }
         session.SetScript(std::move(script));
         session.Record(std::move(recorder));
-        rc = o.headless ? RunHeadless(session) : RunWindowed(session);
+        rc = o.headless ? RunHeadless(session) : RunWindowed(session, started, *pages);
         if (!o.screenshotPath.empty()) {
             std::string shotErr;
             if (!session.Screenshot(o.screenshotPath, &shotErr)) {
@@ -189,6 +204,7 @@ int RunMain(int argc, char** argv) {
         }
         if (!o.dumpStatePath.empty() && !WriteSnapshot(session, o.dumpStatePath)) rc = rc ? rc : 1;
         session.Quit();
+        session.LeaveAudioToExit(); // everything has saved: the exit need not wait for the device
         // Said at the end as well as on the screen: a run whose progress was lost must not look fine.
         if (const int failed = session.store().failedSaves(); failed > 0) {
             std::cerr << "mergefront: " << failed << " save" << (failed == 1 ? "" : "s")
@@ -207,6 +223,7 @@ int RunMain(int argc, char** argv) {
             rc = 2;
         }
     }
+    pages.reset();
     CloseLogFile();
     platform::Shutdown();
     return rc;

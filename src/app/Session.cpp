@@ -273,6 +273,10 @@ void Session::LetTheGameLeave() {
         LogWarning("The game did not finish leaving in {} s; quitting anyway", MaxLeaveSeconds);
 }
 
+void Session::LeaveAudioToExit() {
+    if (audio_) audio_->LeaveDeviceToExit();
+}
+
 void Session::Quit() {
     if (quit_ || !scene_) return;
     if (recorder_) {

@@ -79,6 +79,9 @@ class Session {
     void Quit();
     // The longest the quit waits for the game to leave; the game's own requests time out sooner.
     static constexpr double MaxLeaveSeconds = 30.0;
+    // The process ends after this session: its audio device is left for the exit to close
+    // (see AudioManager::LeaveDeviceToExit). Call after Quit, once everything has saved.
+    void LeaveAudioToExit();
 
   private:
     void OpenSideStores();

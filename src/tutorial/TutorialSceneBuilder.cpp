@@ -125,10 +125,12 @@ void TutorialSceneBuilder::Build(Scene& s, const SceneRoots&, const StartValues&
                                      Color::Rgb(110, 140, 80));
     PassThrough(narrator);
     NarratorAnimations(*narrator->AddComponent<Animator>());
-    // 2: the speech bubble; its content scales as it opens, with the text on it.
-    GameObject* bubble = Part(s, overlay, "SpeechBubble", CanvasPoint(450, 800));
+    // 2: the speech bubble; its content scales as it opens, with the text on it. The bubble turns
+    // about a point right of its middle, so that mirrored (the narrator on the left) it moves
+    // clear of the narrator and its tail still points at them.
+    GameObject* bubble = Part(s, overlay, "SpeechBubble", CanvasPoint(600, 800));
     GameObject* content =
-        MakeImage(s, bubble, "Content", "speech_bubble", {640, 310}, {0, 0}, Color::Rgb(250, 246, 255));
+        MakeImage(s, bubble, "Content", "speech_bubble", {640, 310}, {-150, 0}, Color::Rgb(250, 246, 255));
     PassThrough(content);
     BubbleAnimations(*content->AddComponent<Animator>());
     Text* text = MakeLabel(s, content, "Text", "", {560, 200}, {0, 22}, 42);

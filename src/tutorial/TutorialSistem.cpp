@@ -116,6 +116,7 @@ void TutorialSistem::ContinueAfterTutorial() {
     InitializeAnalytics();
     if (Analytics* analytics = Services::analytics) analytics->LogEvent("fb_mobile_tutorial_completion");
     TutorialSistemIsFinished = true;
+    LogInfo("tutorial: finished");
 }
 
 void TutorialSistem::Load() {
@@ -275,6 +276,25 @@ void TutorialSistem::EnableBuyButton(bool on) {
 void TutorialSistem::Begin(const char* step, const char* lesson) {
     step_ = step;
     if (lesson) lesson_ = lesson;
+    // A player's log then tells how far the tutorial got.
+    LogInfo("tutorial: {}", step_);
+}
+
+Routine TutorialSistem::NarratorEnters(bool realTime) {
+    PlayNarrator("Narrator");
+    if (realTime)
+        co_await WaitRealtime(NarratorEntranceTime());
+    else
+        co_await Wait(NarratorEntranceTime());
+    PlayNarrator("NarratorIdle");
+}
+
+Routine TutorialSistem::ChangeText(size_t index) {
+    PlayBubble("CloseMessage");
+    co_await Wait(BubbleCloseTime());
+    SetText(index);
+    PlayBubble("OpenMessage");
+    co_await Wait(BubbleOpenTime());
 }
 
 // ---- the opening tutorial ----
@@ -302,21 +322,13 @@ Routine TutorialSistem::ShowFirstMessage() {
 
 Routine TutorialSistem::ShowSecondMessage() {
     Begin("ShowSecondMessage");
-    PlayBubble("CloseMessage");
-    co_await Wait(BubbleCloseTime());
-    SetText(1);
-    PlayBubble("OpenMessage");
-    co_await Wait(BubbleOpenTime());
+    co_await ChangeText(1);
     OnTap([this] { Run(ShowThirdMessage()); });
 }
 
 Routine TutorialSistem::ShowThirdMessage() {
     Begin("ShowThirdMessage");
-    PlayBubble("CloseMessage");
-    co_await Wait(BubbleCloseTime());
-    SetText(2);
-    PlayBubble("OpenMessage");
-    co_await Wait(BubbleOpenTime());
+    co_await ChangeText(2);
     OnTap([this] {
         ShowNarratorFigure(false);
         Show(_tapToContinue.get(), false);
@@ -349,26 +361,29 @@ static void ShowRecommended(Button* button) {
         }
 }
 
+// The button shows the recommended unit at its price and does only this when pressed.
+static void WireBuyButton(Button* button, std::function<void(Button*)> onPress) {
+    if (!button) return;
+    ShowRecommended(button);
+    button->onClick.RemoveAllListeners();
+    Ref<Button> ref = button;
+    button->onClick.AddListener([ref, onPress = std::move(onPress)] {
+        if (ref) onPress(ref.get());
+    });
+}
+
 void TutorialSistem::SetButtonFirstTime(Button* CreateButton) {
-    if (!CreateButton) return;
-    ShowRecommended(CreateButton);
-    CreateButton->onClick.RemoveAllListeners();
-    Ref<Button> button = CreateButton;
-    CreateButton->onClick.AddListener([this, button] {
-        _secondMousePosition = SpawnItemForTutorial(button.get());
-        if (button) button->onClick.RemoveAllListeners();
+    WireBuyButton(CreateButton, [this](Button* button) {
+        _secondMousePosition = SpawnItemForTutorial(button);
+        button->onClick.RemoveAllListeners();
         Run(FifthPart());
     });
 }
 
 void TutorialSistem::SetButtonSecondTime(Button* CreateButton) {
-    if (!CreateButton) return;
-    ShowRecommended(CreateButton);
-    CreateButton->onClick.RemoveAllListeners();
-    Ref<Button> button = CreateButton;
-    CreateButton->onClick.AddListener([this, button] {
-        Run(TenthPart(button.get()));
-        if (button) button->onClick.RemoveAllListeners();
+    WireBuyButton(CreateButton, [this](Button* button) {
+        Run(TenthPart(button));
+        button->onClick.RemoveAllListeners();
     });
 }
 
@@ -407,9 +422,7 @@ Routine TutorialSistem::FifthPart() {
     Show(_tapToContinue.get(), true);
     ShowNarratorFigure(true);
     ShowBubble(false);
-    PlayNarrator("Narrator");
-    co_await Wait(NarratorEntranceTime());
-    PlayNarrator("NarratorIdle");
+    co_await NarratorEnters(false);
     SetText(3);
     ShowBubble(true);
     PlayBubble("OpenMessage");
@@ -452,9 +465,7 @@ Routine TutorialSistem::SpawnZombie() {
     ShowBubble(false);
     ShowOverlay(true);
     ShowNarratorFigure(true);
-    PlayNarrator("Narrator");
-    co_await WaitRealtime(NarratorEntranceTime());
-    PlayNarrator("NarratorIdle");
+    co_await NarratorEnters(true);
     SetText(13);
     ShowBubble(true);
     PlayBubble("OpenMessage");
@@ -468,7 +479,7 @@ Routine TutorialSistem::SpawnZombie() {
         spawner.ZombiesAlredyExist.emplace_back(zombie);
         zombie->SetParent(spawner.ParentForHealthBar.get(), true);
         FirstZombieInStreet = zombie;
-        step_ = "FirstZombie";
+        Begin("FirstZombie");
     });
 }
 
@@ -499,9 +510,7 @@ Routine TutorialSistem::EighthPart() {
     SetText(4);
     NarratorIsActive = true;
     ShowNarratorFigure(true);
-    PlayNarrator("Narrator");
-    co_await Wait(NarratorEntranceTime());
-    PlayNarrator("NarratorIdle");
+    co_await NarratorEnters(false);
     ShowBubble(true);
     PlayBubble("OpenMessage");
     secondTime = true;
@@ -530,9 +539,7 @@ Routine TutorialSistem::TenthPart(Button* button) {
     secondUnitPosition_ = SpawnItemForTutorial(button);
     Show(MiddleButtonClick.get(), false);
     ShowNarratorFigure(true);
-    PlayNarrator("Narrator");
-    co_await WaitRealtime(NarratorEntranceTime());
-    PlayNarrator("NarratorIdle");
+    co_await NarratorEnters(true);
     SetText(5);
     ShowBubble(true);
     if (GameObject* frame = getItemBack.get()) {
@@ -597,9 +604,7 @@ Routine TutorialSistem::ZombieDie() {
     Show(_tapToContinue.get(), true);
     NarratorIsActive = true;
     ShowNarratorFigure(true);
-    PlayNarrator("Narrator");
-    co_await WaitRealtime(NarratorEntranceTime());
-    PlayNarrator("NarratorIdle");
+    co_await NarratorEnters(true);
     SetText(7);
     ShowBubble(true);
     PlayBubble("OpenMessage");
@@ -683,9 +688,7 @@ Routine TutorialSistem::TutorialBeforeWave() {
     if (Image* bg = _background.get()) Show(bg->gameObject(), true);
     Show(_tapToContinue.get(), true);
     ShowNarratorFigure(true);
-    PlayNarrator("Narrator");
-    co_await WaitRealtime(NarratorEntranceTime());
-    PlayNarrator("NarratorIdle");
+    co_await NarratorEnters(true);
     SetText(10);
     ShowBubble(true);
     PlayBubble("OpenMessage");
@@ -699,20 +702,20 @@ Routine TutorialSistem::NextStep() {
     ClearTap();
     Show(RedBarTop.get(), true);
     Show(_tapToContinue.get(), false);
-    PlayBubble("CloseMessage");
-    co_await Wait(BubbleCloseTime());
-    SetText(11);
-    PlayBubble("OpenMessage");
-    co_await Wait(BubbleOpenTime());
+    co_await ChangeText(11);
     OnTap([this] {
         Show(RedBarTop.get(), false);
-        ShowOverlay(false);
-        PauseGame::Instance->Continue();
-        NarratorIsActive = false;
-        DragDrop::PanelExsist = false;
-        step_.clear();
-        lesson_.clear();
+        EndWaveBeat();
     });
+}
+
+void TutorialSistem::EndWaveBeat() {
+    ShowOverlay(false);
+    PauseGame::Instance->Continue();
+    NarratorIsActive = false;
+    DragDrop::PanelExsist = false;
+    step_.clear();
+    lesson_.clear();
 }
 
 Routine TutorialSistem::TutorialAfterWave() {
@@ -729,21 +732,12 @@ Routine TutorialSistem::TutorialAfterWave() {
     // The last beat of the lesson asks for a tap like every other.
     Show(_tapToContinue.get(), true);
     ShowTapButton(true);
-    PlayNarrator("Narrator");
-    co_await WaitRealtime(NarratorEntranceTime());
-    PlayNarrator("NarratorIdle");
+    co_await NarratorEnters(true);
     SetText(12);
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
-    OnTap([this] {
-        ShowOverlay(false);
-        PauseGame::Instance->Continue();
-        NarratorIsActive = false;
-        DragDrop::PanelExsist = false;
-        step_.clear();
-        lesson_.clear();
-    });
+    OnTap([this] { EndWaveBeat(); });
 }
 
 Routine TutorialSistem::DoubleSpeed() {

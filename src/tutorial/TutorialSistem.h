@@ -166,6 +166,10 @@ class TutorialSistem : public Component {
     float HandUpLoopTime() const;
     float HandSecondUpLoopTime() const;
     void PlayNarrator(const char* state);
+    // The narrator's entrance, then its idle; some steps wait for it on the device's clock.
+    Routine NarratorEnters(bool realTime);
+    // The bubble closes, takes the new text and opens again.
+    Routine ChangeText(size_t index);
     void PlayBubble(const char* state);
     void SetText(size_t index);
     void Show(GameObject* o, bool on);
@@ -185,6 +189,8 @@ class TutorialSistem : public Component {
     Vec2 AimOf(const Button* button, size_t child) const;
     Vec2 HouseDropPoint() const;
     void EnableBuyButton(bool on);
+    // A wave lesson's last tap: the overlay goes and the game goes on.
+    void EndWaveBeat();
     void Begin(const char* step, const char* lesson = nullptr);
     // A routine of this component started from an operation.
     void Run(Routine r) { StartRoutine(std::move(r)); }

@@ -69,9 +69,9 @@ class WindowSession : public testing::Test {
         return out;
     }
 
-    // Waits for the game's window to show and learns its size.
+    // The game's window and its size, once it shows.
     void FindWindow(const ChildProcess& game) {
-        const std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
+        std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
         ASSERT_FALSE(found.empty()) << game.err();
         window = found.substr(0, found.find('\n'));
         std::stringstream geometry(Xdotool({"getwindowgeometry", "--shell", window}));
@@ -186,6 +186,85 @@ TEST_F(WindowSession, AWindowOpensOnTheMenuAndPlayCarriesItIntoTheGame) {
     ASSERT_TRUE(j.is_object()) << game.err();
     EXPECT_EQ(j["scene"], "game") << "the window drew on into the scene Play loaded";
     EXPECT_TRUE(j.contains("coins"));
+    // What bench/start_bench times the start by.
+    EXPECT_NE(ReadText(folder / "save" / "mergefront.log").find("First frame on the screen"),
+              std::string::npos);
+}
+
+TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
+    // What a player does at each step the tutorial's log line names, with the mouse; repeated
+    // every so often while the step stays (a click on the narrator's screen when nothing waits
+    // for it changes nothing).
+    const auto save = folder / "save";
+    const auto log = save / "mergefront.log";
+    const auto state = folder / "state.json";
+    ChildProcess game({MF_BINARY, "--offline", "--seconds", "240", "--save-dir", save.string(),
+                       "--dump-state", state.string()},
+                      folder / "game.out", folder / "game.err",
+                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.started());
+    FindWindow(game);
+    if (HasFatalFailure()) return;
+
+    const Point narrator{540, 1000}, house{210, 640}, first{140, 1330}, fifth{940, 1330};
+    auto click = [&](Point p) {
+        std::vector<std::string> w = At(p);
+        for (const char* more : {"sleep", "0.1", "click", "1"})
+            w.push_back(more);
+        Xdotool(w);
+    };
+    auto drag = [&](Point a, Point b) {
+        std::vector<std::string> w = At(a);
+        for (const char* more : {"sleep", "0.1", "mousedown", "1", "sleep", "0.1"})
+            w.push_back(more);
+        for (double t : {0.2, 0.4, 0.6, 0.8, 1.0}) {
+            for (const std::string& m : At({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}))
+                w.push_back(m);
+            for (const char* more : {"sleep", "0.08"})
+                w.push_back(more);
+        }
+        for (const char* more : {"sleep", "0.15", "mouseup", "1"})
+            w.push_back(more);
+        Xdotool(w);
+    };
+    auto lastStep = [&] {
+        const std::string all = ReadText(log);
+        const size_t at = all.rfind("tutorial: ");
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + 10;
+        return all.substr(from, all.find('\n', from) - from);
+    };
+    std::string step;
+    const bool finished = WaitFor(
+        [&] {
+            step = lastStep();
+            if (step == "finished") return true;
+            if (step.empty())
+                click({540, 1080}); // the menu's Play
+            else if (step == "FourthPart" || step == "NinethPart")
+                click(CreateButtonPlace());
+            else if (step == "SixthPart")
+                drag(first, house);
+            else if (step == "TenthPart")
+                click(first);
+            else if (step == "EleventhPart")
+                drag(first, fifth);
+            else if (step == "TwelfthPart") {
+                click({540, 1195}); // the new weapon's OK, if it shows
+                drag(fifth, house);
+            } else if (step != "FirstZombie")
+                click(narrator);
+            Xdotool({"sleep", "1.5"});
+            return false;
+        },
+        150);
+    EXPECT_TRUE(finished) << "stuck at " << step;
+    ASSERT_TRUE(game.Signal(SIGTERM));
+    ASSERT_TRUE(game.Wait());
+    const json end = json::parse(ReadText(state), nullptr, false);
+    ASSERT_TRUE(end.is_object()) << game.err();
+    EXPECT_EQ(end["tutorial"]["finished"], true);
+    EXPECT_EQ(end["scene"], "game");
 }
 
 TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {

@@ -71,7 +71,8 @@ class TutorialTest : public test::GameFixture {
     }
     static std::vector<std::string> StreetZombies(const Session& s) {
         std::vector<std::string> kinds;
-        for (const json& z : s.Snapshot()["zombies"])
+        const json j = s.Snapshot();
+        for (const json& z : j["zombies"])
             kinds.push_back(z["kind"]);
         return kinds;
     }
