@@ -114,6 +114,7 @@ bool Session::LoadScene(int index) {
     scene_ = std::make_unique<Scene>(options_.seed);
     scene_->buildIndex = index;
     scene_->input.SetDevKeysEnabled(options_.dev);
+    if (recorder_ && !recorder_->ended()) scene_->input.SetListener(recorder_.get());
     if (clock_) scene_->SetClock(clock_);
     scene_->AddSystem(std::make_unique<UIEventSystem>());
     // Made before anything registers a body, so no system is added while the frame runs.
@@ -177,6 +178,13 @@ void Session::SetScript(std::vector<ScriptLine> lines) {
     script_->SetFollowHand(FollowTheHand);
 }
 
+void Session::Record(std::unique_ptr<ScriptRecorder> recorder) {
+    recorder_ = std::move(recorder);
+    if (!recorder_) return;
+    recorder_->At(runSeconds_);
+    if (scene_) scene_->input.SetListener(recorder_.get());
+}
+
 void Session::AwaitNetwork() {
     // Headless frames run far faster than the network answers: the game would see a request take
     // minutes of game time, and a script could not know when a panel opens. So a request in
@@ -195,7 +203,10 @@ void Session::Frame(double dt) {
             else
                 BringToForeground();
         });
+    // Its time is the frame's: it does not run, and the run stops where the recording did.
+    if (scriptEnded()) return;
     runSeconds_ += dt;
+    if (recorder_) recorder_->At(runSeconds_);
     if (paused_) {
         // Away from the game: nothing runs, but the world's clock goes on.
         if (auto* manual = dynamic_cast<ManualClock*>(&scene_->clock())) manual->Advance(dt);
@@ -211,13 +222,14 @@ void Session::Frame(double dt) {
 
 void Session::RunSeconds(double seconds) {
     const double end = runSeconds_ + seconds - 1e-6;
-    while (runSeconds_ < end && !scene_->quitRequested() && !scriptFailed())
+    while (runSeconds_ < end && !scene_->quitRequested() && !scriptFailed() && !scriptEnded())
         Frame(0.01);
 }
 
 void Session::SendToBackground() {
     if (paused_) return;
     paused_ = true;
+    if (recorder_) recorder_->Background();
     // The save broadcast runs inside the pause callbacks: one transaction for all of it.
     SaveMoment moment(*store_);
     scene_->SendApplicationPause(true);
@@ -227,6 +239,7 @@ void Session::SendToBackground() {
 void Session::BringToForeground() {
     if (!paused_) return;
     paused_ = false;
+    if (recorder_) recorder_->Foreground();
     scene_->SendApplicationPause(false);
 }
 
@@ -267,6 +280,11 @@ void Session::LeaveAudioToExit() {
 
 void Session::Quit() {
     if (quit_ || !scene_) return;
+    if (recorder_) {
+        // The replay stops at this second too; the leaving that follows takes no game time.
+        scene_->input.SetListener(nullptr);
+        recorder_->End();
+    }
     LetTheGameLeave();
     quit_ = true;
     SaveMoment moment(*store_);

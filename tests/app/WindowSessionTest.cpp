@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,22 @@ class WindowSession : public testing::Test {
         ASSERT_GT(map.width * map.height, 0);
     }
 
+    // The open tiles' centres, from a headless look at a returning player's game.
+    std::vector<Point> OpenTiles() {
+        const auto probe = folder / "probe.json";
+        ReturningPlayerFolder(folder / "probe");
+        EXPECT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
+                            "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
+                           folder.Path()),
+                  0);
+        const json fresh = json::parse(ReadText(probe), nullptr, false);
+        std::vector<Point> tiles;
+        if (fresh.is_object())
+            for (const json& t : fresh["tiles"])
+                if (t["open"].get<bool>()) tiles.push_back({t["x"].get<double>(), t["y"].get<double>()});
+        return tiles;
+    }
+
     std::vector<std::string> At(Point p) const {
         const Point w = map.ToWindow(p);
         return {"mousemove", "--window", window, std::to_string(std::lround(w.x)),
@@ -95,18 +112,8 @@ class WindowSession : public testing::Test {
 } // namespace
 
 TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
-    // The tiles' centres, from a headless look at a fresh game.
-    const auto probe = folder / "probe.json";
-    ReturningPlayerFolder(folder / "probe");
     ReturningPlayerFolder(folder / "save");
-    ASSERT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
-                        "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
-                       folder.Path()),
-              0);
-    const json fresh = json::parse(ReadText(probe));
-    std::vector<Point> tiles;
-    for (const json& t : fresh["tiles"])
-        if (t["open"].get<bool>()) tiles.push_back({t["x"].get<double>(), t["y"].get<double>()});
+    const std::vector<Point> tiles = OpenTiles();
     ASSERT_GE(tiles.size(), 2u);
     const int openTiles = int(tiles.size());
 
@@ -258,4 +265,84 @@ TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
     ASSERT_TRUE(end.is_object()) << game.err();
     EXPECT_EQ(end["tutorial"]["finished"], true);
     EXPECT_EQ(end["scene"], "game");
+}
+
+TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
+    ReturningPlayerFolder(folder / "save");
+    const std::vector<Point> tiles = OpenTiles();
+    ASSERT_GE(tiles.size(), 2u);
+
+    // No --offline: a recording plays offline by itself.
+    const auto recording = folder / "recording.txt", live = folder / "live.json";
+    ChildProcess game({MF_BINARY, "--scene", "game", "--seed", "7", "--now", "2026-12-24T10:00:00Z", "--dev",
+                       "--record", recording.string(), "--save-dir", (folder / "save").string(),
+                       "--dump-state", live.string()},
+                      folder / "game.out", folder / "game.err",
+                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.started());
+    FindWindow(game);
+    if (HasFatalFailure()) return;
+
+    // Units bought into every tile, one dragged along a bent path onto another, a developer key
+    // (experience) and a wheel turn; the pointer wanders between them.
+    std::vector<std::string> play = {"sleep", "1.5"};
+    auto add = [&play](const std::vector<std::string>& words) {
+        play.insert(play.end(), words.begin(), words.end());
+    };
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        add(At(CreateButtonPlace()));
+        add({"click", "1", "sleep", "0.25"});
+    }
+    const Point from = tiles[0], to = tiles[1];
+    add(At(from));
+    add({"sleep", "0.2", "mousedown", "1", "sleep", "0.15"});
+    for (double t : {0.3, 0.6, 1.0}) {
+        add(At({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t - 120 * std::sin(t * 3.14159)}));
+        add({"sleep", "0.1"});
+    }
+    add({"sleep", "0.15", "mouseup", "1", "sleep", "0.3"});
+    add({"key", "m", "sleep", "0.3"});
+    add(At({540, 960}));
+    add({"click", "5", "sleep", "0.5"});
+    Xdotool(play);
+    ASSERT_TRUE(game.Signal(SIGTERM));
+    const std::optional<int> code = game.Wait();
+    ASSERT_TRUE(code) << "the window run did not end";
+    ASSERT_EQ(*code, 0) << game.err();
+
+    const std::string text = ReadText(recording);
+    for (const char* line : {" press ", " move ", " release ", " keydown m\n", " keyup m\n", " wheel "})
+        EXPECT_NE(text.find(line), std::string::npos) << "no '" << line << "' line in\n" << text;
+    ASSERT_TRUE(text.ends_with(" end\n")) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+
+    // The recording and the save folder it began from, as a player's bug report hands them over; the
+    // replay plays in a copy of that folder, by the command at the top of the recording.
+    std::filesystem::copy(folder / "recording.txt.save", folder / "copy");
+    ASSERT_TRUE(std::filesystem::exists(folder / "copy" / "save.db"));
+    std::vector<std::string> replay;
+    std::stringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("#   mergefront ")) {
+            std::stringstream words(line.substr(4));
+            for (std::string w; words >> w;)
+                replay.push_back(w);
+        }
+    ASSERT_FALSE(replay.empty()) << "no replay command in\n" << text.substr(0, 400);
+    const auto replayed = folder / "replayed.json";
+    for (std::string& w : replay) {
+        if (w == "mergefront") w = MF_BINARY;
+        if (w == "THIS_FILE") w = recording.string();
+        if (w == "COPY") w = (folder / "copy").string();
+        if (w == "-") w = replayed.string();
+    }
+    std::string replayErr;
+    ASSERT_EQ(RunToEnd(replay, folder.Path(), {}, nullptr, &replayErr), 0) << replayErr;
+
+    const json a = json::parse(ReadText(live), nullptr, false),
+               b = json::parse(ReadText(replayed), nullptr, false);
+    ASSERT_TRUE(a.is_object() && b.is_object()) << game.err() << replayErr;
+    EXPECT_EQ(a["reach_level"], 2) << "the drag merged two units in the window";
+    EXPECT_GT(a["frames"].get<int>(), 300);
+    // The whole snapshot: the game's clock is the run's own, so nothing in it is about the wall clock.
+    EXPECT_EQ(a, b) << "what differs: " << json::diff(a, b).dump(1);
 }
