@@ -3,6 +3,8 @@
 #include "platform/render/Atlas.h"
 #include "support/TempFolder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,10 +48,15 @@ TEST(AtlasIndex, RefusesSpritesThatAreNotWholeInRangePixels) {
 TEST(AtlasIndex, ArtSheetRefusesARectangleReachingPastTheIntLimit) {
     // x + w would overflow an int and wrap to a small number that fits any page.
     mf::test::TempFolder dir;
-    std::filesystem::copy_file(std::filesystem::path(kAtlasDir) / "atlas_0.png", dir / "atlas_0.png");
+    // The built atlas's first page, in whatever format the art build writes it.
+    const nlohmann::json built = nlohmann::json::parse(
+        mf::test::TempFolder::ReadBytes(std::filesystem::path(kAtlasDir) / "atlas.json"));
+    const std::string page = built["pages"][0];
+    std::filesystem::copy_file(std::filesystem::path(kAtlasDir) / page, dir / page);
     mf::test::TempFolder::WriteBytes(
         dir / "atlas.json",
-        R"({"pages": ["atlas_0.png"], "sprites": {"huge": {"page": 0, "x": 10, "y": 0, "w": 2147483647, "h": 4}}})");
+        R"({"pages": [")" + page +
+            R"("], "sprites": {"huge": {"page": 0, "x": 10, "y": 0, "w": 2147483647, "h": 4}}})");
     std::string error;
     EXPECT_FALSE(mf::DrawArtSheet(dir.String(), (dir / "sheet.png").string(), &error));
     EXPECT_NE(error.find("huge"), std::string::npos) << error;
