@@ -1,7 +1,10 @@
 # Mergefront: one command to play, one to test. Both install what is missing first.
-.PHONY: deps build play test test-release test-asan tsan bench clean format format-check tidy
+.PHONY: deps build play test test-release test-asan tsan soak bench clean format format-check tidy
 
 JOBS ?= $(shell nproc)
+SOAK_HOURS ?= 10
+SOAK_SPLIT ?= 5
+SOAK_KILLS ?= 300
 
 # Every tracked C++ file (every one on disk outside build/ when this is not a git checkout).
 FORMAT_FILES := $(shell git ls-files -- '*.cpp' '*.h' 2>/dev/null || \
@@ -39,6 +42,13 @@ tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
+
+# The long soak on the sanitizer build: ten game hours of seeded monkeys and 300 kills of the
+# binary (SOAK_HOURS, SOAK_SPLIT and SOAK_KILLS change them; see scripts/soak.sh).
+soak: deps
+	cmake --preset asan-ubsan >/dev/null
+	cmake --build --preset asan-ubsan --target mergefront_tests -j $(JOBS)
+	SOAK_HOURS=$(SOAK_HOURS) SOAK_SPLIT=$(SOAK_SPLIT) SOAK_KILLS=$(SOAK_KILLS) bash scripts/soak.sh
 
 # clang-tidy with .clang-tidy over src/, tools/ and tests/, on build/release's compile database.
 tidy: deps

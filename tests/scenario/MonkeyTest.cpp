@@ -109,8 +109,11 @@ TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTh
             const std::vector<std::string> damaged =
                 test::DamageLines(text.substr(std::min(logSize, text.size())));
             ASSERT_TRUE(damaged.empty()) << "start " << monkey.restarts() << ": " << damaged.front();
-            // The save keeps the wallets as floats; nothing is lost on the way.
-            EXPECT_GE(Coins::Instance->_coin, double(float(coins)) * (1 - 1e-6)) << "at " << played << " s";
+            // The save keeps the wallets as floats; nothing is lost on the way, unless a zombie
+            // brought back near the house has reached it already.
+            if (s->Snapshot()["stats"]["passes"].get<int64_t>() == 0) {
+                EXPECT_GE(Coins::Instance->_coin, double(float(coins))) << "at " << played << " s";
+            }
             EXPECT_GE(Diamonds::Instance->Diamond, diamonds) << "at " << played << " s";
             EXPECT_EQ(s->Snapshot()["reach_level"].get<int>(), reach) << "at " << played << " s";
             continue;

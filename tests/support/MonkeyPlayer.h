@@ -123,12 +123,18 @@ class MonkeyPlayer {
         l.from = l.to = at;
         Play(s, l, 0.05, 0.8);
     }
-    void Press(Session& s, const std::string& name) {
+    // Pressed at once, as a script's `button NAME` line presses it: by the next frame the panel
+    // holding it may have gone.
+    void Press(Session& s, GameObject* o) {
+        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        if (!b) return Wait(s, 0.05, 0.3);
         ScriptLine l;
         l.kind = ScriptLine::Kind::Button;
-        l.word = name;
+        l.word = o->name;
+        Note(s, l);
+        b->Press();
         ++presses_;
-        Play(s, l, 0.05, 1.0);
+        Wait(s, 0.05, 1.0);
     }
     void DragBetweenSpots(Session& s) {
         // Nothing is picked up while a unit is still flying from the last drop.
@@ -177,35 +183,33 @@ class MonkeyPlayer {
                                                        "OfflineMembershipButton",
                                                        "QuitButton"};
         const std::string& name = names[size_t(Draw(0, int(names.size()) - 1))];
-        // A name that is nowhere in the scene would stop the run: a monkey only presses what is there.
-        if (s.scene().Find(name)) return Press(s, name);
-        Wait(s, 0.05, 0.3);
+        Press(s, s.scene().Find(name));
     }
     // Any button the screen shows now, the shop's rows and the store's sheet among them.
     void PressAnyShown(Session& s) {
-        std::vector<const GameObject*> shown;
-        for (const GameObject* root : s.scene().roots())
+        std::vector<GameObject*> shown;
+        for (GameObject* root : s.scene().roots())
             Collect(root, shown);
         if (shown.empty()) return Wait(s, 0.05, 0.3);
-        Press(s, shown[size_t(Draw(0, int(shown.size()) - 1))]->name);
+        Press(s, shown[size_t(Draw(0, int(shown.size()) - 1))]);
     }
     void PressClose(Session& s) {
-        std::vector<const GameObject*> shown;
-        for (const GameObject* root : s.scene().roots())
+        std::vector<GameObject*> shown;
+        for (GameObject* root : s.scene().roots())
             Collect(root, shown);
-        std::vector<std::string> closers;
-        for (const GameObject* o : shown)
+        std::vector<GameObject*> closers;
+        for (GameObject* o : shown)
             if (o->name.find("Close") != std::string::npos || o->name.find("Background") != std::string::npos)
-                closers.push_back(o->name);
+                closers.push_back(o);
         if (!closers.empty()) return Press(s, closers[size_t(Draw(0, int(closers.size()) - 1))]);
         ScriptLine l;
         l.kind = ScriptLine::Kind::Back;
         Play(s, l, 0.05, 0.5);
     }
-    static void Collect(const GameObject* o, std::vector<const GameObject*>& out) {
+    static void Collect(GameObject* o, std::vector<GameObject*>& out) {
         if (!o->activeInHierarchy() || o->IsDestroyed()) return;
         if (const auto* b = o->GetComponent<Button>(); b && b->interactable) out.push_back(o);
-        for (const GameObject* c : o->children())
+        for (GameObject* c : o->children())
             Collect(c, out);
     }
 
