@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc)
 SOAK_HOURS ?= 10
-SOAK_SPLIT ?= 5
+SOAK_SPLIT ?= 1
 SOAK_KILLS ?= 300
 
 # Every tracked C++ file (every one on disk outside build/ when this is not a git checkout).
@@ -43,7 +43,7 @@ tsan: deps
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
 
-# The long soak on the sanitizer build: ten game hours of seeded monkeys and 300 kills of the
+# The long soak on the sanitizer build: ten game hours of a seeded monkey and 300 kills of the
 # binary (SOAK_HOURS, SOAK_SPLIT and SOAK_KILLS change them; see scripts/soak.sh).
 soak: deps
 	cmake --preset asan-ubsan >/dev/null

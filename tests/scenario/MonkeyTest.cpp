@@ -29,11 +29,8 @@ using nlohmann::json;
 
 namespace {
 const Vec2 House{210, 640};
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double SuiteHours = 2.0 / 60; // a frame costs some twenty times more under the sanitizers
-#else
+// Six game minutes: a few seconds of the suite, under the sanitizers too.
 constexpr double SuiteHours = 6.0 / 60;
-#endif
 
 // The rules beyond the fight's: wallets, windows from their side, the street's size.
 std::string BrokenPlay(Scene& s) {
@@ -93,6 +90,7 @@ TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTh
     int64_t frames = 0;
     int nextHour = 1;
     while (played < hours * 3600) {
+        const int movesBefore = monkey.moves();
         const bool quits = monkey.Act(*s) == test::MonkeyPlayer::Next::Restart;
         if (quits || s->scene().quitRequested()) {
             // Quit the normal way (the back key may have asked already), then start from the save.
@@ -126,8 +124,9 @@ TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTh
         if (broken.empty()) broken = BrokenPlay(s->scene());
         if (broken.empty() && s->scriptFailed())
             broken = "the monkey pressed a button the game does not have";
-        // The snapshot every twentieth frame: it costs more than all the rest.
-        if (broken.empty() && frames % 20 == 0) broken = BrokenSnapshot(*s);
+        // The snapshot after each move and every twentieth frame besides: it costs more than all the rest.
+        if (broken.empty() && (monkey.moves() != movesBefore || frames % 20 == 0))
+            broken = BrokenSnapshot(*s);
         ASSERT_EQ(broken, "") << "at " << played << " s of play, seed " << seed << "; the last moves:\n"
                               << monkey.Recent();
         if (played >= nextHour * 3600.0) {
