@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The long runs of the monkey and of the kill test on the sanitizer build (run by make soak).
-# The monkey's game hours are shared out among a few seeded monkeys playing side by side, each
+# The monkey's game hours can be shared out among a few seeded monkeys playing side by side, each
 # in its own process and save folder; the kill test runs beside them. Every run's output stays in
 # build/asan-ubsan/soak/; the summary lines and the wall time are printed at the end.
 #
 #   scripts/soak.sh
 #
 # SOAK_HOURS   game hours of monkey play in all (default 10)
-# SOAK_SPLIT   monkeys sharing them (default 5; 1 plays them all in one session)
+# SOAK_SPLIT   monkeys sharing them (default 1: one session plays them all)
 # SOAK_KILLS   kills of the binary (default 300)
 # SOAK_BUILD   build folder (default build/asan-ubsan)
 set -uo pipefail
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 build=${SOAK_BUILD:-build/asan-ubsan}
 hours=${SOAK_HOURS:-10}
-split=${SOAK_SPLIT:-5}
+split=${SOAK_SPLIT:-1}
 kills=${SOAK_KILLS:-300}
 tests="$build/mergefront_tests"
 out="$build/soak"
@@ -62,6 +62,6 @@ for k in "${!pids[@]}"; do
   fi
 done
 grep -h -E '^(monkey|kills):' "$out"/*.log || true
-grep -h -E -A12 'Failure|ERROR: (Address|Leak)Sanitizer|runtime error' "$out"/*.log | head -80 || true
+grep -h -E -A12 ': Failure$|ERROR: (Address|Leak)Sanitizer|runtime error:' "$out"/*.log | head -80 || true
 echo "soak: $(($(date +%s) - start)) s of real time"
 exit "$failed"
