@@ -14,6 +14,7 @@
 #include "support/GameFixture.h"
 #include "support/MonkeyPlayer.h"
 #include "support/Soak.h"
+#include "support/TimeServer.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -70,16 +71,52 @@ std::string BrokenSnapshot(const Session& s) {
     return {};
 }
 
-class MonkeyTest : public test::GameFixture {};
+class MonkeyTest : public test::GameFixture {
+  protected:
+    // The world's clock: the network clock's time server, moved on with every frame and every
+    // absence, so that a return after a long time away is paid for it.
+    test::TimeServer server;
+
+    // The shipped game (free boxes, the spawner, the waves) from the save folder, its device clock
+    // at the world's time and moving with the game.
+    std::unique_ptr<Session> StartNow(uint64_t seed) {
+        Options o;
+        o.headless = true;
+        o.saveDir = folder.String();
+        o.seed = seed;
+        o.now = server.Now().ToIso8601();
+        const std::string date = server.DateUrl(), probe = server.ProbeUrl();
+        auto network = [date, probe](GameData& d) {
+            d.economy.network.timeServer = date;
+            d.economy.network.probePage = probe;
+            d.economy.network.probeMarker = test::TimeServer::Marker;
+        };
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(network));
+        EXPECT_TRUE(s->ok()) << s->error();
+        Run(*s, 0.6); // the device check reveals the scene; the return check has answered
+        return s;
+    }
+    // One frame; away, the frames are longer: nothing runs but the clocks.
+    void Run(Session& s, double seconds) {
+        const double end = s.runSeconds() + seconds - 1e-6;
+        while (s.runSeconds() < end)
+            Frame(s);
+    }
+    double Frame(Session& s) {
+        const double frame = s.paused() ? 0.5 : 0.01;
+        s.Frame(frame);
+        server.Advance(frame);
+        return frame;
+    }
+};
 } // namespace
 
 TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTheRules) {
     const double hours = test::SoakHours(SuiteHours);
     StoreBefore([](SaveStore& s) { s.SaveBool(Statics::TutorialIsFinished, true); });
-    const auto shipped = [](GameData&) {}; // free boxes, the spawner, the waves
     // MF_SOAK_SEED picks another monkey: `make soak` runs a few side by side.
     uint64_t seed = uint64_t(test::SoakNumber("MF_SOAK_SEED", 20261225));
-    auto s = Start(shipped, seed);
+    auto s = StartNow(seed);
     test::MonkeyPlayer monkey(seed, test::ShippedData(), House);
     auto waves = std::make_unique<test::WaveRules>();
     const std::filesystem::path log = folder / "mergefront.log";
@@ -100,7 +137,8 @@ TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTh
             s->Quit();
             s.reset();
             const size_t logSize = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
-            s = Start(shipped, ++seed);
+            server.Advance(monkey.AwayBetweenRuns());
+            s = StartNow(++seed);
             monkey.Restarted();
             waves = std::make_unique<test::WaveRules>();
             const std::string text = test::TempFolder::ReadBytes(log);
@@ -117,7 +155,7 @@ TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTh
             continue;
         }
         if (!s->paused()) played += 0.01;
-        s->Frame(0.01);
+        Frame(*s);
         ++frames;
         std::string broken = test::BrokenFight(s->scene());
         if (broken.empty()) broken = waves->Check(s->scene(), s->scene().time.time);

@@ -59,7 +59,12 @@ class MonkeyPlayer {
             Note(s, away);
             s.SendToBackground();
             ++absences_;
-            Wait(s, 0.2, 8.0);
+            // Now and then long enough for the offline earnings to offer something.
+            if (Draw(0, 4) == 0) {
+                Wait(s, 60, 3600);
+            } else {
+                Wait(s, 0.2, 8.0);
+            }
             return Next::Play;
         } else if (roll < 96) {
             ++restarts_;
@@ -74,6 +79,11 @@ class MonkeyPlayer {
 
     // After the caller started the game again: the new session's clock begins at 0.
     void Restarted() { nextAt_ = 0; }
+    // Seconds the world moves on between a quit and the next start: mostly a moment, sometimes hours.
+    double AwayBetweenRuns() {
+        return Draw(0, 3) == 0 ? std::uniform_real_distribution<double>(60, 20000)(rng_)
+                               : std::uniform_real_distribution<double>(0, 60)(rng_);
+    }
 
     int moves() const { return moves_; }
     int presses() const { return presses_; }
