@@ -1,10 +1,12 @@
 # Mergefront: one command to play, one to test. Both install what is missing first.
-.PHONY: deps build play test test-release test-asan tsan soak bench clean format format-check tidy
+.PHONY: deps build play test test-release test-asan tsan soak fuzz fuzz-build fuzz-corpus bench clean format format-check tidy install package
 
 JOBS ?= $(shell nproc)
 SOAK_HOURS ?= 10
 SOAK_SPLIT ?= 1
 SOAK_KILLS ?= 300
+# Where `make install` puts the game (DESTDIR=... stages it for a package of another kind).
+PREFIX ?= /usr/local
 
 # Every tracked C++ file (every one on disk outside build/ when this is not a git checkout).
 FORMAT_FILES := $(shell git ls-files -- '*.cpp' '*.h' 2>/dev/null || \
@@ -50,6 +52,39 @@ soak: deps
 	cmake --build --preset asan-ubsan --target mergefront_tests -j $(JOBS)
 	SOAK_HOURS=$(SOAK_HOURS) SOAK_SPLIT=$(SOAK_SPLIT) SOAK_KILLS=$(SOAK_KILLS) bash scripts/soak.sh
 
+# libFuzzer programs of fuzz/ (build/fuzz, clang with ASan and UBSan), one per input the game reads
+# from outside. `fuzz` runs each for FUZZ_SECONDS on a working copy of its corpus in
+# build/fuzz/corpus/ and stops at the first finding (the input lands in build/fuzz/findings/);
+# `fuzz-corpus` only replays the checked-in inputs of fuzz/corpus/, which takes seconds. A target
+# with a fuzz/<target>.dict (JSON tokens and field names) mutates with it.
+FUZZERS := script command_line save_store game_data atlas http_date
+FUZZ_SECONDS ?= 180
+
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@for t in $(FUZZERS); do \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/findings/$$t && \
+	  cp -n fuzz/corpus/$$t/* build/fuzz/corpus/$$t/ && \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s" && \
+	  dict=; test -f fuzz/$$t.dict && dict=-dict=fuzz/$$t.dict; \
+	  build/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=65536 -len_control=0 -keep_seed=1 -print_final_stats=1 $$dict \
+	    -artifact_prefix=build/fuzz/findings/$$t/ build/fuzz/corpus/$$t > build/fuzz/fuzz-$$t.log 2>&1; \
+	  rc=$$?; \
+	  grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|^SUMMARY|runtime error|broken promise|Test unit written' \
+	    build/fuzz/fuzz-$$t.log; \
+	  test $$rc -eq 0 || { echo "fuzz: fuzz_$$t found a fault; see build/fuzz/fuzz-$$t.log"; exit 1; }; \
+	done
+
+fuzz-corpus: fuzz-build
+	@for t in $(FUZZERS); do \
+	  build/fuzz/fuzz_$$t fuzz/corpus/$$t/* > build/fuzz/corpus-$$t.log 2>&1 || \
+	    { cat build/fuzz/corpus-$$t.log; echo "fuzz-corpus: fuzz_$$t fails on an input of fuzz/corpus/$$t"; exit 1; }; \
+	  echo "fuzz-corpus: fuzz_$$t ran $$(ls fuzz/corpus/$$t | wc -l) inputs"; \
+	done
+
 # clang-tidy with .clang-tidy over src/, tools/ and tests/, on build/release's compile database.
 tidy: deps
 	cmake --preset release >/dev/null
@@ -64,7 +99,16 @@ format-check: deps
 	@clang-format --dry-run --Werror --ferror-limit=1 $(FORMAT_FILES)
 
 # The format check comes last so that every test has run before it can stop the line.
-test: test-release test-asan tsan tidy format-check
+test: test-release test-asan tsan fuzz-corpus tidy format-check
+
+# The release build, installed: bin/mergefront (stripped), share/mergefront/{atlas,audio,data},
+# share/applications/mergefront.desktop and its icon.
+install: build
+	cmake --install build/release --prefix "$(PREFIX)"
+
+# A Debian package of the same tree under /usr: build/release/mergefront_<version>_<arch>.deb.
+package: build
+	cd build/release && cpack -G DEB
 
 bench: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done

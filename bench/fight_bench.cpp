@@ -3,90 +3,16 @@
 // in on top, and with the helicopter bombing the street. Logic and physics only (headless frames
 // draw nothing). Reported per 0.01 s frame, as a share of the 10 ms frame budget, and as game
 // seconds played per wall second.
-#include "app/Session.h"
-#include "board/UnitSpawner.h"
+#include "FullFight.h"
 #include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
-#include "platform/storage/SaveStore.h"
-#include "scene/GameSceneBuilder.h"
-#include "state/Statics.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 using namespace mf;
-
-namespace {
-class Fight {
-  public:
-    Fight() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mf_fight_XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? pattern : "/tmp";
-        {
-            auto store = SaveStore::Open(dir_);
-            store->SaveInt(Statics::UnitsFieldCombatHouseNumber, 4);
-            store->SaveInt(Statics::NumberOfAvailableTiles, 13);
-        }
-        Options o;
-        o.headless = true;
-        o.offline = true; // a frame must not wait on the network
-        o.saveDir = dir_;
-        o.seed = 3;
-        session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {
-                                                d.unitSpawner.MinimumInterval =
-                                                    10000; // no free boxes: the board stays as set
-                                                d.unitSpawner.MaximumInterval = 10001;
-                                                // the waves come when the bench sends them
-                                                d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400);
-                                            }));
-        session->RunSeconds(0.6);
-        // Strong enough units to kill at a steady beat, one in every window.
-        for (int i = 0; i < 6; ++i)
-            if (UnitScript* u = UnitSpawner::Instance->SpawnExistingItem(UnitType::Twelfth, i))
-                UnitsFieldCombat::Instance->FindSlotForUnit(u);
-        session->RunSeconds(1.5);
-        Spawner::Instance->SpawnerIsActive = false; // the street is kept full by hand
-        TopUp();
-        session->RunSeconds(3.0); // projectiles in the air, zombies walking and dying
-    }
-    ~Fight() {
-        session.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    // Forty zombies walk the street at all times, spread over its width (a wave's come on top).
-    void TopUp() {
-        Spawner& sp = *Spawner::Instance;
-        auto street = [&sp] {
-            int n = 0;
-            for (const Ref<GameObject>& z : sp.ZombiesAlredyExist)
-                if (const auto* script = z ? z->GetComponent<ZombieScript>() : nullptr;
-                    script && !script->thisIsWaveZombie)
-                    ++n;
-            return n;
-        };
-        while (street() < 40) {
-            const ZombieTemplate& t = sp.AllZombies[size_t(next_++ % 6)];
-            Vector3 at = sp.GetRandomPosition();
-            at.x -= float(next_ % 10) * 1.0f;
-            sp.SpawnZombie(t, at, 0);
-        }
-    }
-    std::unique_ptr<Session> session;
-
-  private:
-    std::string dir_;
-    int next_ = 0;
-};
-} // namespace
+using mf::bench::Fight;
 
 static void BM_FightFrame(benchmark::State& state) {
     Fight f;

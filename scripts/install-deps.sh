@@ -10,7 +10,8 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang-format clang-tidy
-  librsvg2-dev libcairo2-dev
+  clang libclang-rt-14-dev
+  librsvg2-dev libcairo2-dev libwebp-dev libvorbis-dev
   fonts-league-spartan
   xvfb xauth xdotool
 )

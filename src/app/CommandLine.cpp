@@ -16,7 +16,7 @@ std::string UsageText() {
     return "mergefront [--headless] [--seconds S] [--seed N] [--save-dir DIR] [--script FILE]\n"
            "           [--dump-state FILE|-] [--screenshot FILE.png] [--now UTC-ISO8601] [--dev]\n"
            "           [--time-server URL] [--probe-url URL] [--probe-marker TEXT] [--offline]\n"
-           "           [--scene menu|game]\n"
+           "           [--scene menu|game] [--record FILE]\n"
            "mergefront save list|get KEY|set KEY TYPE VALUE|delete KEY [--save-dir DIR]\n"
            "mergefront notifications [--save-dir DIR]\n"
            "mergefront sounds\n"
@@ -139,6 +139,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = need(i, a);
             if (!v) return r;
             o.scriptPath = *v;
+        } else if (a == "--record") {
+            const std::string* v = need(i, a);
+            if (!v) return r;
+            o.recordPath = *v;
         } else if (a == "--dump-state") {
             const std::string* v = need(i, a);
             if (!v) return r;
@@ -159,6 +163,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    // What is recorded is a player's hand in a window; a script's lines are already a script.
+    if (!o.recordPath.empty() && o.command.empty()) {
+        if (o.headless)
+            r.error = "--record records a window session; a headless run has no player to record";
+        else if (!o.scriptPath.empty())
+            r.error = "--record and --script cannot be used together: the recording would miss the script's "
+                      "buttons";
+        else if (o.recordPath == o.dumpStatePath || o.recordPath == o.screenshotPath)
+            r.error = "--record: " + o.recordPath + " is also the file of another option";
     }
     return r;
 }

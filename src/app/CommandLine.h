@@ -13,6 +13,8 @@ struct Options {
     bool seedGiven = false;
     std::string saveDir; // empty: the default save folder
     std::string scriptPath;
+    // A window run writes what the player does there as a script (see app/Recorder.h).
+    std::string recordPath;
     std::string dumpStatePath; // "-" for standard output
     std::string screenshotPath;
     std::string now; // UTC ISO-8601, empty for the machine's clock

@@ -149,10 +149,29 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
             if (w.size() != 4) return bad("button needs one object name");
             l.kind = ScriptLine::Kind::Button;
             l.word = w[3];
+        } else if (act == "press" || act == "move" || act == "release") {
+            if (w.size() != 5 || !nums(3, 2, v)) return bad(act + " needs X Y");
+            l.kind = act == "press"  ? ScriptLine::Kind::Press
+                     : act == "move" ? ScriptLine::Kind::Move
+                                     : ScriptLine::Kind::Release;
+            l.from = l.to = {float(v[0]), float(v[1])};
+        } else if (act == "keydown" || act == "keyup") {
+            if (w.size() != 4 || KeyFromName(w[3]) == Key::Unknown)
+                return bad(act + " needs a key name (a-z, 0-9, space, return, escape, back)");
+            l.kind = act == "keydown" ? ScriptLine::Kind::KeyDown : ScriptLine::Kind::KeyUp;
+            l.word = w[3];
+        } else if (act == "wheel") {
+            if (w.size() != 4 || !nums(3, 1, v)) return bad("wheel needs the notches turned");
+            l.kind = ScriptLine::Kind::Wheel;
+            l.notches = float(v[0]);
+        } else if (act == "end" && w.size() == 3) {
+            l.kind = ScriptLine::Kind::End;
         } else if (act == "background" && w.size() == 3) {
             l.kind = ScriptLine::Kind::Background;
         } else if (act == "foreground" && w.size() == 3) {
             l.kind = ScriptLine::Kind::Foreground;
+        } else if (act == "follow-hand" && w.size() == 3) {
+            l.kind = ScriptLine::Kind::FollowHand;
         } else {
             return bad("unknown action");
         }
@@ -168,8 +187,14 @@ bool ScriptPlayer::Finished() const {
     return next_ >= pending_.size() && active_.empty();
 }
 
+std::optional<double> ScriptPlayer::EndTime() const {
+    for (const ScriptLine& l : pending_)
+        if (l.kind == ScriptLine::Kind::End) return l.at;
+    return std::nullopt;
+}
+
 void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<void(bool)>& onPause) {
-    if (failure_) return;
+    if (failure_ || ended_) return;
     const double now = runSeconds + 1e-6;
     Input& in = scene.input;
     // Gestures under way move on first, so that a new press never cuts into an old one. Finished
@@ -202,7 +227,17 @@ void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<v
     }
     active_.erase(active_.begin() + std::ptrdiff_t(kept), active_.end());
     while (next_ < pending_.size() && pending_[next_].at <= now) {
-        const ScriptLine& l = pending_[next_++];
+        ScriptLine l = pending_[next_++];
+        if (l.kind == ScriptLine::Kind::FollowHand) {
+            std::optional<ScriptLine> gesture = followHand_ ? followHand_(scene) : std::nullopt;
+            if (!gesture) {
+                LogInfo("script line {}: follow-hand, but nothing is waited for", l.lineNumber);
+                continue;
+            }
+            gesture->at = l.at;
+            gesture->lineNumber = l.lineNumber;
+            l = *gesture;
+        }
         switch (l.kind) {
         case ScriptLine::Kind::Tap:
         case ScriptLine::Kind::Drag:
@@ -244,6 +279,30 @@ void ScriptPlayer::Before(Scene& scene, double runSeconds, const std::function<v
         case ScriptLine::Kind::Foreground:
             onPause(false);
             break;
+        case ScriptLine::Kind::FollowHand:
+            break;
+        // One change each, as the window's events brought them: a recording plays back as it came.
+        case ScriptLine::Kind::Press:
+            in.PointerPress(l.from);
+            break;
+        case ScriptLine::Kind::Move:
+            in.PointerMove(l.from);
+            break;
+        case ScriptLine::Kind::Release:
+            in.PointerRelease(l.from);
+            break;
+        case ScriptLine::Kind::KeyDown:
+            in.KeyPress(KeyFromName(l.word));
+            break;
+        case ScriptLine::Kind::KeyUp:
+            in.KeyRelease(KeyFromName(l.word));
+            break;
+        case ScriptLine::Kind::Wheel:
+            in.Wheel(l.notches);
+            break;
+        case ScriptLine::Kind::End:
+            ended_ = true;
+            return;
         }
     }
 }

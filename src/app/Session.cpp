@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "app/FollowHand.h"
 
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -41,7 +42,7 @@ std::string ResolveSaveDir(const Options& o) {
 // store with nothing for sale, which the game reads as the store being unreachable.
 LocalStoreSettings StoreSettings() {
     LocalStoreSettings settings;
-    const std::string path = std::string(MF_DATA_DIR) + "/store.json";
+    const std::string path = DataDir() + "/store.json";
     std::ifstream in(path);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (!in || j.is_discarded() || !j.is_object() || !j.contains("prices") || !j["prices"].is_object()) {
@@ -87,6 +88,7 @@ Session::Session(const Options& options, SceneBuild game, SceneBuild menu)
         LogWarning("Cannot lock the save folder ({}); a second game on it would not be refused", lockWhy);
     OpenSideStores();
     http_ = std::make_unique<HttpClient>(options_.offline);
+    LogInfo("Game files: assets in {}, data in {}", AssetDir(), DataDir());
     audio_ = std::make_unique<AudioManager>(*prefs_);
     audio_->Init(options_.headless);
     audio_->LoadAll(AssetDir() + "/audio");
@@ -112,6 +114,7 @@ bool Session::LoadScene(int index) {
     scene_ = std::make_unique<Scene>(options_.seed);
     scene_->buildIndex = index;
     scene_->input.SetDevKeysEnabled(options_.dev);
+    if (recorder_ && !recorder_->ended()) scene_->input.SetListener(recorder_.get());
     if (clock_) scene_->SetClock(clock_);
     scene_->AddSystem(std::make_unique<UIEventSystem>());
     // Made before anything registers a body, so no system is added while the frame runs.
@@ -172,6 +175,14 @@ Session::~Session() {
 
 void Session::SetScript(std::vector<ScriptLine> lines) {
     script_ = std::make_unique<ScriptPlayer>(std::move(lines));
+    script_->SetFollowHand(FollowTheHand);
+}
+
+void Session::Record(std::unique_ptr<ScriptRecorder> recorder) {
+    recorder_ = std::move(recorder);
+    if (!recorder_) return;
+    recorder_->At(runSeconds_);
+    if (scene_) scene_->input.SetListener(recorder_.get());
 }
 
 void Session::AwaitNetwork() {
@@ -192,7 +203,10 @@ void Session::Frame(double dt) {
             else
                 BringToForeground();
         });
+    // Its time is the frame's: it does not run, and the run stops where the recording did.
+    if (scriptEnded()) return;
     runSeconds_ += dt;
+    if (recorder_) recorder_->At(runSeconds_);
     if (paused_) {
         // Away from the game: nothing runs, but the world's clock goes on.
         if (auto* manual = dynamic_cast<ManualClock*>(&scene_->clock())) manual->Advance(dt);
@@ -208,13 +222,14 @@ void Session::Frame(double dt) {
 
 void Session::RunSeconds(double seconds) {
     const double end = runSeconds_ + seconds - 1e-6;
-    while (runSeconds_ < end && !scene_->quitRequested() && !scriptFailed())
+    while (runSeconds_ < end && !scene_->quitRequested() && !scriptFailed() && !scriptEnded())
         Frame(0.01);
 }
 
 void Session::SendToBackground() {
     if (paused_) return;
     paused_ = true;
+    if (recorder_) recorder_->Background();
     // The save broadcast runs inside the pause callbacks: one transaction for all of it.
     SaveMoment moment(*store_);
     scene_->SendApplicationPause(true);
@@ -224,6 +239,7 @@ void Session::SendToBackground() {
 void Session::BringToForeground() {
     if (!paused_) return;
     paused_ = false;
+    if (recorder_) recorder_->Foreground();
     scene_->SendApplicationPause(false);
 }
 
@@ -258,8 +274,17 @@ void Session::LetTheGameLeave() {
         LogWarning("The game did not finish leaving in {} s; quitting anyway", MaxLeaveSeconds);
 }
 
+void Session::LeaveAudioToExit() {
+    if (audio_) audio_->LeaveDeviceToExit();
+}
+
 void Session::Quit() {
     if (quit_ || !scene_) return;
+    if (recorder_) {
+        // The replay stops at this second too; the leaving that follows takes no game time.
+        scene_->input.SetListener(nullptr);
+        recorder_->End();
+    }
     LetTheGameLeave();
     quit_ = true;
     SaveMoment moment(*store_);

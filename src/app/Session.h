@@ -3,6 +3,7 @@
 // window loop and the headless runner both drive a Session; scenario tests drive one directly,
 // as a player would, through pointer events and button presses.
 #include "app/CommandLine.h"
+#include "app/Recorder.h"
 #include "app/Script.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneBuild.h"
@@ -45,6 +46,12 @@ class Session {
     const ScriptPlayer* script() const { return script_.get(); }
     // A script line could not be played: the run should stop (and quit the normal way).
     bool scriptFailed() const { return script_ && script_->failure(); }
+    // The script's `end` line has come up: the run stops there (and quits the normal way).
+    bool scriptEnded() const { return script_ && script_->Ended(); }
+    // From now on every change fed to the scene's input, and every trip to the background and
+    // back, is written to the recorder's file; Quit ends it with the run's last second.
+    void Record(std::unique_ptr<ScriptRecorder> recorder);
+    const ScriptRecorder* recorder() const { return recorder_.get(); }
     // One frame of the given real length (headless frames are 0.01 s). While the application
     // is in the background the scene does not run, but the device clock and the script go on.
     // Headless, a frame first waits (in real time, no game time passing) for the network
@@ -72,6 +79,9 @@ class Session {
     void Quit();
     // The longest the quit waits for the game to leave; the game's own requests time out sooner.
     static constexpr double MaxLeaveSeconds = 30.0;
+    // The process ends after this session: its audio device is left for the exit to close
+    // (see AudioManager::LeaveDeviceToExit). Call after Quit, once everything has saved.
+    void LeaveAudioToExit();
 
   private:
     void OpenSideStores();
@@ -100,6 +110,8 @@ class Session {
     std::unique_ptr<LocalPurchasing> purchasing_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<AudioManager> audio_;
+    // Before the scene, so that the scene's input never outlives the listener it holds.
+    std::unique_ptr<ScriptRecorder> recorder_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<ScriptPlayer> script_;
     bool paused_ = false;

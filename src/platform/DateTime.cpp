@@ -1,8 +1,10 @@
 #include "platform/DateTime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace mf {
 namespace {
@@ -36,15 +38,18 @@ Civil CivilFromDays(int64_t z) {
 
 constexpr int64_t TicksPerDay = DateTime::TicksPerSecond * 86400;
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+int64_t InCalendar(int64_t ticks) {
+    return ticks < 0 ? 0 : ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks;
 }
 
+// The epoch falls on a midnight, so days and the time of day come from the ticks' own day count.
+static_assert(DateTime::UnixEpochTicks % TicksPerDay == 0);
+
 int64_t DaysSinceEpoch(int64_t ticks) {
-    return FloorDiv(ticks - DateTime::UnixEpochTicks, TicksPerDay);
+    return InCalendar(ticks) / TicksPerDay - DateTime::UnixEpochTicks / TicksPerDay;
 }
 int64_t TicksIntoDay(int64_t ticks) {
-    return (ticks - DateTime::UnixEpochTicks) - DaysSinceEpoch(ticks) * TicksPerDay;
+    return InCalendar(ticks) % TicksPerDay;
 }
 } // namespace
 
@@ -67,7 +72,7 @@ int DateTime::Second() const {
     return int(TicksIntoDay(ticks) / TicksPerSecond % 60);
 }
 DateTime DateTime::Date() const {
-    return DateTime{ticks - TicksIntoDay(ticks)};
+    return DateTime{InCalendar(ticks) - TicksIntoDay(ticks)};
 }
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
@@ -94,8 +99,9 @@ int DaysInMonth(int y, int m) {
 }
 
 // A day that is not in the calendar (February 30th) would otherwise roll over into the next month.
+// The calendar is the ticks' one: years 1 to 9999 (a year past it would overflow the ticks).
 bool IsCalendarDay(int y, int m, int d) {
-    return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
 }
 
 // `count` decimal digits at `at`, and nothing else.
@@ -126,18 +132,29 @@ std::optional<DateTime> DateTime::ParseIso8601(const std::string& text) {
 }
 
 std::optional<DateTime> DateTime::ParseHttpDate(const std::string& text) {
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char wk[8] = {0}, mon[8] = {0}, zone[8] = {0};
+    // Exactly the date format of HTTP, "Wed, 23 Dec 2026 08:30:00 GMT": fixed fields of fixed
+    // widths. Read loosely, a day of 4294967319 wrapped around to the 23rd and "GMTX" or words after
+    // the zone were taken; a server that sends such a header is not one to set the clock by.
+    static constexpr std::string_view Weekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static constexpr std::string_view Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string_view t(text);
+    if (t.size() != 29 || t.substr(3, 2) != ", " || t[7] != ' ' || t[11] != ' ' || t[16] != ' ' ||
+        t[19] != ':' || t[22] != ':' || t.substr(25) != " GMT")
+        return std::nullopt;
+    if (std::find(std::begin(Weekdays), std::end(Weekdays), t.substr(0, 3)) == std::end(Weekdays))
+        return std::nullopt;
+    const auto month = std::find(std::begin(Months), std::end(Months), t.substr(8, 3));
+    if (month == std::end(Months)) return std::nullopt;
+    const int m = int(month - std::begin(Months)) + 1;
     int d, y, h, mi, s;
-    if (std::sscanf(text.c_str(), "%3s, %d %3s %d %d:%d:%d %3s", wk, &d, mon, &y, &h, &mi, &s, zone) != 8)
+    if (!Digits(text, 5, 2, d) || !Digits(text, 12, 4, y) || !Digits(text, 17, 2, h) ||
+        !Digits(text, 20, 2, mi) || !Digits(text, 23, 2, s))
         return std::nullopt;
-    if (std::strcmp(zone, "GMT") != 0) return std::nullopt;
-    int m = 0;
-    for (int i = 0; i < 12; ++i)
-        if (std::strcmp(mon, months[i]) == 0) m = i + 1;
-    if (m == 0 || !IsCalendarDay(y, m, d) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
-        return std::nullopt;
-    return FromCivil(y, m, d, h, mi, s);
+    if (!IsCalendarDay(y, m, d) || h > 23 || mi > 59 || s > 60) return std::nullopt;
+    // A leap second on the calendar's last day would step past it.
+    const DateTime when = FromCivil(y, m, d, h, mi, s);
+    if (when.ticks > MaxTicks) return std::nullopt;
+    return when;
 }
 } // namespace mf

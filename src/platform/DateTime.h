@@ -1,6 +1,7 @@
 #pragma once
 // A calendar instant with 100 ns ticks counted from 0001-01-01T00:00:00, the range the game's
-// stored dates use ("the minimum date-time" is tick 0). Kind says whether it is UTC or local.
+// stored dates use ("the minimum date-time" is tick 0, the maximum the last tick of 9999-12-31).
+// Kind says whether it is UTC or local.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,16 +14,26 @@ struct DateTime {
 
     int64_t ticks = 0;
 
+    // The last tick of 9999-12-31: no date the game reads or stores lies after it.
+    static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;
+
     static DateTime MinValue() { return DateTime{0}; }
+    static DateTime MaxValue() { return DateTime{MaxTicks}; }
     static DateTime FromUnixSeconds(double seconds) {
         return DateTime{UnixEpochTicks + int64_t(seconds * double(TicksPerSecond))};
     }
     double ToUnixSeconds() const { return double(ticks - UnixEpochTicks) / double(TicksPerSecond); }
     DateTime AddSeconds(double s) const { return DateTime{ticks + int64_t(s * double(TicksPerSecond))}; }
     double SecondsSince(const DateTime& earlier) const {
-        return double(ticks - earlier.ticks) / double(TicksPerSecond);
+        int64_t difference = 0;
+        // Ticks far apart (a damaged save's) do not fit one int64; their distance is huge either way.
+        if (__builtin_sub_overflow(ticks, earlier.ticks, &difference))
+            return (double(ticks) - double(earlier.ticks)) / double(TicksPerSecond);
+        return double(difference) / double(TicksPerSecond);
     }
 
+    // The calendar fields, Date() and the ISO text read ticks outside years 1 to 9999 (which only a
+    // damaged save holds) as the nearest end of that range.
     int Year() const;
     int Month() const;
     int Day() const;
@@ -37,7 +48,8 @@ struct DateTime {
     // "2026-12-23T08:30:00Z" style text (the Z is written always; the reader takes it or not).
     std::string ToIso8601() const;
     static std::optional<DateTime> ParseIso8601(const std::string& text);
-    // An HTTP "date" header: "Wed, 23 Dec 2026 08:30:00 GMT".
+    // An HTTP "date" header, exactly in its fixed form: "Wed, 23 Dec 2026 08:30:00 GMT" (two-digit
+    // day, four-digit year, a leap second :60 allowed). Nothing else is read as one.
     static std::optional<DateTime> ParseHttpDate(const std::string& text);
 
     auto operator<=>(const DateTime&) const = default;

@@ -46,6 +46,7 @@ Vec2 FingerToLogical(float x, float y) {
 }
 
 volatile std::sig_atomic_t quitSignal = 0;
+bool audioLeftToExit = false;
 
 void OnQuitSignal(int sig) {
     quitSignal = sig;
@@ -86,8 +87,15 @@ bool QuitSignalled() {
     return quitSignal != 0;
 }
 
+void LeaveAudioToExit() {
+    audioLeftToExit = true;
+}
+
 void Shutdown() {
-    SDL_Quit();
+    if (audioLeftToExit)
+        SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32(SDL_INIT_AUDIO));
+    else
+        SDL_Quit();
 }
 
 PlatformEvents Pump(Input& input, const Renderer* /*renderer*/) {

@@ -18,7 +18,10 @@ namespace platform {
 // Headless runs use SDL's dummy video and audio drivers: nothing opens, nothing sounds.
 // Also takes over SIGTERM and SIGINT: they ask the run to quit (see QuitSignalled).
 bool Init(bool headless, std::string* error);
+// Ends SDL. An audio device left open for the exit (AudioManager::LeaveDeviceToExit) stays
+// open: closing it would only wait for its driver to drain.
 void Shutdown();
+void LeaveAudioToExit();
 // Pointer positions reach the input in logical screen pixels, letterbox removed: a renderer's
 // window has SDL map them onto the logical screen already.
 PlatformEvents Pump(Input& input, const Renderer* renderer);

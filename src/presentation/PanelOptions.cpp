@@ -6,30 +6,57 @@
 
 namespace mf {
 namespace {
-void StopInput(GameObject* o) {
+void SetInput(GameObject* o, bool on) {
     if (!o) return;
-    if (auto* b = o->GetComponent<Button>()) b->interactable = false;
-    if (auto* t = o->GetComponent<Toggle>()) t->interactable = false;
+    if (auto* b = o->GetComponent<Button>()) b->interactable = on;
+    if (auto* t = o->GetComponent<Toggle>()) t->interactable = on;
     for (GameObject* child : o->children())
-        StopInput(child);
+        SetInput(child, on);
+}
+
+bool IsShown(const GameObject* o) {
+    return o && o->activeSelf();
 }
 } // namespace
 
 void PanelOptions::DisableMainMenu() {
-    StopInput(mainMenu);
+    SetInput(mainMenu, false);
 }
 
 void PanelOptions::ShowOptionsMenu() {
     if (overlay) overlay->SetActive(true);
     if (optionsMenu) optionsMenu->SetActive(true);
+    if (IsShown(pauseMenu)) SetInput(pauseMenu, false);
 }
 
 void PanelOptions::HideOptionsMenu() {
     if (optionsMenu) optionsMenu->SetActive(false);
     if (overlay) overlay->SetActive(scene().buildIndex == 2);
+    if (IsShown(pauseMenu)) SetInput(pauseMenu, true);
+}
+
+void PanelOptions::ShowPauseMenu() {
+    if (overlay) overlay->SetActive(true);
+    if (!pauseMenu) return;
+    SetInput(pauseMenu, true);
+    pauseMenu->SetActive(true);
+}
+
+void PanelOptions::HidePauseMenu() {
+    if (optionsMenu) optionsMenu->SetActive(false);
+    if (pauseMenu) pauseMenu->SetActive(false);
+    if (overlay) overlay->SetActive(false);
 }
 
 void PanelOptions::DisablePauseMenu() {
-    StopInput(pauseMenu);
+    SetInput(pauseMenu, false);
+}
+
+bool PanelOptions::OptionsMenuIsOpen() const {
+    return IsShown(optionsMenu);
+}
+
+bool PanelOptions::PauseMenuIsOpen() const {
+    return IsShown(pauseMenu);
 }
 } // namespace mf

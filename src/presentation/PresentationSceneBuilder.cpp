@@ -162,16 +162,18 @@ void BuildBird(Scene& s, const SceneRoots& roots) {
 } // namespace
 
 void PresentationSceneBuilder::Build(Scene& s, const SceneRoots& roots, const SceneFade& fade) {
-    s.CreateObject("SceneOptions", roots.managers)
-        ->AddComponent<SceneOptions>()
-        ->fadeToTransparentAnimationClip.length = fade.seconds;
+    BuildMenus(s, roots, fade);
     BuildCamera(s);
     BuildCoinBursts(s, roots);
     BuildBackgroundParticles(s, roots);
     BuildBird(s, roots);
 }
 
-void PresentationSceneBuilder::Snapshot(const Scene&, nlohmann::json&) {}
+void PresentationSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
+    SnapshotMenu(s, j);
+    const GameObject* pause = s.FindIncludingInactive("PauseMenu");
+    j["menu"]["pause_open"] = pause && pause->activeInHierarchy();
+}
 
 namespace {
 const Color kMenuFrame = Color::Rgb(70, 60, 90);
@@ -192,9 +194,10 @@ Toggle* SoundRow(Scene& s, GameObject* frame, const std::string& name, const std
     return toggle;
 }
 
-// Black over everything, lifted as the scene starts and brought back before another loads.
+// Black over everything, lifted as the scene starts and brought back before another loads. In the
+// game it lies under the device check's cover, which stays the last word until it reveals the scene.
 Animator* BlackScreen(Scene& s, const AnimationClip& fade) {
-    GameObject* canvas = Canvas::Create(s, "BlackScreenCanvas", 100);
+    GameObject* canvas = Canvas::Create(s, "BlackScreenCanvas", 90);
     GameObject* black = MakeImage(s, canvas, "BlackScreen", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0));
     // It never takes a tap: while it is black the menu has stopped taking input anyway.
     black->GetComponent<Image>()->raycastTarget = false;
@@ -215,7 +218,109 @@ Animator* BlackScreen(Scene& s, const AnimationClip& fade) {
     animator->AddTransition(AnimatorTransition::AtEnd("FadeToOpaque", "Opaque"));
     return animator;
 }
+
+// The dimming under the menus, shut.
+GameObject* Overlay(Scene& s, GameObject* canvas) {
+    GameObject* overlay =
+        MakeImage(s, canvas, "OptionsOverlay", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
+    overlay->SetActive(false);
+    return overlay;
+}
+
+// A menu's frame with its header and title, in the middle of the screen.
+GameObject* MenuFrame(Scene& s, GameObject* canvas, const std::string& name, const std::string& title,
+                      Vec2 size) {
+    GameObject* frame = MakeImage(s, canvas, name, "panel_frame", size, CanvasPoint(540, 1080), kMenuFrame);
+    MakeImage(s, frame, "Header", "panel_header", {size.x, 150}, {0, size.y / 2 - 75}, kMenuHeader);
+    MakeLabel(s, frame, "Title", title, {size.x - 160, 120}, {0, size.y / 2 - 75}, 64);
+    return frame;
+}
+
+// The options menu, the same over the main menu and over the pause menu: the two sound toggles
+// and its OK, shut.
+GameObject* OptionsMenu(Scene& s, GameObject* canvas, Button*& close) {
+    const Vec2 size{860, 760};
+    GameObject* optionsMenu = MenuFrame(s, canvas, "OptionsMenu", "Options", size);
+    auto* sound = optionsMenu->AddComponent<SoundSettings>();
+    sound->MusicToggle = SoundRow(s, optionsMenu, "MusicToggle", "Music", 120);
+    sound->SoundFxToggle = SoundRow(s, optionsMenu, "SoundFxToggle", "Effects", -60);
+    close = MakeButton(s, optionsMenu, "OptionsCloseButton", "button_orange", "OK", {360, 140},
+                       {0, -size.y / 2 + 120}, Color::Rgb(230, 140, 40), 64);
+    optionsMenu->SetActive(false);
+    return optionsMenu;
+}
+
+// The scene's menu glue with its panels and the black screen it lifts at start.
+SceneOptions* SceneGlue(Scene& s, GameObject* managers, const SceneFade& fadeData, PanelOptions*& panels) {
+    GameObject* glue = s.CreateObject("SceneOptions", managers);
+    panels = glue->AddComponent<PanelOptions>();
+    auto* sceneOptions = glue->AddComponent<SceneOptions>();
+    AnimationClip& fade = sceneOptions->fadeToTransparentAnimationClip;
+    fade.length = fadeData.seconds;
+    fade.Alpha({{0, 1}, {fade.length, 0}});
+    sceneOptions->blackscreenAnimator = BlackScreen(s, fade);
+    return sceneOptions;
+}
+
+void OnPress(Button* button, const Ref<SceneOptions>& ref, void (*handler)(SceneOptions&)) {
+    button->onClick.AddListener([ref, handler] {
+        if (ref) handler(*ref);
+    });
+}
+
+// The game's way to the pause menu: a round button with the pause sign, right of the board's
+// bottom row, where no tile, button or label of the main screen comes.
+Button* MenuButton(Scene& s, GameObject* canvas) {
+    Button* button = MakeButton(s, canvas, "MenuButton", "button_blue", "", {110, 110},
+                                CanvasPoint(995, 1520), Color::Rgb(60, 110, 200));
+    for (const float x : {-17.0f, 17.0f})
+        MakeImage(s, button->gameObject(), x < 0 ? "BarLeft" : "BarRight", "", {20, 52}, {x, 4},
+                  Color::White())
+            ->GetComponent<Image>()
+            ->raycastTarget = false;
+    return button;
+}
+
+// Over the paused game: Resume, Options and Main Menu.
+GameObject* PauseMenu(Scene& s, GameObject* canvas, Button*& resume, Button*& options, Button*& mainMenu) {
+    const Vec2 size{860, 840};
+    GameObject* pauseMenu = MenuFrame(s, canvas, "PauseMenu", "Paused", size);
+    resume = MakeButton(s, pauseMenu, "ResumeButton", "button_green", "RESUME", {560, 150}, {0, 140},
+                        Color::Rgb(60, 170, 80), 64);
+    options = MakeButton(s, pauseMenu, "PauseOptionsButton", "button_blue", "OPTIONS", {560, 150}, {0, -40},
+                         Color::Rgb(60, 110, 200), 64);
+    mainMenu = MakeButton(s, pauseMenu, "MainMenuButton", "button_orange", "MAIN MENU", {560, 150}, {0, -220},
+                          Color::Rgb(230, 140, 40), 64);
+    pauseMenu->SetActive(false);
+    return pauseMenu;
+}
 } // namespace
+
+void PresentationSceneBuilder::BuildMenus(Scene& s, const SceneRoots& roots, const SceneFade& fadeData) {
+    Button* menuButton = MenuButton(s, roots.canvas);
+    // Over the panels (one that opens by itself meanwhile takes the pause menu's place), under the
+    // notices: the back key's "press again" shows over everything.
+    GameObject* canvas = Canvas::Create(s, "PauseCanvas", 15);
+    GameObject* overlay = Overlay(s, canvas);
+    Button* resume = nullptr;
+    Button* options = nullptr;
+    Button* mainMenu = nullptr;
+    GameObject* pauseMenu = PauseMenu(s, canvas, resume, options, mainMenu);
+    Button* close = nullptr;
+    GameObject* optionsMenu = OptionsMenu(s, canvas, close);
+
+    PanelOptions* panels = nullptr;
+    const Ref<SceneOptions> ref(SceneGlue(s, roots.managers, fadeData, panels));
+    panels->optionsMenu = optionsMenu;
+    panels->overlay = overlay;
+    panels->pauseMenu = pauseMenu;
+    panels->menuButton = menuButton->gameObject();
+    OnPress(menuButton, ref, [](SceneOptions& o) { o.DisplayPauseMenu(true); });
+    OnPress(resume, ref, [](SceneOptions& o) { o.DisplayPauseMenu(false); });
+    OnPress(options, ref, [](SceneOptions& o) { o.DisplayOptionsMenu(true); });
+    OnPress(mainMenu, ref, [](SceneOptions& o) { o.StartGame(false); });
+    OnPress(close, ref, [](SceneOptions& o) { o.DisplayOptionsMenu(false); });
+}
 
 void PresentationSceneBuilder::BuildMenu(Scene& s, const SceneFade& fadeData) {
     BuildCamera(s);
@@ -231,42 +336,19 @@ void PresentationSceneBuilder::BuildMenu(Scene& s, const SceneFade& fadeData) {
     Button* options = MakeButton(s, mainMenu, "OptionsButton", "button_blue", "OPTIONS", {560, 160},
                                  CanvasPoint(540, 1320), Color::Rgb(60, 110, 200), 64);
 
-    GameObject* overlay =
-        MakeImage(s, canvas, "OptionsOverlay", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
-    overlay->SetActive(false);
-    const Vec2 size{860, 760};
-    GameObject* optionsMenu =
-        MakeImage(s, canvas, "OptionsMenu", "panel_frame", size, CanvasPoint(540, 1080), kMenuFrame);
-    MakeImage(s, optionsMenu, "Header", "panel_header", {size.x, 150}, {0, size.y / 2 - 75}, kMenuHeader);
-    MakeLabel(s, optionsMenu, "Title", "Options", {size.x - 160, 120}, {0, size.y / 2 - 75}, 64);
-    auto* sound = optionsMenu->AddComponent<SoundSettings>();
-    sound->MusicToggle = SoundRow(s, optionsMenu, "MusicToggle", "Music", 120);
-    sound->SoundFxToggle = SoundRow(s, optionsMenu, "SoundFxToggle", "Effects", -60);
-    Button* close = MakeButton(s, optionsMenu, "OptionsCloseButton", "button_orange", "OK", {360, 140},
-                               {0, -size.y / 2 + 120}, Color::Rgb(230, 140, 40), 64);
-    optionsMenu->SetActive(false);
+    GameObject* overlay = Overlay(s, canvas);
+    Button* close = nullptr;
+    GameObject* optionsMenu = OptionsMenu(s, canvas, close);
 
     GameObject* managers = s.CreateObject("Managers");
-    GameObject* glue = s.CreateObject("SceneOptions", managers);
-    auto* panels = glue->AddComponent<PanelOptions>();
+    PanelOptions* panels = nullptr;
+    const Ref<SceneOptions> ref(SceneGlue(s, managers, fadeData, panels));
     panels->mainMenu = mainMenu;
     panels->optionsMenu = optionsMenu;
     panels->overlay = overlay;
-    auto* sceneOptions = glue->AddComponent<SceneOptions>();
-    AnimationClip& fade = sceneOptions->fadeToTransparentAnimationClip;
-    fade.length = fadeData.seconds;
-    fade.Alpha({{0, 1}, {fade.length, 0}});
-    sceneOptions->blackscreenAnimator = BlackScreen(s, sceneOptions->fadeToTransparentAnimationClip);
-    Ref<SceneOptions> ref(sceneOptions);
-    play->onClick.AddListener([ref] {
-        if (ref) ref->StartGame(true);
-    });
-    options->onClick.AddListener([ref] {
-        if (ref) ref->DisplayOptionsMenu(true);
-    });
-    close->onClick.AddListener([ref] {
-        if (ref) ref->DisplayOptionsMenu(false);
-    });
+    OnPress(play, ref, [](SceneOptions& o) { o.StartGame(true); });
+    OnPress(options, ref, [](SceneOptions& o) { o.DisplayOptionsMenu(true); });
+    OnPress(close, ref, [](SceneOptions& o) { o.DisplayOptionsMenu(false); });
 }
 
 void PresentationSceneBuilder::SnapshotMenu(const Scene& s, nlohmann::json& j) {

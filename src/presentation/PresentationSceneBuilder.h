@@ -1,7 +1,7 @@
 #pragma once
-// Builds the main menu scene, and in the game scene the audio glue (its music at start) and the effects: the
-// camera with its shake, the coin bursts of the kills, the background particles and the vulture over the
-// street.
+// Builds the main menu scene, and in the game scene the audio glue (its music at start), the menu button
+// with the pause and options menus, the black screen it fades in from, and the effects: the camera with
+// its shake, the coin bursts of the kills, the background particles and the vulture over the street.
 #include "presentation/SceneOptions.h"
 #include "state/SceneRoots.h"
 
@@ -18,5 +18,9 @@ class PresentationSceneBuilder {
     // toggles, and the black screen that fades in and out of it.
     static void BuildMenu(Scene& s, const SceneFade& fade);
     static void SnapshotMenu(const Scene& s, nlohmann::json& j);
+
+  private:
+    // The game's menu button, pause menu and options menu, and the scene glue that runs them.
+    static void BuildMenus(Scene& s, const SceneRoots& roots, const SceneFade& fade);
 };
 } // namespace mf

@@ -1,5 +1,6 @@
 #include "presentation/SceneOptions.h"
 
+#include "board/DragDrop.h"
 #include "platform/Services.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioManager.h"
@@ -8,6 +9,9 @@
 #include "platform/input/Input.h"
 #include "platform/storage/Paths.h"
 #include "presentation/PanelOptions.h"
+#include "state/Panel.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
 
 namespace mf {
 namespace {
@@ -16,9 +20,20 @@ std::string PlaylistFolder() {
     return AssetDir() + "/audio";
 }
 constexpr float kMusicFadeSeconds = 2.0f;
+
+// A panel is open over the game (made where the scene controller makes them).
+bool PanelShown() {
+    const SceneController* controller = SceneController::Instance.get();
+    const GameObject* parent = controller ? controller->PanelParent.get() : nullptr;
+    if (!parent) return false;
+    for (const GameObject* child : parent->children())
+        if (!child->IsDestroyed() && child->activeSelf() && child->GetComponent<Panel>()) return true;
+    return false;
+}
 } // namespace
 
 void SceneOptions::Awake() {
+    Instance.Publish(this);
     panelOptions = gameObject()->GetComponent<PanelOptions>();
 }
 
@@ -42,6 +57,16 @@ void SceneOptions::Start() {
 }
 
 void SceneOptions::Update() {
+    if (pauseHeld_ && !leaving_ && PanelShown()) {
+        // A panel that opened while the pause menu was up (the offline earnings on the way back
+        // from the background) takes the hold over: it keeps the game paused and lets it go on
+        // as it closes, so the pause menu goes without continuing it.
+        panelOptions->HidePauseMenu();
+        pauseHeld_ = false;
+    }
+    // The pause menu holds the board however another part of the game sets or clears the flag
+    // meanwhile (a message's end clears it).
+    if (pauseHeld_) DragDrop::PanelExsist = true;
     if (!IsInMainMenu() || !scene().input.BackDown()) return;
     if (panelOptions && panelOptions->optionsMenu && panelOptions->optionsMenu->activeSelf())
         DisplayOptionsMenu(false);
@@ -72,6 +97,7 @@ void SceneOptions::LoadMainMenu() {
 }
 
 void SceneOptions::LeaveFor(int sceneIndex, const char* music) {
+    leaving_ = true;
     if (AudioManager* audio = Services::audio) {
         // The tune is not in the menu's playlist yet: it is brought in for the cross-fade.
         if (audio->LoadOne(PlaylistFolder(), music))
@@ -93,6 +119,46 @@ void SceneOptions::DisplayOptionsMenu(bool flag) {
         panelOptions->ShowOptionsMenu();
     else
         panelOptions->HideOptionsMenu();
+}
+
+void SceneOptions::DisplayPauseMenu(bool flag) {
+    if (!panelOptions || !panelOptions->pauseMenu || leaving_) return;
+    if (flag == pauseHeld_) return;
+    if (flag && (SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist || PanelShown())) return;
+    if (Services::audio) Services::audio->PlaySFX("button");
+    if (flag) {
+        PauseGame::Instance->Pause();
+        pauseHeld_ = true;
+        DragDrop::PanelExsist = true;
+        panelOptions->ShowPauseMenu();
+        return;
+    }
+    panelOptions->HidePauseMenu();
+    pauseHeld_ = false;
+    DragDrop::PanelExsist = false;
+    PauseGame::Instance->Continue();
+}
+
+bool SceneOptions::CloseTopMenu() {
+    if (!panelOptions) return false;
+    if (panelOptions->OptionsMenuIsOpen()) {
+        if (!leaving_) DisplayOptionsMenu(false);
+        return true;
+    }
+    if (pauseHeld_) {
+        DisplayPauseMenu(false);
+        return true;
+    }
+    return false;
+}
+
+bool SceneOptions::PauseMenuIsOpen() const {
+    return pauseHeld_;
+}
+
+void SceneOptions::OnDestroy() {
+    // The board's gate outlives the scene: a pause menu open as the game goes leaves it clear.
+    if (pauseHeld_) DragDrop::PanelExsist = false;
 }
 
 void SceneOptions::PlaySoundInPlaylist(int index) {

@@ -2,9 +2,10 @@
 // The glue between a scene, its menus and the audio manager: at start it sets the playlist up,
 // lifts the black screen and plays the scene's own tune (unless music already does); its handlers,
 // bound to the menu buttons, switch between the main menu and the game through a fade to black
-// and open and close the options menu.
+// and open and close the options menu; in the game, the pause menu holds the play while it is open.
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Routine.h"
 
 namespace mf {
@@ -21,6 +22,8 @@ class SceneOptions : public Component {
     static constexpr int MenuSceneIndex = 1;
     static constexpr int GameSceneIndex = 2;
 
+    static inline Published<SceneOptions> Instance{"SceneOptions"};
+
     // The full-screen black overlay, with the triggers "toTransparent" and "toOpaque"; none in a
     // scene that cuts straight in.
     Animator* blackscreenAnimator = nullptr;
@@ -31,8 +34,9 @@ class SceneOptions : public Component {
     void Awake() override;
     void Start() override;
     // The back key on the main menu closes the options menu, else leaves the game, as a phone's
-    // main menu does.
+    // main menu does. (In the game the scene controller has the back key and asks CloseTopMenu.)
     void Update() override;
+    void OnDestroy() override;
 
     bool IsInMainMenu() const;
     // Play (true) or the way back to the main menu (false).
@@ -40,6 +44,15 @@ class SceneOptions : public Component {
     void LoadGame();
     void LoadMainMenu();
     void DisplayOptionsMenu(bool flag);
+    // The game's menu button (true) and the pause menu's Resume (false). Opening is refused, as
+    // the feature panels are, while a tutorial step holds the game or another panel is open; while
+    // the pause menu is open the game is paused and the board takes no input.
+    void DisplayPauseMenu(bool flag);
+    // The back key over the game's menus: closes the options menu, else the pause menu. False
+    // when neither is open, so the back key does what it does in play. While the screen goes
+    // black for the main menu it closes nothing and still answers true.
+    bool CloseTopMenu();
+    bool PauseMenuIsOpen() const;
     void PlaySoundInPlaylist(int index);
     void QuitGame();
     void Exit();
@@ -48,5 +61,7 @@ class SceneOptions : public Component {
     // Fades the music over to the tune, turns the screen black and loads the scene after the fade.
     void LeaveFor(int sceneIndex, const char* music);
     Routine LoadAfterFade(int sceneIndex);
+    bool leaving_ = false;   // the screen is on its way to black for another scene
+    bool pauseHeld_ = false; // the pause menu is open and holds the game
 };
 } // namespace mf

@@ -397,6 +397,23 @@ bool ReadCombat(const std::string& file, const std::string& artHouses, DefenceDa
     return ok;
 }
 
+// The narrator's texts: one non-empty text for every index a step shows.
+bool ReadMessages(FieldReader& r, const json& tutorial, TutorialData& out) {
+    const json* list = nullptr;
+    if (!r.Array(tutorial, "TutorialSistem", "Messages", list)) return false;
+    if (list->size() < TutorialData::MessageCount)
+        return r.Fail("TutorialSistem.Messages", "expected " + std::to_string(TutorialData::MessageCount) +
+                                                     " texts, one for each step that shows one");
+    out.Messages.clear();
+    for (size_t i = 0; i < list->size(); ++i) {
+        const json& m = (*list)[i];
+        if (!m.is_string() || m.get_ref<const std::string&>().empty())
+            return r.Fail("TutorialSistem.Messages[" + std::to_string(i) + "]", "expected a non-empty text");
+        out.Messages.push_back(m.get<std::string>());
+    }
+    return true;
+}
+
 bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     std::optional<json> doc = ReadJsonFile(file, error);
     if (!doc) return false;
@@ -446,9 +463,10 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
          r.OnlyKeys(*o, "UnitsFieldCombat", {"houseNumber"}) &&
          r.Int32(*o, "UnitsFieldCombat", "houseNumber", s.houseNumber, 1, 4);
     ok = ok && r.Object(d, "", "TutorialSistem", o) &&
-         r.OnlyKeys(*o, "TutorialSistem", {"TutorialSistemIsFinished", "StartWaveTutorial"}) &&
+         r.OnlyKeys(*o, "TutorialSistem", {"TutorialSistemIsFinished", "StartWaveTutorial", "Messages"}) &&
          r.Bool(*o, "TutorialSistem", "TutorialSistemIsFinished", s.TutorialSistemIsFinished) &&
-         r.Bool(*o, "TutorialSistem", "StartWaveTutorial", s.StartWaveTutorial);
+         r.Bool(*o, "TutorialSistem", "StartWaveTutorial", s.StartWaveTutorial) &&
+         ReadMessages(r, *o, out.tutorial);
     ok = ok && r.Object(d, "", "BufferPrice", o) && r.OnlyKeys(*o, "BufferPrice", {"bufferMoney"}) &&
          r.UInt64(*o, "BufferPrice", "bufferMoney", s.bufferMoney);
     ok = ok && r.Object(d, "", "RewardVideoSystem", o) &&

@@ -16,6 +16,7 @@
 #include "presentation/SceneOptions.h"
 #include "shop/ShopData.h"
 #include "state/StartValues.h"
+#include "tutorial/TutorialData.h"
 
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ struct GameData {
     EconomyData economy;
     ShopData shop;
     SceneFade fade;
+    TutorialData tutorial;
 };
 
 struct GameDataResult {

@@ -47,7 +47,7 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units, data.zombies, data.waves,
                                data.helicopter);
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
-    TutorialSceneBuilder::Build(s, roots, data.start);
+    TutorialSceneBuilder::Build(s, roots, data.start, data.tutorial);
     PresentationSceneBuilder::Build(s, roots, data.fade);
     return true;
 }

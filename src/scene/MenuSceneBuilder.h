@@ -2,6 +2,7 @@
 // The "editor" of the main menu scene, the first in the build list: the game opens on it, and
 // its Play fades over to the game scene.
 #include "platform/core/SceneBuild.h"
+#include "platform/storage/Paths.h"
 
 #include "scene/GameData.h"
 
@@ -17,7 +18,7 @@ class MenuSceneBuilder {
     static constexpr int BuildIndex = 1;
 
     // Reads data/ at build time, as the game scene does (the fade is the editor's).
-    static SceneBuild Make(const std::string& dataDir = MF_DATA_DIR);
+    static SceneBuild Make(const std::string& dataDir = DataDir());
     static bool Build(Scene& scene, const GameData& data, std::string* error);
     static nlohmann::json Snapshot(const Scene& scene);
 };

@@ -11,6 +11,7 @@
 #include "economy/Upgrades.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -104,6 +105,15 @@ void Shop::Awake() {
     CreateElementsInShop();
     if (tutorial_) {
         DisableAllButtonsExceptVideo();
+        // The shop's own pointer, on the video button of the second level's row: the one thing to
+        // press here.
+        GameObject* content = _content.get();
+        GameObject* row = content ? content->child(1) : nullptr;
+        GameObject* video = row ? row->child(RowVideoButton) : nullptr;
+        const Template& mouse = TutorialSistem::Instance->Mouse;
+        if (video && mouse.build)
+            if (GameObject* hand = scene().Instantiate(mouse, video))
+                if (auto* a = hand->GetComponent<Animator>()) a->Play("ClickAnimation");
         return;
     }
     if (Button* b = Rewire(Tab(0))) b->onClick.AddListener([this] { ShowUnitTab(); });

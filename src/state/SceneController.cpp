@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "presentation/SceneOptions.h"
 #include "state/Panel.h"
 #include "tutorial/TutorialSistem.h"
 
@@ -23,6 +24,11 @@ const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
 bool SceneController::TutorialSistemIsActive() {
     // Asked from panels' OnDestroy too, which may come after the tutorial's at the scene's end.
     return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive;
+}
+
+bool SceneController::PauseMenuIsOpen() {
+    const SceneOptions* menus = SceneOptions::Instance;
+    return menus && menus->PauseMenuIsOpen();
 }
 
 void SceneController::Awake() {
@@ -46,7 +52,12 @@ void SceneController::Start() {
 }
 
 void SceneController::Update() {
-    if (scene().input.BackDown()) StartRoutine(AppQuitting());
+    if (scene().input.BackDown()) {
+        // The pause and options menus close with the back key, the topmost first; over the play
+        // it asks for a second press to quit. (A scene built without the menus has no glue.)
+        SceneOptions* menus = SceneOptions::Instance;
+        if (!menus || !menus->CloseTopMenu()) StartRoutine(AppQuitting());
+    }
     if (scene().input.DevKeyDown(Key::H) && bomb.build) {
         GameObject* b = scene().Instantiate(bomb, Vec2{4.0f, 5.5f});
         if (auto* body = b->GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Dynamic);
@@ -64,26 +75,27 @@ GameObject* SceneController::OpenPanel(const Template& panel) {
 }
 
 void SceneController::OpenMembership() {
-    if (TutorialSistemIsActive()) return;
+    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(Membership);
 }
 
 void SceneController::TimeWarp() {
-    if (TutorialSistemIsActive()) return;
+    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(timeWarp);
 }
 
 void SceneController::OpenSpin() {
-    if (TutorialSistemIsActive()) return;
+    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(Spin);
 }
 
 void SceneController::CreateDiamontShop() {
-    if (TutorialSistemIsActive()) return;
+    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(DiamondShop);
 }
 
 void SceneController::CreateShop() {
+    if (PauseMenuIsOpen()) return;
     TutorialSistem* tutorial = TutorialSistem::Instance;
     const bool lesson = tutorial->OpenShopSistem;
     if (TutorialSistemIsActive() && !lesson) return;
@@ -95,6 +107,7 @@ void SceneController::CreateShop() {
 }
 
 void SceneController::OpenBoostSistem() {
+    if (PauseMenuIsOpen()) return;
     TutorialSistem* tutorial = TutorialSistem::Instance;
     const bool lesson = tutorial->OpenBoostSistem;
     if (TutorialSistemIsActive() && !lesson) return;

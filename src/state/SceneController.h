@@ -1,6 +1,7 @@
 #pragma once
 // The shell around the game: frame rate and screen, the layer pairs that never collide, the
-// feature panels (refused while a tutorial step holds the game), and the back key.
+// feature panels (refused while a tutorial step holds the game), and the back key (which closes
+// the pause and options menus first, where they are open).
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
@@ -45,6 +46,8 @@ class SceneController : public Component {
     // The gate every gated save asks.
     static bool SavingIsOn() { return Instance && Instance->SavingEnabled; }
     static bool TutorialSistemIsActive();
+    // The game's pause menu is up: the feature panels wait (their buttons lie under it).
+    static bool PauseMenuIsOpen();
 
     void OpenMembership();
     void TimeWarp();

@@ -1,8 +1,10 @@
 #pragma once
-// Builds the tutorial's manager with its start flags, and writes the tutorial's state to the
-// state snapshot.
+// Builds the tutorial: its manager with its start flags and texts, the overlay with the
+// narrator, the speech bubble, the tap-to-continue button and the highlight frames, and the hand
+// pointer's template; and writes the tutorial's state to the state snapshot.
 #include "state/SceneRoots.h"
 #include "state/StartValues.h"
+#include "tutorial/TutorialData.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -11,7 +13,7 @@ class Scene;
 
 class TutorialSceneBuilder {
   public:
-    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start);
+    static void Build(Scene& s, const SceneRoots& roots, const StartValues& start, const TutorialData& data);
     static void Snapshot(const Scene& s, nlohmann::json& j);
 };
 } // namespace mf

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scene/SmokeScene.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -65,7 +66,11 @@ TEST(CommandLine, BadOptionsAreNamed) {
                                            {{"save", "list", "--save-dir", ""}, "--save-dir"},
                                            {{"--script", ""}, "--script"},
                                            {{"--dump-state", ""}, "--dump-state"},
-                                           {{"frobnicate"}, "frobnicate"}}) {
+                                           {{"frobnicate"}, "frobnicate"},
+                                           {{"--record", ""}, "--record"},
+                                           {{"--headless", "--record", "r.txt"}, "--record"},
+                                           {{"--record", "r.txt", "--script", "s.txt"}, "--record"},
+                                           {{"--record", "r.txt", "--dump-state", "r.txt"}, "--record"}}) {
         ParseResult r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
@@ -82,8 +87,10 @@ TEST(CommandLine, BadOptionsAreNamed) {
 }
 
 TEST(Script, MalformedLinesAreNamedByNumber) {
-    for (const std::string bad : {"at 1 tap 10", "at x tap 1 2", "tap 1 2", "at 1 jump",
-                                  "at 1 drag 1 2 3 4 0", "at 1 key ctrl", "at -1 back"}) {
+    for (const std::string bad :
+         {"at 1 tap 10", "at x tap 1 2", "tap 1 2", "at 1 jump", "at 1 drag 1 2 3 4 0", "at 1 key ctrl",
+          "at -1 back", "at 1 press 10", "at 1 move 1 y", "at 1 release 1 2 3", "at 1 keydown ctrl",
+          "at 1 keyup", "at 1 wheel up", "at 1 end now"}) {
         ScriptParse p = ParseScript("# comment\n\nat 0 back\n" + bad + "\n", "s.txt");
         EXPECT_NE(p.error.find("s.txt:4:"), std::string::npos) << bad << " -> " << p.error;
     }
@@ -139,6 +146,7 @@ TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
     const fs::path dir = TempDir("headless");
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << "at 0.5 button CreateButton\nat 1.0 button ShopButton\n";
+    test::ReturningPlayerFolder(dir / "save");
     RunResult r = RunBinary("--scene game --headless --offline --seconds 2 --save-dir " +
                                 (dir / "save").string() + " --script " + script.string() + " --screenshot " +
                                 (dir / "s.png").string() + " --dump-state -",

@@ -70,6 +70,7 @@ TEST(NetworkOptions, ARunAsksTheServerItIsGivenAndAnOfflineRunAsksNothing) {
         TempFolder folder;
         const std::string save = (folder / "save").string();
         std::filesystem::create_directories(save);
+        ReturningPlayerFolder(save);
         ASSERT_EQ(
             RunToEnd({MF_BINARY, "save", "set", "LastTime", "string", HttpDate(left), "--save-dir", save},
                      folder.Path()),

@@ -63,6 +63,7 @@ TEST(OfflineCrash, KilledAroundBackgroundAndReturnItNeverOffersAnAbsenceTwice) {
     // A network this slow spreads the game's returns over as much real time as the kills are.
     server.SetDelay(std::chrono::milliseconds(25));
     const std::string save = (folder / "save").string();
+    ReturningPlayerFolder(save);
     const auto script = folder / "away.txt";
     // Away and back a few times in a run, so the kills land around the pauses and the returns.
     TempFolder::WriteBytes(script, "at 0.3 background\nat 0.5 foreground\nat 1.0 background\n"

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,35 @@ class WindowSession : public testing::Test {
         return out;
     }
 
+    // The game's window and its size, once it shows.
+    void FindWindow(const ChildProcess& game) {
+        std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
+        ASSERT_FALSE(found.empty()) << game.err();
+        window = found.substr(0, found.find('\n'));
+        std::stringstream geometry(Xdotool({"getwindowgeometry", "--shell", window}));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.starts_with("WIDTH=")) map.width = std::stod(line.substr(6));
+            if (line.starts_with("HEIGHT=")) map.height = std::stod(line.substr(7));
+        }
+        ASSERT_GT(map.width * map.height, 0);
+    }
+
+    // The open tiles' centres, from a headless look at a returning player's game.
+    std::vector<Point> OpenTiles() {
+        const auto probe = folder / "probe.json";
+        ReturningPlayerFolder(folder / "probe");
+        EXPECT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
+                            "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
+                           folder.Path()),
+                  0);
+        const json fresh = json::parse(ReadText(probe), nullptr, false);
+        std::vector<Point> tiles;
+        if (fresh.is_object())
+            for (const json& t : fresh["tiles"])
+                if (t["open"].get<bool>()) tiles.push_back({t["x"].get<double>(), t["y"].get<double>()});
+        return tiles;
+    }
+
     std::vector<std::string> At(Point p) const {
         const Point w = map.ToWindow(p);
         return {"mousemove", "--window", window, std::to_string(std::lround(w.x)),
@@ -82,16 +112,8 @@ class WindowSession : public testing::Test {
 } // namespace
 
 TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
-    // The tiles' centres, from a headless look at a fresh game.
-    const auto probe = folder / "probe.json";
-    ASSERT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
-                        "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
-                       folder.Path()),
-              0);
-    const json fresh = json::parse(ReadText(probe));
-    std::vector<Point> tiles;
-    for (const json& t : fresh["tiles"])
-        if (t["open"].get<bool>()) tiles.push_back({t["x"].get<double>(), t["y"].get<double>()});
+    ReturningPlayerFolder(folder / "save");
+    const std::vector<Point> tiles = OpenTiles();
     ASSERT_GE(tiles.size(), 2u);
     const int openTiles = int(tiles.size());
 
@@ -101,15 +123,8 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
                       folder / "game.out", folder / "game.err",
                       {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(game.started());
-    std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
-    ASSERT_FALSE(found.empty()) << game.err();
-    window = found.substr(0, found.find('\n'));
-    std::stringstream geometry(Xdotool({"getwindowgeometry", "--shell", window}));
-    for (std::string line; std::getline(geometry, line);) {
-        if (line.starts_with("WIDTH=")) map.width = std::stod(line.substr(6));
-        if (line.starts_with("HEIGHT=")) map.height = std::stod(line.substr(7));
-    }
-    ASSERT_GT(map.width * map.height, 0);
+    FindWindow(game);
+    if (HasFatalFailure()) return;
 
     // The buy button fills every open tile, whichever tiles the spawner picks, with a first-level
     // unit; then the first tile's unit goes onto the second's. Pauses give the game frames between
@@ -171,4 +186,163 @@ TEST_F(WindowSession, AWindowOpensOnTheMenuAndPlayCarriesItIntoTheGame) {
     ASSERT_TRUE(j.is_object()) << game.err();
     EXPECT_EQ(j["scene"], "game") << "the window drew on into the scene Play loaded";
     EXPECT_TRUE(j.contains("coins"));
+    // What bench/start_bench times the start by.
+    EXPECT_NE(ReadText(folder / "save" / "mergefront.log").find("First frame on the screen"),
+              std::string::npos);
+}
+
+TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
+    // What a player does at each step the tutorial's log line names, with the mouse; repeated
+    // every so often while the step stays (a click on the narrator's screen when nothing waits
+    // for it changes nothing).
+    const auto save = folder / "save";
+    const auto log = save / "mergefront.log";
+    const auto state = folder / "state.json";
+    ChildProcess game({MF_BINARY, "--offline", "--seconds", "240", "--save-dir", save.string(),
+                       "--dump-state", state.string()},
+                      folder / "game.out", folder / "game.err",
+                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.started());
+    FindWindow(game);
+    if (HasFatalFailure()) return;
+
+    const Point narrator{540, 1000}, house{210, 640}, first{140, 1330}, fifth{940, 1330};
+    auto click = [&](Point p) {
+        std::vector<std::string> w = At(p);
+        for (const char* more : {"sleep", "0.1", "click", "1"})
+            w.push_back(more);
+        Xdotool(w);
+    };
+    auto drag = [&](Point a, Point b) {
+        std::vector<std::string> w = At(a);
+        for (const char* more : {"sleep", "0.1", "mousedown", "1", "sleep", "0.1"})
+            w.push_back(more);
+        for (double t : {0.2, 0.4, 0.6, 0.8, 1.0}) {
+            for (const std::string& m : At({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}))
+                w.push_back(m);
+            for (const char* more : {"sleep", "0.08"})
+                w.push_back(more);
+        }
+        for (const char* more : {"sleep", "0.15", "mouseup", "1"})
+            w.push_back(more);
+        Xdotool(w);
+    };
+    auto lastStep = [&] {
+        const std::string all = ReadText(log);
+        const size_t at = all.rfind("tutorial: ");
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + 10;
+        return all.substr(from, all.find('\n', from) - from);
+    };
+    std::string step;
+    const bool finished = WaitFor(
+        [&] {
+            step = lastStep();
+            if (step == "finished") return true;
+            if (step.empty())
+                click({540, 1080}); // the menu's Play
+            else if (step == "FourthPart" || step == "NinethPart")
+                click(CreateButtonPlace());
+            else if (step == "SixthPart")
+                drag(first, house);
+            else if (step == "TenthPart")
+                click(first);
+            else if (step == "EleventhPart")
+                drag(first, fifth);
+            else if (step == "TwelfthPart") {
+                click({540, 1195}); // the new weapon's OK, if it shows
+                drag(fifth, house);
+            } else if (step != "FirstZombie")
+                click(narrator);
+            Xdotool({"sleep", "1.5"});
+            return false;
+        },
+        150);
+    EXPECT_TRUE(finished) << "stuck at " << step;
+    ASSERT_TRUE(game.Signal(SIGTERM));
+    ASSERT_TRUE(game.Wait());
+    const json end = json::parse(ReadText(state), nullptr, false);
+    ASSERT_TRUE(end.is_object()) << game.err();
+    EXPECT_EQ(end["tutorial"]["finished"], true);
+    EXPECT_EQ(end["scene"], "game");
+}
+
+TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
+    ReturningPlayerFolder(folder / "save");
+    const std::vector<Point> tiles = OpenTiles();
+    ASSERT_GE(tiles.size(), 2u);
+
+    // No --offline: a recording plays offline by itself.
+    const auto recording = folder / "recording.txt", live = folder / "live.json";
+    ChildProcess game({MF_BINARY, "--scene", "game", "--seed", "7", "--now", "2026-12-24T10:00:00Z", "--dev",
+                       "--record", recording.string(), "--save-dir", (folder / "save").string(),
+                       "--dump-state", live.string()},
+                      folder / "game.out", folder / "game.err",
+                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.started());
+    FindWindow(game);
+    if (HasFatalFailure()) return;
+
+    // Units bought into every tile, one dragged along a bent path onto another, a developer key
+    // (experience) and a wheel turn; the pointer wanders between them.
+    std::vector<std::string> play = {"sleep", "1.5"};
+    auto add = [&play](const std::vector<std::string>& words) {
+        play.insert(play.end(), words.begin(), words.end());
+    };
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        add(At(CreateButtonPlace()));
+        add({"click", "1", "sleep", "0.25"});
+    }
+    const Point from = tiles[0], to = tiles[1];
+    add(At(from));
+    add({"sleep", "0.2", "mousedown", "1", "sleep", "0.15"});
+    for (double t : {0.3, 0.6, 1.0}) {
+        add(At({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t - 120 * std::sin(t * 3.14159)}));
+        add({"sleep", "0.1"});
+    }
+    add({"sleep", "0.15", "mouseup", "1", "sleep", "0.3"});
+    add({"key", "m", "sleep", "0.3"});
+    add(At({540, 960}));
+    add({"click", "5", "sleep", "0.5"});
+    Xdotool(play);
+    ASSERT_TRUE(game.Signal(SIGTERM));
+    const std::optional<int> code = game.Wait();
+    ASSERT_TRUE(code) << "the window run did not end";
+    ASSERT_EQ(*code, 0) << game.err();
+
+    const std::string text = ReadText(recording);
+    for (const char* line : {" press ", " move ", " release ", " keydown m\n", " keyup m\n", " wheel "})
+        EXPECT_NE(text.find(line), std::string::npos) << "no '" << line << "' line in\n" << text;
+    ASSERT_TRUE(text.ends_with(" end\n")) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+
+    // The recording and the save folder it began from, as a player's bug report hands them over; the
+    // replay plays in a copy of that folder, by the command at the top of the recording.
+    std::filesystem::copy(folder / "recording.txt.save", folder / "copy");
+    ASSERT_TRUE(std::filesystem::exists(folder / "copy" / "save.db"));
+    std::vector<std::string> replay;
+    std::stringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("#   mergefront ")) {
+            std::stringstream words(line.substr(4));
+            for (std::string w; words >> w;)
+                replay.push_back(w);
+        }
+    ASSERT_FALSE(replay.empty()) << "no replay command in\n" << text.substr(0, 400);
+    const auto replayed = folder / "replayed.json";
+    for (std::string& w : replay) {
+        if (w == "mergefront") w = MF_BINARY;
+        if (w == "THIS_FILE") w = recording.string();
+        if (w == "COPY") w = (folder / "copy").string();
+        if (w == "-") w = replayed.string();
+    }
+    std::string replayErr;
+    ASSERT_EQ(RunToEnd(replay, folder.Path(), {}, nullptr, &replayErr), 0) << replayErr;
+
+    const json a = json::parse(ReadText(live), nullptr, false),
+               b = json::parse(ReadText(replayed), nullptr, false);
+    ASSERT_TRUE(a.is_object() && b.is_object()) << game.err() << replayErr;
+    EXPECT_EQ(a["reach_level"], 2) << "the drag merged two units in the window";
+    EXPECT_GT(a["frames"].get<int>(), 300);
+    // The whole snapshot: the game's clock is the run's own, so nothing in it is about the wall clock.
+    EXPECT_EQ(a, b) << "what differs: " << json::diff(a, b).dump(1);
 }

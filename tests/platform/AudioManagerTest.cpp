@@ -263,6 +263,29 @@ TEST_F(AudioManagerTest, EmptyingThePlaylistLetsTheTuneGoOnAndOneClipLoadsBack) 
     EXPECT_EQ(audio->LoadOne(kAudioDir, "Hit3"), nullptr);
 }
 
+// The game scene loads the playlist the session loaded already, and its tune once more: the clips
+// held are kept (the same samples, not decoded again), the playing tune's too after an Empty.
+TEST_F(AudioManagerTest, LoadingAClipHeldFromTheSameFileKeepsIt) {
+    const mf::AudioClip* hit = audio->Find("Hit1");
+    ASSERT_NE(hit, nullptr);
+    ASSERT_GT(audio->LoadAll(kAudioDir), 0);
+    EXPECT_EQ(audio->Find("Hit1"), hit);
+    ASSERT_TRUE(audio->PlayMusic("GameMusic"));
+    const mf::AudioClip* tune = audio->Find("GameMusic");
+    audio->Empty();
+    EXPECT_EQ(audio->LoadOne(kAudioDir, "GameMusic"), tune);
+    EXPECT_FLOAT_EQ(MusicVolumeOf("GameMusic"), 1.0f);
+    // Another folder's file of the same name is another clip.
+    const fs::path dir = FreshDir("other");
+    fs::copy_file(fs::path(kAudioDir) / "playlist.json", dir / "playlist.json");
+    for (const auto& entry : fs::directory_iterator(kAudioDir))
+        if (entry.path().filename() != "playlist.json") fs::copy_file(entry.path(), dir / entry.path().filename());
+    const mf::AudioClip* copy = audio->LoadOne(dir.string(), "GameMusic");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, tune);
+    fs::remove_all(dir);
+}
+
 TEST_F(AudioManagerTest, BadPlaylistKeepsTheOneLoaded) {
     const std::size_t before = audio->ClipCount();
     const fs::path dir = FreshDir("bad");

@@ -44,3 +44,24 @@ TEST(Paths, DefaultSaveDirFollowsXdgDataHome) {
         EXPECT_EQ(mf::DefaultSaveDir(), c.expected) << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)");
     }
 }
+
+// Run from the build folder (as the tests are), the game reads the build's assets and the
+// source tree's data unless the environment names other folders.
+TEST(Paths, GameFilesComeFromTheBuildUnlessTheEnvironmentSaysOtherwise) {
+    EnvRestorer assets("MERGEFRONT_ASSETS"), data("MERGEFRONT_DATA");
+    struct Case {
+        const char* name;
+        std::string (*dir)();
+        std::string build;
+    };
+    for (const Case& c : {Case{"MERGEFRONT_ASSETS", mf::AssetDir, MF_ASSET_DIR},
+                          Case{"MERGEFRONT_DATA", mf::DataDir, MF_DATA_DIR}}) {
+        SCOPED_TRACE(c.name);
+        unsetenv(c.name);
+        EXPECT_EQ(c.dir(), c.build);
+        setenv(c.name, "", 1);
+        EXPECT_EQ(c.dir(), c.build);
+        setenv(c.name, "/opt/elsewhere", 1);
+        EXPECT_EQ(c.dir(), "/opt/elsewhere");
+    }
+}

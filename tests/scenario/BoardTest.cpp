@@ -243,6 +243,7 @@ TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
         Options o;
         o.headless = true;
         o.saveDir = own.String();
+        test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok()) << s.error();
         s.RunSeconds(0.6);
@@ -446,6 +447,7 @@ TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDo
         Options o;
         o.headless = true;
         o.saveDir = own.String();
+        test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok());
         s.RunSeconds(1.3);
@@ -495,6 +497,7 @@ TEST_F(BoardTest, TheHandPointsOnlyAtAPairThatMerges) {
         Options o;
         o.headless = true;
         o.saveDir = own.String();
+        test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok()) << s.error();
         s.RunSeconds(0.6);

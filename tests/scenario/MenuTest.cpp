@@ -1,11 +1,15 @@
 // The main menu: the game opens on it, Play fades over to the game, the sound toggles keep their
 // settings across a restart, and going back and forth between the scenes leaves nothing behind.
+// The game's pause menu: it holds the play until Resume, and its Main Menu saves and goes back.
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/DragDrop.h"
 #include "board/TileController.h"
 #include "board/UnitSpawner.h"
+#include "defence/Spawner.h"
+#include "economy/BufferPrice.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +21,8 @@
 #include "scene/GameSceneBuilder.h"
 #include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
+#include "state/PauseGame.h"
+#include "state/SceneController.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -31,7 +37,9 @@ namespace {
 class MenuTest : public test::GameFixture {
   protected:
     // The game as the binary starts it: both scenes, the first chosen by the options.
+    // A returning player's: the opening tutorial, which holds the menu button, is over.
     static std::unique_ptr<Session> Open(const TempFolder& saves, const std::string& scene = "menu") {
+        ReturningPlayer(saves);
         Options o;
         o.headless = true;
         o.offline = true;
@@ -48,10 +56,18 @@ class MenuTest : public test::GameFixture {
         GameObject* black = s.scene().FindIncludingInactive("BlackScreen");
         return black ? black->GetComponent<Image>()->color.a : -1.0f;
     }
-    // Back to the main menu the way the game scene's menu button goes.
+    // Back to the main menu the way a player goes: the menu button, then the pause menu's Main Menu.
     static void BackToMenu(Session& s) {
-        s.scene().FindIncludingInactive("SceneOptions")->GetComponent<SceneOptions>()->StartGame(false);
-        s.RunSeconds(1.5);
+        Press(s, "MenuButton");
+        Press(s, "MainMenuButton", 1.5);
+    }
+    static bool Interactable(Session& s, const char* button) {
+        return s.scene().FindIncludingInactive(button)->GetComponent<Button>()->interactable;
+    }
+    static void Back(Session& s) {
+        ScriptLine back;
+        back.kind = ScriptLine::Kind::Back;
+        Gesture(s, back, 0.1);
     }
 };
 
@@ -106,16 +122,25 @@ TEST_F(MenuTest, PlayFadesToBlackThenLoadsTheGame) {
 }
 
 TEST_F(MenuTest, SoundTogglesKeepTheirSettingsAcrossARestart) {
+    // The same options menu over the main menu and over the game's pause menu.
     struct Case {
+        const char* scene;
+        std::vector<const char*> open;
         const char* toggle;
         bool music, effects;
     };
-    for (const Case& c : {Case{"MusicToggle", false, true}, Case{"SoundFxToggle", true, false}}) {
-        SCOPED_TRACE(c.toggle);
+    const std::vector<const char*> fromMenu{"OptionsButton"};
+    const std::vector<const char*> fromGame{"MenuButton", "PauseOptionsButton"};
+    for (const Case& c : {Case{"menu", fromMenu, "MusicToggle", false, true},
+                          Case{"menu", fromMenu, "SoundFxToggle", true, false},
+                          Case{"game", fromGame, "MusicToggle", false, true},
+                          Case{"game", fromGame, "SoundFxToggle", true, false}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.toggle);
         TempFolder saves;
         {
-            auto s = Open(saves);
-            Press(*s, "OptionsButton");
+            auto s = Open(saves, c.scene);
+            for (const char* button : c.open)
+                Press(*s, button);
             ASSERT_TRUE(s->Snapshot()["menu"]["options_open"]);
             Press(*s, c.toggle);
             EXPECT_EQ(Services::audio->MusicOn(), c.music);
@@ -126,10 +151,11 @@ TEST_F(MenuTest, SoundTogglesKeepTheirSettingsAcrossARestart) {
             Press(*s, "OptionsCloseButton");
             EXPECT_FALSE(s->Snapshot()["menu"]["options_open"]);
         }
-        auto s = Open(saves);
+        auto s = Open(saves, c.scene);
         EXPECT_EQ(Services::audio->MusicOn(), c.music);
         EXPECT_EQ(Services::audio->EffectsOn(), c.effects);
-        Press(*s, "OptionsButton");
+        for (const char* button : c.open)
+            Press(*s, button);
         const json menu = s->Snapshot()["menu"];
         EXPECT_EQ(menu["music_toggle"], c.music);
         EXPECT_EQ(menu["effects_toggle"], c.effects);
@@ -143,36 +169,176 @@ TEST_F(MenuTest, SoundTogglesKeepTheirSettingsAcrossARestart) {
 TEST_F(MenuTest, BackOnTheMenuClosesTheOptionsThenLeaves) {
     auto s = Open(folder);
     Press(*s, "OptionsButton");
-    ScriptLine back;
-    back.kind = ScriptLine::Kind::Back;
-    Gesture(*s, back, 0.1);
+    Back(*s);
     EXPECT_FALSE(s->Snapshot()["menu"]["options_open"]);
     EXPECT_FALSE(s->scene().quitRequested());
-    Gesture(*s, back, 0.1);
+    Back(*s);
     EXPECT_TRUE(s->scene().quitRequested()) << "a phone's main menu leaves on back";
+}
+
+TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
+    auto s = Start();
+    Put("First", 0);
+    s->RunSeconds(1.5);
+    EXPECT_FLOAT_EQ(BlackAlpha(*s), 0.0f) << "the game has faded in out of black";
+    const float speed = s->scene().time.timeScale;
+    Press(*s, "MenuButton");
+    EXPECT_TRUE(s->Snapshot()["menu"]["pause_open"]);
+    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_FALSE(BufferPrice::Instance->startEarning);
+    EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_TRUE(DragDrop::PanelExsist);
+    EXPECT_FLOAT_EQ(s->scene().time.timeScale, speed) << "the game speed is not the pause";
+    Drag(*s, test::TileCentre(0), test::TileCentre(1));
+    // The earning's second under way when it stopped still pays; then nothing more comes in.
+    const float buffer = BufferPrice::Instance->GetBufferMoney();
+    s->RunSeconds(2.0);
+    EXPECT_FLOAT_EQ(BufferPrice::Instance->GetBufferMoney(), buffer) << "nothing is earned while paused";
+    EXPECT_EQ(s->Snapshot()["units"][0]["tile"], 0) << "the board takes no input";
+    Press(*s, "MenuButton");
+    EXPECT_TRUE(PauseGame::Instance->pause) << "a second press changes nothing";
+
+    Press(*s, "ResumeButton");
+    EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
+    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_TRUE(BufferPrice::Instance->startEarning);
+    EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_FALSE(DragDrop::PanelExsist);
+    s->RunSeconds(2.0);
+    EXPECT_GT(BufferPrice::Instance->GetBufferMoney(), buffer);
+    Drag(*s, test::TileCentre(0), test::TileCentre(1));
+    EXPECT_EQ(s->Snapshot()["units"][0]["tile"], 1);
+}
+
+TEST_F(MenuTest, TheMenuButtonIsRefusedWhileATutorialStepOrAPanelHoldsTheGame) {
+    struct Case {
+        const char* name;
+        bool tutorial;
+        const char* panel;
+    };
+    for (const Case& c : {Case{"tutorial step", true, nullptr}, Case{"open panel", false, "SpinButton"}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder saves;
+        auto s = StartIn(saves, Quiet, 7, c.tutorial ? Player::New : Player::Returning);
+        if (c.panel) Press(*s, c.panel);
+        ASSERT_TRUE(SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist);
+        const bool paused = PauseGame::Instance->pause;
+        Press(*s, "MenuButton");
+        EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
+        EXPECT_EQ(PauseGame::Instance->pause, paused);
+    }
+}
+
+TEST_F(MenuTest, UnderThePauseMenuTheFeaturePanelsWaitAndTheOfflineEarningsTakeTheHoldOver) {
+    auto s = Start();
+    Press(*s, "MenuButton");
+    for (const char* opener : {"SpinButton", "ShopButton", "DoubleSpeedButton", "DiamondShopButton"})
+        Press(*s, opener);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    // As on the way back from the background with the pause menu up.
+    ASSERT_TRUE(SceneController::Instance->CreatePanelOfflineEarning(500.0f));
+    s->RunSeconds(0.1);
+    EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
+    EXPECT_TRUE(PanelOpen(*s, "OfflineEarnings"));
+    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_TRUE(DragDrop::PanelExsist);
+    Press(*s, "OfflineCollectButton", 0.5);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array());
+    EXPECT_FALSE(PauseGame::Instance->pause) << "the panel lets the game go on as it closes";
+    EXPECT_FALSE(DragDrop::PanelExsist);
+}
+
+TEST_F(MenuTest, BackInTheGameClosesTheTopmostMenuThenAsksForASecondPress) {
+    auto s = Start();
+    Press(*s, "MenuButton");
+    Press(*s, "PauseOptionsButton");
+    EXPECT_FALSE(Interactable(*s, "ResumeButton")) << "the options menu lies over the pause menu";
+    struct Step {
+        bool pause, options, pressAgain;
+    };
+    for (const Step& step : {Step{true, false, false}, Step{false, false, false}, Step{false, false, true}}) {
+        Back(*s);
+        const json menu = s->Snapshot()["menu"];
+        EXPECT_EQ(menu["pause_open"], step.pause);
+        EXPECT_EQ(menu["options_open"], step.options);
+        EXPECT_EQ(SceneController::Instance->BackButtonPressed, step.pressAgain);
+        if (step.pause) {
+            EXPECT_TRUE(Interactable(*s, "ResumeButton"));
+        }
+    }
+    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(s->scene().quitRequested());
+}
+
+TEST_F(MenuTest, MainMenuSavesTheGameAndFadesOverToTheMenu) {
+    double coins = 0;
+    {
+        auto s = Open(folder, "game");
+        Coins::Instance->Increase(4321);
+        s->RunSeconds(1.0);
+        coins = Coins::Instance->_coin;
+        Press(*s, "MenuButton");
+        Press(*s, "MainMenuButton", 0.5);
+        EXPECT_EQ(SceneOf(*s), "game") << "the fade runs first";
+        EXPECT_GT(BlackAlpha(*s), 0.2f);
+        EXPECT_EQ(Services::audio->CurrentMusic(), "MenuMusic") << "the music fades over at once";
+        EXPECT_FALSE(Interactable(*s, "ResumeButton")) << "the pause menu takes no more input";
+        Back(*s);
+        EXPECT_TRUE(s->Snapshot()["menu"]["pause_open"]) << "nor the back key";
+        EXPECT_TRUE(PauseGame::Instance->pause);
+        s->RunSeconds(0.6);
+        EXPECT_EQ(SceneOf(*s), "menu");
+        EXPECT_FALSE(DragDrop::PanelExsist);
+    }
+    // The coins were saved as the game scene went: a restart straight into the game has them.
+    auto s = StartIn(folder);
+    EXPECT_DOUBLE_EQ(double(s->Snapshot()["coins"]), coins);
 }
 
 TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     auto s = Open(folder);
+    const size_t menuClips = Services::audio->ClipCount();
     Press(*s, "PlayButton", 1.5);
     ASSERT_EQ(SceneOf(*s), "game");
+    Put("Third", 3);
     Coins::Instance->Increase(1234);
     s->RunSeconds(1.0);
     const json first = s->Snapshot();
+    ASSERT_EQ(first["units"].size(), 1u);
+    const size_t gameObjects = s->scene().ObjectCount();
+    const size_t gameRoutines = s->scene().RoutineCount();
+    const size_t gameClips = Services::audio->ClipCount();
+    ASSERT_GT(gameClips, menuClips);
     BackToMenu(*s);
     ASSERT_EQ(SceneOf(*s), "menu");
     EXPECT_FALSE(Coins::Instance) << "the game's managers went with their scene";
     EXPECT_FALSE(UnitSpawner::Instance);
+    EXPECT_FALSE(PauseGame::Instance);
+    EXPECT_FALSE(SceneController::Instance);
+    EXPECT_FALSE(DragDrop::Instance);
+    EXPECT_EQ(&SceneOptions::Instance->gameObject()->scene(), &s->scene()) << "the menu's own glue";
+    EXPECT_FALSE(DragDrop::PanelExsist) << "the pause menu's hold went with the game";
     EXPECT_EQ(Services::audio->CurrentMusic(), "MenuMusic");
+    EXPECT_EQ(Services::audio->ClipCount(), menuClips) << "the menu's playlist is its own again";
     const size_t menuObjects = s->scene().ObjectCount();
     Press(*s, "PlayButton", 1.5);
     ASSERT_EQ(SceneOf(*s), "game");
     ASSERT_TRUE(Coins::Instance);
-    EXPECT_EQ(&Coins::Instance->gameObject()->scene(), &s->scene());
-    EXPECT_EQ(&TileController::Instance->gameObject()->scene(), &s->scene());
+    for (const Component* manager : std::initializer_list<const Component*>{
+             Coins::Instance, TileController::Instance, PauseGame::Instance, SceneController::Instance,
+             DragDrop::Instance, SceneOptions::Instance}) {
+        EXPECT_EQ(&manager->gameObject()->scene(), &s->scene());
+    }
+    s->RunSeconds(1.0);
     const json second = s->Snapshot();
     EXPECT_EQ(second["coins"], first["coins"]) << "the coins were saved as the game scene went";
-    EXPECT_EQ(second["units"].size(), first["units"].size());
+    EXPECT_EQ(second["units"], first["units"]);
+    EXPECT_FALSE(second["menu"]["pause_open"]);
+    EXPECT_FALSE(PauseGame::Instance->pause) << "the game left from the pause menu comes back playing";
+    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_EQ(s->scene().ObjectCount(), gameObjects) << "the game comes back as it was";
+    EXPECT_EQ(s->scene().RoutineCount(), gameRoutines);
+    EXPECT_EQ(Services::audio->ClipCount(), gameClips);
     BackToMenu(*s);
     EXPECT_EQ(s->scene().ObjectCount(), menuObjects) << "the menu comes back as it was";
     EXPECT_TRUE(s->Snapshot()["menu"]["music_toggle"]);

@@ -281,7 +281,8 @@ TEST_F(OfflineEarnings, ATimeServerThatLiesYearsAheadPaysTheCapOnceAndNeverAgain
 }
 
 TEST_F(OfflineEarnings, TheTutorialOpensNoPanelThoughTheAmountIsComputed) {
-    auto s = BackAfter(1800, [](GameData& d) { d.start.TutorialSistemIsFinished = false; });
+    auto s =
+        BackAfter(1800, {}, [](SaveStore& store) { store.SaveBool(Statics::TutorialIsFinished, false); });
     ASSERT_EQ(s->Snapshot()["tutorial"]["active"], true);
     EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
     EXPECT_GT(TimeController::Instance->totalEarning, 0.0f);

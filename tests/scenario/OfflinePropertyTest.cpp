@@ -58,6 +58,7 @@ class OfflineProperty : public test::NetworkGameFixture, public ::testing::WithP
         Options o;
         o.headless = true;
         o.saveDir = saves.String();
+        test::ReturningPlayerIn(o.saveDir);
         o.seed = 7;
         o.now = server.Now().AddSeconds(skew).ToIso8601();
         const std::string date = server.DateUrl(), probe = server.ProbeUrl();

@@ -116,7 +116,8 @@ TEST_F(AdBreaks, TheDoubleSpeedVideoPaysOnItsClosedEventClosedEarlyToo) {
 }
 
 TEST_F(AdBreaks, TheTutorialHoldsTheClock) {
-    auto s = Play([](GameData& d) { d.start.TutorialSistemIsFinished = false; });
+    StoreBefore([](SaveStore& store) { store.SaveBool(Statics::TutorialIsFinished, false); });
+    auto s = Play();
     Run(*s, 300);
     EXPECT_NEAR(ToBreak(*s), 250, 0.01);
 }

@@ -11,6 +11,7 @@
 #include "scene/GameSceneBuilder.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
+#include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -79,6 +80,7 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
     Options o;
     o.headless = true;
     o.saveDir = folder.String();
+    test::ReturningPlayerIn(o.saveDir);
     Session s(o, GameSceneBuilder::Make([](GameData& d) {
                   d.unitSpawner.MinimumInterval =
                       10000; // no free boxes: the board changes by the purchase alone
@@ -261,6 +263,7 @@ pid_t Spawn(const std::vector<std::string>& args) {
 
 TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
     test::TempFolder folder;
+    test::ReturningPlayerIn(folder.String());
     {
         auto store = SaveStore::Open(folder.String());
         ASSERT_TRUE(store);

@@ -46,6 +46,21 @@ using namespace mf;
 using nlohmann::json;
 
 namespace {
+// A save folder of a player who finished the opening tutorial and had the wave lesson; flags
+// already there are kept.
+void Returning(const std::string& dir) {
+    auto store = SaveStore::Open(dir);
+    ASSERT_TRUE(store);
+    if (!store->KeyExists(Statics::TutorialIsFinished)) store->SaveBool(Statics::TutorialIsFinished, true);
+    if (!store->KeyExists(Statics::StartWaveTutorial)) store->SaveBool(Statics::StartWaveTutorial, false);
+}
+
+// The tutorial's two flags in the snapshot.
+json Flags(const Session& s) {
+    const json t = s.Snapshot()["tutorial"];
+    return {{"finished", t["finished"]}, {"active", t["active"]}};
+}
+
 class ShellTest : public ::testing::Test {
   protected:
     test::TempFolder folder;
@@ -57,7 +72,11 @@ class ShellTest : public ::testing::Test {
         o.saveDir = folder.String();
         return o;
     }
-    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = {}) {
+    // A returning player unless the test says otherwise (the store's own flag has the last word).
+    enum class Player { Returning, New };
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = {},
+                                   Player player = Player::Returning) {
+        if (player == Player::Returning) Returning(folder.String());
         auto s = std::make_unique<Session>(Opts(), GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         return s;
@@ -93,7 +112,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_EQ(j["earning_per_second"], 5);
     EXPECT_EQ(j["buffer"], 100);
     EXPECT_EQ(j["units"], json::array());
-    EXPECT_EQ(j["tutorial"], (json{{"finished", true}, {"active", false}}));
+    EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
     ASSERT_EQ(j["tiles"].size(), 13u);
     const auto& tiles = TileController::Instance->Tiles;
     for (int i = 0; i < 13; ++i) {
@@ -237,6 +256,7 @@ TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
         }
         Options o = Opts();
         o.saveDir = own.String();
+        Returning(o.saveDir);
         Session s(o, GameSceneBuilder::Make());
         ASSERT_TRUE(s.ok()) << s.error();
         s.RunSeconds(0.1);
@@ -311,6 +331,7 @@ TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
         test::TempFolder own;
         Options o = Opts();
         o.saveDir = own.String();
+        Returning(o.saveDir);
         Session s(o, GameSceneBuilder::Make());
         ASSERT_TRUE(s.ok()) << s.error();
         Play(s, c.script, 3.5);
@@ -321,13 +342,13 @@ TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
 }
 
 TEST_F(ShellTest, PanelOpenersRefuseWhileTheTutorialIsActive) {
-    auto s = Start([](GameData& d) { d.start.TutorialSistemIsFinished = false; });
+    auto s = Start({}, Player::New);
     Play(*s,
          "at 0.6 button ShopButton\nat 0.7 button SpinButton\nat 0.8 button DiamondShopButton\n"
          "at 0.9 button MembershipButton\nat 1.0 button TimeWarpButton\nat 1.1 button DoubleSpeedButton\n",
          1.3);
     const json j = s->Snapshot();
-    EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
+    EXPECT_EQ(Flags(*s), (json{{"finished", false}, {"active", true}}));
     EXPECT_EQ(j["panels"], json::array());
     EXPECT_FALSE(DragDrop::PanelExsist);
     EXPECT_EQ(WaveManager::Instance->TimersRunning(), 0);
@@ -440,9 +461,8 @@ int CountOf(const std::filesystem::path& file, const std::string& what) {
 } // namespace
 
 TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
-    auto newPlayer = [](GameData& d) { d.start.TutorialSistemIsFinished = false; };
     {
-        auto s = Start(newPlayer);
+        auto s = Start({}, Player::New);
         s->RunSeconds(0.2);
         ASSERT_TRUE(TutorialSistem::Instance->TutorialSistemIsActive);
         EXPECT_FALSE(BufferPrice::Instance->startEarning);
@@ -451,28 +471,28 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
         EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
         EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && BufferPrice::Instance->startEarning &&
                     UnitSpawner::Instance->SpawningCubesAreActivated);
-        EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
+        EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
         s->SendToBackground();
     }
     // A returning player goes straight to play, and the completion is not reported again.
-    auto s = Start(newPlayer);
+    auto s = Start({}, Player::New);
     s->RunSeconds(0.2);
-    EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", true}, {"active", false}}));
+    EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
     EXPECT_TRUE(BufferPrice::Instance->startEarning);
     EXPECT_EQ(CountOf(folder / "analytics.jsonl", "fb_mobile_tutorial_completion"), 1);
 }
 
-TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheBuyButtonAndTheFreeBoxes) {
+TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheFreeBoxesAndTheEarningUntilTheHandOver) {
     StoreBefore([](SaveStore& s) { s.SaveBool(Statics::TutorialIsFinished, false); });
-    auto s = Start(); // the data says finished: the store has the last word
-    Play(*s, "at 0.7 button CreateButton\nat 1.5 button CreateButton\n", 30);
+    auto s = Start(); // a returning player's folder, but the store has the last word
+    s->RunSeconds(30);
     const json j = s->Snapshot();
-    EXPECT_EQ(j["tutorial"], (json{{"finished", false}, {"active", true}}));
+    EXPECT_EQ(Flags(*s), (json{{"finished", false}, {"active", true}}));
     EXPECT_EQ(j["units"], json::array());
     EXPECT_EQ(j["coins"], 20000);
     EXPECT_FALSE(UnitSpawner::Instance->SpawningCubesAreActivated);
-    EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "");
-    // The hand-over starts both.
+    EXPECT_FALSE(BufferPrice::Instance->startEarning);
+    // The hand-over starts both, and the buy button buys the normal way.
     TutorialSistem::Instance->ContinueAfterTutorial();
     EXPECT_TRUE(UnitSpawner::Instance->SpawningCubesAreActivated);
     Play(*s, "at 30.1 button CreateButton\n", 0.5);
@@ -480,19 +500,16 @@ TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheBuyButtonAndTheFreeBoxes
 }
 
 TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
-    auto newPlayerSavingOff = [](GameData& d) {
-        d.start.TutorialSistemIsFinished = false;
-        d.sceneController.SavingEnabled = false;
-    };
+    auto savingOff = [](GameData& d) { d.sceneController.SavingEnabled = false; };
     {
-        auto s = Start(newPlayerSavingOff);
+        auto s = Start(savingOff, Player::New);
         s->RunSeconds(0.2);
         TutorialSistem::Instance->ContinueAfterTutorial();
         s->SendToBackground();
     }
-    auto s = Start(newPlayerSavingOff);
+    auto s = Start(savingOff, Player::New);
     s->RunSeconds(0.2);
-    EXPECT_EQ(s->Snapshot()["tutorial"], (json{{"finished", false}, {"active", true}}));
+    EXPECT_EQ(Flags(*s), (json{{"finished", false}, {"active", true}}));
     EXPECT_FALSE(s->store().KeyExists(Statics::TutorialIsFinished));
 }
 

@@ -268,6 +268,7 @@ TEST_F(StoreTest, APurchaseCancelledOrFailedGrantsNothing) {
 TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
     test::TempFolder folder;
     const std::string save = (folder / "save").string();
+    test::ReturningPlayerFolder(save);
     const auto script = folder / "buy.txt";
     std::string lines = "at 0.3 button DiamondShopButton\n";
     for (int i = 0; i < 400; ++i) {

@@ -124,6 +124,7 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         Options o;
         o.headless = true;
         o.saveDir = own.String();
+        test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok());
         s.RunSeconds(0.6);
@@ -324,6 +325,7 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
         Options o;
         o.headless = true;
         o.saveDir = own.String();
+        test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok());
         EXPECT_EQ(s.Snapshot()["zombies"].size(), c.restored) << c.count;

@@ -105,7 +105,8 @@ TEST(GameData, TheShippedDataLoads) {
     EXPECT_TRUE(data.sceneController.ShowOfflineEarning);
     EXPECT_EQ(data.start.Diamond, 10);
     EXPECT_EQ(data.start.bufferMoney, 100u);
-    EXPECT_TRUE(data.start.TutorialSistemIsFinished);
+    EXPECT_FALSE(data.start.TutorialSistemIsFinished); // a fresh save begins with the opening tutorial
+    EXPECT_EQ(data.tutorial.Messages.size(), 14u);
     EXPECT_EQ(data.saveBeat.interval, 30.0f);
     EXPECT_FALSE(data.sceneController.OfflineEarningsTripleButton);
     EXPECT_EQ(data.economy.timeController.MaxOfflineEarningPerSecond, 7200u);
@@ -175,6 +176,10 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
          "Board.tiles[6].x: off the 1080 px wide screen"},
         {"tiles overlap", [](json&, json& g) { g["Board"]["tiles"][9] = g["Board"]["tiles"][2]; },
          "game.json", "Board.tiles[9]: overlaps tiles[2]"},
+        {"a narrator text short", [](json&, json& g) { g["TutorialSistem"]["Messages"].erase(13); },
+         "game.json", "TutorialSistem.Messages: expected 14 texts"},
+        {"an empty narrator text", [](json&, json& g) { g["TutorialSistem"]["Messages"][4] = ""; },
+         "game.json", "TutorialSistem.Messages[4]: expected a non-empty text"},
     };
     for (const Case& c : cases) {
         DataFolder folder;

@@ -141,4 +141,19 @@ inline int RunToEnd(const std::vector<std::string>& argv, const std::filesystem:
     if (err) *err = p.err();
     return code.value_or(-1);
 }
+
+#ifdef MF_BINARY
+// A save folder of a player who has finished the opening tutorial and had the wave lesson,
+// written with the save tool.
+inline void ReturningPlayerFolder(const std::filesystem::path& saveDir) {
+    std::filesystem::create_directories(saveDir);
+    for (const char* flag : {"TutorialIsFinished=true", "StartWaveTutorial=false"}) {
+        const std::string kv = flag, key = kv.substr(0, kv.find('=')), value = kv.substr(kv.find('=') + 1);
+        const int code =
+            RunToEnd({MF_BINARY, "save", "set", key, "bool", value, "--save-dir", saveDir.string()},
+                     saveDir.parent_path());
+        if (code != 0) ADD_FAILURE() << "the save tool could not write " << key << " in " << saveDir;
+    }
+}
+#endif
 } // namespace mf::test

@@ -10,6 +10,7 @@
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
+#include "state/Statics.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,15 @@ inline const GameData& ShippedData() {
         return *r.data;
     }();
     return data;
+}
+
+// A save folder of a player who finished the opening tutorial and has had the wave lesson; a
+// flag already there is kept.
+inline void ReturningPlayerIn(const std::string& saveDir) {
+    auto store = SaveStore::Open(saveDir);
+    ASSERT_TRUE(store);
+    if (!store->KeyExists(Statics::TutorialIsFinished)) store->SaveBool(Statics::TutorialIsFinished, true);
+    if (!store->KeyExists(Statics::StartWaveTutorial)) store->SaveBool(Statics::StartWaveTutorial, false);
 }
 
 inline Vec2 TileCentre(int i) {
@@ -50,12 +60,18 @@ class GameFixture : public ::testing::Test {
     }
     static void NoWaves(GameData& d) { d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400); }
 
-    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
-        return StartIn(folder, adjust, seed);
+    // A returning player, who finished the opening tutorial, unless the test says otherwise: the
+    // save folder holds the finished flag (a test that wrote the flag itself keeps its value).
+    enum class Player { Returning, New };
+    std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7,
+                                   Player player = Player::Returning) {
+        return StartIn(folder, adjust, seed, player);
     }
     // In a save folder of its own, for a table of cases that each need a fresh game.
-    static std::unique_ptr<Session>
-    StartIn(const TempFolder& saves, const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7) {
+    static std::unique_ptr<Session> StartIn(const TempFolder& saves,
+                                            const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7,
+                                            Player player = Player::Returning) {
+        if (player == Player::Returning) ReturningPlayer(saves);
         Options o;
         o.headless = true;
         // No test reaches out to the internet; the network clock's tests bring their own server.
@@ -68,6 +84,7 @@ class GameFixture : public ::testing::Test {
         s->RunSeconds(0.6); // the device check reveals the scene
         return s;
     }
+    static void ReturningPlayer(const TempFolder& saves) { ReturningPlayerIn(saves.String()); }
     void StoreBefore(const std::function<void(SaveStore&)>& write) const { StoreIn(folder, write); }
     static void StoreIn(const TempFolder& saves, const std::function<void(SaveStore&)>& write) {
         auto store = SaveStore::Open(saves.String());

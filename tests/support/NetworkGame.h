@@ -38,6 +38,7 @@ class NetworkGameFixture : public GameFixture {
     }
     std::unique_ptr<Session> PlayIn(const TempFolder& saves, const GameSceneBuilder::Adjust& more = {},
                                     std::optional<DateTime> device = {}) {
+        ReturningPlayer(saves);
         Options o;
         o.headless = true;
         o.saveDir = saves.String();

@@ -29,6 +29,7 @@
 #include "platform/input/Input.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "tutorial/TutorialSistem.h"
 
 #include <vector>
 
@@ -61,6 +62,17 @@ class ScriptedPlayer {
             return;
         }
         videoSince_ = -1;
+        // A lesson the game gives along the way is followed as its hand shows; a new level's
+        // announcement over it is closed first.
+        if (const TutorialSistem* t = TutorialSistem::Instance;
+            t && t->WaitsFor().gesture != TutorialSistem::Gesture::None &&
+            !(DragDrop::PanelExsist && s.scene().Find("QuitButton"))) {
+            l.kind = ScriptLine::Kind::FollowHand;
+            l.at = s.runSeconds() + 0.005;
+            s.SetScript({l});
+            nextAt_ = s.runSeconds() + 1.0;
+            return;
+        }
         if (DragDrop::PanelExsist) {
             // A new level's announcement and a level-up wait for their OK; a message goes by itself.
             for (const char* ok : {"QuitButton", "ExperienceOkButton"})

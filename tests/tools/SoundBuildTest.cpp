@@ -1,5 +1,6 @@
 // The sound build: the clips it made for the game, and how it treats presets.
 #include <nlohmann/json.hpp>
+#include <vorbis/vorbisfile.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -53,27 +54,35 @@ ToolRun RunTool(const fs::path& src, const fs::path& out) {
     return run;
 }
 
-// 16-bit mono samples of a clip, after checking the header is the format the game expects.
-std::vector<std::int16_t> ReadWav(const fs::path& path) {
-    const std::string bytes = ReadFile(path);
-    auto u16 = [&](std::size_t at) {
-        return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8;
-    };
-    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    EXPECT_GE(bytes.size(), 44u);
-    if (bytes.size() < 44) return {};
-    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(u16(20), 1u);     // PCM
-    EXPECT_EQ(u16(22), 1u);     // mono
-    EXPECT_EQ(u32(24), 44100u); // rate
-    EXPECT_EQ(u16(34), 16u);    // bits
-    EXPECT_EQ(bytes.substr(36, 4), "data");
-    const std::size_t count = u32(40) / 2;
-    EXPECT_EQ(bytes.size(), 44 + count * 2);
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count && 44 + i * 2 + 1 < bytes.size(); ++i)
-        samples[i] = std::int16_t(u16(44 + i * 2));
+// 16-bit mono samples of a clip as the game's mixer decodes it, after checking the stream is
+// the format the game expects.
+std::vector<std::int16_t> ReadOgg(const fs::path& path) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) {
+        ADD_FAILURE() << path << ": not an Ogg Vorbis stream";
+        return {};
+    }
+    const vorbis_info* info = ov_info(&vf, -1);
+    EXPECT_EQ(info->channels, 1);  // mono
+    EXPECT_EQ(info->rate, 44100);  // rate
+    EXPECT_EQ(ov_streams(&vf), 1); // one stream, no chained extras
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    std::vector<std::int16_t> samples;
+    samples.reserve(std::size_t(std::max<ogg_int64_t>(total, 0)));
+    char buffer[8192];
+    for (;;) {
+        int section = 0;
+        const long got = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got <= 0) {
+            EXPECT_EQ(got, 0) << path << ": damaged stream";
+            break;
+        }
+        for (long i = 0; i + 1 < got; i += 2)
+            samples.push_back(
+                std::int16_t(unsigned(std::uint8_t(buffer[i])) | unsigned(std::uint8_t(buffer[i + 1])) << 8));
+    }
+    EXPECT_EQ(ogg_int64_t(samples.size()), total);
+    ov_clear(&vf);
     return samples;
 }
 
@@ -90,7 +99,7 @@ TEST(SoundBuild, EveryBuiltClipIsAudibleUnclippedAndMusicLoopsWithoutASeam) {
     for (const auto& entry : playlist["clips"]) {
         const std::string name = entry["name"];
         SCOPED_TRACE(name);
-        const std::vector<std::int16_t> s = ReadWav(kAudioDir / entry["file"].get<std::string>());
+        const std::vector<std::int16_t> s = ReadOgg(kAudioDir / entry["file"].get<std::string>());
         ASSERT_FALSE(s.empty());
         EXPECT_NEAR(double(s.size()) / 44100.0, entry["seconds"].get<double>(), 0.001);
 
@@ -127,7 +136,7 @@ TEST(SoundBuild, SamePresetsGiveTheSameBytes) {
     const fs::path a = FreshDir("same_a"), b = FreshDir("same_b");
     ASSERT_EQ(RunTool(src, a).exitCode, 0);
     ASSERT_EQ(RunTool(src, b).exitCode, 0);
-    for (const char* file : {"rattle_1.wav", "tune.wav", "playlist.json"}) {
+    for (const char* file : {"rattle_1.ogg", "tune.ogg", "playlist.json"}) {
         SCOPED_TRACE(file);
         const std::string first = ReadFile(a / file);
         EXPECT_FALSE(first.empty());
@@ -136,7 +145,7 @@ TEST(SoundBuild, SamePresetsGiveTheSameBytes) {
     const auto playlist = nlohmann::json::parse(ReadFile(a / "playlist.json"));
     ASSERT_EQ(playlist["clips"].size(), 2u);
     EXPECT_EQ(playlist["clips"][0]["name"], "Rattle. 1");
-    EXPECT_EQ(playlist["clips"][0]["file"], "rattle_1.wav");
+    EXPECT_EQ(playlist["clips"][0]["file"], "rattle_1.ogg");
     EXPECT_EQ(playlist["clips"][1]["music"], true);
     EXPECT_DOUBLE_EQ(playlist["clips"][1]["seconds"].get<double>(), 2.0); // 4 beats at 120 bpm
 }
@@ -172,7 +181,7 @@ TEST(SoundBuild, MalformedPresetIsAnErrorNamingFileAndField) {
          "clips[0].tracks[0].instrument: no instrument named 'drums'"},
         {R"({"clips":[{"name":"A","seconds":0.2,"layers":[{"wave":"sine","freq":440}]},
                       {"name":"A!","seconds":0.2,"layers":[{"wave":"sine","freq":440}]}]})",
-         "would share the file a.wav"},
+         "would share the file a.ogg"},
     };
     const fs::path out = FreshDir("bad_out");
     for (const Case& c : cases) {

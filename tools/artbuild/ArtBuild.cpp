@@ -1,21 +1,28 @@
 // mf_artbuild SRC_DIR OUT_DIR
+// mf_artbuild --icon FILE.svg SIZE OUT.png
 //
 // Turns the SVG art under SRC_DIR into atlas pages for the game. Every SVG is
 // rasterised at its own size (times an optional per-sprite scale from
-// SRC_DIR/manifest.json), the sprites are shelf-packed into PNG pages of at most
+// SRC_DIR/manifest.json), the sprites are shelf-packed into pages of at most
 // 2048 x 2048 with a transparent gutter, and OUT_DIR/atlas.json tells where each
 // sprite landed. The zombie and vulture rigs and the house window places are copied
 // beside it.
 //
 // It runs in every build, so it rasterises on all cores and writes nothing it
 // does not need to. Any broken source stops the build with the file named.
+//
+// --icon draws one SVG of the art, kept in proportion and centred, on a transparent square
+// of SIZE pixels: the desktop icon of the installed game.
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -186,6 +193,73 @@ void Pack(std::vector<Sprite*>& order, std::vector<Page>* pages) {
     }
 }
 
+// A page as lossless WebP: every pixel as the PNG would hold it (transparent ones included,
+// which filtering blends in at sprite edges), at half the PNG's bytes. The slowest, tightest
+// setting: pages are few and encoded side by side, and only when the art changes.
+bool WriteWebp(cairo_surface_t* page, const fs::path& file, std::string* error) {
+    cairo_surface_flush(page);
+    const int w = cairo_image_surface_get_width(page);
+    const int h = cairo_image_surface_get_height(page);
+    const int stride = cairo_image_surface_get_stride(page);
+    const unsigned char* data = cairo_image_surface_get_data(page);
+    // Cairo keeps colour multiplied by alpha; WebP (like PNG) holds it straight. The rounding
+    // is cairo's own PNG writer's.
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t px = 0;
+            std::memcpy(
+                &px, data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4,
+                4);
+            const uint32_t a = px >> 24;
+            uint32_t r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+            if (a == 0) {
+                r = g = b = 0;
+            } else {
+                r = (r * 255 + a / 2) / a;
+                g = (g * 255 + a / 2) / a;
+                b = (b * 255 + a / 2) / a;
+            }
+            uint8_t* out =
+                &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            out[0] = static_cast<uint8_t>(r);
+            out[1] = static_cast<uint8_t>(g);
+            out[2] = static_cast<uint8_t>(b);
+            out[3] = static_cast<uint8_t>(a);
+        }
+    }
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
+        *error = file.string() + ": the WebP encoder does not start";
+        return false;
+    }
+    config.lossless = 1;
+    config.exact = 1;
+    config.method = 6;
+    config.quality = 100;
+    picture.use_argb = 1;
+    picture.width = w;
+    picture.height = h;
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    bool ok = WebPPictureImportRGBA(&picture, rgba.data(), w * 4) && WebPEncode(&config, &picture);
+    if (!ok) *error = file.string() + ": WebP encoding failed (" + std::to_string(picture.error_code) + ")";
+    WebPPictureFree(&picture);
+    if (ok) {
+        std::ofstream f(file, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(writer.mem), static_cast<std::streamsize>(writer.size));
+        if (!f) {
+            *error = file.string() + ": cannot be written";
+            ok = false;
+        }
+    }
+    WebPMemoryWriterClear(&writer);
+    return ok;
+}
+
 int RoundUpPow2(int v) {
     int p = 64;
     while (p < v)
@@ -198,9 +272,52 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+int DrawIcon(const fs::path& svg, const std::string& sizeText, const fs::path& out) {
+    int size = 0;
+    try {
+        size = std::stoi(sizeText);
+    } catch (const std::exception&) {
+        size = 0;
+    }
+    if (size < 16 || size > 1024) return Fail("--icon: size '" + sizeText + "' is not 16 to 1024 pixels");
+    GError* gerror = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(svg.c_str(), &gerror);
+    if (!handle) {
+        const std::string why = gerror ? gerror->message : "not a readable SVG";
+        if (gerror) g_error_free(gerror);
+        return Fail(svg.string() + ": " + why);
+    }
+    double w = 0.0, h = 0.0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0.0 || h <= 0.0) {
+        g_object_unref(handle);
+        return Fail(svg.string() + ": has no width and height in pixels");
+    }
+    const double scale = size / std::max(w, h);
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(image);
+    RsvgRectangle viewport{(size - w * scale) / 2.0, (size - h * scale) / 2.0, w * scale, h * scale};
+    std::string error;
+    if (!rsvg_handle_render_document(handle, cr, &viewport, &gerror)) {
+        error = svg.string() + ": " + (gerror ? gerror->message : "could not be drawn");
+        if (gerror) g_error_free(gerror);
+    }
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (error.empty()) {
+        std::error_code ec;
+        if (out.has_parent_path()) fs::create_directories(out.parent_path(), ec);
+        if (cairo_surface_write_to_png(image, out.c_str()) != CAIRO_STATUS_SUCCESS)
+            error = out.string() + ": cannot be written";
+    }
+    cairo_surface_destroy(image);
+    return error.empty() ? 0 : Fail(error);
+}
+
 int Run(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--icon") return DrawIcon(argv[2], argv[3], argv[4]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mf_artbuild SRC_DIR OUT_DIR\n");
+        std::fprintf(stderr,
+                     "usage: mf_artbuild SRC_DIR OUT_DIR\n       mf_artbuild --icon FILE.svg SIZE OUT.png\n");
         return 2;
     }
     const fs::path src = argv[1];
@@ -269,26 +386,32 @@ int Run(int argc, char** argv) {
             json atlas;
             atlas["pages"] = json::array();
             atlas["sprites"] = json::object();
-            for (size_t p = 0; p < pages.size() && status == 0; ++p) {
-                const int pw = std::min(kPageSize, RoundUpPow2(pages[p].usedW));
-                const int ph = std::min(kPageSize, RoundUpPow2(pages[p].usedH));
-                cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-                cairo_t* cr = cairo_create(page);
-                cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-                for (const Sprite& s : sprites) {
-                    if (s.page != static_cast<int>(p)) continue;
-                    cairo_set_source_surface(cr, s.image, s.x, s.y);
-                    cairo_rectangle(cr, s.x, s.y, s.w, s.h);
-                    cairo_fill(cr);
-                }
-                cairo_destroy(cr);
-                const std::string pageName = "atlas_" + std::to_string(p) + ".png";
-                const fs::path pageFile = out / pageName;
-                if (cairo_surface_write_to_png(page, pageFile.c_str()) != CAIRO_STATUS_SUCCESS)
-                    status = Fail(pageFile.string() + ": cannot be written");
-                cairo_surface_destroy(page);
+            std::vector<std::string> pageErrors(pages.size());
+            std::vector<std::thread> encoders;
+            for (size_t p = 0; p < pages.size(); ++p) {
+                const std::string pageName = "atlas_" + std::to_string(p) + ".webp";
                 atlas["pages"].push_back(pageName);
+                encoders.emplace_back([&, p, pageName] {
+                    const int pw = std::min(kPageSize, RoundUpPow2(pages[p].usedW));
+                    const int ph = std::min(kPageSize, RoundUpPow2(pages[p].usedH));
+                    cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+                    cairo_t* cr = cairo_create(page);
+                    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                    for (const Sprite& s : sprites) {
+                        if (s.page != static_cast<int>(p)) continue;
+                        cairo_set_source_surface(cr, s.image, s.x, s.y);
+                        cairo_rectangle(cr, s.x, s.y, s.w, s.h);
+                        cairo_fill(cr);
+                    }
+                    cairo_destroy(cr);
+                    WriteWebp(page, out / pageName, &pageErrors[p]);
+                    cairo_surface_destroy(page);
+                });
             }
+            for (auto& t : encoders)
+                t.join();
+            for (const std::string& e : pageErrors)
+                if (!e.empty() && status == 0) status = Fail(e);
             for (const Sprite& s : sprites) {
                 atlas["sprites"][s.name] = {{"page", s.page},
                                             {"x", s.x},
@@ -299,10 +422,17 @@ int Run(int argc, char** argv) {
                                             {"pivot_y", s.settings.pivotY}};
             }
             // Stale pages from a bigger earlier build would confuse a reader that globs.
-            for (size_t p = pages.size(); status == 0; ++p) {
-                const fs::path stale = out / ("atlas_" + std::to_string(p) + ".png");
-                if (!fs::exists(stale)) break;
-                fs::remove(stale, ec);
+            // (and the PNG pages of earlier builds).
+            for (size_t p = 0; status == 0; ++p) {
+                const fs::path png = out / ("atlas_" + std::to_string(p) + ".png");
+                const fs::path webp = out / ("atlas_" + std::to_string(p) + ".webp");
+                const bool current = p < pages.size();
+                if (!fs::exists(png) && (current || !fs::exists(webp))) {
+                    if (!current) break;
+                    continue;
+                }
+                fs::remove(png, ec);
+                if (!current) fs::remove(webp, ec);
             }
             for (const char* side : {"zombies/rig.json", "birds/vulture.json", "houses.json"}) {
                 if (status != 0) break;

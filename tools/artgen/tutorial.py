@@ -47,7 +47,8 @@ def narrator():
 
 def speech_bubble():
     d = Doc(660, 320)
-    body = "M40,20 H620 Q650,20 650,50 V230 Q650,260 620,260 H170 L90,312 L110,260 H40 Q10,260 10,230 V50 Q10,20 40,20 Z"
+    # The tail points down to the right, where the narrator stands.
+    body = "M40,20 H620 Q650,20 650,50 V230 Q650,260 620,260 H550 L570,312 L490,260 H40 Q10,260 10,230 V50 Q10,20 40,20 Z"
     d.add(path(body, fill="#1a0a2a", stroke=None, sw=0, op=0.3, extra='transform="translate(6,8)"'))
     d.add(path(body, fill=d.lin([(0, "#ffffff"), (1, "#efe6f6")]), sw=7))
     d.add(path("M44,40 H600", stroke="#ffffff", sw=6, op=0.9))
@@ -69,7 +70,17 @@ def hand():
     return d.svg()
 
 
+def highlight():
+    """The frame around the control a step is about: a glowing gold outline, open inside."""
+    d = Doc(400, 240)
+    d.add(rect(14, 14, 372, 212, 34, fill="none", stroke="#fff2a0", sw=26, op=0.35))
+    d.add(rect(14, 14, 372, 212, 34, fill="none", stroke="#ffd23a", sw=12))
+    d.add(rect(14, 14, 372, 212, 34, fill="none", stroke=OUT, sw=3, op=0.6))
+    return d.svg()
+
+
 def generate(write, write_json):
     write("tutorial", "narrator", narrator(), pivot=(0.5, 1.0))
     write("tutorial", "speech_bubble", speech_bubble())
     write("tutorial", "hand", hand(), pivot=(50 / 184, 10 / 214))
+    write("tutorial", "highlight", highlight())

@@ -495,8 +495,8 @@ std::vector<ClipPreset> ReadPresetFile(const std::filesystem::path& path) {
         ReadClip(Node(clips[i], top.Path("clips", i), file), out, file);
     for (ClipPreset& p : out) {
         if (p.name.empty()) throw PresetError(file + ": a clip has an empty name");
-        p.file = SlugOf(p.name) + ".wav";
-        if (p.file == ".wav")
+        p.file = SlugOf(p.name) + ".ogg";
+        if (p.file == ".ogg")
             throw PresetError(file + ": clip '" + p.name + "' has no letters or digits for a file name");
     }
     return out;

@@ -1,9 +1,9 @@
 // mf_soundbuild SRC_DIR OUT_DIR: synthesises every clip described by SRC_DIR/*.json into
-// OUT_DIR/<slug>.wav and lists them in OUT_DIR/playlist.json (written last, so its presence
+// OUT_DIR/<slug>.ogg (Ogg Vorbis) and lists them in OUT_DIR/playlist.json (written last, so its presence
 // means the whole set is there).
 #include "ClipRenderer.h"
+#include "OggFile.h"
 #include "Preset.h"
-#include "WavFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,7 +85,7 @@ int Run(int argc, char** argv) {
             try {
                 const std::vector<float> samples = ClipRenderer::Render(clip);
                 seconds[order[k]] = double(samples.size()) / kSampleRate;
-                if (WavFile::Write(out / clip.file, samples, error)) continue;
+                if (OggFile::Write(out / clip.file, samples, error)) continue;
             } catch (const PresetError& e) {
                 error = e.what();
             }

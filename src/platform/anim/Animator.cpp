@@ -49,11 +49,9 @@ AnimatorTransition AnimatorTransition::AtEnd(std::string from, std::string to) {
     return t;
 }
 
-void Animator::AddState(const std::string& name, AnimationClip clip) {
-    if (Find(name) >= 0) {
-        LogError("Animator on '{}': state '{}' is there already", gameObject()->name, name);
-        return;
-    }
+namespace {
+// Keys in time order, and no negative length.
+void Normalise(AnimationClip& clip) {
     if (clip.length <= 0) clip.length = 0;
     for (auto& t : clip.tracks) {
         auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
@@ -61,6 +59,15 @@ void Animator::AddState(const std::string& name, AnimationClip clip) {
         std::stable_sort(t.vectors.begin(), t.vectors.end(), byTime);
         std::stable_sort(t.colors.begin(), t.colors.end(), byTime);
     }
+}
+} // namespace
+
+void Animator::AddState(const std::string& name, AnimationClip clip) {
+    if (Find(name) >= 0) {
+        LogError("Animator on '{}': state '{}' is there already", gameObject()->name, name);
+        return;
+    }
+    Normalise(clip);
     states_.push_back({name, std::move(clip)});
 }
 
@@ -135,6 +142,21 @@ const std::string& Animator::CurrentState() const {
 
 bool Animator::IsPlaying(const std::string& state) const {
     return current_ >= 0 && CurrentState() == state;
+}
+
+void Animator::SetClip(const std::string& state, AnimationClip clip) {
+    const int i = Find(state);
+    if (i < 0) {
+        AddState(state, std::move(clip));
+        return;
+    }
+    Normalise(clip);
+    states_[size_t(i)].clip = std::move(clip);
+    if (i != current_) return;
+    const float t = time_;
+    Enter(current_);
+    time_ = t;
+    Sample();
 }
 
 std::vector<float> Animator::GetClipLengths() const {

@@ -34,6 +34,9 @@ class Animator : public Component {
     // States play in the order they are added; the first is the default state.
     void AddState(const std::string& name, AnimationClip clip);
     void AddTransition(AnimatorTransition t);
+    // Gives the state another clip (a move whose ends are known only where it is shown); a state
+    // playing now goes on from the same time in the new clip. An unknown name is added.
+    void SetClip(const std::string& state, AnimationClip clip);
 
     // Plays the state from its start; an unknown name is logged and changes nothing.
     void Play(const std::string& state);

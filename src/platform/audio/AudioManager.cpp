@@ -1,6 +1,7 @@
 #include "platform/audio/AudioManager.h"
 
 #include "platform/Log.h"
+#include "platform/Platform.h"
 #include "platform/audio/PlaylistFile.h"
 
 #include <SDL.h>
@@ -44,6 +45,13 @@ AudioManager::AudioManager(Preferences& preferences) : preferences_(preferences)
 
 AudioManager::~AudioManager() {
     StopMusic();
+    if (leaveDeviceToExit_ && device_) {
+        // Silence now; the device itself goes with the process.
+        Mix_HaltChannel(-1);
+        clips_.clear();
+        platform::LeaveAudioToExit();
+        return;
+    }
     clips_.clear();
     CloseDevice();
 }
@@ -114,7 +122,10 @@ std::shared_ptr<AudioClip> AudioManager::LoadClip(const std::string& folder, con
     clip->seconds = seconds;
     clip->music = music;
     if (!device_) return clip; // no samples to hold, but the bookkeeping still works
-    const std::string path = (std::filesystem::path(folder) / file).string();
+    std::string path = (std::filesystem::path(folder) / file).string();
+    // The game scene's start loads the whole playlist again, and its tune once more: the
+    // samples are the same, so the ones held are kept (a tune of 3 MiB decodes in ~10 ms).
+    if (std::shared_ptr<AudioClip> held = Held(name, path, music)) return held;
     clip->chunk_ = Mix_LoadWAV(path.c_str());
     if (!clip->chunk_) {
         LogWarning("audio: clip '{}' cannot be loaded from {}: {}", name, path, Mix_GetError());
@@ -125,7 +136,20 @@ std::shared_ptr<AudioClip> AudioManager::LoadClip(const std::string& folder, con
     if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0)
         clip->seconds =
             float(clip->chunk_->alen) / float(frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+    clip->path_ = std::move(path);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioManager::Held(const std::string& name, const std::string& path,
+                                              bool music) const {
+    auto same = [&](const std::shared_ptr<AudioClip>& c) {
+        return c && c->chunk_ && c->name == name && c->music == music && c->path_ == path;
+    };
+    for (const auto& c : clips_)
+        if (same(c)) return c;
+    for (const Voice& v : voices_)
+        if (same(v.clip)) return v.clip;
+    return nullptr;
 }
 
 int AudioManager::LoadAll(const std::string& folder) {

@@ -39,6 +39,7 @@ struct AudioClip {
   private:
     friend class AudioManager;
     Mix_Chunk* chunk_ = nullptr; // null when there is no device
+    std::string path_;           // the file the samples came from
 };
 
 class AudioManager {
@@ -60,11 +61,17 @@ class AudioManager {
     // opens at all the manager keeps working without sound. Returns whether a device is open.
     bool Init(bool headless);
     bool HasDevice() const { return device_; }
+    // The process is about to end: when the manager goes, every sound stops at once but the
+    // device is not closed. Closing waits for the driver to drain two buffers (about 60 ms),
+    // time the quit has no need to spend; the exit takes the device down (platform::Shutdown
+    // leaves it alone). Only for the very end of a run, after everything has saved.
+    void LeaveDeviceToExit() { leaveDeviceToExit_ = true; }
 
     // ---- playlist ----
     // Loads every clip listed in folder/playlist.json. When any loads, the playlist is replaced
     // by them; otherwise (missing or malformed index, no readable clip) it is kept. Returns the
-    // number loaded.
+    // number loaded. A clip already held (in the playlist or playing) from the same file keeps
+    // its samples instead of being read and decoded again.
     int LoadAll(const std::string& folder);
     void Empty();
     // Loads one clip of folder/playlist.json into the playlist (replacing one of the same name).
@@ -138,8 +145,12 @@ class AudioManager {
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
 
+    // A clip of this name already decoded from this file, if one is held.
+    std::shared_ptr<AudioClip> Held(const std::string& name, const std::string& path, bool music) const;
+
     bool device_ = false;
     bool ownsAudioSubsystem_ = false;
+    bool leaveDeviceToExit_ = false;
     std::vector<std::shared_ptr<AudioClip>> clips_;
     std::array<Voice, kMusicVoices> voices_;
     int current_ = -1; // voice of the current tune

@@ -1,6 +1,6 @@
 #pragma once
 // playlist.json, the index the sound build writes beside the clips:
-// {"clips":[{"name":"Zombie Hurt v. 1","file":"zombie_hurt_v_1.wav","seconds":0.62,"music":false},...]}
+// {"clips":[{"name":"Zombie Hurt v. 1","file":"zombie_hurt_v_1.ogg","seconds":0.62,"music":false},...]}
 // Reading it needs no audio device, so tools can list the clips too.
 #include <string>
 #include <utility>

@@ -19,7 +19,25 @@ Key KeyFromName(const std::string& raw) {
     return Key::Unknown;
 }
 
+std::string KeyName(Key k) {
+    const int c = int(k);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return std::string(1, char(c));
+    switch (k) {
+    case Key::Space:
+        return "space";
+    case Key::Return:
+        return "return";
+    case Key::Escape:
+        return "escape";
+    case Key::Back:
+        return "back";
+    default:
+        return {};
+    }
+}
+
 void Input::PointerPress(Vec2 screen) {
+    if (listener_) listener_->OnPointerPress(screen);
     if (down_ || up_ || !queued_.empty()) {
         queued_.push_back({true, screen});
         return;
@@ -28,6 +46,7 @@ void Input::PointerPress(Vec2 screen) {
 }
 
 void Input::PointerMove(Vec2 screen) {
+    if (listener_) listener_->OnPointerMove(screen);
     if (!queued_.empty())
         queued_.back().at = screen;
     else
@@ -35,6 +54,7 @@ void Input::PointerMove(Vec2 screen) {
 }
 
 void Input::PointerRelease(Vec2 screen) {
+    if (listener_) listener_->OnPointerRelease(screen);
     if (down_ || up_ || !queued_.empty()) {
         queued_.push_back({false, screen});
         return;
@@ -58,12 +78,24 @@ void Input::ApplyRelease(Vec2 screen) {
 }
 
 void Input::KeyPress(Key k) {
+    if (listener_) listener_->OnKeyPress(k);
     if (k == Key::Back) backDown_ = true;
     keysDown_.insert(k);
     keysHeld_.insert(k);
 }
 
+void Input::BackPress() {
+    if (listener_) listener_->OnBackPress();
+    backDown_ = true;
+}
+
+void Input::Wheel(float notches) {
+    if (listener_) listener_->OnWheel(notches);
+    wheel_ += notches;
+}
+
 void Input::KeyRelease(Key k) {
+    if (listener_) listener_->OnKeyRelease(k);
     keysHeld_.erase(k);
 }
 

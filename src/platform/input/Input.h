@@ -55,6 +55,8 @@ enum class Key : int {
 };
 // "o", "space", "escape", "1": the names script lines use. Unknown for anything else.
 Key KeyFromName(const std::string& name);
+// The name KeyFromName reads back: "o", "space", "return", "escape", "back". Empty for Unknown.
+std::string KeyName(Key k);
 
 // Logical screen pixels <-> world units (the camera shows 10.8 x 19.2 units centred on 0,0).
 inline Vec2 ScreenToWorld(Vec2 s) {
@@ -64,6 +66,20 @@ inline Vec2 WorldToScreen(Vec2 w) {
     return {540.0f + w.x * 100.0f, 960.0f - w.y * 100.0f};
 }
 
+// Hears every change fed to an input, in the order it comes, before it takes effect: a recording
+// of a session keeps these to feed them again in the same frames.
+class InputListener {
+  public:
+    virtual ~InputListener() = default;
+    virtual void OnPointerPress(Vec2 screen) = 0;
+    virtual void OnPointerMove(Vec2 screen) = 0;
+    virtual void OnPointerRelease(Vec2 screen) = 0;
+    virtual void OnKeyPress(Key k) = 0;
+    virtual void OnKeyRelease(Key k) = 0;
+    virtual void OnBackPress() = 0;
+    virtual void OnWheel(float notches) = 0;
+};
+
 class Input {
   public:
     // ---- fed by the window loop or the script ----
@@ -72,9 +88,11 @@ class Input {
     void PointerRelease(Vec2 screen);
     void KeyPress(Key k);
     void KeyRelease(Key k);
-    void BackPress() { backDown_ = true; }
+    void BackPress();
     // The mouse wheel turned by `notches` (positive: away from the player) this frame.
-    void Wheel(float notches) { wheel_ += notches; }
+    void Wheel(float notches);
+    // Null for none; the listener must outlive its use here.
+    void SetListener(InputListener* listener) { listener_ = listener; }
     // Called by the loop after each frame: the "this frame" flags clear.
     void EndFrame();
 
@@ -118,6 +136,7 @@ class Input {
     bool backDown_ = false;
     float wheel_ = 0;
     bool dev_ = false;
+    InputListener* listener_ = nullptr;
     std::set<Key> keysDown_, keysHeld_;
 };
 } // namespace mf

@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <unordered_map>
@@ -561,6 +562,7 @@ size_t PhysicsWorld::JointCount() const {
 
 void PhysicsWorld::FixedStep(Scene&, float dt) {
     Impl& m = *impl_;
+    const auto began = std::chrono::steady_clock::now();
     m.Flush();
     m.ConnectJoints();
     m.PullTransforms(dt);
@@ -568,6 +570,7 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     m.world.Step(dt, velocityIterations, positionIterations);
     m.stepping = false;
     m.PushTransforms();
+    secondsStepping_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     m.Dispatch();
 }
 

@@ -48,12 +48,16 @@ class PhysicsWorld final : public SceneSystem {
 
     size_t BodyCount() const;
     size_t JointCount() const;
+    // Wall seconds spent in the solver's steps (bodies synced in and out included, contact
+    // callbacks not) since the world was made: what benchmarks split a frame's cost by.
+    double SecondsStepping() const { return secondsStepping_; }
 
     // ---- SceneSystem ----
     void FixedStep(Scene& scene, float dt) override;
     void OnObjectDestroyed(GameObject* obj) override;
 
   private:
+    double secondsStepping_ = 0;
     friend class Rigidbody2D;
     friend class Collider2D;
     friend class HingeJoint2D;

@@ -1,4 +1,5 @@
 #include "platform/render/ArtSheet.h"
+#include "platform/render/Atlas.h"
 #include "platform/render/PngFile.h"
 
 #include <SDL.h>
@@ -7,9 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 namespace mf {
 namespace {
@@ -35,7 +34,7 @@ class LibraryScope {
     LibraryScope() {
         ttfStarted_ = TTF_WasInit() == 0 && TTF_Init() == 0;
         ttfReady_ = TTF_WasInit() != 0;
-        const int want = IMG_INIT_PNG;
+        const int want = IMG_INIT_PNG | IMG_INIT_WEBP; // atlas pages are WebP
         imgStarted_ = (IMG_Init(0) & want) == 0;
         imgReady_ = (IMG_Init(want) & want) == want;
     }
@@ -82,27 +81,15 @@ void DrawPivot(SDL_Surface* sheet, int x, int y) {
 bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::string* error,
                   std::vector<std::string>* namesDrawn) {
     const std::string atlasFile = atlasDir + "/atlas.json";
-    nlohmann::json atlas;
-    {
-        std::ifstream in(atlasFile);
-        if (!in) return Fail(error, atlasFile + ": cannot be read");
-        try {
-            atlas = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::exception& e) {
-            return Fail(error, atlasFile + ": " + e.what());
-        }
-    }
-    if (!atlas.contains("pages") || !atlas["pages"].is_array() || !atlas.contains("sprites") ||
-        !atlas["sprites"].is_object())
-        return Fail(error, atlasFile + ": needs a \"pages\" list and a \"sprites\" object");
+    Atlas atlas;
+    if (!atlas.Load(atlasDir, error)) return false;
 
     LibraryScope libraries;
     if (!libraries.Ready()) return Fail(error, std::string("SDL_image/SDL_ttf: ") + SDL_GetError());
 
     std::vector<SurfacePtr> pages;
-    for (const auto& page : atlas["pages"]) {
-        if (!page.is_string()) return Fail(error, atlasFile + ": a page name is not a string");
-        const std::string file = atlasDir + "/" + page.get<std::string>();
+    for (const std::string& page : atlas.pages()) {
+        const std::string file = atlasDir + "/" + page;
         SurfacePtr loaded(IMG_Load(file.c_str()));
         if (!loaded) return Fail(error, file + ": " + IMG_GetError());
         SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -111,24 +98,17 @@ bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::s
     }
 
     std::vector<Entry> entries;
-    for (auto it = atlas["sprites"].begin(); it != atlas["sprites"].end(); ++it) {
-        const auto& v = it.value();
+    for (const auto& [name, sprite] : atlas.sprites()) {
         Entry e;
-        e.name = it.key();
-        try {
-            e.page = v.at("page").get<int>();
-            e.rect = SDL_Rect{v.at("x").get<int>(), v.at("y").get<int>(), v.at("w").get<int>(),
-                              v.at("h").get<int>()};
-            e.pivotX = v.value("pivot_x", 0.5);
-            e.pivotY = v.value("pivot_y", 0.5);
-        } catch (const nlohmann::json::exception& ex) {
-            return Fail(error, atlasFile + ": sprite '" + e.name + "': " + ex.what());
-        }
-        if (e.page < 0 || e.page >= static_cast<int>(pages.size()))
-            return Fail(error, atlasFile + ": sprite '" + e.name + "' names a page that does not exist");
-        const SDL_Surface* p = pages[e.page].get();
-        if (e.rect.w <= 0 || e.rect.h <= 0 || e.rect.x < 0 || e.rect.y < 0 || e.rect.x + e.rect.w > p->w ||
-            e.rect.y + e.rect.h > p->h)
+        e.name = name;
+        e.page = sprite.page;
+        e.rect = SDL_Rect{sprite.x, sprite.y, sprite.w, sprite.h};
+        e.pivotX = sprite.pivotX;
+        e.pivotY = sprite.pivotY;
+        // The index holds x, y from 0 and sizes above 0; compared as differences, a rectangle
+        // near the int limit cannot overflow into looking as if it fitted.
+        const SDL_Surface* p = pages[size_t(e.page)].get();
+        if (e.rect.x > p->w - e.rect.w || e.rect.y > p->h - e.rect.h)
             return Fail(error, atlasFile + ": sprite '" + e.name + "' lies outside its page");
         entries.push_back(e);
     }

@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <utility>
 
 namespace mf {
 Atlas& Atlas::Main() {
@@ -12,44 +15,72 @@ Atlas& Atlas::Main() {
     return atlas;
 }
 
+namespace {
+// A whole number that fits an int: a fraction, a string or 1e30 is not a pixel position.
+bool IntField(const nlohmann::json& sprite, const char* key, int& out) {
+    const auto it = sprite.find(key);
+    if (it == sprite.end() || !it->is_number_integer()) return false;
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<uint64_t>();
+        if (v > uint64_t(std::numeric_limits<int>::max())) return false;
+        out = int(v);
+        return true;
+    }
+    const auto v = it->get<int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    out = int(v);
+    return true;
+}
+
+// A pivot is optional (the centre); when given, a finite number.
+bool PivotField(const nlohmann::json& sprite, const char* key, float& out) {
+    const auto it = sprite.find(key);
+    if (it == sprite.end()) return true;
+    if (!it->is_number()) return false;
+    out = float(it->get<double>());
+    return std::isfinite(out);
+}
+} // namespace
+
 bool Atlas::Load(const std::string& dir, std::string* error) {
+    dir_ = dir;
+    pages_.clear();
+    sprites_.clear();
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         LogWarning("atlas: {}", why);
         return false;
     };
-    dir_ = dir;
-    pages_.clear();
-    sprites_.clear();
-    std::ifstream in(dir + "/atlas.json");
-    if (!in) return fail(dir + "/atlas.json: cannot be read");
+    const std::string file = dir + "/atlas.json";
+    std::ifstream in(file);
+    if (!in) return fail(file + ": cannot be read");
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail(dir + "/atlas.json: not valid JSON");
-    if (!j.contains("pages") || !j["pages"].is_array())
-        return fail(dir + "/atlas.json: pages: expected a list");
+    if (j.is_discarded() || !j.is_object()) return fail(file + ": not valid JSON");
+    if (!j.contains("pages") || !j["pages"].is_array()) return fail(file + ": pages: expected a list");
     if (!j.contains("sprites") || !j["sprites"].is_object())
-        return fail(dir + "/atlas.json: sprites: expected an object");
+        return fail(file + ": sprites: expected an object");
+    // Read aside and kept only when all of it is good: a bad file leaves the atlas empty.
+    std::vector<std::string> pages;
+    std::map<std::string, SpriteInfo> sprites;
     for (auto& p : j["pages"]) {
-        if (!p.is_string()) return fail(dir + "/atlas.json: pages: expected file names");
-        pages_.push_back(p.get<std::string>());
+        if (!p.is_string()) return fail(file + ": pages: expected file names");
+        pages.push_back(p.get<std::string>());
     }
     for (auto& [name, s] : j["sprites"].items()) {
         SpriteInfo info;
-        try {
-            info.page = s.at("page").get<int>();
-            info.x = s.at("x").get<int>();
-            info.y = s.at("y").get<int>();
-            info.w = s.at("w").get<int>();
-            info.h = s.at("h").get<int>();
-            info.pivotX = s.value("pivot_x", 0.5f);
-            info.pivotY = s.value("pivot_y", 0.5f);
-        } catch (const std::exception&) {
-            return fail(dir + "/atlas.json: sprites." + name + ": expected page, x, y, w, h numbers");
-        }
-        if (info.page < 0 || info.page >= int(pages_.size()))
-            return fail(dir + "/atlas.json: sprites." + name + ".page: no such page");
-        sprites_[name] = info;
+        if (!s.is_object() || !IntField(s, "page", info.page) || !IntField(s, "x", info.x) ||
+            !IntField(s, "y", info.y) || !IntField(s, "w", info.w) || !IntField(s, "h", info.h))
+            return fail(file + ": sprites." + name + ": expected page, x, y, w, h whole numbers");
+        if (!PivotField(s, "pivot_x", info.pivotX) || !PivotField(s, "pivot_y", info.pivotY))
+            return fail(file + ": sprites." + name + ": pivot_x, pivot_y: expected numbers");
+        if (info.page < 0 || info.page >= int(pages.size()))
+            return fail(file + ": sprites." + name + ".page: no such page");
+        if (info.x < 0 || info.y < 0 || info.w <= 0 || info.h <= 0)
+            return fail(file + ": sprites." + name + ": expected x, y from 0 and w, h above 0");
+        sprites[name] = info;
     }
+    pages_ = std::move(pages);
+    sprites_ = std::move(sprites);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -110,6 +111,8 @@ struct Renderer::Impl {
         return f;
     }
 
+    int textsMade = 0;
+
     CachedText* TextTexture(const Text& t, int px, int wrapWidth) {
         std::string& key = textKey;
         key.assign(t.text);
@@ -125,6 +128,7 @@ struct Renderer::Impl {
         }
         TTF_Font* font = Font(px, t.bold);
         if (!font || t.text.empty()) return nullptr;
+        ++textsMade;
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* s = wrapWidth > 0
                              ? TTF_RenderUTF8_Blended_Wrapped(font, t.text.c_str(), white, Uint32(wrapWidth))
@@ -213,8 +217,9 @@ struct Renderer::Impl {
         SDL_RenderFillRectF(renderer, &r);
     }
 
-    // rotationDeg: the object's own turn (anticlockwise), about the rectangle's centre.
-    void DrawImage(const Image& img, const Rect& r, float rotationDeg = 0) {
+    // rotationDeg: the object's own turn (anticlockwise), about the rectangle's centre; flipX: the
+    // picture mirrored, as a negative width scale shows it.
+    void DrawImage(const Image& img, const Rect& r, float rotationDeg = 0, bool flipX = false) {
         const Color c = img.color;
         if (c.a <= 0.001f || img.fillAmount <= 0) return;
         const float fill = Clamp01(img.fillAmount);
@@ -258,8 +263,9 @@ struct Renderer::Impl {
         SDL_Texture* tex = pages[size_t(s->page)];
         SetColor(tex, c);
         SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-        if (rotationDeg != 0.0f)
-            SDL_RenderCopyExF(renderer, tex, &src, &d, -double(rotationDeg), nullptr, SDL_FLIP_NONE);
+        if (rotationDeg != 0.0f || flipX)
+            SDL_RenderCopyExF(renderer, tex, &src, &d, -double(rotationDeg), nullptr,
+                              flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         else
             SDL_RenderCopyF(renderer, tex, &src, &d);
     }
@@ -362,7 +368,7 @@ bool InitVideoAndFonts(std::string* error) {
         if (error) *error = std::string("SDL_ttf: ") + TTF_GetError();
         return false;
     }
-    IMG_Init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); // PNG for screenshots, WebP for the atlas pages
     return true;
 }
 } // namespace
@@ -372,6 +378,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     if (!InitVideoAndFonts(error)) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL queues draw calls and sends them in batches, unless a driver is named (SDL_RENDER_DRIVER),
+    // when it stops batching for programs that mix in their own GL calls. This one never does.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     r->impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!r->impl_->window) {
@@ -405,18 +414,66 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(std::string* error) {
     return r;
 }
 
+struct DecodedPages::Impl {
+    std::string dir;
+    std::vector<std::string> names;
+    std::vector<SDL_Surface*> pictures;
+    std::vector<std::string> errors;
+    std::vector<std::thread> workers;
+
+    // Waits for the page's worker and hands its picture over (null, with the reason, on failure).
+    SDL_Surface* Take(size_t i, std::string* why) {
+        if (workers[i].joinable()) workers[i].join();
+        SDL_Surface* picture = pictures[i];
+        pictures[i] = nullptr;
+        if (!picture && why) *why = errors[i];
+        return picture;
+    }
+};
+
+DecodedPages::DecodedPages(const Atlas& atlas) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.dir = atlas.dir();
+    m.names = atlas.pages();
+    m.pictures.assign(m.names.size(), nullptr);
+    m.errors.resize(m.names.size());
+    IMG_Init(IMG_INIT_PNG); // once, before the workers load with it
+    for (size_t i = 0; i < m.names.size(); ++i)
+        m.workers.emplace_back([&m, i] {
+            const std::string path = m.dir + "/" + m.names[i];
+            m.pictures[i] = IMG_Load(path.c_str());
+            if (!m.pictures[i]) m.errors[i] = IMG_GetError(); // SDL's errors are the thread's own
+        });
+}
+
+DecodedPages::~DecodedPages() {
+    for (size_t i = 0; i < impl_->names.size(); ++i)
+        if (SDL_Surface* left = impl_->Take(i, nullptr)) SDL_FreeSurface(left);
+}
+
 bool Renderer::LoadTextures(const Atlas& atlas, std::string* error) {
+    DecodedPages decoded(atlas);
+    return LoadTextures(atlas, decoded, error);
+}
+
+bool Renderer::LoadTextures(const Atlas& atlas, DecodedPages& decoded, std::string* error) {
+    if (decoded.impl_->dir != atlas.dir() || decoded.impl_->names != atlas.pages())
+        return LoadTextures(atlas, error);
     impl_->atlas = &atlas;
     for (SDL_Texture* t : impl_->pages)
         SDL_DestroyTexture(t);
     impl_->pages.clear();
     bool ok = true;
-    for (const std::string& page : atlas.pages()) {
-        const std::string path = atlas.dir() + "/" + page;
-        SDL_Texture* tex = IMG_LoadTexture(impl_->renderer, path.c_str());
+    for (size_t i = 0; i < atlas.pages().size(); ++i) {
+        const std::string path = atlas.dir() + "/" + atlas.pages()[i];
+        std::string why;
+        SDL_Surface* picture = decoded.impl_->Take(i, &why);
+        SDL_Texture* tex = picture ? SDL_CreateTextureFromSurface(impl_->renderer, picture) : nullptr;
+        if (picture && !tex) why = SDL_GetError();
+        if (picture) SDL_FreeSurface(picture);
         if (!tex) {
-            if (error) *error = path + ": " + IMG_GetError();
-            LogWarning("atlas page {}: {}", path, IMG_GetError());
+            if (error) *error = path + ": " + why;
+            LogWarning("atlas page {}: {}", path, why);
             ok = false;
         } else {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -458,7 +515,7 @@ void DrawUi(Renderer::Impl& m, RenderStats& stats, const GameObject* o, Vec2 shi
                 Rect r = rt->ScreenRect();
                 r.x += shift.x;
                 r.y += shift.y;
-                m.DrawImage(*img, r, o->rotation());
+                m.DrawImage(*img, r, o->rotation(), o->lossyScale().x < 0);
                 ++stats.images;
             }
         } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
@@ -489,6 +546,7 @@ void Renderer::Draw(const Scene& scene) {
     Impl& m = *impl_;
     ++m.frame;
     stats_ = {};
+    m.textsMade = 0;
     SDL_SetRenderDrawColor(m.renderer, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderClear(m.renderer);
 
@@ -528,6 +586,7 @@ void Renderer::Draw(const Scene& scene) {
     for (const CanvasItem& c : canvases)
         DrawUi(m, stats_, c.obj, c.obj->parent() ? worldShift : Vec2{0, 0});
     m.PurgeTexts();
+    stats_.textsMade = m.textsMade;
 }
 
 void Renderer::Present() {
@@ -550,6 +609,12 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     const bool written = WritePngFile(target, path, error);
     if (owned) SDL_FreeSurface(owned);
     return written;
+}
+
+std::string Renderer::DriverName() const {
+    SDL_RendererInfo info{};
+    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "";
+    return info.name;
 }
 
 Vec2 Renderer::WindowToLogical(float x, float y) const {

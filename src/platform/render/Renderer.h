@@ -11,10 +11,28 @@ namespace mf {
 class Scene;
 class Atlas;
 
+// The page images of an atlas decoded on worker threads, one a page, ready to become textures.
+// Made early (before the window opens and the game sets up), the decoding runs beside that work;
+// a renderer's LoadTextures takes the pictures over. What no renderer takes is freed here.
+class DecodedPages {
+  public:
+    explicit DecodedPages(const Atlas& atlas);
+    ~DecodedPages();
+    DecodedPages(const DecodedPages&) = delete;
+    DecodedPages& operator=(const DecodedPages&) = delete;
+
+    struct Impl;
+
+  private:
+    friend class Renderer;
+    std::unique_ptr<Impl> impl_;
+};
+
 struct RenderStats {
     int sprites = 0;
     int images = 0;
     int texts = 0;
+    int textsMade = 0; // labels rendered into a new texture this frame (the rest came from the cache)
 };
 
 class Renderer {
@@ -24,8 +42,10 @@ class Renderer {
                                                     std::string* error);
     static std::unique_ptr<Renderer> CreateOffscreen(std::string* error);
 
-    // Loads the atlas page images of the given atlas into textures.
+    // Loads the atlas page images of the given atlas into textures (decoding the pages side by side).
     bool LoadTextures(const Atlas& atlas, std::string* error);
+    // The same with pages decoded ahead (of this atlas: another's are decoded again here).
+    bool LoadTextures(const Atlas& atlas, DecodedPages& decoded, std::string* error);
     void Draw(const Scene& scene);
     void Present();
     // Writes the last drawn frame (offscreen renderers only) as a PNG.
@@ -33,6 +53,8 @@ class Renderer {
     // Window pixels -> logical screen pixels (letterbox aware).
     Vec2 WindowToLogical(float x, float y) const;
     const RenderStats& stats() const { return stats_; }
+    // SDL's name of the drawing back end ("software", "opengl", "opengles2", ...).
+    std::string DriverName() const;
     Color clearColor = Color::Rgb(30, 24, 48);
 
     struct Impl;

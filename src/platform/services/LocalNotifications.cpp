@@ -31,6 +31,25 @@ bool LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
         LogWarning("Notifications: a channel needs an id");
         return false;
     }
+    // The game registers its channel again with every notification it schedules: a channel that
+    // stays as it was costs no write (each write is a transaction with its own syncs to the disk).
+    {
+        ServiceDatabase::Statement same(db_, "SELECT 1 FROM channels WHERE id = ?1 AND name = ?2 AND"
+                                             " description = ?3 AND importance = ?4 AND can_bypass_dnd = ?5"
+                                             " AND can_show_badge = ?6 AND enable_lights = ?7 AND"
+                                             " enable_vibration = ?8 AND lock_screen = ?9");
+        if (same.Bind(1, channel.id)
+                .Bind(2, channel.name)
+                .Bind(3, channel.description)
+                .Bind(4, int64_t(channel.importance))
+                .Bind(5, int64_t(channel.canBypassDnd))
+                .Bind(6, int64_t(channel.canShowBadge))
+                .Bind(7, int64_t(channel.enableLights))
+                .Bind(8, int64_t(channel.enableVibration))
+                .Bind(9, int64_t(channel.lockScreenVisibility))
+                .Step())
+            return true;
+    }
     ServiceDatabase::Statement upsert(db_,
                                       "INSERT OR REPLACE INTO channels (id, name, description, importance,"
                                       " can_bypass_dnd, can_show_badge, enable_lights, enable_vibration,"

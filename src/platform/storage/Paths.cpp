@@ -2,10 +2,31 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace mf {
+namespace {
+namespace fs = std::filesystem;
+
+// share/mergefront of an installed game: the binary sits in <prefix>/bin, its files in
+// <prefix>/share/mergefront. Empty when the binary does not sit in such a tree (a build folder),
+// so that moving a whole installed tree elsewhere still finds its files.
+fs::path InstalledShareDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    fs::path share = exe.parent_path().parent_path() / "share" / "mergefront";
+    if (!fs::is_directory(share / "data", ec) || !fs::is_directory(share / "atlas", ec)) return {};
+    return share;
+}
+
+const fs::path& Installed() {
+    static const fs::path share = InstalledShareDir();
+    return share;
+}
+} // namespace
+
 std::string DefaultSaveDir() {
-    namespace fs = std::filesystem;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "mergefront").string();
     const char* home = std::getenv("HOME");
@@ -15,6 +36,12 @@ std::string DefaultSaveDir() {
 }
 std::string AssetDir() {
     if (const char* dir = std::getenv("MERGEFRONT_ASSETS"); dir && *dir) return dir;
+    if (!Installed().empty()) return Installed().string();
     return MF_ASSET_DIR;
+}
+std::string DataDir() {
+    if (const char* dir = std::getenv("MERGEFRONT_DATA"); dir && *dir) return dir;
+    if (!Installed().empty()) return (Installed() / "data").string();
+    return MF_DATA_DIR;
 }
 } // namespace mf

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 namespace {
 const mf::DateTime Quit = mf::DateTime::FromCivil(2026, 12, 23, 8, 30, 0);
@@ -79,4 +81,40 @@ TEST(Notifications, CommandReportsADamagedScheduleAndLeavesIt) {
     EXPECT_EQ(mf::RunNotificationsCommand(dir.str(), out), 1);
     EXPECT_NE(out.str().find("error"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(file), size);
+}
+
+// The game registers its channel again with every notification: the same channel stays as it is
+// (without a write), and a change of any one field is kept.
+TEST(Notifications, RegisteringAChannelAgainKeepsItOrTakesTheChange) {
+    TempSaveDir dir;
+    mf::LocalNotifications n(dir.str());
+    const mf::NotificationChannel base{"OfflineEarning", "Default Channel", "Generic notifications"};
+    ASSERT_TRUE(n.RegisterChannel(base));
+    ASSERT_TRUE(n.RegisterChannel(base));
+    ASSERT_EQ(n.Channels().size(), 1u);
+    const std::vector<std::function<void(mf::NotificationChannel&)>> changes = {
+        [](mf::NotificationChannel& c) { c.name = "Rewards"; },
+        [](mf::NotificationChannel& c) { c.description = "Coins waiting"; },
+        [](mf::NotificationChannel& c) { c.importance = 4; },
+        [](mf::NotificationChannel& c) { c.canBypassDnd = true; },
+        [](mf::NotificationChannel& c) { c.canShowBadge = true; },
+        [](mf::NotificationChannel& c) { c.enableLights = true; },
+        [](mf::NotificationChannel& c) { c.enableVibration = true; },
+        [](mf::NotificationChannel& c) { c.lockScreenVisibility = mf::LockScreenVisibility::Secret; },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        mf::NotificationChannel changed = base;
+        changes[i](changed);
+        ASSERT_TRUE(n.RegisterChannel(changed));
+        const auto channels = n.Channels();
+        ASSERT_EQ(channels.size(), 1u);
+        const mf::NotificationChannel& kept = channels.front();
+        EXPECT_TRUE(kept.name == changed.name && kept.description == changed.description &&
+                    kept.importance == changed.importance && kept.canBypassDnd == changed.canBypassDnd &&
+                    kept.canShowBadge == changed.canShowBadge && kept.enableLights == changed.enableLights &&
+                    kept.enableVibration == changed.enableVibration &&
+                    kept.lockScreenVisibility == changed.lockScreenVisibility)
+            << "change " << i << " was not kept";
+        ASSERT_TRUE(n.RegisterChannel(base)); // and back
+    }
 }

@@ -1,0 +1,231 @@
+// The save store and the managers' reader over a damaged save.db: rows of any type code with any
+// cell (integers at the edges, reals, text, blobs, megabytes of either) are written straight into
+// the file through SQLite, as another program or a broken disk would leave them, and then read back
+// through the store's typed reads, its listing, the `save` tool's text form and SaveReader.
+#include "FuzzSupport.h"
+#include "platform/Services.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/storage/SaveValue.h"
+#include "state/SaveReader.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+struct Files {
+    mf::fuzz::ScratchFolder folder{"save"};
+    std::unique_ptr<mf::SaveStore> store;
+    sqlite3* raw = nullptr; // a second connection, the "other program"
+
+    Files() {
+        store = mf::SaveStore::Open(folder.path());
+        if (!store || sqlite3_open(((folder / mf::SaveStore::FileName)).c_str(), &raw) != SQLITE_OK) {
+            std::fprintf(stderr, "cannot open the save store in %s\n", folder.path().c_str());
+            std::abort();
+        }
+        // The fuzzer's own writes need not reach the disk: no sync per row.
+        sqlite3_exec(raw, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        mf::Services::save = store.get();
+    }
+};
+
+Files& Save() {
+    static Files files;
+    return files;
+}
+
+constexpr int64_t Edges[] = {0,
+                             1,
+                             -1,
+                             2,
+                             std::numeric_limits<int32_t>::min(),
+                             std::numeric_limits<int32_t>::max(),
+                             int64_t(std::numeric_limits<int32_t>::max()) + 1,
+                             std::numeric_limits<uint32_t>::max(),
+                             int64_t(std::numeric_limits<uint32_t>::max()) + 1,
+                             std::numeric_limits<int64_t>::min(),
+                             std::numeric_limits<int64_t>::max(),
+                             0x7FC00000, // a float NaN's bits
+                             0x7F800000, // +inf
+                             0xFF800000, // -inf
+                             0x80000000, // -0
+                             mf::DateTime::UnixEpochTicks,
+                             3'155'378'975'999'999'999}; // the last tick of year 9999
+
+// Megabyte cells are one pick in eight and one per input at most: each costs a tenth of a second
+// under the sanitizers, and the small cells find more.
+void Bind(sqlite3_stmt* insert, FuzzedDataProvider& in, bool& hugeDone) {
+    int pick = in.ConsumeIntegralInRange(0, 15);
+    if (pick >= 14 && hugeDone) pick -= 4;
+    hugeDone = hugeDone || pick >= 14;
+    switch (pick) {
+    case 0:
+    case 1:
+        sqlite3_bind_int64(insert, 3, in.ConsumeIntegral<int64_t>());
+        break;
+    case 2:
+    case 3:
+    case 4:
+        sqlite3_bind_int64(insert, 3, in.PickValueInArray(Edges));
+        break;
+    case 5:
+    case 6:
+        sqlite3_bind_double(insert, 3, in.ConsumeFloatingPoint<double>());
+        break;
+    case 7:
+    case 8:
+    case 9: {
+        const std::string text = in.ConsumeRandomLengthString(256);
+        sqlite3_bind_text(insert, 3, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case 10:
+    case 11:
+    case 12:
+    case 13: {
+        const std::vector<uint8_t> blob = in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange(0, 64));
+        sqlite3_bind_blob(insert, 3, blob.data(), int(blob.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case 14: { // megabytes of text
+        const std::string text((size_t(1) << 20) + in.ConsumeIntegralInRange(0, 4096),
+                               in.ConsumeIntegral<char>());
+        sqlite3_bind_text(insert, 3, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: // megabytes of zeroes as a blob
+        sqlite3_bind_zeroblob(insert, 3, (1 << 20) + in.ConsumeIntegralInRange(0, 4096));
+        break;
+    }
+}
+
+// Equal, a NaN to a NaN of the same bits included.
+bool SameBits(const mf::SaveValue& a, const mf::SaveValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (const auto* v = std::get_if<mf::Vector3>(&a)) {
+        const auto& w = std::get<mf::Vector3>(b);
+        return std::bit_cast<uint32_t>(v->x) == std::bit_cast<uint32_t>(w.x) &&
+               std::bit_cast<uint32_t>(v->y) == std::bit_cast<uint32_t>(w.y) &&
+               std::bit_cast<uint32_t>(v->z) == std::bit_cast<uint32_t>(w.z);
+    }
+    return a == b;
+}
+
+void CheckText(const mf::SaveValue& value) {
+    const std::string text = mf::ValueToText(value);
+    const mf::ValueType type = mf::TypeOf(value);
+    if (type == mf::ValueType::DateTime) return; // whole seconds: not exact on purpose
+    const std::optional<mf::SaveValue> back = mf::ValueFromText(type, text);
+    MF_FUZZ_CHECK(back.has_value(), text.substr(0, 100));
+    if (type == mf::ValueType::Float && std::isnan(std::get<float>(value))) {
+        MF_FUZZ_CHECK(std::isnan(std::get<float>(*back)), text);
+        return;
+    }
+    if (type == mf::ValueType::Vector3) {
+        const auto& a = std::get<mf::Vector3>(value);
+        const auto& b = std::get<mf::Vector3>(*back);
+        for (auto [x, y] : {std::pair{a.x, b.x}, std::pair{a.y, b.y}, std::pair{a.z, b.z}})
+            MF_FUZZ_CHECK(std::isnan(x) ? std::isnan(y)
+                                        : std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y),
+                          text);
+        return;
+    }
+    MF_FUZZ_CHECK(*back == value, text.substr(0, 100));
+}
+
+void ReadEverything(const std::string& key, FuzzedDataProvider& in) {
+    mf::SaveStore& store = *Save().store;
+    const mf::LoadResult<mf::SaveValue> any = store.Load(key);
+    MF_FUZZ_CHECK(any.ok() || any.error != mf::LoadError::None, key);
+    MF_FUZZ_CHECK(store.KeyExists(key) == (any.error != mf::LoadError::Missing), key);
+    // A typed read gives the value exactly when the entry holds that type.
+    auto typed = [&](auto result, mf::ValueType type) {
+        MF_FUZZ_CHECK(result.ok() == (any.ok() && mf::TypeOf(any.value) == type), key);
+    };
+    typed(store.LoadBool(key), mf::ValueType::Bool);
+    typed(store.LoadInt(key), mf::ValueType::Int);
+    typed(store.LoadFloat(key), mf::ValueType::Float);
+    typed(store.LoadULong(key), mf::ValueType::ULong);
+    typed(store.LoadString(key), mf::ValueType::String);
+    typed(store.LoadDateTime(key), mf::ValueType::DateTime);
+    typed(store.LoadVector3(key), mf::ValueType::Vector3);
+    if (auto when = store.LoadDateTime(key)) {
+        // What the game does with a stored moment: shows it, compares it with now, moves it on.
+        const mf::DateTime t = *when;
+        (void)t.ToIso8601();
+        (void)t.Date();
+        (void)t.SecondsSince(mf::DateTime::FromCivil(2026, 12, 25));
+    }
+
+    mf::SaveReader reader("the fuzzer's entries");
+    const float fmin = in.ConsumeFloatingPoint<float>();
+    const float fmax = in.ConsumeFloatingPoint<float>();
+    const auto out =
+        in.ConsumeBool() ? mf::SaveReader::OutOfRange::Clamp : mf::SaveReader::OutOfRange::Absent;
+    if (std::isfinite(fmin) && std::isfinite(fmax) && fmin <= fmax) {
+        const float f = reader.Float(key, fmin, fmin, fmax, out);
+        MF_FUZZ_CHECK(f >= fmin && f <= fmax, key);
+    }
+    const int32_t imin = in.ConsumeIntegral<int32_t>();
+    const int32_t imax = in.ConsumeIntegralInRange(imin, std::numeric_limits<int32_t>::max());
+    const int32_t i = reader.Int(key, imin, imin, imax, out);
+    MF_FUZZ_CHECK(i >= imin && i <= imax, key);
+    (void)reader.Bool(key, false);
+    (void)reader.ULong(key, 7);
+    (void)reader.String(key, "absent");
+    MF_FUZZ_CHECK(reader.Has(key) == store.KeyExists(key), key);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    mf::fuzz::QuietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Files& files = Save();
+    FuzzedDataProvider in(data, size);
+    sqlite3_exec(files.raw, "BEGIN; DELETE FROM entries", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(files.raw, "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)", -1,
+                       &insert, nullptr);
+    std::vector<std::string> keys;
+    const int rows = in.ConsumeIntegralInRange(0, 8);
+    bool hugeDone = false;
+    for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r) {
+        keys.push_back(in.ConsumeRandomLengthString(24));
+        sqlite3_bind_text(insert, 1, keys.back().data(), int(keys.back().size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(
+            insert, 2, in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 6) : in.ConsumeIntegral<int64_t>());
+        Bind(insert, in, hugeDone);
+        sqlite3_step(insert); // a row the table's checks refuse is simply not there
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(files.raw, "COMMIT", nullptr, nullptr, nullptr);
+
+    for (const mf::SaveEntry& entry : files.store->ListEntries()) {
+        CheckText(entry.value);
+        const mf::LoadResult<mf::SaveValue> again = files.store->Load(entry.key);
+        MF_FUZZ_CHECK(again.ok(), "listed but not loaded: " + entry.key);
+        MF_FUZZ_CHECK(SameBits(again.value, entry.value), "listed and loaded differ: " + entry.key);
+    }
+    for (const std::string& key : keys)
+        ReadEverything(key, in);
+    ReadEverything("absent key", in);
+    return 0;
+}

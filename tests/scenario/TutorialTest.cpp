@@ -1,0 +1,322 @@
+// The opening tutorial and the lessons on the real scene, headless, played as a player would: by
+// the hand's gestures and the tap-to-continue button, or by script's follow-hand lines.
+#include "board/DragDrop.h"
+#include "board/UnitSpawner.h"
+#include "defence/Spawner.h"
+#include "defence/WaveManager.h"
+#include "economy/BufferPrice.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widgets.h"
+#include "state/PauseGame.h"
+#include "support/GameFixture.h"
+#include "tutorial/TutorialSistem.h"
+#include "tutorial/ZombieScriptTutorialSistem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+using namespace mf;
+using nlohmann::json;
+using test::TileCentre;
+using Hand = TutorialSistem::Gesture;
+
+namespace {
+const Vec2 House{210, 640};
+
+class TutorialTest : public test::GameFixture {
+  protected:
+    static TutorialSistem& T() { return *TutorialSistem::Instance; }
+    static std::string Step() { return T().Step(); }
+
+    // What the tutorial waits for, done the way the test asks: a follow-hand line, or the same
+    // as a player's taps and drags (a tap anywhere on the tap-to-continue button's screen).
+    static bool Act(Session& s, bool followHand) {
+        const TutorialSistem::Awaited w = T().WaitsFor();
+        if (w.gesture == Hand::None) return false;
+        ScriptLine l;
+        if (followHand) {
+            l.kind = ScriptLine::Kind::FollowHand;
+        } else if (w.gesture == Hand::Drag) {
+            l.kind = ScriptLine::Kind::Drag;
+            l.from = w.from;
+            l.to = w.to;
+            l.seconds = 0.4;
+        } else {
+            l.kind = ScriptLine::Kind::Tap;
+            l.from = l.to = w.gesture == Hand::Continue ? Vec2{540, 1000} : w.from;
+        }
+        l.at = s.runSeconds() + 0.005;
+        s.SetScript({l});
+        return true;
+    }
+    // Plays on, doing what is waited for once a second, until the step comes (or the time is up).
+    static bool PlayUntil(Session& s, const std::string& step, double limit = 60, bool followHand = true) {
+        const double end = s.runSeconds() + limit;
+        double next = s.runSeconds();
+        while (s.runSeconds() < end) {
+            if (Step() == step) return true;
+            // A new level's announcement is closed as a player would.
+            if (GameObject* ok = DragDrop::PanelExsist ? s.scene().Find("QuitButton") : nullptr)
+                ok->GetComponent<Button>()->Press();
+            if (s.runSeconds() >= next) {
+                Act(s, followHand);
+                next = s.runSeconds() + 1.0;
+            }
+            s.Frame(0.01);
+        }
+        return Step() == step;
+    }
+    static std::vector<std::string> StreetZombies(const Session& s) {
+        std::vector<std::string> kinds;
+        const json j = s.Snapshot();
+        for (const json& z : j["zombies"])
+            kinds.push_back(z["kind"]);
+        return kinds;
+    }
+    static float TutorialZombieX() {
+        const GameObject* z = T().FirstZombieInStreet.get();
+        return z ? z->position().x : 0.0f;
+    }
+};
+} // namespace
+
+TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeIt) {
+    struct Case {
+        const char* how;
+        bool followHand;
+    };
+    for (const Case c : {Case{"follow-hand lines", true}, Case{"taps and drags", false}}) {
+        SCOPED_TRACE(c.how);
+        test::TempFolder own;
+        // The shipped game: free boxes, the street's spawner and the waves would all run.
+        auto s = StartIn(
+            own, [](GameData&) {}, 7, Player::New);
+        std::vector<std::string> steps;
+        std::string broken;
+        double next = 0;
+        const double end = s->runSeconds() + 120;
+        while (!T().TutorialSistemIsFinished && s->runSeconds() < end) {
+            if (steps.empty() || steps.back() != Step()) steps.push_back(Step());
+            if (GameObject* ok = DragDrop::PanelExsist ? s->scene().Find("QuitButton") : nullptr)
+                ok->GetComponent<Button>()->Press();
+            if (s->runSeconds() >= next) {
+                Act(*s, c.followHand);
+                next = s->runSeconds() + 1.0;
+            }
+            s->Frame(0.01);
+            // Nothing of normal play moves before the hand-over.
+            if (broken.empty() && !T().TutorialSistemIsFinished) {
+                for (const std::string& kind : StreetZombies(*s))
+                    if (kind != "FirstZombie") broken = "a street zombie at " + Step();
+                if (BufferPrice::Instance->startEarning) broken = "the earning at " + Step();
+                if (UnitSpawner::Instance->SpawningCubesAreActivated) broken = "the free boxes at " + Step();
+                if (WaveManager::Instance->TimersRunning() > 0) broken = "the wave timer at " + Step();
+            }
+        }
+        ASSERT_TRUE(T().TutorialSistemIsFinished) << "stuck at " << Step();
+        EXPECT_EQ(broken, "");
+        // (The narrator's entrance is over by the time the device check reveals the scene.)
+        EXPECT_EQ(steps, (std::vector<std::string>{"ShowFirstMessage", "ShowSecondMessage",
+                                                   "ShowThirdMessage", "FourthPart", "FifthPart", "SixthPart",
+                                                   "SpawnZombie", "FirstZombie", "EighthPart", "NinethPart",
+                                                   "TenthPart", "EleventhPart", "TwelfthPart", "ZombieDie"}));
+        // The merged unit stands in the house; the tutorial holds nothing any more.
+        json j = s->Snapshot();
+        ASSERT_EQ(j["units"].size(), 1u);
+        EXPECT_EQ(j["units"][0]["type"], "Second");
+        EXPECT_GE(j["units"][0]["window"].get<int>(), 0);
+        EXPECT_EQ(j["tutorial"]["active"], false);
+        EXPECT_EQ(j["tutorial"]["hand"]["visible"], false);
+        EXPECT_FALSE(T().NarratorIsActive || T().MergeItems || PauseGame::Instance->pause);
+        // Normal play: earning, boxes, the wave timer and the street's zombies.
+        EXPECT_TRUE(BufferPrice::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
+        EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1);
+        const double coins = j["coins"].get<double>();
+        s->RunSeconds(150);
+        j = s->Snapshot();
+        EXPECT_GT(j["coins"].get<double>(), coins);
+        EXPECT_GT(j["stats"]["kills"].get<int>() + j["zombies_live"].get<int>(), 1)
+            << "no street zombie came";
+    }
+}
+
+TEST_F(TutorialTest, TheTwoPurchasesTakeTheFirstAndTheFifthOpenTile) {
+    auto s = Start(Quiet, 7, Player::New);
+    ASSERT_TRUE(PlayUntil(*s, "FifthPart"));
+    EXPECT_TRUE(!TileNo(0)->IsFree());
+    ASSERT_TRUE(PlayUntil(*s, "TenthPart"));
+    s->RunSeconds(0.1);
+    EXPECT_TRUE(!TileNo(4)->IsFree());
+    EXPECT_EQ(s->Snapshot()["coins"], 20000 - 1000 - 1150);
+}
+
+TEST_F(TutorialTest, OneTapRunsOneStepHoweverFastTheTapsCome) {
+    auto s = Start(Quiet, 7, Player::New);
+    ASSERT_TRUE(PlayUntil(*s, "ShowFirstMessage", 5, false) || Step() == "ShowFirstMessage");
+    while (T().WaitsFor().gesture != Hand::Continue)
+        s->Frame(0.01);
+    std::vector<ScriptLine> taps;
+    for (int i = 0; i < 6; ++i) {
+        ScriptLine l;
+        l.kind = ScriptLine::Kind::Button;
+        l.word = "TapToContinueButton";
+        l.at = s->runSeconds() + 0.005;
+        taps.push_back(l);
+    }
+    s->SetScript(taps);
+    s->RunSeconds(3);
+    EXPECT_EQ(Step(), "ShowSecondMessage");
+}
+
+TEST_F(TutorialTest, TheBoardTakesOnlyWhatTheStepWaitsFor) {
+    auto s = Start(Quiet, 7, Player::New);
+    // While the narrator talks after the first purchase, a drag into the house does nothing.
+    ASSERT_TRUE(PlayUntil(*s, "FifthPart"));
+    Drag(*s, TileCentre(0), House, 1.5);
+    EXPECT_EQ(Step(), "FifthPart");
+    EXPECT_EQ(s->Snapshot()["units"][0]["window"], -1);
+    // At the merge step a drop on the house or on an empty tile goes back; only the merge goes on.
+    ASSERT_TRUE(PlayUntil(*s, "EleventhPart"));
+    s->RunSeconds(0.5);
+    for (const Vec2 to : {House, TileCentre(2)}) {
+        Drag(*s, TileCentre(0), to, 1.5);
+        EXPECT_EQ(Step(), "EleventhPart");
+        EXPECT_TRUE(!TileNo(0)->IsFree()) << to.x;
+        EXPECT_EQ(s->Snapshot()["units"][0]["window"], -1);
+    }
+    Drag(*s, TileCentre(0), TileCentre(4), 1.5);
+    EXPECT_EQ(Step(), "TwelfthPart");
+}
+
+TEST_F(TutorialTest, TheZombieStopsAfterItsFirstHitAndWaitsForTheMergedUnit) {
+    auto s = Start(Quiet, 7, Player::New);
+    ASSERT_TRUE(PlayUntil(*s, "EighthPart"));
+    s->RunSeconds(0.8); // the 0.7 s after the hit
+    const float x = TutorialZombieX();
+    const int shots = s->Snapshot()["stats"]["shots"];
+    ASSERT_TRUE(PlayUntil(*s, "TwelfthPart"));
+    s->RunSeconds(2);
+    EXPECT_FLOAT_EQ(TutorialZombieX(), x);
+    EXPECT_EQ(s->Snapshot()["stats"]["shots"], shots) << "the shooters hold fire";
+    EXPECT_TRUE(PauseGame::Instance->pause);
+    // The merged unit goes up: the zombie walks on and is shot down.
+    ASSERT_TRUE(PlayUntil(*s, "ZombieDie", 30));
+    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_GT(s->Snapshot()["stats"]["shots"].get<int>(), shots);
+}
+
+TEST_F(TutorialTest, ARestartBeforeTheHandOverBeginsAgainAtTheNarratorOnAnEmptyBoard) {
+    {
+        auto s = Start(Quiet, 7, Player::New);
+        ASSERT_TRUE(PlayUntil(*s, "EighthPart"));
+        s->SendToBackground();
+    }
+    auto s = Start(Quiet, 7, Player::New);
+    s->RunSeconds(0.2);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["tutorial"]["step"], "ShowFirstMessage");
+    EXPECT_EQ(T()._textField->text, T().Messages[0]);
+    EXPECT_EQ(j["tutorial"]["finished"], false);
+    EXPECT_EQ(j["units"], json::array());
+    EXPECT_EQ(j["zombies"], json::array());
+    ASSERT_TRUE(PlayUntil(*s, "ZombieDie", 90)) << "the second go runs to its end too";
+}
+
+TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInABox) {
+    auto s = Start();
+    // Level 4 from two Thirds; the new level's announcement opens; the other tiles are full.
+    Put("Third", 0);
+    Put("Third", 1);
+    for (int t : {2, 3, 4})
+        Put("First", t);
+    Drag(*s, TileCentre(0), TileCentre(1), 1.5);
+    Put("First", 0);
+    ASSERT_TRUE(DragDrop::PanelExsist);
+    s->RunSeconds(1);
+    EXPECT_EQ(T().Lesson(), "");
+    Press(*s, "QuitButton", 1);
+    EXPECT_EQ(T().Lesson(), "") << "no tile is free";
+    const ScreenPoint trash = test::ShippedData().board.trash;
+    Drag(*s, TileCentre(2), {trash.x, trash.y}, 1.5);
+    ASSERT_EQ(T().Lesson(), "shop");
+    EXPECT_TRUE(T().TutorialSistemIsActive && PauseGame::Instance->pause);
+    EXPECT_FALSE(UnitSpawner::Instance->CreateButton->interactable);
+    s->RunSeconds(1.5);
+    // The hand shows the shop button; the shop opens in its lesson, the overlay goes, the buy
+    // button works again and the shop's own pointer shows its video.
+    ASSERT_EQ(T().WaitsFor().gesture, Hand::Tap);
+    Act(*s, true);
+    s->RunSeconds(0.5);
+    ASSERT_TRUE(PanelOpen(*s, "Shop"));
+    EXPECT_FALSE(T()._obj->activeSelf());
+    EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);
+    EXPECT_TRUE(T().HandVisible());
+    Act(*s, true);
+    s->RunSeconds(6);
+    Press(*s, "VideoCloseButton", 1);
+    const json j = s->Snapshot();
+    EXPECT_EQ(j["tutorial"]["lesson"], nullptr);
+    EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenShopSistem || PauseGame::Instance->pause);
+    EXPECT_FALSE(PanelOpen(*s, "Shop"));
+    bool secondInABox = false;
+    for (const json& u : j["units"])
+        secondInABox = secondInABox || (u["type"] == "Second" && u["boxed"] == true);
+    EXPECT_TRUE(secondInABox) << j["units"].dump();
+}
+
+TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin) {
+    StoreBefore([](SaveStore& st) { st.SaveBool(Statics::StartWaveTutorial, true); });
+    auto s = Start([](GameData& d) {
+        Quiet(d);
+        d.waves.TimeToNextWave[0] = 20;
+    });
+    // A house that wins the first wave quickly.
+    Put("Tenth", 0);
+    Drag(*s, TileCentre(0), House, 2);
+    while (T().Lesson().empty() && s->runSeconds() < 30)
+        s->Frame(0.01);
+    ASSERT_EQ(Step(), "TutorialBeforeWave");
+    // The beat comes once the timer has shown 6 for its second; the timer takes that second off
+    // and holds there while the lesson talks.
+    EXPECT_EQ(s->Snapshot()["wave"]["seconds_left"], 5);
+    s->RunSeconds(5);
+    EXPECT_EQ(s->Snapshot()["wave"]["seconds_left"], 5) << "the lesson holds the timer";
+    ASSERT_TRUE(PlayUntil(*s, "NextStep", 5));
+    s->RunSeconds(1);
+    Act(*s, true);
+    s->RunSeconds(0.5);
+    EXPECT_EQ(T().Lesson(), "");
+    EXPECT_FALSE(T().NarratorIsActive || DragDrop::PanelExsist);
+    s->RunSeconds(5.5);
+    EXPECT_TRUE(WaveManager::Instance->WaveIsRunning()) << "the wave comes when the timer runs out";
+    while (T().Lesson().empty() && s->runSeconds() < 300)
+        s->Frame(0.01);
+    ASSERT_EQ(Step(), "TutorialAfterWave");
+    EXPECT_FALSE(T().StartWaveTutorial);
+    s->RunSeconds(1.5);
+    EXPECT_EQ(T()._textField->text, T().Messages[12]);
+    Act(*s, true);
+    s->RunSeconds(0.5);
+    EXPECT_EQ(T().Lesson(), "");
+    EXPECT_FALSE(T().NarratorIsActive || PauseGame::Instance->pause);
+}
+
+TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) {
+    auto s = Start();
+    s->scene().input.SetDevKeysEnabled(true);
+    ScriptLine key;
+    key.kind = ScriptLine::Kind::Key;
+    key.word = "b";
+    GameFixture::Gesture(*s, key, 1.5);
+    ASSERT_EQ(T().Lesson(), "boost");
+    EXPECT_TRUE(T().OpenBoostSistem && PauseGame::Instance->pause);
+    Act(*s, true); // the hand shows the double-speed button
+    s->RunSeconds(1);
+    Press(*s, "BoostDiamondsButton", 1);
+    EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenBoostSistem || T().NarratorIsActive);
+    EXPECT_GT(s->Snapshot()["boost"]["seconds_left"].get<double>(), 0);
+    EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable) << "the buy button works again";
+}
