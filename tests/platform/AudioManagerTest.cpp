@@ -279,7 +279,8 @@ TEST_F(AudioManagerTest, LoadingAClipHeldFromTheSameFileKeepsIt) {
     const fs::path dir = FreshDir("other");
     fs::copy_file(fs::path(kAudioDir) / "playlist.json", dir / "playlist.json");
     for (const auto& entry : fs::directory_iterator(kAudioDir))
-        if (entry.path().filename() != "playlist.json") fs::copy_file(entry.path(), dir / entry.path().filename());
+        if (entry.path().filename() != "playlist.json")
+            fs::copy_file(entry.path(), dir / entry.path().filename());
     const mf::AudioClip* copy = audio->LoadOne(dir.string(), "GameMusic");
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, tune);
