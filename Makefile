@@ -1,7 +1,10 @@
 # Mergefront: one command to play, one to test. Both install what is missing first.
-.PHONY: deps build play test test-release test-asan tsan fuzz fuzz-build fuzz-corpus bench clean format format-check tidy install package
+.PHONY: deps build play test test-release test-asan tsan soak fuzz fuzz-build fuzz-corpus bench clean format format-check tidy install package
 
 JOBS ?= $(shell nproc)
+SOAK_HOURS ?= 10
+SOAK_SPLIT ?= 1
+SOAK_KILLS ?= 300
 # Where `make install` puts the game (DESTDIR=... stages it for a package of another kind).
 PREFIX ?= /usr/local
 
@@ -41,6 +44,13 @@ tsan: deps
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan
+
+# The long soak on the sanitizer build: ten game hours of a seeded monkey and 300 kills of the
+# binary (SOAK_HOURS, SOAK_SPLIT and SOAK_KILLS change them; see scripts/soak.sh).
+soak: deps
+	cmake --preset asan-ubsan >/dev/null
+	cmake --build --preset asan-ubsan --target mergefront_tests -j $(JOBS)
+	SOAK_HOURS=$(SOAK_HOURS) SOAK_SPLIT=$(SOAK_SPLIT) SOAK_KILLS=$(SOAK_KILLS) bash scripts/soak.sh
 
 # libFuzzer programs of fuzz/ (build/fuzz, clang with ASan and UBSan), one per input the game reads
 # from outside. `fuzz` runs each for FUZZ_SECONDS on a working copy of its corpus in

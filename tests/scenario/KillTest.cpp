@@ -1,0 +1,200 @@
+// The real binary, seeded, SIGKILLed over and over at drawn moments: in its start, just as a save
+// beat writes, just as it goes to the background (the pause saves) and just as it comes back, then
+// started again from the same save folder. After every kill the save opens whole, the next start
+// logs no damaged entry, and the wallets of a player who only earns never go back: a kill costs at
+// most the last beat. A dozen kills in the suite; `make soak` asks for hundreds through MF_SOAK_KILLS.
+#include "platform/storage/SaveStore.h"
+#include "scene/GameData.h"
+#include "state/Statics.h"
+#include "support/ChildProcess.h"
+#include "support/Soak.h"
+#include "support/TempFolder.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace mf;
+using namespace mf::test;
+
+namespace {
+const ScreenPoint House{210, 640};
+
+struct Wallet {
+    double coins = 0;
+    int32_t diamonds = 0;
+    int32_t reach = 0;
+};
+
+// The store's wallets, or what is wrong with the store.
+std::string ReadWallet(const std::string& folder, Wallet& w) {
+    auto store = SaveStore::Open(folder);
+    if (!store) return "the save store does not open";
+    const auto coins = store->LoadFloat(Statics::Coin);
+    const auto diamonds = store->LoadInt(Statics::Diamonds);
+    if (!coins || !std::isfinite(*coins) || *coins < 0) return "coins that are not a balance";
+    if (!diamonds || *diamonds < 0) return "diamonds that are not a balance";
+    w = {*coins, *diamonds, store->LoadInt(Statics::UnitControllerReachLevel).ValueOr(1)};
+    return {};
+}
+
+// The complete lines of the log from `from` on (a kill may cut the last one).
+std::vector<std::string> LogLines(const std::filesystem::path& log, size_t from) {
+    std::string all = TempFolder::ReadBytes(log);
+    all = from < all.size() ? all.substr(from) : std::string();
+    std::vector<std::string> lines;
+    for (size_t at = 0, next; (next = all.find('\n', at)) != std::string::npos; at = next + 1)
+        lines.push_back(all.substr(at, next - at));
+    return lines;
+}
+size_t Count(const std::vector<std::string>& lines, const std::string& mark) {
+    size_t n = 0;
+    for (const std::string& l : lines)
+        n += l.find(mark) != std::string::npos;
+    return n;
+}
+// The coins of each save beat: "save beat 3 (timer): coins 9991246, 2 board units, reach level 1".
+std::vector<double> BeatCoins(const std::vector<std::string>& lines) {
+    std::vector<double> coins;
+    for (const std::string& l : lines)
+        if (const size_t at = l.find("): coins ");
+            l.find("save beat ") != std::string::npos && at != std::string::npos)
+            coins.push_back(std::stod(l.substr(at + 9)));
+    return coins;
+}
+
+enum class Moment { Start, Beat, Pause, Return };
+const char* Named(Moment m) {
+    switch (m) {
+    case Moment::Start:
+        return "its start";
+    case Moment::Beat:
+        return "a save beat";
+    case Moment::Pause:
+        return "going to the background";
+    case Moment::Return:
+        return "coming back";
+    }
+    return "";
+}
+} // namespace
+
+TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeverGoesBack) {
+    const int kills = SoakKills(12);
+    TempFolder folder;
+    const std::string save = folder.String();
+    const std::filesystem::path here = save;
+    const std::filesystem::path log = folder / "mergefront.log";
+    // A returning player with three strong weapons on the board. Every run sends them into the
+    // house first (a start brings the house's weapons back to the board): from then on nothing
+    // reaches the house to take coins, and the runs only earn. They open the free boxes, merge
+    // them, and go to the background and back every few seconds.
+    const auto set = [&](const std::string& key, const char* type, const std::string& value) {
+        ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", key, type, value, "--save-dir", save}, here), 0) << key;
+    };
+    set(Statics::TutorialIsFinished, "bool", "true");
+    set(Statics::UnitSpawnerUnitsCount, "int", "3");
+    for (int i = 0; i < 3; ++i) {
+        set(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), "string", "Twentieth");
+        set(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), "int", std::to_string(i));
+        set(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), "bool", "false");
+        set(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), "int", "0");
+    }
+    GameDataResult data = LoadGameData(MF_DATA_DIR);
+    ASSERT_TRUE(data) << data.error;
+    const auto tile = [&](int i) { return data.data->board.tiles[size_t(i)]; };
+    std::string earn;
+    for (int k = 0; k < 3; ++k)
+        earn += fmt::format("at {} drag {} {} {} {} 0.1\n", 0.1 + 0.4 * k, tile(k).x, tile(k).y, House.x,
+                            House.y);
+    for (int k = 0; k < 2000; ++k) {
+        const double t = 2.0 + 5.0 * k;
+        const ScreenPoint a = tile(3 + k % 2), b = tile(4 - k % 2);
+        earn += fmt::format("at {} tap {} {}\nat {} tap {} {}\n", t, a.x, a.y, t + 0.2, b.x, b.y);
+        earn += fmt::format("at {} drag {} {} {} {} 0.2\n", t + 0.5, a.x, a.y, b.x, b.y);
+        earn += fmt::format("at {} background\nat {} foreground\n", t + 2.0, t + 2.0 + 0.1 * (k % 7));
+    }
+    TempFolder::WriteBytes(folder / "earn.txt", earn);
+    const auto args = [&](const std::string& script, int seed, const char* seconds) {
+        return std::vector<std::string>{MF_BINARY,   "--scene",  "game",   "--headless",         "--offline",
+                                        "--seconds", seconds,    "--seed", std::to_string(seed), "--save-dir",
+                                        save,        "--script", script};
+    };
+    ASSERT_EQ(RunToEnd(args((folder / "earn.txt").string(), 1, "20"), here), 0);
+
+    Wallet last;
+    ASSERT_EQ(ReadWallet(save, last), "");
+    const Wallet first = last;
+    std::mt19937 dice(20261225);
+    std::uniform_int_distribution<int> moment(0, 3), startMs(0, 300), nth(1, 4), afterMs(0, 3);
+    int byMoment[4] = {};
+    for (int kill = 0; kill < kills; ++kill) {
+        std::error_code ec;
+        const size_t logSize = std::filesystem::exists(log) ? std::filesystem::file_size(log, ec) : 0;
+        ChildProcess game(args((folder / "earn.txt").string(), 100 + kill, "100000"), folder / "out.txt",
+                          folder / "err.txt");
+        ASSERT_TRUE(game.started());
+        const auto m = Moment(moment(dice));
+        if (m == Moment::Start) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(startMs(dice)));
+        } else {
+            // The n-th of its kind in this run, then a few milliseconds more, or less.
+            const char* mark = m == Moment::Beat    ? "save beat "
+                               : m == Moment::Pause ? "application paused True"
+                                                    : "application paused False";
+            const size_t wanted = size_t(nth(dice));
+            ASSERT_TRUE(WaitFor([&] {
+                return Count(LogLines(log, logSize), mark) >= wanted || !game.running();
+            })) << "kill "
+                << kill << ": no " << Named(m) << " came";
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs(dice)));
+        }
+        ++byMoment[int(m)];
+        game.Signal(SIGKILL);
+        ASSERT_EQ(game.Wait(), 128 + SIGKILL)
+            << "kill " << kill << " around " << Named(m) << ": the run ended before it; " << game.err();
+
+        const std::vector<std::string> lines = LogLines(log, logSize);
+        const std::vector<std::string> damaged = DamageLines(TempFolder::ReadBytes(log).substr(logSize));
+        ASSERT_TRUE(damaged.empty()) << "kill " << kill << ": the start logged " << damaged.front();
+        Wallet now;
+        ASSERT_EQ(ReadWallet(save, now), "") << "kill " << kill << " around " << Named(m);
+        EXPECT_GE(now.coins, last.coins) << "kill " << kill << " around " << Named(m) << ": coins went back";
+        EXPECT_GE(now.diamonds, last.diamonds) << "kill " << kill << " around " << Named(m);
+        EXPECT_GE(now.reach, last.reach) << "kill " << kill << " around " << Named(m);
+        // The store holds the last beat the run logged or a later save; at worst the one before it
+        // (the kill fell between the beat's line and its commit).
+        if (const std::vector<double> beats = BeatCoins(lines); beats.size() >= 2) {
+            EXPECT_GE(now.coins, float(beats[beats.size() - 2]))
+                << "kill " << kill << " around " << Named(m) << ": lost more than a beat";
+        }
+        last = now;
+    }
+    std::printf("kills: %d (start %d, beat %d, pause %d, return %d); coins %.0f -> %.0f, diamonds %d\n",
+                kills, byMoment[0], byMoment[1], byMoment[2], byMoment[3], first.coins, last.coins,
+                last.diamonds);
+
+    // The game plays on from what the kills left: a normal run starts with the stored wallets
+    // (nothing granted again at the start) and quits the normal way.
+    const size_t logSize = std::filesystem::file_size(log);
+    const std::filesystem::path state = folder / "state.json";
+    std::vector<std::string> argv = args((folder / "earn.txt").string(), 1, "0.05");
+    argv.insert(argv.end(), {"--dump-state", state.string()});
+    std::string err;
+    ASSERT_EQ(RunToEnd(argv, here, {}, nullptr, &err), 0) << err;
+    EXPECT_TRUE(DamageLines(TempFolder::ReadBytes(log).substr(logSize)).empty());
+    const nlohmann::json j = nlohmann::json::parse(TempFolder::ReadBytes(state));
+    EXPECT_EQ(j["coins"].get<double>(), last.coins);
+    EXPECT_EQ(j["diamonds"].get<int>(), last.diamonds);
+}
