@@ -197,19 +197,23 @@ const Template* UnitSpawner::RandomRecomendedUnit() {
     return _unitManager->Units[k].ObjectToSpawn;
 }
 
+void UnitSpawner::ShowOnButton(Button* button, const Unit& item, double price) {
+    if (!button) return;
+    GameObject* o = button->gameObject();
+    if (GameObject* label = o->child(0))
+        if (auto* text = label->GetComponent<Text>()) text->text = ToKMB(price);
+    if (GameObject* picture = o->child(1))
+        if (auto* image = picture->GetComponent<Image>()) {
+            image->sprite = item.Sprite;
+            image->color = Color::White();
+        }
+}
+
 void UnitSpawner::SetButton() {
     const Unit* item = RecomendedUnit();
     Button* button = CreateButton.get();
     if (!item || !button) return;
-    GameObject* o = button->gameObject();
-    if (GameObject* label = o->child(0))
-        if (auto* text = label->GetComponent<Text>())
-            text->text = ToKMB(double(UnitPrice::CostOf(item->Stats->Price)));
-    if (GameObject* picture = o->child(1))
-        if (auto* image = picture->GetComponent<Image>()) {
-            image->sprite = item->Sprite;
-            image->color = Color::White();
-        }
+    ShowOnButton(button, *item, double(UnitPrice::CostOf(item->Stats->Price)));
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([this, item] { SpawnUnitOnClick(*item, false, false, false, 0); });
 }

@@ -46,6 +46,8 @@ class UnitSpawner : public Component {
     const Template* RandomRecomendedUnit();
     void GetValueForObject(UnitScript* x) const;
     void SetButton();
+    // A buy button's face: the unit's picture (child 1) and the price (child 0, short form).
+    static void ShowOnButton(Button* button, const Unit& item, double price);
     void StartSpawning();
     void Save();
     void SaveExistingItems();

@@ -22,7 +22,6 @@
 #include "platform/ui/Widgets.h"
 #include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
-#include "state/NumberFormat.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
@@ -347,18 +346,11 @@ Routine TutorialSistem::FourthPart() {
     co_await NextFrame();
 }
 
-// The button shows the recommended unit and its price, and buys it the tutorial's way.
+// The button shows the recommended unit at its price in the catalog: the tutorial's purchase
+// pays the price itself.
 static void ShowRecommended(Button* button) {
-    const Unit* item = UnitSpawner::Instance->RecomendedUnit();
-    if (!button || !item) return;
-    GameObject* o = button->gameObject();
-    if (GameObject* label = o->child(0))
-        if (auto* text = label->GetComponent<Text>()) text->text = ToKMB(double(item->Stats->Price));
-    if (GameObject* picture = o->child(1))
-        if (auto* image = picture->GetComponent<Image>()) {
-            image->sprite = item->Sprite;
-            image->color = Color::White();
-        }
+    if (const Unit* item = UnitSpawner::Instance->RecomendedUnit())
+        UnitSpawner::ShowOnButton(button, *item, double(item->Stats->Price));
 }
 
 // The button shows the recommended unit at its price and does only this when pressed.

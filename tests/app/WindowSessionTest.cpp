@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -69,6 +70,15 @@ class WindowSession : public testing::Test {
         return out;
     }
 
+    // The game with these arguments, in a window on our display, without sound.
+    std::unique_ptr<ChildProcess> InWindow(std::vector<std::string> args) {
+        args.insert(args.begin(), MF_BINARY);
+        return std::make_unique<ChildProcess>(args, folder / "game.out", folder / "game.err",
+                                              std::vector<std::string>{"DISPLAY=" + display->name(),
+                                                                       "SDL_VIDEODRIVER=x11",
+                                                                       "SDL_AUDIODRIVER=dummy"});
+    }
+
     // The game's window and its size, once it shows.
     void FindWindow(const ChildProcess& game) {
         std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Mergefront$"});
@@ -118,12 +128,10 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     const int openTiles = int(tiles.size());
 
     const auto state = folder / "state.json";
-    ChildProcess game({MF_BINARY, "--scene", "game", "--offline", "--seconds", "600", "--save-dir",
-                       (folder / "save").string(), "--dump-state", state.string()},
-                      folder / "game.out", folder / "game.err",
-                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(game.started());
-    FindWindow(game);
+    auto game = InWindow({"--scene", "game", "--offline", "--seconds", "600", "--save-dir",
+                          (folder / "save").string(), "--dump-state", state.string()});
+    ASSERT_TRUE(game->started());
+    FindWindow(*game);
     if (HasFatalFailure()) return;
 
     // The buy button fills every open tile, whichever tiles the spawner picks, with a first-level
@@ -152,12 +160,12 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
         play.push_back(w);
     Xdotool(play);
 
-    ASSERT_TRUE(game.Signal(SIGTERM));
-    const std::optional<int> code = game.Wait();
+    ASSERT_TRUE(game->Signal(SIGTERM));
+    const std::optional<int> code = game->Wait();
     ASSERT_TRUE(code) << "the window run did not end";
-    EXPECT_EQ(*code, 0) << game.err();
+    EXPECT_EQ(*code, 0) << game->err();
     const json end = json::parse(ReadText(state), nullptr, false);
-    ASSERT_TRUE(end.is_object()) << "no state dumped: " << game.err();
+    ASSERT_TRUE(end.is_object()) << "no state dumped: " << game->err();
     EXPECT_EQ(end["reach_level"], 2) << end.dump();
     const auto& units = end["units"];
     EXPECT_TRUE(std::any_of(units.begin(), units.end(), [](const json& u) { return u["type"] == "Second"; }))
@@ -176,14 +184,12 @@ TEST_F(WindowSession, AWindowOpensOnTheMenuAndPlayCarriesItIntoTheGame) {
     const auto script = folder / "play.txt";
     std::ofstream(script) << "at 1.2 button PlayButton\n";
     const auto state = folder / "state.json";
-    ChildProcess game({MF_BINARY, "--offline", "--seconds", "3", "--save-dir", (folder / "save").string(),
-                       "--script", script.string(), "--dump-state", state.string()},
-                      folder / "game.out", folder / "game.err",
-                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(game.started());
-    EXPECT_EQ(game.Wait(), std::optional<int>(0)) << game.err();
+    auto game = InWindow({"--offline", "--seconds", "3", "--save-dir", (folder / "save").string(), "--script",
+                          script.string(), "--dump-state", state.string()});
+    ASSERT_TRUE(game->started());
+    EXPECT_EQ(game->Wait(), std::optional<int>(0)) << game->err();
     const json j = json::parse(ReadText(state), nullptr, false);
-    ASSERT_TRUE(j.is_object()) << game.err();
+    ASSERT_TRUE(j.is_object()) << game->err();
     EXPECT_EQ(j["scene"], "game") << "the window drew on into the scene Play loaded";
     EXPECT_TRUE(j.contains("coins"));
     // What bench/start_bench times the start by.
@@ -198,12 +204,10 @@ TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
     const auto save = folder / "save";
     const auto log = save / "mergefront.log";
     const auto state = folder / "state.json";
-    ChildProcess game({MF_BINARY, "--offline", "--seconds", "240", "--save-dir", save.string(),
-                       "--dump-state", state.string()},
-                      folder / "game.out", folder / "game.err",
-                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(game.started());
-    FindWindow(game);
+    auto game = InWindow(
+        {"--offline", "--seconds", "240", "--save-dir", save.string(), "--dump-state", state.string()});
+    ASSERT_TRUE(game->started());
+    FindWindow(*game);
     if (HasFatalFailure()) return;
 
     const Point narrator{540, 1000}, house{210, 640}, first{140, 1330}, fifth{940, 1330};
@@ -259,10 +263,10 @@ TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
         },
         150);
     EXPECT_TRUE(finished) << "stuck at " << step;
-    ASSERT_TRUE(game.Signal(SIGTERM));
-    ASSERT_TRUE(game.Wait());
+    ASSERT_TRUE(game->Signal(SIGTERM));
+    ASSERT_TRUE(game->Wait());
     const json end = json::parse(ReadText(state), nullptr, false);
-    ASSERT_TRUE(end.is_object()) << game.err();
+    ASSERT_TRUE(end.is_object()) << game->err();
     EXPECT_EQ(end["tutorial"]["finished"], true);
     EXPECT_EQ(end["scene"], "game");
 }
@@ -274,13 +278,11 @@ TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
 
     // No --offline: a recording plays offline by itself.
     const auto recording = folder / "recording.txt", live = folder / "live.json";
-    ChildProcess game({MF_BINARY, "--scene", "game", "--seed", "7", "--now", "2026-12-24T10:00:00Z", "--dev",
-                       "--record", recording.string(), "--save-dir", (folder / "save").string(),
-                       "--dump-state", live.string()},
-                      folder / "game.out", folder / "game.err",
-                      {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(game.started());
-    FindWindow(game);
+    auto game = InWindow({"--scene", "game", "--seed", "7", "--now", "2026-12-24T10:00:00Z", "--dev",
+                          "--record", recording.string(), "--save-dir", (folder / "save").string(),
+                          "--dump-state", live.string()});
+    ASSERT_TRUE(game->started());
+    FindWindow(*game);
     if (HasFatalFailure()) return;
 
     // Units bought into every tile, one dragged along a bent path onto another, a developer key
@@ -305,10 +307,10 @@ TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
     add(At({540, 960}));
     add({"click", "5", "sleep", "0.5"});
     Xdotool(play);
-    ASSERT_TRUE(game.Signal(SIGTERM));
-    const std::optional<int> code = game.Wait();
+    ASSERT_TRUE(game->Signal(SIGTERM));
+    const std::optional<int> code = game->Wait();
     ASSERT_TRUE(code) << "the window run did not end";
-    ASSERT_EQ(*code, 0) << game.err();
+    ASSERT_EQ(*code, 0) << game->err();
 
     const std::string text = ReadText(recording);
     for (const char* line : {" press ", " move ", " release ", " keydown m\n", " keyup m\n", " wheel "})
@@ -340,7 +342,7 @@ TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
 
     const json a = json::parse(ReadText(live), nullptr, false),
                b = json::parse(ReadText(replayed), nullptr, false);
-    ASSERT_TRUE(a.is_object() && b.is_object()) << game.err() << replayErr;
+    ASSERT_TRUE(a.is_object() && b.is_object()) << game->err() << replayErr;
     EXPECT_EQ(a["reach_level"], 2) << "the drag merged two units in the window";
     EXPECT_GT(a["frames"].get<int>(), 300);
     // The whole snapshot: the game's clock is the run's own, so nothing in it is about the wall clock.

@@ -22,6 +22,7 @@
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
+#include "support/GameFixture.h"
 #include "support/TempFolder.h"
 #include "tutorial/TutorialSistem.h"
 
@@ -46,15 +47,6 @@ using namespace mf;
 using nlohmann::json;
 
 namespace {
-// A save folder of a player who finished the opening tutorial and had the wave lesson; flags
-// already there are kept.
-void Returning(const std::string& dir) {
-    auto store = SaveStore::Open(dir);
-    ASSERT_TRUE(store);
-    if (!store->KeyExists(Statics::TutorialIsFinished)) store->SaveBool(Statics::TutorialIsFinished, true);
-    if (!store->KeyExists(Statics::StartWaveTutorial)) store->SaveBool(Statics::StartWaveTutorial, false);
-}
-
 // The tutorial's two flags in the snapshot.
 json Flags(const Session& s) {
     const json t = s.Snapshot()["tutorial"];
@@ -76,7 +68,7 @@ class ShellTest : public ::testing::Test {
     enum class Player { Returning, New };
     std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = {},
                                    Player player = Player::Returning) {
-        if (player == Player::Returning) Returning(folder.String());
+        if (player == Player::Returning) test::ReturningPlayerIn(folder.String());
         auto s = std::make_unique<Session>(Opts(), GameSceneBuilder::Make(adjust));
         EXPECT_TRUE(s->ok()) << s->error();
         return s;
@@ -256,7 +248,7 @@ TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
         }
         Options o = Opts();
         o.saveDir = own.String();
-        Returning(o.saveDir);
+        test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make());
         ASSERT_TRUE(s.ok()) << s.error();
         s.RunSeconds(0.1);
@@ -331,7 +323,7 @@ TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
         test::TempFolder own;
         Options o = Opts();
         o.saveDir = own.String();
-        Returning(o.saveDir);
+        test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make());
         ASSERT_TRUE(s.ok()) << s.error();
         Play(s, c.script, 3.5);

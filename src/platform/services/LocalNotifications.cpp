@@ -5,6 +5,21 @@
 #include <filesystem>
 
 namespace mf {
+namespace {
+// A channel's nine columns as ?1 to ?9, in the table's order.
+ServiceDatabase::Statement& BindChannel(ServiceDatabase::Statement& st, const NotificationChannel& channel) {
+    return st.Bind(1, channel.id)
+        .Bind(2, channel.name)
+        .Bind(3, channel.description)
+        .Bind(4, int64_t(channel.importance))
+        .Bind(5, int64_t(channel.canBypassDnd))
+        .Bind(6, int64_t(channel.canShowBadge))
+        .Bind(7, int64_t(channel.enableLights))
+        .Bind(8, int64_t(channel.enableVibration))
+        .Bind(9, int64_t(channel.lockScreenVisibility));
+}
+} // namespace
+
 LocalNotifications::LocalNotifications(const std::string& saveDir, ServiceDatabase::Mode mode)
     : db_(DatabasePath(saveDir), mode) {
     if (mode == ServiceDatabase::Mode::ReadOnly) {
@@ -38,32 +53,13 @@ bool LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
                                              " description = ?3 AND importance = ?4 AND can_bypass_dnd = ?5"
                                              " AND can_show_badge = ?6 AND enable_lights = ?7 AND"
                                              " enable_vibration = ?8 AND lock_screen = ?9");
-        if (same.Bind(1, channel.id)
-                .Bind(2, channel.name)
-                .Bind(3, channel.description)
-                .Bind(4, int64_t(channel.importance))
-                .Bind(5, int64_t(channel.canBypassDnd))
-                .Bind(6, int64_t(channel.canShowBadge))
-                .Bind(7, int64_t(channel.enableLights))
-                .Bind(8, int64_t(channel.enableVibration))
-                .Bind(9, int64_t(channel.lockScreenVisibility))
-                .Step())
-            return true;
+        if (BindChannel(same, channel).Step()) return true;
     }
     ServiceDatabase::Statement upsert(db_,
                                       "INSERT OR REPLACE INTO channels (id, name, description, importance,"
                                       " can_bypass_dnd, can_show_badge, enable_lights, enable_vibration,"
                                       " lock_screen) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    return upsert.Bind(1, channel.id)
-        .Bind(2, channel.name)
-        .Bind(3, channel.description)
-        .Bind(4, int64_t(channel.importance))
-        .Bind(5, int64_t(channel.canBypassDnd))
-        .Bind(6, int64_t(channel.canShowBadge))
-        .Bind(7, int64_t(channel.enableLights))
-        .Bind(8, int64_t(channel.enableVibration))
-        .Bind(9, int64_t(channel.lockScreenVisibility))
-        .Run();
+    return BindChannel(upsert, channel).Run();
 }
 
 bool LocalNotifications::Schedule(int id, const std::string& channelId, const std::string& title,
