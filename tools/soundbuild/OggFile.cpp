@@ -60,12 +60,12 @@ void Drain(Encoder& e, std::string& out) {
 }
 } // namespace
 
-bool OggFile::Write(const std::filesystem::path& path, const std::vector<float>& samples,
+bool OggFile::Write(const std::filesystem::path& path, const std::vector<float>& samples, float quality,
                     std::string& error) {
     std::string out;
     {
         Encoder e;
-        if (vorbis_encode_init_vbr(&e.info, 1, kSampleRate, kQuality) != 0) {
+        if (vorbis_encode_init_vbr(&e.info, 1, kSampleRate, quality) != 0) {
             error =
                 path.string() + ": the Vorbis encoder refuses mono at " + std::to_string(kSampleRate) + " Hz";
             return false;

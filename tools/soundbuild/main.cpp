@@ -85,7 +85,8 @@ int Run(int argc, char** argv) {
             try {
                 const std::vector<float> samples = ClipRenderer::Render(clip);
                 seconds[order[k]] = double(samples.size()) / kSampleRate;
-                if (OggFile::Write(out / clip.file, samples, error)) continue;
+                const float quality = clip.music ? OggFile::kMusicQuality : OggFile::kEffectsQuality;
+                if (OggFile::Write(out / clip.file, samples, quality, error)) continue;
             } catch (const PresetError& e) {
                 error = e.what();
             }
