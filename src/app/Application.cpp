@@ -7,6 +7,7 @@
 #include "app/Tools.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/Renderer.h"
@@ -38,15 +39,20 @@ bool WriteSnapshot(const Session& session, const std::string& path) {
     return true;
 }
 
-int RunWindowed(Session& session, double started, DecodedPages& pages) {
+// The window, with the atlas on it; null (and said why) when none opens.
+std::unique_ptr<Renderer> OpenWindow(DecodedPages& pages) {
     std::string err;
     auto renderer = Renderer::CreateWindowed("Mergefront", 540, 960, &err);
     if (!renderer) {
         std::cerr << "mergefront: cannot open a window (" << err << ")\n"
                   << "play headless with: mergefront --headless --seconds 60 --screenshot shot.png\n";
-        return 1;
+        return nullptr;
     }
     renderer->LoadTextures(Atlas::Main(), pages, nullptr);
+    return renderer;
+}
+
+int RunWindowed(Session& session, double started, Renderer* renderer) {
     // The game steps in frames of FrameSeconds of game time, as a headless run does: real time is
     // banked and spent in whole frames (at most MaxCatchUp at once, so a stall does not race the
     // game after it), and what the player does between two draws reaches the first frame after
@@ -64,7 +70,7 @@ int RunWindowed(Session& session, double started, DecodedPages& pages) {
     // place at the end of a frame, so a reference is never held across session.Frame.
     while (!session.scene().quitRequested()) {
         const double frameStart = platform::NowSeconds();
-        const PlatformEvents ev = platform::Pump(session.scene().input, renderer.get());
+        const PlatformEvents ev = platform::Pump(session.scene().input, renderer);
         if (ev.quit) break;
         if (ev.background) session.SendToBackground();
         if (ev.foreground) session.BringToForeground();
@@ -178,23 +184,35 @@ int RunMain(int argc, char** argv) {
         std::cerr << "mergefront: SDL: " << err << "\n";
         return 1;
     }
-    // A window's atlas pages decode on worker threads while the game sets up and the window opens.
+    // A window opens before the game sets up: meanwhile its atlas pages and the sound decode,
+    // and the audio device opens, on worker threads, and the game then finds them ready.
     std::unique_ptr<DecodedPages> pages;
+    std::unique_ptr<Renderer> renderer;
     if (!o.headless) {
         if (Atlas::Main().empty()) Atlas::Main().Load(AssetDir() + "/atlas");
         pages = std::make_unique<DecodedPages>(Atlas::Main());
+        AudioManager::OpenDeviceEarly();
+        AudioManager::Prefetch(AssetDir() + "/audio");
+        renderer = OpenWindow(*pages);
+        if (!renderer) {
+            pages.reset();
+            AudioManager::SettleEarlyWork();
+            platform::Shutdown();
+            return 1;
+        }
     }
     int rc = 0;
     {
         Session session(o, MakeGameScene(o), MakeMenuScene());
         if (!session.ok()) {
             std::cerr << "mergefront: " << session.error() << "\n";
+            AudioManager::SettleEarlyWork();
             platform::Shutdown();
             return 2;
         }
         session.SetScript(std::move(script));
         session.Record(std::move(recorder));
-        rc = o.headless ? RunHeadless(session) : RunWindowed(session, started, *pages);
+        rc = o.headless ? RunHeadless(session) : RunWindowed(session, started, renderer.get());
         if (!o.screenshotPath.empty()) {
             std::string shotErr;
             if (!session.Screenshot(o.screenshotPath, &shotErr)) {
@@ -223,8 +241,10 @@ int RunMain(int argc, char** argv) {
             rc = 2;
         }
     }
+    renderer.reset();
     pages.reset();
     CloseLogFile();
+    AudioManager::SettleEarlyWork();
     platform::Shutdown();
     return rc;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -284,6 +285,49 @@ TEST_F(AudioManagerTest, LoadingAClipHeldFromTheSameFileKeepsIt) {
     const mf::AudioClip* copy = audio->LoadOne(dir.string(), "GameMusic");
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, tune);
+    fs::remove_all(dir);
+}
+
+// Clips decoded ahead (as a window's start does while the window opens) are the clips a load
+// takes, a load of another folder leaves them alone, and a file that is no audio, or audio
+// damaged half way, costs only itself whichever way it is decoded.
+TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
+    const fs::path dir = FreshDir("ahead");
+    for (const auto& entry : fs::directory_iterator(kAudioDir))
+        fs::copy_file(entry.path(), dir / entry.path().filename());
+    std::ofstream(dir / "hit1.ogg", std::ios::binary | std::ios::trunc) << "OggS but nothing else of one";
+    {
+        std::fstream tune(dir / "gamemusic.ogg", std::ios::binary | std::ios::in | std::ios::out);
+        tune.seekp(std::streamoff(fs::file_size(dir / "gamemusic.ogg") / 2));
+        tune << std::string(4096, '\x5a');
+    }
+    const auto lengths = [](const AudioManager& a) {
+        std::map<std::string, float> out;
+        for (const auto& [name, seconds] : a.ClipLengths())
+            out[name] = seconds;
+        return out;
+    };
+    mf::SetLogToStderr(false);
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded by the load");
+        if (ahead) AudioManager::Prefetch(dir.string());
+        AudioManager other(prefs);
+        ASSERT_TRUE(other.Init(true));
+        // Not the prefetched folder: it loads the shipped clips and leaves the prefetch be.
+        ASSERT_GT(other.LoadAll(kAudioDir), 0);
+        EXPECT_EQ(lengths(other), lengths(*audio));
+        ASSERT_GT(other.LoadAll(dir.string()), 0);
+        EXPECT_EQ(other.Find("Hit1"), nullptr);
+        EXPECT_NE(other.Find("Hit2"), nullptr);
+        EXPECT_EQ(other.ClipCount(), audio->ClipCount() - 1);
+        const mf::AudioClip* tune = other.Find("GameMusic");
+        if (tune) {
+            EXPECT_LE(tune->seconds, audio->Find("GameMusic")->seconds + 0.01f);
+        }
+        EXPECT_TRUE(other.PlayMusic("Spooky"));
+    }
+    AudioManager::SettleEarlyWork();
+    mf::SetLogToStderr(true);
     fs::remove_all(dir);
 }
 

@@ -6,12 +6,25 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace mf {
+// A clip's samples as the device plays them, decoded before the mixer sees them. `decoded`
+// is false for a file that is not Ogg Vorbis or does not decode: the mixer's own loader
+// then has its say, and its error is the one reported.
+struct AudioManager::Samples {
+    bool decoded = false;
+    std::vector<uint8_t> bytes;
+};
+
 namespace {
 constexpr int kTotalChannels = AudioManager::kMusicVoices + AudioManager::kEffectChannels;
 constexpr int kEffectGroup = 1;
@@ -19,7 +32,170 @@ constexpr int kEffectGroup = 1;
 int MixerVolume(float level) {
     return int(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+
+struct DeviceFormat {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+};
+
+bool QueryDevice(DeviceFormat& d) {
+    return Mix_QuerySpec(&d.frequency, &d.format, &d.channels) != 0 && d.frequency > 0 && d.channels > 0;
+}
+
+bool StartsLikeOgg(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, sizeof magic);
+    return in && std::memcmp(magic, "OggS", sizeof magic) == 0;
+}
+
+// 16-bit samples of `channels` at `rate` in the device's format.
+bool Convert(std::vector<uint8_t>& pcm, int channels, int rate, const DeviceFormat& device,
+             std::vector<uint8_t>& out) {
+    if (rate == device.frequency && device.format == AUDIO_S16SYS && channels == device.channels) {
+        out = std::move(pcm);
+        return true;
+    }
+    if (rate == device.frequency && device.format == AUDIO_S16SYS && channels == 1 && device.channels == 2) {
+        // The usual case, a mono clip on a stereo device: each sample twice.
+        const size_t frames = pcm.size() / 2;
+        out.resize(frames * 4);
+        for (size_t i = 0; i < frames; ++i) {
+            std::memcpy(&out[i * 4], &pcm[i * 2], 2);
+            std::memcpy(&out[i * 4 + 2], &pcm[i * 2], 2);
+        }
+        return true;
+    }
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(channels), rate, device.format,
+                                                 Uint8(device.channels), device.frequency);
+    if (!stream) return false;
+    bool ok =
+        SDL_AudioStreamPut(stream, pcm.data(), int(pcm.size())) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    out.resize(size_t(std::max(0, SDL_AudioStreamAvailable(stream))));
+    const int got = ok ? SDL_AudioStreamGet(stream, out.data(), int(out.size())) : -1;
+    SDL_FreeAudioStream(stream);
+    ok = got > 0;
+    out.resize(ok ? size_t(got) : 0);
+    return ok;
+}
+
+// The whole of a one-stream Ogg Vorbis file, in the device's format. Safe on any thread: the
+// decoder and the converter belong to this call alone.
+bool DecodeOgg(const std::string& path, const DeviceFormat& device, std::vector<uint8_t>& out) {
+    if (!StartsLikeOgg(path)) return false;
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return false;
+    const vorbis_info* info = ov_info(&file, -1);
+    bool ok = info && info->channels > 0 && info->rate > 0 && ov_streams(&file) == 1;
+    const int channels = ok ? info->channels : 0;
+    const int rate = ok ? int(info->rate) : 0;
+    std::vector<uint8_t> pcm;
+    if (const ogg_int64_t frames = ok ? ov_pcm_total(&file, -1) : 0; frames > 0)
+        pcm.reserve(size_t(frames) * size_t(channels) * 2);
+    constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    char buffer[16384];
+    int section = 0;
+    while (ok) {
+        const long got = ov_read(&file, buffer, sizeof buffer, kBigEndian, 2, 1, &section);
+        if (got == 0) break;
+        if (got < 0)
+            ok = false; // a damaged stream: the mixer's loader says what is wrong
+        else
+            pcm.insert(pcm.end(), buffer, buffer + got);
+    }
+    ov_clear(&file);
+    return ok && !pcm.empty() && Convert(pcm, channels, rate, device, out);
+}
+
+bool Decode(const std::string& path, const DeviceFormat& device, std::vector<uint8_t>& out) {
+    try {
+        return DecodeOgg(path, device, out);
+    } catch (const std::exception&) {
+        return false; // out of memory on one clip: the mixer's loader tries it
+    }
+}
+
+// What the manager asks the device for.
+constexpr int kFrequency = 44100;
+constexpr Uint16 kFormat = AUDIO_S16SYS;
+constexpr int kChannels = 2;
+constexpr int kChunkFrames = 1024;
+
+// Decodes the files at `order` side by side (in that order: put the longest first) on up to
+// four threads, this one among them.
+void DecodeSideBySide(const std::vector<std::string>& paths, const std::vector<size_t>& order,
+                      const DeviceFormat& device, std::vector<AudioManager::Samples>& out) {
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < order.size();)
+            out[order[k]].decoded = Decode(paths[order[k]], device, out[order[k]].bytes);
+    };
+    const size_t helpers =
+        std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1, order.size());
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < helpers; ++t)
+        pool.emplace_back([&work] {
+            // Helpers yield to the thread that opens the window or runs the game.
+            SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+            work();
+            SDL_TLSCleanup();
+        });
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// Longest first: the tunes.
+void LongestFirst(std::vector<size_t>& order, const std::vector<PlaylistEntry>& entries) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return entries[a].music && !entries[b].music; });
+}
+
+struct PrefetchedClips {
+    std::string folder;
+    DeviceFormat device{kFrequency, kFormat, kChannels};
+    std::vector<std::string> paths;
+    std::vector<AudioManager::Samples> samples;
+    std::thread worker;
+
+    PrefetchedClips() = default;
+    PrefetchedClips(const PrefetchedClips&) = delete;
+    PrefetchedClips& operator=(const PrefetchedClips&) = delete;
+    ~PrefetchedClips() { Finish(); }
+    void Finish() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+// Held here, so that a prefetch nobody took is still waited for at exit.
+std::unique_ptr<PrefetchedClips>& Prefetched() {
+    static std::unique_ptr<PrefetchedClips> prefetched;
+    return prefetched;
+}
 } // namespace
+
+void AudioManager::Prefetch(const std::string& folder) {
+    auto& slot = Prefetched();
+    if (slot) slot->Finish();
+    slot = std::make_unique<PrefetchedClips>();
+    slot->folder = folder;
+    slot->worker = std::thread([p = slot.get()] {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+        std::vector<PlaylistEntry> entries;
+        std::string error;
+        if (!ReadPlaylistFile(p->folder, entries, error)) return; // LoadAll reports it
+        std::vector<size_t> order;
+        for (const PlaylistEntry& e : entries) {
+            order.push_back(p->paths.size());
+            p->paths.push_back((std::filesystem::path(p->folder) / e.file).string());
+        }
+        LongestFirst(order, entries);
+        p->samples.resize(p->paths.size());
+        DecodeSideBySide(p->paths, order, p->device, p->samples);
+        SDL_TLSCleanup();
+    });
+}
 
 AudioClip::~AudioClip() {
     if (!chunk_) return;
@@ -56,43 +232,98 @@ AudioManager::~AudioManager() {
     CloseDevice();
 }
 
-bool AudioManager::Init(bool headless) {
-    if (device_) return true;
+namespace {
+// What opening the device came to; the warnings are logged by the manager that takes it.
+struct DeviceOpening {
+    bool opened = false;
+    bool ownsSubsystem = false;
+    std::vector<std::string> warnings;
+};
+
+// The sound system's part of Init. It touches only SDL's audio, so it may run on a worker
+// thread while the main thread opens the window (SDL keeps each thread's error apart).
+DeviceOpening OpenDevice(bool headless) {
+    DeviceOpening r;
     // A headless run must never make a sound, whatever the environment asks for.
     if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_WasInit(SDL_INIT_AUDIO)) {
         const char* driver = SDL_GetCurrentAudioDriver();
         if (headless && (!driver || std::string(driver) != "dummy")) {
-            LogWarning("audio: the audio system already runs on '{}'; a headless run stays without a device",
-                       driver ? driver : "none");
-            return false;
+            r.warnings.push_back(fmt::format(
+                "audio: the audio system already runs on '{}'; a headless run stays without a device",
+                driver ? driver : "none"));
+            return r;
         }
-        if (OpenMixer()) return true;
-        LogWarning("audio: cannot open the mixer ({}); running without a device", Mix_GetError());
-        return false;
+        r.opened = Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkFrames) == 0;
+        if (!r.opened)
+            r.warnings.push_back(
+                fmt::format("audio: cannot open the mixer ({}); running without a device", Mix_GetError()));
+        return r;
     }
-    if (StartSubsystemAndMixer()) return true;
+    const auto start = [&r] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        r.opened = Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkFrames) == 0;
+        r.ownsSubsystem = r.opened;
+        if (!r.opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return r.opened;
+    };
+    if (start()) return r;
     if (!headless) {
         // A machine without a sound card still plays the game, silently.
-        LogWarning("audio: no sound device ({}); playing silently", SDL_GetError());
+        r.warnings.push_back(fmt::format("audio: no sound device ({}); playing silently", SDL_GetError()));
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (StartSubsystemAndMixer()) return true;
+        if (start()) return r;
     }
-    LogWarning("audio: the silent driver does not start either ({}); running without a device",
-               SDL_GetError());
-    return false;
+    r.warnings.push_back(fmt::format(
+        "audio: the silent driver does not start either ({}); running without a device", SDL_GetError()));
+    return r;
 }
 
-bool AudioManager::StartSubsystemAndMixer() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    ownsAudioSubsystem_ = true;
-    if (OpenMixer()) return true;
-    CloseDevice();
-    return false;
+struct EarlyOpening {
+    std::thread worker;
+    DeviceOpening result;
+
+    EarlyOpening() = default;
+    EarlyOpening(const EarlyOpening&) = delete;
+    EarlyOpening& operator=(const EarlyOpening&) = delete;
+    ~EarlyOpening() {
+        if (worker.joinable()) worker.join();
+    }
+};
+
+std::unique_ptr<EarlyOpening>& Early() {
+    static std::unique_ptr<EarlyOpening> early;
+    return early;
+}
+} // namespace
+
+void AudioManager::OpenDeviceEarly() {
+    if (Early() || SDL_WasInit(SDL_INIT_AUDIO)) return;
+    Early() = std::make_unique<EarlyOpening>();
+    Early()->worker = std::thread([e = Early().get()] {
+        e->result = OpenDevice(false);
+        SDL_TLSCleanup(); // SDL's per-thread error text: not an SDL thread, so it is freed here
+    });
 }
 
-bool AudioManager::OpenMixer() {
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
+void AudioManager::SettleEarlyWork() {
+    if (Early() && Early()->worker.joinable()) Early()->worker.join();
+    if (Prefetched()) Prefetched()->Finish();
+}
+
+bool AudioManager::Init(bool headless) {
+    if (device_) return true;
+    DeviceOpening r;
+    if (std::unique_ptr<EarlyOpening> early = std::move(Early())) {
+        if (early->worker.joinable()) early->worker.join();
+        r = std::move(early->result);
+    } else {
+        r = OpenDevice(headless);
+    }
+    for (const std::string& w : r.warnings)
+        LogWarning("{}", w);
+    ownsAudioSubsystem_ = r.ownsSubsystem;
+    if (!r.opened) return false;
     device_ = true;
     Mix_AllocateChannels(kTotalChannels);
     // Channels 0 and 1 carry the music; effects never take them.
@@ -116,7 +347,8 @@ void AudioManager::CloseDevice() {
 // ---- playlist ----
 
 std::shared_ptr<AudioClip> AudioManager::LoadClip(const std::string& folder, const std::string& name,
-                                                  const std::string& file, float seconds, bool music) {
+                                                  const std::string& file, float seconds, bool music,
+                                                  Samples* decoded) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->seconds = seconds;
@@ -126,7 +358,17 @@ std::shared_ptr<AudioClip> AudioManager::LoadClip(const std::string& folder, con
     // The game scene's start loads the whole playlist again, and its tune once more: the
     // samples are the same, so the ones held are kept (a tune of 3 MiB decodes in ~10 ms).
     if (std::shared_ptr<AudioClip> held = Held(name, path, music)) return held;
-    clip->chunk_ = Mix_LoadWAV(path.c_str());
+    Samples own;
+    DeviceFormat device;
+    if (!decoded && QueryDevice(device)) own.decoded = Decode(path, device, own.bytes);
+    if (!decoded) decoded = &own;
+    if (decoded->decoded) {
+        // The chunk plays the clip's own buffer and leaves it to the clip to free.
+        clip->samples_ = std::move(decoded->bytes);
+        clip->chunk_ = Mix_QuickLoad_RAW(clip->samples_.data(), Uint32(clip->samples_.size()));
+    } else {
+        clip->chunk_ = Mix_LoadWAV(path.c_str());
+    }
     if (!clip->chunk_) {
         LogWarning("audio: clip '{}' cannot be loaded from {}: {}", name, path, Mix_GetError());
         return nullptr;
@@ -159,10 +401,46 @@ int AudioManager::LoadAll(const std::string& folder) {
         LogError("audio: {}", error);
         return 0;
     }
+    // Decoding is most of a start's wait for its sound, so the clips not held already are
+    // decoded side by side, the tunes (the longest) first; the mixer takes them in order.
+    std::vector<Samples> decoded(entries.size());
+    DeviceFormat device;
+    if (device_ && QueryDevice(device)) {
+        std::unique_ptr<PrefetchedClips> prefetched;
+        if (Prefetched() && Prefetched()->folder == folder) {
+            prefetched = std::move(Prefetched());
+            prefetched->Finish();
+        }
+        const bool sameDevice = prefetched && prefetched->device.frequency == device.frequency &&
+                                prefetched->device.format == device.format &&
+                                prefetched->device.channels == device.channels;
+        std::vector<std::string> paths(entries.size());
+        std::vector<size_t> order;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            paths[i] = (std::filesystem::path(folder) / entries[i].file).string();
+            if (Held(entries[i].name, paths[i], entries[i].music)) continue;
+            const auto at = sameDevice
+                                ? std::find(prefetched->paths.begin(), prefetched->paths.end(), paths[i])
+                                : std::vector<std::string>::iterator{};
+            if (sameDevice && at != prefetched->paths.end()) {
+                Samples& ready = prefetched->samples[size_t(at - prefetched->paths.begin())];
+                if (ready.decoded) {
+                    decoded[i] = std::move(ready);
+                    continue;
+                }
+            }
+            order.push_back(i);
+        }
+        LongestFirst(order, entries);
+        DecodeSideBySide(paths, order, device, decoded);
+    }
     std::vector<std::shared_ptr<AudioClip>> loaded;
-    for (const PlaylistEntry& e : entries)
-        if (auto clip = LoadClip(folder, e.name, e.file, e.seconds, e.music))
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PlaylistEntry& e = entries[i];
+        Samples* samples = decoded[i].decoded ? &decoded[i] : nullptr;
+        if (auto clip = LoadClip(folder, e.name, e.file, e.seconds, e.music, samples))
             loaded.push_back(std::move(clip));
+    }
     if (loaded.empty()) {
         LogWarning("audio: no clip could be loaded from {}; the playlist stays as it was", folder);
         return 0;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,8 +39,9 @@ struct AudioClip {
 
   private:
     friend class AudioManager;
-    Mix_Chunk* chunk_ = nullptr; // null when there is no device
-    std::string path_;           // the file the samples came from
+    Mix_Chunk* chunk_ = nullptr;   // null when there is no device
+    std::string path_;             // the file the samples came from
+    std::vector<uint8_t> samples_; // what chunk_ plays, when the manager decoded it itself
 };
 
 class AudioManager {
@@ -57,9 +59,19 @@ class AudioManager {
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 
+    // A clip's samples decoded in the device's format (defined with the decoder).
+    struct Samples;
+
     // Opens the audio device. Headless runs use SDL's silent "dummy" driver; when no device
     // opens at all the manager keeps working without sound. Returns whether a device is open.
     bool Init(bool headless);
+    // Opens the device as a window's Init would, on a worker thread: the window opens while
+    // the sound system probes its drivers (and, on a machine without sound, gives up on them,
+    // which can take a tenth of a second). The next Init takes that device and logs what the
+    // opening said. Nothing when the sound system runs already.
+    static void OpenDeviceEarly();
+    // Waits for what OpenDeviceEarly and Prefetch started; before the sound system shuts down.
+    static void SettleEarlyWork();
     bool HasDevice() const { return device_; }
     // The process is about to end: when the manager goes, every sound stops at once but the
     // device is not closed. Closing waits for the driver to drain two buffers (about 60 ms),
@@ -68,6 +80,12 @@ class AudioManager {
     void LeaveDeviceToExit() { leaveDeviceToExit_ = true; }
 
     // ---- playlist ----
+    // Starts decoding every clip of folder/playlist.json on worker threads, for a device of
+    // the format the manager asks for, before any manager exists: a window's start decodes
+    // its sound while the window opens. The next LoadAll of that folder waits for the work and
+    // takes what suits its device; anything else it decodes itself. One prefetch at a time.
+    static void Prefetch(const std::string& folder);
+
     // Loads every clip listed in folder/playlist.json. When any loads, the playlist is replaced
     // by them; otherwise (missing or malformed index, no readable clip) it is kept. Returns the
     // number loaded. A clip already held (in the playlist or playing) from the same file keeps
@@ -129,14 +147,13 @@ class AudioManager {
 
     std::shared_ptr<AudioClip> Lookup(const std::string& name) const;
     std::shared_ptr<AudioClip> LoadClip(const std::string& folder, const std::string& name,
-                                        const std::string& file, float seconds, bool music);
+                                        const std::string& file, float seconds, bool music,
+                                        Samples* decoded = nullptr);
     void StartVoice(int voice, std::shared_ptr<AudioClip> clip, float wait, float fadeIn);
     void FadeVoice(int voice, float to, float seconds);
     void StopVoice(int voice);
     void ApplyMusicVolume(int voice);
     void ApplyEffectsVolume();
-    bool StartSubsystemAndMixer();
-    bool OpenMixer();
     void CloseDevice();
 
     Preferences& preferences_;

@@ -437,12 +437,15 @@ DecodedPages::DecodedPages(const Atlas& atlas) : impl_(std::make_unique<Impl>())
     m.names = atlas.pages();
     m.pictures.assign(m.names.size(), nullptr);
     m.errors.resize(m.names.size());
-    IMG_Init(IMG_INIT_PNG); // once, before the workers load with it
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); // once, before the workers load with it
     for (size_t i = 0; i < m.names.size(); ++i)
         m.workers.emplace_back([&m, i] {
+            // Yields to the thread that opens the window meanwhile.
+            SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
             const std::string path = m.dir + "/" + m.names[i];
             m.pictures[i] = IMG_Load(path.c_str());
             if (!m.pictures[i]) m.errors[i] = IMG_GetError(); // SDL's errors are the thread's own
+            SDL_TLSCleanup();
         });
 }
 
