@@ -279,12 +279,24 @@ TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
     test::TempFolder::WriteBytes(script, lines);
     std::mt19937 rng(20261225);
     constexpr int Kills = 16;
+    const std::filesystem::path log = std::filesystem::path(save) / "mergefront.log";
     for (int run = 0; run < Kills; ++run) {
+        std::error_code ec;
+        const size_t logSize = std::filesystem::exists(log) ? std::filesystem::file_size(log, ec) : 0;
         test::ChildProcess game({MF_BINARY, "--headless", "--scene", "game", "--offline", "--seconds",
                                  "100000", "--save-dir", save, "--script", script.string()},
                                 folder / "out.txt", folder / "err.txt");
         ASSERT_TRUE(game.started());
-        const int ms = std::uniform_int_distribution<int>(150, 1500)(rng);
+        // Every fourth run dies while it starts. The others die a while after the store has set
+        // up, when the purchases run, however long a loaded machine takes to get there.
+        if (run % 4 != 0) {
+            ASSERT_TRUE(test::WaitFor([&] {
+                return test::ReadText(log).find("OnInitialized: PASS", logSize) != std::string::npos ||
+                       !game.running();
+            })) << "run "
+                << run << " never set its store up";
+        }
+        const int ms = std::uniform_int_distribution<int>(run % 4 != 0 ? 0 : 100, 600)(rng);
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         game.Signal(SIGKILL);
         ASSERT_TRUE(game.Wait().has_value()) << "run " << run << " hung";
