@@ -72,6 +72,12 @@ class WindowSession : public testing::Test {
 
     // The game with these arguments, in a window on our display, without sound.
     std::unique_ptr<ChildProcess> InWindow(std::vector<std::string> args) {
+        const auto dir = std::find(args.begin(), args.end(), "--save-dir");
+        gameLog = dir != args.end() && dir + 1 != args.end()
+                      ? std::filesystem::path(*(dir + 1)) / "mergefront.log"
+                      : std::filesystem::path();
+        std::error_code ec;
+        gameLogFrom = std::filesystem::exists(gameLog, ec) ? std::filesystem::file_size(gameLog, ec) : 0;
         args.insert(args.begin(), MF_BINARY);
         return std::make_unique<ChildProcess>(args, folder / "game.out", folder / "game.err",
                                               std::vector<std::string>{"DISPLAY=" + display->name(),
@@ -90,6 +96,14 @@ class WindowSession : public testing::Test {
             if (line.starts_with("HEIGHT=")) map.height = std::stod(line.substr(7));
         }
         ASSERT_GT(map.width * map.height, 0);
+        // The window shows while the game still sets up (its art goes up, its scene is built): the
+        // mouse waits for the first frame, which a loaded machine may take a second or more to reach.
+        if (!gameLog.empty()) {
+            ASSERT_TRUE(WaitFor([&] {
+                return ReadText(gameLog).find("First frame on the screen", gameLogFrom) != std::string::npos;
+            })) << "the game never drew its first frame: "
+                << game.err();
+        }
     }
 
     // The open tiles' centres, from a headless look at a returning player's game.
@@ -118,6 +132,8 @@ class WindowSession : public testing::Test {
     std::unique_ptr<VirtualDisplay> display;
     std::string window;
     WindowMap map;
+    std::filesystem::path gameLog; // the log of the game InWindow started last, and its size then
+    size_t gameLogFrom = 0;
 };
 } // namespace
 
