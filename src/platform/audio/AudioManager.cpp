@@ -299,6 +299,10 @@ std::unique_ptr<EarlyOpening>& Early() {
 
 void AudioManager::OpenDeviceEarly() {
     if (Early() || SDL_WasInit(SDL_INIT_AUDIO)) return;
+    // The worker may name the silent driver while this thread reads other hints for the window:
+    // the hint's entry is made here, so that the worker only changes its value.
+    if (!SDL_GetHint(SDL_HINT_AUDIODRIVER))
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "", SDL_HINT_DEFAULT);
     Early() = std::make_unique<EarlyOpening>();
     Early()->worker = std::thread([e = Early().get()] {
         e->result = OpenDevice(false);
@@ -437,7 +441,8 @@ int AudioManager::LoadAll(const std::string& folder) {
     std::vector<std::shared_ptr<AudioClip>> loaded;
     for (size_t i = 0; i < entries.size(); ++i) {
         const PlaylistEntry& e = entries[i];
-        Samples* samples = decoded[i].decoded ? &decoded[i] : nullptr;
+        // What did not decode above goes to the mixer's loader without a second try here.
+        Samples* samples = device_ ? &decoded[i] : nullptr;
         if (auto clip = LoadClip(folder, e.name, e.file, e.seconds, e.music, samples))
             loaded.push_back(std::move(clip));
     }
