@@ -198,7 +198,6 @@ int RunMain(int argc, char** argv) {
         renderer = OpenWindow(*pages);
         if (!renderer) {
             pages.reset();
-            AudioManager::SettleEarlyWork();
             platform::Shutdown();
             return 1;
         }
@@ -208,7 +207,6 @@ int RunMain(int argc, char** argv) {
         Session session(o, MakeGameScene(o), MakeMenuScene());
         if (!session.ok()) {
             std::cerr << "mergefront: " << session.error() << "\n";
-            AudioManager::SettleEarlyWork();
             platform::Shutdown();
             return 2;
         }
@@ -246,7 +244,6 @@ int RunMain(int argc, char** argv) {
     renderer.reset();
     pages.reset();
     CloseLogFile();
-    AudioManager::SettleEarlyWork();
     platform::Shutdown();
     return rc;
 }

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/audio/AudioManager.h"
 #include "platform/input/Input.h"
 
 #include <SDL.h>
@@ -92,6 +93,8 @@ void LeaveAudioToExit() {
 }
 
 void Shutdown() {
+    // A device or clips still being made ready on worker threads must not meet SDL going away.
+    AudioManager::SettleEarlyWork();
     if (audioLeftToExit)
         SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~Uint32(SDL_INIT_AUDIO));
     else

@@ -70,7 +70,7 @@ class AudioManager {
     // which can take a tenth of a second). The next Init takes that device and logs what the
     // opening said. Nothing when the sound system runs already.
     static void OpenDeviceEarly();
-    // Waits for what OpenDeviceEarly and Prefetch started; before the sound system shuts down.
+    // Waits for what OpenDeviceEarly and Prefetch started; platform::Shutdown calls it first.
     static void SettleEarlyWork();
     bool HasDevice() const { return device_; }
     // The process is about to end: when the manager goes, every sound stops at once but the
