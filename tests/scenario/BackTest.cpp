@@ -143,6 +143,21 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          [&coins](Session&) {
              EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + 500) << "paid as its close pays";
          }},
+        {"a rewarded video over the offline earnings",
+         [&coins](Session& s) {
+             coins = Coins::Instance->_coin;
+             ASSERT_TRUE(SceneController::Instance->CreatePanelOfflineEarning(500));
+             s.RunSeconds(0.1);
+             Press(s, "OfflineVideoButton");
+         },
+         {"OfflineEarnings", "RewardedVideo"},
+         {"OfflineEarnings", "RewardedVideo"},
+         [&coins](Session& s) {
+             EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins) << "nothing closed under the video";
+             Press(s, "VideoCloseButton", 0.3);
+             EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + 1000) << "the video still pays double";
+             EXPECT_EQ(OpenPanels::Names(), Names{});
+         }},
         {"a new weapon's announcement",
          [](Session& s) {
              Put("Fourth", 0);
