@@ -106,7 +106,8 @@ Template UnlockedItemTemplate() {
         "UnlockedItem", [](Scene& s, GameObject* parent) {
             GameObject* root =
                 MakeImage(s, parent, "UnlockedItem", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
-            root->AddComponent<Panel>()->panelName = "UnlockedItem";
+            auto* panel = root->AddComponent<Panel>();
+            panel->panelName = "UnlockedItem";
             auto* item = root->AddComponent<UnlockedItem>();
             item->BackgroundButton = root->AddComponent<Button>();
             GameObject* frame =
@@ -122,6 +123,7 @@ Template UnlockedItemTemplate() {
                                  ->GetComponent<Image>();
             item->quitButton = MakeButton(s, frame, "QuitButton", "button_green", "OK", {320, 120}, {0, -240},
                                           Color::Rgb(70, 180, 80));
+            panel->backButton = item->quitButton;
             return root;
         }};
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/Diamonds.h"
+#include "state/OpenPanels.h"
 #include "state/PauseGame.h"
 
 #include <string>
@@ -125,6 +126,9 @@ void SOS_Call::AfterSilhouette() {
     if (GameObject* panel = Panel()) {
         panel->SetActive(true);
         if (Animator* a = _animatorPanel.get()) a->Play("SosCall-Panel");
+        // The call has no close: back over it does nothing (nor does it ask to quit). It leaves
+        // the list of open panels as it hides.
+        OpenPanels::Open(panel, "SOS", nullptr);
     }
     SetBanner("");
     _countdown = StartRoutine(StartCountTime(_waitTime));

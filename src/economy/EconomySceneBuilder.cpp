@@ -47,6 +47,11 @@ GameObject* Sheet(Scene& s, GameObject* parent, const std::string& name, const s
     return root;
 }
 
+// The back key over the panel presses this control, as a tap on it would.
+void BackPresses(GameObject* root, Button* control) {
+    if (auto* panel = root->GetComponent<Panel>()) panel->backButton = control;
+}
+
 Button* CloseCross(Scene& s, GameObject* frame, const std::string& name, Vec2 frameSize) {
     return MakeButton(s, frame, name, "close_button", HasSprite("close_button") ? "" : "X", {110, 110},
                       {frameSize.x / 2 - 50, frameSize.y / 2 - 60}, Color::Rgb(200, 60, 60));
@@ -108,7 +113,7 @@ Template DoubleSpeedPanelTemplate(int fields) {
             const Vec2 size{940, 1000};
             GameObject* frame = nullptr;
             GameObject* root = Sheet(s, parent, "DoubleSpeedTemplate", "Double speed", size, &frame);
-            CloseCross(s, frame, "BoostCloseButton", size);
+            BackPresses(root, CloseCross(s, frame, "BoostCloseButton", size));
             MakeImage(s, frame, "Clock", "clock", {200, 200}, {0, 230}, Color::Rgb(90, 170, 230));
             MakeLabel(s, frame, "Explain", "Earnings and fire rate x2", {820, 80}, {0, 90}, 46);
             GameObject* bar = s.CreateObject("SliderBar", frame);
@@ -149,7 +154,9 @@ Template TimeWarpTemplate() {
             // A narrower ribbon: the cross comes first among the frame's children, so it is
             // drawn under the ribbon and must stand clear of it.
             GameObject* root = Sheet(s, parent, "timeWarp", "Time warp", size, &frame, 640);
-            GameObject* cross = CloseCross(s, frame, "TimeWarpCloseButton", size)->gameObject();
+            Button* close = CloseCross(s, frame, "TimeWarpCloseButton", size);
+            BackPresses(root, close);
+            GameObject* cross = close->gameObject();
             cross->SetSiblingIndex(0);
             GameObject* offers = s.CreateObject("Offers", root);
             offers->AddComponent<RectTransform>(Vec2{900, 800});
@@ -276,8 +283,10 @@ Template SpinTemplate(const WheelData& data) {
                        Color::Rgb(150, 150, 160), 40);
 
             // 3: the close cross.
-            MakeButton(s, root, "SpinCloseButton", "close_button", HasSprite("close_button") ? "" : "X",
-                       {110, 110}, {size.x / 2 - 50, size.y / 2 - 60}, Color::Rgb(200, 60, 60));
+            // Back closes the wheel as its cross does: not while it spins or shows a reward.
+            BackPresses(root, MakeButton(s, root, "SpinCloseButton", "close_button",
+                                         HasSprite("close_button") ? "" : "X", {110, 110},
+                                         {size.x / 2 - 50, size.y / 2 - 60}, Color::Rgb(200, 60, 60)));
 
             // 4: the reward panel: a shade, and the body with its button, title and framed reward.
             GameObject* reward = s.CreateObject("RewardPanel", root);

@@ -236,6 +236,10 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
     for (const char* name : {"ExperienceCloseButton", "ExperienceOkButton"})
         if (GameObject* b = Deep(self.get(), name))
             if (auto* button = b->GetComponent<Button>()) button->onClick.AddListener(close);
+    // From now on the back key collects as the OK does; before, it does nothing over the panel.
+    if (auto* marker = self->GetComponent<Panel>())
+        if (GameObject* ok = Deep(self.get(), "ExperienceOkButton"))
+            marker->backButton = ok->GetComponent<Button>();
     if (!show) close();
 }
 

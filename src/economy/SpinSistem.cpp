@@ -17,6 +17,7 @@
 #include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/OpenPanels.h"
 #include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 
@@ -304,6 +305,10 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
         // The wheel's buttons come back once the reward is paid: closing the wheel with the reward
         // panel still up would leave the game paused and the reward unpaid.
         ButtonStats(true);
+    });
+    // Over the wheel now: back collects as the reward's button does.
+    OpenPanels::Open(panel, "SpinReward", [b = Ref<Button>(button)] {
+        if (b) b->Press();
     });
 }
 

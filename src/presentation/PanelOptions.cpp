@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widgets.h"
+#include "presentation/SceneOptions.h"
+#include "state/OpenPanels.h"
 
 namespace mf {
 namespace {
@@ -17,6 +19,14 @@ void SetInput(GameObject* o, bool on) {
 bool IsShown(const GameObject* o) {
     return o && o->activeSelf();
 }
+
+// The menus are on the list of open panels too, where back closes the topmost of them.
+void PutOnTop(GameObject* menu, const char* name) {
+    if (!menu) return;
+    OpenPanels::Open(menu, name, [] {
+        if (SceneOptions* menus = SceneOptions::Instance) menus->CloseTopMenu();
+    });
+}
 } // namespace
 
 void PanelOptions::DisableMainMenu() {
@@ -26,6 +36,7 @@ void PanelOptions::DisableMainMenu() {
 void PanelOptions::ShowOptionsMenu() {
     if (overlay) overlay->SetActive(true);
     if (optionsMenu) optionsMenu->SetActive(true);
+    PutOnTop(optionsMenu, "OptionsMenu");
     if (IsShown(pauseMenu)) SetInput(pauseMenu, false);
 }
 
@@ -40,6 +51,7 @@ void PanelOptions::ShowPauseMenu() {
     if (!pauseMenu) return;
     SetInput(pauseMenu, true);
     pauseMenu->SetActive(true);
+    PutOnTop(pauseMenu, "PauseMenu");
 }
 
 void PanelOptions::HidePauseMenu() {

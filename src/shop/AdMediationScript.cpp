@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Analytics.h"
+#include "state/OpenPanels.h"
 
 namespace mf {
 void AdMediationScript::Start() {
@@ -12,6 +13,9 @@ void AdMediationScript::Start() {
         ads->Init(appKey);
         ads->ValidateIntegration();
         ads->SetAdaptersDebug(true);
+        closed_ = ads->AddRewardedVideoClosedHandler([self = Ref<AdMediationScript>(this)](bool) {
+            if (self) OpenPanels::Close(self->gameObject());
+        });
     }
     LogInfo("Ads: mediation started");
     Instance.Publish(this);
@@ -32,7 +36,16 @@ bool AdMediationScript::PlayVideo() {
         LogInfo("Nema dostupnog videa (no rewarded video available)");
         return false;
     }
-    return ads->ShowRewardedVideo();
+    if (!ads->ShowRewardedVideo()) return false;
+    // The video stands over every panel until it closes, and the back key does nothing to what
+    // lies under it: a panel closed under its video would lose the video's reward.
+    OpenPanels::Open(gameObject(), "RewardedVideo", nullptr);
+    return true;
+}
+
+void AdMediationScript::OnDestroy() {
+    if (closed_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closed_);
+    closed_ = 0;
 }
 
 void AdMediationScript::OnApplicationPause(bool paused) {

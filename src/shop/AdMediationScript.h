@@ -4,6 +4,7 @@
 // given by each feature's own handler of the rewarded-video-closed event.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
+#include "platform/services/Ads.h"
 
 #include <string>
 
@@ -24,5 +25,9 @@ class AdMediationScript : public Component {
 
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+  private:
+    Ads::HandlerId closed_ = 0; // takes the video off the list of open panels
 };
 } // namespace mf

@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
+#include "state/OpenPanels.h"
 #include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/Statics.h"
@@ -154,6 +155,11 @@ void Purchaser::BuyProductID(const std::string& productId) {
         return;
     }
     LogInfo("Purchasing product asychronously: '{}'", product->definition.id);
+    // The store's screen stands over the game until the store answers; the back key backs out
+    // of it as its cancel does. Put on the list first: a store may answer at once.
+    OpenPanels::Open(gameObject(), "PurchaseSheet", [] {
+        if (m_StoreController) m_StoreController->CancelPurchaseScreen();
+    });
     m_StoreController->InitiatePurchase(product->definition.id);
 }
 
@@ -222,6 +228,7 @@ void Purchaser::GrantProduct(const std::string& id) {
 
 PurchaseProcessingResult Purchaser::ProcessPurchase(const Product& product,
                                                     const std::string& transactionId) {
+    OpenPanels::Close(gameObject());
     const std::string& id = product.definition.id;
     const bool known = id == Membership || id == SpecialOffer || [&] {
         for (const DiamondPack& pack : Packs)
@@ -256,6 +263,8 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const Product& product,
 }
 
 void Purchaser::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {
+    // A second purchase refused while the first one's screen is up leaves that screen up.
+    if (reason != PurchaseFailureReason::ExistingPurchasePending) OpenPanels::Close(gameObject());
     LogInfo("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}", product.storeSpecificId,
             ToString(reason));
 }

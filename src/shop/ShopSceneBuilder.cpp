@@ -116,7 +116,8 @@ Template ShopTemplate() {
         "Shop", [](Scene& s, GameObject* parent) {
             GameObject* root = s.CreateObject("Shop", parent);
             root->AddComponent<RectTransform>(Vec2{1080, 1920});
-            root->AddComponent<Panel>()->panelName = "Shop";
+            auto* panel = root->AddComponent<Panel>();
+            panel->panelName = "Shop";
             GameObject* back = s.CreateObject("Background", root);
             back->AddComponent<RectTransform>(Vec2{1080, 1920});
             MakeImage(s, back, "ShopBackground", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 160))
@@ -139,8 +140,11 @@ Template ShopTemplate() {
             // The highest coin row opens at the top, the last level's too.
             list->lastItemReachesTop = true;
 
-            MakeButton(s, frame, "ShopCloseButton", "close_button", HasSprite("close_button") ? "" : "X",
-                       {110, 110}, {size.x / 2 - 50, size.y / 2 - 60}, Color::Rgb(200, 60, 60));
+            // Back closes the shop as its cross does, on either tab; in the shop lesson the cross
+            // is not wired, and back does nothing either.
+            panel->backButton =
+                MakeButton(s, frame, "ShopCloseButton", "close_button", HasSprite("close_button") ? "" : "X",
+                           {110, 110}, {size.x / 2 - 50, size.y / 2 - 60}, Color::Rgb(200, 60, 60));
             GameObject* tabs = s.CreateObject("TabBar", frame);
             tabs->AddComponent<RectTransform>(Vec2{900, 120});
             tabs->localPosition = {0, 585};
@@ -197,7 +201,8 @@ Template DiamondShopTemplate() {
         "DiamondShop", [](Scene& s, GameObject* parent) {
             GameObject* root = s.CreateObject("DiamondShop", parent);
             root->AddComponent<RectTransform>(Vec2{1080, 1920});
-            root->AddComponent<Panel>()->panelName = "DiamondShop";
+            auto* panel = root->AddComponent<Panel>();
+            panel->panelName = "DiamondShop";
             Ref<GameObject> self = root;
             GameObject* back = s.CreateObject("Background", root);
             back->AddComponent<RectTransform>(Vec2{1080, 1920});
@@ -263,7 +268,7 @@ Template DiamondShopTemplate() {
             MakeImage(s, frame, "Header", "panel_header", {640, 150}, {0, size.y / 2 - 75},
                       Color::Rgb(120, 90, 160));
             MakeLabel(s, frame, "Title", "Diamonds", {480, 120}, {0, size.y / 2 - 75}, 64);
-            Closer(s, root, root, {size.x / 2 - 50, size.y / 2 - 80});
+            panel->backButton = Closer(s, root, root, {size.x / 2 - 50, size.y / 2 - 80});
             return root;
         }};
 }
@@ -283,7 +288,7 @@ Template MembershipTemplate() {
             };
             const Vec2 size{900, 1240};
             // Above the frame's corner, clear of it: the cross is drawn before the frame.
-            Closer(s, root, root, {size.x / 2 - 30, size.y / 2 + 40});
+            panel->backButton = Closer(s, root, root, {size.x / 2 - 30, size.y / 2 + 40});
             GameObject* frame =
                 MakeImage(s, root, "Frame", "panel_frame", size, {0, -40}, Color::Rgb(70, 60, 90));
             StoreButton(s, frame, "MembershipBuyButton", "button_green", {440, 150}, {0, -490},

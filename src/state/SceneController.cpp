@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "presentation/SceneOptions.h"
+#include "state/OpenPanels.h"
 #include "state/Panel.h"
 #include "tutorial/TutorialSistem.h"
 
@@ -53,10 +54,11 @@ void SceneController::Start() {
 
 void SceneController::Update() {
     if (scene().input.BackDown()) {
-        // The pause and options menus close with the back key, the topmost first; over the play
-        // it asks for a second press to quit. (A scene built without the menus has no glue.)
+        // The topmost open panel answers the back key (the pause and options menus among them),
+        // as its close does or not at all; only over the play does back ask for a second press
+        // to quit. (A scene built without the menus has no glue.)
         SceneOptions* menus = SceneOptions::Instance;
-        if (!menus || !menus->CloseTopMenu()) StartRoutine(AppQuitting());
+        if (!OpenPanels::PressBack() && (!menus || !menus->CloseTopMenu())) StartRoutine(AppQuitting());
     }
     if (scene().input.DevKeyDown(Key::H) && bomb.build) {
         GameObject* b = scene().Instantiate(bomb, Vec2{4.0f, 5.5f});

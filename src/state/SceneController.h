@@ -1,7 +1,7 @@
 #pragma once
 // The shell around the game: frame rate and screen, the layer pairs that never collide, the
-// feature panels (refused while a tutorial step holds the game), and the back key (which closes
-// the pause and options menus first, where they are open).
+// feature panels (refused while a tutorial step holds the game), and the back key (which the
+// topmost open panel answers first, the pause and options menus among them; see OpenPanels).
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"

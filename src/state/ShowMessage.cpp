@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
+#include "state/OpenPanels.h"
 
 namespace mf {
 void ShowMessage::Start() {
@@ -33,6 +34,10 @@ Routine ShowMessage::Message(std::string sprite) {
         if (GameObject* close = frame->child(0))
             if (auto* button = close->GetComponent<Button>())
                 button->onClick.AddListener([this, message] { DestroyObject(message.get()); });
+    // Back closes the message as its cross does.
+    OpenPanels::Open(message.get(), "Message", [this, message] {
+        if (message) DestroyObject(message.get());
+    });
     co_await Wait(1.0f);
     // Closed early by its button: that already cleared the flags, and a newer message may own them.
     if (!message) co_return;

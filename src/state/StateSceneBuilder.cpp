@@ -32,7 +32,8 @@ Template OfflineEarningsTemplate(bool tripleButton) {
         "OfflineEarnings", [tripleButton](Scene& s, GameObject* parent) {
             GameObject* root =
                 MakeImage(s, parent, "OfflineEarnings", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 170));
-            root->AddComponent<Panel>()->panelName = "OfflineEarnings";
+            auto* panel = root->AddComponent<Panel>();
+            panel->panelName = "OfflineEarnings";
             auto* offline = root->AddComponent<OfflineEarning>();
             // Laid out from the frame's top edge, so the frame is only as tall as its buttons.
             const float height = tripleButton ? 1210.0f : 1040.0f;
@@ -45,6 +46,7 @@ Template OfflineEarningsTemplate(bool tripleButton) {
             offline->closeButton = MakeButton(s, frame, "OfflineCloseButton", "close_button",
                                               HasSprite("close_button") ? "" : "X", {110, 110},
                                               {400, top - 60}, Color::Rgb(200, 60, 60));
+            panel->backButton = offline->closeButton;
             MakeLabel(s, frame, "Note", "Your board earned while you were away", {800, 80}, {0, top - 230},
                       40);
             MakeImage(s, frame, "CoinImage", "coin", {150, 150}, {-250, top - 380}, Color::Rgb(240, 190, 40));

@@ -38,6 +38,7 @@ class LocalPurchasing final : public Purchasing {
     PurchaseLedger& Ledger() override { return ledger_; }
     std::string PlatformName() const override { return settings_.platform; }
     void RestoreTransactions(const std::function<void(bool)>& done) override;
+    void CancelPurchaseScreen() override { CancelSheet(); }
     void SetPlatform(std::string platform) { settings_.platform = std::move(platform); }
 
     // The open sheet, if any: one at a time.

@@ -41,5 +41,9 @@ class Purchasing {
     // The Apple extension's restore: the account's subscriptions are delivered again through
     // ProcessPurchase (under their first transaction ids), then `done` hears whether it worked.
     virtual void RestoreTransactions(const std::function<void(bool)>& done) = 0;
+    // The player backs out of the purchase screen with the back key: the purchase under way
+    // ends as its cancel would (OnPurchaseFailed, UserCancelled). A real store's own screen takes
+    // the back key itself, so by default this does nothing.
+    virtual void CancelPurchaseScreen() {}
 };
 } // namespace mf
