@@ -135,8 +135,13 @@ void BoostSistem::WriteTime(bool days) {
 void BoostSistem::OpenBoostPanel(const Template& obj) {
     Unbind();
     if (Services::ads)
-        // Closed early or watched to the end: the closed event is what pays.
-        _video = Services::ads->AddRewardedVideoClosedHandler([this](bool) { BoostDoubleSpeed(); });
+        // Only the video this panel asked for pays, and only when watched to its end: an ad
+        // break closing meanwhile, or a video closed early, adds nothing.
+        _video = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+            if (!videoAsked_) return;
+            videoAsked_ = false;
+            if (rewarded) BoostDoubleSpeed();
+        });
     DragDrop::PanelExsist = true;
     if (Speed2x) {
         Speed2x->SetActive(true);
@@ -202,12 +207,13 @@ void BoostSistem::AddButtonsFunction(GameObject* x) {
 }
 
 void BoostSistem::PlayVideo() {
-    AdMediationScript::Instance->PlayVideo();
+    if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
 }
 
 void BoostSistem::Unbind() {
     if (_video && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(_video);
     _video = 0;
+    videoAsked_ = false;
 }
 
 void BoostSistem::DestrojObject(GameObject* x) {
@@ -237,17 +243,17 @@ void BoostSistem::SpawnMadMike() {
 }
 
 void BoostSistem::GetExtraBoost24h() {
-    time = 0;
-    LogInfo("Timeeeeeeeeeee {}", time);
-    time = Day;
-    SetSlider();
-    StartBoost();
+    GiveAtLeast(Day);
 }
 
 void BoostSistem::GetExtraBoost1Week() {
-    time = 0;
+    GiveAtLeast(Week);
+}
+
+void BoostSistem::GiveAtLeast(int32_t seconds) {
     LogInfo("Timeeeeeeeeeee {}", time);
-    time = Week;
+    // Paid double speed is never cut short: a day bought during a week leaves the week.
+    time = std::max(time, seconds);
     SetSlider();
     StartBoost();
 }

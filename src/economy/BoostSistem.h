@@ -1,9 +1,9 @@
 #pragma once
 // Double speed: while boost time remains the board's earning ticks and the shooters' rate of fire
 // are doubled (the buffer's boost coefficient is 2). Time comes in blocks of 150 s, one per
-// rewarded video or 3 diamonds, stacking up to the bar's fields; the store's long boosts replace
-// what remained. The time runs down with game time only, and is saved, so closing the game
-// keeps it.
+// rewarded video watched to its end or 3 diamonds, stacking up to the bar's fields; the store's
+// long boosts (a day, a week) leave the larger of what remained and what they give. The time runs
+// down with game time only, and is saved, so closing the game keeps it.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
@@ -74,9 +74,13 @@ class BoostSistem : public Component {
   private:
     Routine DoubleSpeed();
     void StartBoost();
+    // The store's long boosts: the remaining time becomes at least `seconds`.
+    void GiveAtLeast(int32_t seconds);
     void WriteTime(bool days);
     void PlayVideo();
     void Unbind();
     Ads::HandlerId _video = 0;
+    // The panel's video button asked for the video now showing.
+    bool videoAsked_ = false;
 };
 } // namespace mf

@@ -16,12 +16,18 @@
 
 namespace mf {
 void OfflineEarning::Awake() {
-    PauseGame::Instance->Pause();
+    PauseGame::Instance->Pause(this);
 }
 
 void OfflineEarning::OnEnable() {
     if (Ads* ads = Services::ads)
-        videoClosedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool) { GetDoubleEarning(); });
+        // Only the panel's own video pays, and only when watched to its end; closed early, the
+        // panel stays with its other ways to take the amount.
+        videoClosedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+            if (!videoAsked_) return;
+            videoAsked_ = false;
+            if (rewarded) GetDoubleEarning();
+        });
 }
 
 void OfflineEarning::Start() {
@@ -29,7 +35,10 @@ void OfflineEarning::Start() {
     if (collectButton) collectButton->onClick.AddListener([this] { Pay(1.0f); });
     if (closeButton) closeButton->onClick.AddListener([this] { Pay(1.0f); });
     if (tripleButton) tripleButton->onClick.AddListener([this] { Pay(3.0f); });
-    if (videoButton) videoButton->onClick.AddListener([] { AdMediationScript::Instance->PlayVideo(); });
+    if (videoButton)
+        videoButton->onClick.AddListener([this] {
+            if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
+        });
     if (membershipButton)
         membershipButton->onClick.AddListener([this] {
             if (OpenMembership) OpenMembership();
@@ -43,7 +52,6 @@ void OfflineEarning::SetAmount(float amount) {
 }
 
 void OfflineEarning::GetDoubleEarning() {
-    // Closed early or watched to the end: the closed event is what pays.
     Pay(2.0f);
 }
 
@@ -61,6 +69,6 @@ void OfflineEarning::OnDisable() {
     videoClosedHandler_ = 0;
     DragDrop::PanelExsist = false;
     // At the scene's end nothing is continued: the offer stays saved for the next start.
-    if (!scene().quit() && PauseGame::Instance) PauseGame::Instance->Continue();
+    if (!scene().quit() && PauseGame::Instance) PauseGame::Instance->Continue(this);
 }
 } // namespace mf

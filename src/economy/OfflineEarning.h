@@ -1,9 +1,9 @@
 #pragma once
 // The offline-earnings panel: "+ amount" and five ways to take it. Collect and close pay it once,
-// the video pays it twice when the rewarded video's closed event comes while the panel is still
-// open, triple pays three times (the template decides whether that button shows), and the
-// membership button opens the membership offer and pays it once. The game is paused while the
-// panel is open.
+// the video pays it twice when the panel's own rewarded video, watched to its end, closes while
+// the panel is still open, triple pays three times (the template decides whether that button
+// shows), and the membership button opens the membership offer and pays it once. The game is
+// paused while the panel is open.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -28,7 +28,7 @@ class OfflineEarning : public Component {
 
     // The amount on offer; the text follows at once.
     void SetAmount(float amount);
-    // Bound to the rewarded-video-closed event while the panel is open.
+    // Pays twice; its own video, watched to its end, calls it.
     void GetDoubleEarning();
 
     void Awake() override;
@@ -40,6 +40,7 @@ class OfflineEarning : public Component {
     // Pays factor x the amount, once, and closes the panel.
     void Pay(float factor);
     int videoClosedHandler_ = 0;
+    bool videoAsked_ = false; // the panel's video button asked for the video now showing
     bool paid_ = false;
 };
 } // namespace mf

@@ -152,8 +152,13 @@ void SpinSistem::Start() {
     StartRoutine(CheckSpinStatus(overlay_));
     SetButtons();
     if (Ads* ads = Services::ads)
-        // Closed early or watched to the end: the closed event is what spins.
-        video_ = ads->AddRewardedVideoClosedHandler([this](bool) { TakeReward(); });
+        // Only the video this wheel asked for spins, and only when watched to its end: an ad
+        // break closing meanwhile, or a video closed early, turns nothing.
+        video_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+            if (!videoAsked_) return;
+            videoAsked_ = false;
+            if (rewarded) TakeReward();
+        });
 }
 
 void SpinSistem::Initialize() {
@@ -206,7 +211,7 @@ void SpinSistem::GetRewardDiamonds() {
 }
 
 void SpinSistem::GetRewardByWathingVideo() {
-    AdMediationScript::Instance->PlayVideo();
+    if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
 }
 
 void SpinSistem::TakeReward() {
@@ -228,7 +233,7 @@ void SpinSistem::TakeReward() {
 
 Routine SpinSistem::StartRotating() {
     spinning_ = true;
-    PauseGame::Instance->Pause();
+    PauseGame::Instance->Pause(this);
     paused_ = true;
     GameObject* w = wheel.get();
     if (w) w->localRotation = 0;
@@ -267,7 +272,7 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
     GameObject* panel = rewardPanel_.get();
     if (!panel) {
         // No reward panel to show: pay at once rather than keep the game paused.
-        if (paused_) PauseGame::Instance->Continue();
+        if (paused_) PauseGame::Instance->Continue(this);
         paused_ = false;
         action();
         ButtonStats(true);
@@ -299,7 +304,7 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
         if (GameObject* copy = particleCopy_.get()) scene().Destroy(copy);
         particleCopy_ = Ref<GameObject>();
         p->SetActive(false);
-        PauseGame::Instance->Continue();
+        PauseGame::Instance->Continue(this);
         paused_ = false;
         action();
         // The wheel's buttons come back once the reward is paid: closing the wheel with the reward
@@ -482,6 +487,7 @@ void SpinSistem::ClosePanel() {
 void SpinSistem::Unbind() {
     if (video_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(video_);
     video_ = 0;
+    videoAsked_ = false;
 }
 
 void SpinSistem::OnDisable() {
@@ -492,7 +498,7 @@ void SpinSistem::OnDestroy() {
     if (scene().quit()) return;
     // Gone with a spin under way (not by its own buttons): the game goes on and the reward is paid.
     if (_reward != Rewards::None) GetReward();
-    if (paused_ && PauseGame::Instance) PauseGame::Instance->Continue();
+    if (paused_ && PauseGame::Instance) PauseGame::Instance->Continue(this);
     paused_ = false;
     // Closing the wheel lets a due ad break show.
     if (RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();

@@ -1,9 +1,9 @@
 #pragma once
 // The wheel of fortune: a panel with a wheel of eight reward slots. A spin costs 5 diamonds or a
-// rewarded video (three a day, counted by the time controller). The reward is drawn first, with
-// fixed odds; then one of that reward's rotation curves turns the wheel so that it stops on the
-// reward's slot; then the reward panel shows it, and its button pays it. The game is paused from
-// the start of the spin until the reward panel is closed.
+// rewarded video watched to its end (three a day, counted by the time controller). The reward is drawn first,
+// with fixed odds; then one of that reward's rotation curves turns the wheel so that it stops on the reward's
+// slot; then the reward panel shows it, and its button pays it. The game is paused from the start of the spin
+// until the reward panel is closed.
 //
 // Panel layout (made by the economy's scene builder): child 0 the backdrop close button, 1 the
 // frame, 2 the content (0 the wheel holder whose child 1 is the wheel, 1 the video button, 2 the
@@ -114,6 +114,7 @@ class SpinSistem : public Component {
     Ref<GameObject> rewardPanel_;
     Ref<GameObject> particleCopy_;
     Ads::HandlerId video_ = 0;
+    bool videoAsked_ = false; // the wheel's video button asked for the video now showing
     bool spinning_ = false;
     bool paused_ = false; // this spin paused the game and has not continued it yet
 };

@@ -2,6 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "presentation/SceneOptions.h"
 #include "state/OpenPanels.h"
@@ -33,7 +35,28 @@ void PanelOptions::DisableMainMenu() {
     SetInput(mainMenu, false);
 }
 
+void StoreRestoreRow::Update() {
+    if (note && hooks.note) note->text = hooks.note();
+}
+
+void PanelOptions::LayOutStoreRow() {
+    if (!storeRow || !optionsMenu) return;
+    const bool show = storeRow->hooks.offered && storeRow->hooks.offered();
+    storeRow->gameObject()->SetActive(show);
+    if (show == storeRowShown_) return;
+    storeRowShown_ = show;
+    // The frame grows at both ends: the rows above move up, the OK moves down, the row sits
+    // between them.
+    const float half = (show ? 1.0f : -1.0f) * StoreRowHeight / 2;
+    if (auto* rect = optionsMenu->GetComponent<RectTransform>()) rect->size.y += 2 * half;
+    for (GameObject* child : optionsMenu->children()) {
+        if (child == storeRow->gameObject()) continue;
+        child->localPosition.y += child == optionsClose ? -half : half;
+    }
+}
+
 void PanelOptions::ShowOptionsMenu() {
+    LayOutStoreRow();
     if (overlay) overlay->SetActive(true);
     if (optionsMenu) optionsMenu->SetActive(true);
     PutOnTop(optionsMenu, "OptionsMenu");

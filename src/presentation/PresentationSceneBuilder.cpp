@@ -1,8 +1,10 @@
 #include "presentation/PresentationSceneBuilder.h"
 
 #include "platform/Log.h"
+#include "platform/Services.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Skeleton.h"
+#include "platform/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -161,8 +163,9 @@ void BuildBird(Scene& s, const SceneRoots& roots) {
 }
 } // namespace
 
-void PresentationSceneBuilder::Build(Scene& s, const SceneRoots& roots, const SceneFade& fade) {
-    BuildMenus(s, roots, fade);
+void PresentationSceneBuilder::Build(Scene& s, const SceneRoots& roots, const SceneFade& fade,
+                                     const StoreRestoreHooks& restore) {
+    BuildMenus(s, roots, fade, restore);
     BuildCamera(s);
     BuildCoinBursts(s, roots);
     BuildBackgroundParticles(s, roots);
@@ -250,6 +253,26 @@ GameObject* OptionsMenu(Scene& s, GameObject* canvas, Button*& close) {
     return optionsMenu;
 }
 
+// The game's Restore purchases row, between the toggles and the OK of the grown menu (the panel
+// shows it only where the store restores), with the line that says what the last restore did.
+StoreRestoreRow* StoreRow(Scene& s, GameObject* optionsMenu, StoreRestoreHooks hooks) {
+    GameObject* row = s.CreateObject("StoreRestoreRow", optionsMenu);
+    row->AddComponent<RectTransform>(Vec2{700, PanelOptions::StoreRowHeight});
+    row->localPosition = {0, -160};
+    auto* component = row->AddComponent<StoreRestoreRow>();
+    Button* restore = MakeButton(s, row, "RestorePurchasesButton", "button_blue", "Restore purchases",
+                                 {560, 110}, {0, 20}, Color::Rgb(60, 110, 200), 48);
+    component->note = MakeLabel(s, row, "RestoreNote", "", {700, 50}, {0, -55}, 36);
+    component->note->raycastTarget = false;
+    restore->onClick.AddListener([fn = hooks.restore] {
+        if (Services::audio) Services::audio->PlaySFX("button");
+        if (fn) fn();
+    });
+    component->hooks = std::move(hooks);
+    row->SetActive(false);
+    return component;
+}
+
 // The scene's menu glue with its panels and the black screen it lifts at start.
 SceneOptions* SceneGlue(Scene& s, GameObject* managers, const SceneFade& fadeData, PanelOptions*& panels) {
     GameObject* glue = s.CreateObject("SceneOptions", managers);
@@ -296,7 +319,8 @@ GameObject* PauseMenu(Scene& s, GameObject* canvas, Button*& resume, Button*& op
 }
 } // namespace
 
-void PresentationSceneBuilder::BuildMenus(Scene& s, const SceneRoots& roots, const SceneFade& fadeData) {
+void PresentationSceneBuilder::BuildMenus(Scene& s, const SceneRoots& roots, const SceneFade& fadeData,
+                                          const StoreRestoreHooks& restore) {
     Button* menuButton = MenuButton(s, roots.canvas);
     // Over the panels (one that opens by itself meanwhile takes the pause menu's place), under the
     // notices: the back key's "press again" shows over everything.
@@ -315,6 +339,10 @@ void PresentationSceneBuilder::BuildMenus(Scene& s, const SceneRoots& roots, con
     panels->overlay = overlay;
     panels->pauseMenu = pauseMenu;
     panels->menuButton = menuButton->gameObject();
+    if (restore.offered) {
+        panels->storeRow = StoreRow(s, optionsMenu, restore);
+        panels->optionsClose = close->gameObject();
+    }
     OnPress(menuButton, ref, [](SceneOptions& o) { o.DisplayPauseMenu(true); });
     OnPress(resume, ref, [](SceneOptions& o) { o.DisplayPauseMenu(false); });
     OnPress(options, ref, [](SceneOptions& o) { o.DisplayOptionsMenu(true); });

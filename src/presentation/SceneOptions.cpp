@@ -59,10 +59,11 @@ void SceneOptions::Start() {
 void SceneOptions::Update() {
     if (pauseHeld_ && !leaving_ && PanelShown()) {
         // A panel that opened while the pause menu was up (the offline earnings on the way back
-        // from the background) takes the hold over: it keeps the game paused and lets it go on
-        // as it closes, so the pause menu goes without continuing it.
+        // from the background) takes the hold over: it holds the game paused itself and lets it
+        // go on as it closes, so the pause menu goes and lets go of its own hold only.
         panelOptions->HidePauseMenu();
         pauseHeld_ = false;
+        PauseGame::Instance->Continue(this);
     }
     // The pause menu holds the board however another part of the game sets or clears the flag
     // meanwhile (a message's end clears it).
@@ -127,7 +128,7 @@ void SceneOptions::DisplayPauseMenu(bool flag) {
     if (flag && (SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist || PanelShown())) return;
     if (Services::audio) Services::audio->PlaySFX("button");
     if (flag) {
-        PauseGame::Instance->Pause();
+        PauseGame::Instance->Pause(this);
         pauseHeld_ = true;
         DragDrop::PanelExsist = true;
         panelOptions->ShowPauseMenu();
@@ -136,7 +137,7 @@ void SceneOptions::DisplayPauseMenu(bool flag) {
     panelOptions->HidePauseMenu();
     pauseHeld_ = false;
     DragDrop::PanelExsist = false;
-    PauseGame::Instance->Continue();
+    PauseGame::Instance->Continue(this);
 }
 
 bool SceneOptions::CloseTopMenu() {

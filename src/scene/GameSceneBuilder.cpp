@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/PresentationSceneBuilder.h"
+#include "shop/Purchaser.h"
 #include "shop/ShopSceneBuilder.h"
 #include "state/StateSceneBuilder.h"
 #include "tutorial/TutorialSceneBuilder.h"
@@ -48,7 +49,20 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
                                data.helicopter);
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start, data.tutorial);
-    PresentationSceneBuilder::Build(s, roots, data.fade);
+    // The options menu offers the store's restore where the store has one.
+    StoreRestoreHooks restore;
+    restore.offered = [] {
+        const Purchaser* store = Purchaser::Instance.get();
+        return store && store->RestoreIsOffered();
+    };
+    restore.restore = [] {
+        if (Purchaser* store = Purchaser::Instance.get()) store->RestorePurchases();
+    };
+    restore.note = [] {
+        const Purchaser* store = Purchaser::Instance.get();
+        return store ? store->RestoreNote() : std::string();
+    };
+    PresentationSceneBuilder::Build(s, roots, data.fade, restore);
     return true;
 }
 

@@ -2,9 +2,11 @@
 
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/core/GameObject.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Analytics.h"
 #include "state/OpenPanels.h"
+#include "state/PauseGame.h"
 
 namespace mf {
 void AdMediationScript::Start() {
@@ -13,20 +15,24 @@ void AdMediationScript::Start() {
         ads->Init(appKey);
         ads->ValidateIntegration();
         ads->SetAdaptersDebug(true);
-        closed_ = ads->AddRewardedVideoClosedHandler([self = Ref<AdMediationScript>(this)](bool) {
-            if (self) OpenPanels::Close(self->gameObject());
-        });
+        // Added before any feature's handler: the game is let go before a reward is paid.
+        closedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) { VideoClosed(rewarded); });
     }
     LogInfo("Ads: mediation started");
     Instance.Publish(this);
     LoadInterstitial();
 }
 
+void AdMediationScript::OnDisable() {
+    if (closedHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+    closedHandler_ = 0;
+}
+
 void AdMediationScript::LoadInterstitial() {
     if (Ads* ads = Services::ads) ads->LoadInterstitial();
 }
 
-bool AdMediationScript::PlayVideo() {
+bool AdMediationScript::PlayVideo(const std::string& placement) {
     if (Analytics* analytics = Services::analytics) {
         if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
         analytics->LogEvent("fb_mobile_content_view");
@@ -36,16 +42,36 @@ bool AdMediationScript::PlayVideo() {
         LogInfo("Nema dostupnog videa (no rewarded video available)");
         return false;
     }
-    if (!ads->ShowRewardedVideo()) return false;
-    // The video stands over every panel until it closes, and the back key does nothing to what
-    // lies under it: a panel closed under its video would lose the video's reward.
+    if (!ads->ShowRewardedVideo(placement)) return false;
+    // The video covers the game: nothing walks, earns or attacks under it. It also stands over
+    // every panel until it closes, and the back key does nothing to what lies under it: a panel
+    // closed under its video would lose the video's reward.
     OpenPanels::Open(gameObject(), "RewardedVideo", nullptr);
+    showing_ = true;
+    adBreak_ = placement == Ads::AdBreakPlacement;
+    PauseGame::Instance->Pause(this);
     return true;
 }
 
-void AdMediationScript::OnDestroy() {
-    if (closed_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closed_);
-    closed_ = 0;
+void AdMediationScript::VideoClosed(bool rewarded) {
+    OpenPanels::Close(gameObject());
+    if (!showing_) return;
+    showing_ = false;
+    if (PauseGame::Instance) PauseGame::Instance->Continue(this);
+    if (!rewarded && !adBreak_) {
+        LogInfo("Ads: the video was closed before its end; no reward");
+        StartRoutine(SayNoReward());
+    }
+}
+
+Routine AdMediationScript::SayNoReward() {
+    Ref<GameObject> notice = noRewardNotice;
+    if (!notice) co_return;
+    const int mine = ++notices_;
+    notice->SetActive(true);
+    co_await Wait(noticeSeconds);
+    // A later early close says it again for the whole while.
+    if (notice && mine == notices_) notice->SetActive(false);
 }
 
 void AdMediationScript::OnApplicationPause(bool paused) {

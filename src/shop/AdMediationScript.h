@@ -1,14 +1,19 @@
 #pragma once
 // The one door to the ad service: starts it with the build's application key, passes on the
 // application's pause state, and shows a rewarded video when a feature asks. The reward itself is
-// given by each feature's own handler of the rewarded-video-closed event.
+// given by each feature's own handler of the rewarded-video-closed event, and only for a video
+// watched to its end. While a video covers the game the game holds still, as a phone's game does
+// under an ad; a rewarded video closed before its end says that it gave nothing.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
+#include "platform/core/Ref.h"
 #include "platform/services/Ads.h"
 
 #include <string>
 
 namespace mf {
+class GameObject;
+
 class AdMediationScript : public Component {
   public:
     static inline Published<AdMediationScript> Instance{"AdMediationScript"};
@@ -18,16 +23,26 @@ class AdMediationScript : public Component {
     // The key the service is started with.
     static inline std::string appKey;
 
+    // Said for a while after a rewarded video closed before its end (none: nothing is shown).
+    Ref<GameObject> noRewardNotice;
+    float noticeSeconds = 2.0f;
+
     // Logs the view and shows a rewarded video if one is available. True when one is showing now
-    // (its closed event will follow); false when none was available.
-    bool PlayVideo();
+    // (its closed event will follow); false when none was available. The ad breaks show theirs
+    // under Ads::AdBreakPlacement, with no reward.
+    bool PlayVideo(const std::string& placement = "");
     void LoadInterstitial();
 
     void Start() override;
+    void OnDisable() override;
     void OnApplicationPause(bool paused) override;
-    void OnDestroy() override;
 
   private:
-    Ads::HandlerId closed_ = 0; // takes the video off the list of open panels
+    void VideoClosed(bool rewarded);
+    Routine SayNoReward();
+    Ads::HandlerId closedHandler_ = 0;
+    bool showing_ = false;
+    bool adBreak_ = false;
+    int notices_ = 0;
 };
 } // namespace mf

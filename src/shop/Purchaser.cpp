@@ -3,6 +3,7 @@
 #include "board/TileController.h"
 #include "economy/BoostSistem.h"
 #include "economy/BufferPrice.h"
+#include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/services/Purchasing.h"
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace mf {
@@ -168,21 +170,62 @@ std::string Purchaser::GetProducePriceFromStore(const std::string& id) const {
     return m_StoreController->LocalizedPriceString(id);
 }
 
+bool Purchaser::RestoresOn(const std::string& platform) {
+    return platform == "IPhonePlayer" || platform == "OSXPlayer";
+}
+
+bool Purchaser::RestoreIsOffered() const {
+    return IsInitialized() && RestoresOn(m_StoreExtensionProvider->PlatformName());
+}
+
 void Purchaser::RestorePurchases() {
     if (!IsInitialized()) {
         LogInfo("RestorePurchases FAIL. Not initialized.");
+        restoreNote_ = "The store is not ready";
         return;
     }
     const std::string platform = m_StoreExtensionProvider->PlatformName();
-    if (platform != "IPhonePlayer" && platform != "OSXPlayer") {
+    if (!RestoresOn(platform)) {
         LogInfo("RestorePurchases FAIL. Not supported on this platform. Current = {}", platform);
         return;
     }
     LogInfo("RestorePurchases started ...");
-    m_StoreExtensionProvider->RestoreTransactions([](bool result) {
+    restoring_ = true;
+    restored_ = 0;
+    restoreNote_ = "Restoring...";
+    Ref<Purchaser> self = this;
+    m_StoreExtensionProvider->RestoreTransactions([self](bool result) {
         LogInfo("RestorePurchases continuing: {}. If no further messages, no purchases available to restore.",
                 result ? "True" : "False");
+        Purchaser* purchaser = self.get();
+        if (!purchaser) return;
+        purchaser->restoring_ = false;
+        purchaser->restoreNote_ = !result                    ? "The restore did not work"
+                                  : purchaser->restored_ > 0 ? "Membership restored"
+                                                             : "Nothing to restore";
     });
+}
+
+void Purchaser::RestoreMembership(const std::string& transactionId) {
+    // The store's record of the purchase dates it; the membership ran seven days from then.
+    std::optional<DateTime> paid;
+    if (m_StoreController)
+        for (const LedgerTransaction& t : m_StoreController->Ledger().Transactions())
+            if (t.transactionId == transactionId) paid = DateTime::ParseIso8601(t.recordedUtc);
+    if (!paid) {
+        LogWarning("Store: the restored transaction {} has no purchase time; nothing restored",
+                   transactionId);
+        return;
+    }
+    const DateTime end = paid->AddSeconds(RewardVideoSystem::AdRemovalSeconds);
+    if (!RewardVideoSystem::Instance->RestoreAdRemoval(end)) {
+        LogInfo("Store: the membership of transaction {} ended at {}; nothing to restore", transactionId,
+                end.ToIso8601());
+        return;
+    }
+    BufferPrice::Instance->IncreaseEarningMembership();
+    ++restored_;
+    LogInfo("Store: membership restored until {} (its gifts were given when it was bought)", end.ToIso8601());
 }
 
 void Purchaser::OnInitialized() {
@@ -250,7 +293,10 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const Product& product,
     }
     // The grant, its record and every owner's save land together or not at all.
     SaveMoment moment(*Services::save);
-    GrantProduct(id);
+    if (restoring_ && id == Membership)
+        RestoreMembership(transactionId);
+    else
+        GrantProduct(id);
     granted_.push_back({transactionId, id});
     SaveBeat::Instance->Beat("store");
     if (!moment.Commit()) {

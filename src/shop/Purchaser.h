@@ -70,7 +70,15 @@ class Purchaser : public Component, public PurchaseListener {
     void BuyMembership();
     void BuyProductID(const std::string& productId);
     std::string GetProducePriceFromStore(const std::string& id) const;
+    // The Apple stores' restore. A membership it brings back runs on to its end (its ad removal
+    // and offline bonus), without its gifts of the purchase (the diamonds, the tiles, the week of
+    // double speed) a second time.
     void RestorePurchases();
+    // The store restores purchases (an Apple platform), so the options menu offers it.
+    bool RestoreIsOffered() const;
+    static bool RestoresOn(const std::string& platform);
+    // What the last restore did, for the player ("" before any).
+    const std::string& RestoreNote() const { return restoreNote_; }
     // The product identifier an item is sold under ("" for None).
     std::string ProductIdOf(ItemTypeReward item) const;
 
@@ -91,9 +99,15 @@ class Purchaser : public Component, public PurchaseListener {
   private:
     bool WasGranted(const std::string& transactionId) const;
     void GrantProduct(const std::string& productId);
+    void RestoreMembership(const std::string& transactionId);
     void Load();
     void Save();
     std::vector<Grant> granted_;
+    // From a restore's start until the store says it is done: the transactions it delivers
+    // meanwhile are restored ones.
+    bool restoring_ = false;
+    int restored_ = 0;
+    std::string restoreNote_;
 };
 
 // A store button: its click buys the item it names.

@@ -63,7 +63,7 @@ Routine RewardVideoSystem::AdBreak() {
     if (!ads) co_return;
     closedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool) { VideoIsFinished(); });
     co_await NextFrame();
-    if (!AdMediationScript::Instance->PlayVideo()) {
+    if (!AdMediationScript::Instance->PlayVideo(Ads::AdBreakPlacement)) {
         // No video to show: the break stays due for the next trigger, and no handler is left to
         // be run by some other feature's video.
         if (Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
@@ -101,6 +101,15 @@ Routine RewardVideoSystem::RemoveAdsCorutine() {
     }
     ExperiedTimeForADS = start.AddSeconds(AdRemovalSeconds);
     Save();
+}
+
+bool RewardVideoSystem::RestoreAdRemoval(DateTime end) {
+    if (!(scene().clock().UtcNow() < end)) return false;
+    // A removal still running keeps its own end if that is later.
+    if (ExperiedTimeForADS < end) ExperiedTimeForADS = end;
+    ADS_AreAvailable = false;
+    Save();
+    return true;
 }
 
 void RewardVideoSystem::Save() {

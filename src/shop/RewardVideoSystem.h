@@ -1,9 +1,9 @@
 #pragma once
 // Ad breaks and the ad removal. Every 250 s of play (game time, once the tutorial is done) an ad
 // break falls due; it shows at the next closing of a feature panel that asks (StartVideo) as a
-// rewarded video without a reward. The membership switches ad breaks off for seven days from the
-// network time; the first start after that switches them, and the membership's earnings bonus,
-// back on.
+// rewarded video without a reward, labelled as an advertisement, the game held still under it. The membership
+// switches ad breaks off for seven days from the network time; the first start after that switches them, and
+// the membership's earnings bonus, back on.
 #include "platform/DateTime.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
@@ -27,6 +27,9 @@ class RewardVideoSystem : public Component {
     void StartVideo();
     // The membership's ad removal.
     void RemoveAds();
+    // A membership brought back by a restore: ad breaks off until `end` (a UTC instant), or until
+    // a later end already kept. False, and nothing changed, when `end` has passed.
+    bool RestoreAdRemoval(DateTime end);
     Routine RemoveAdsCorutine();
     void TryToLoadInterstitial() {}
     // The ad break's video has closed.

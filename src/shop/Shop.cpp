@@ -129,20 +129,26 @@ void Shop::OnEnable() {
     if (tutorial_) {
         TutorialSistem* tutorial = TutorialSistem::Instance;
         if (tutorial->shopVideoHandler) ads->RemoveRewardedVideoClosedHandler(tutorial->shopVideoHandler);
-        tutorial->shopVideoHandler = ads->AddRewardedVideoClosedHandler([](bool) {
-            if (TutorialSistem::Instance) TutorialSistem::Instance->SpawnItemAfterShopTutorial();
-        });
+        // The lesson's unit comes for its video watched to the end; closed early, the shop stays
+        // for the video to be asked again.
+        tutorial->shopVideoHandler =
+            ads->AddRewardedVideoClosedHandler([self = Ref<Shop>(this)](bool rewarded) {
+                if (!self || !self->videoAsked_) return;
+                self->videoAsked_ = false;
+                if (rewarded && TutorialSistem::Instance)
+                    TutorialSistem::Instance->SpawnItemAfterShopTutorial();
+            });
         tutorial->ShopPanelInTutorial = gameObject();
         LogInfo("Tutorial sistem!!!!!!!!!!!!!!!!");
         return;
     }
     Unbind();
-    // Closed early or watched to the end, the closed event is what pays; but only a video this
-    // shop asked for, not an ad break that happens to close while the shop is open.
-    videoHandler_ = ads->AddRewardedVideoClosedHandler([this](bool) {
+    // Only a video this shop asked for pays, not an ad break that happens to close while the shop
+    // is open, and only when watched to its end.
+    videoHandler_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
         if (!videoAsked_) return;
         videoAsked_ = false;
-        GetItemAfterWatchingVideo();
+        if (rewarded) GetItemAfterWatchingVideo();
     });
 }
 

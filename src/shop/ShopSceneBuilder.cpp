@@ -367,7 +367,17 @@ void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& 
     AdMediationScript::appKey_Android = shop.appKey_Android;
     AdMediationScript::appKey_iOS = shop.appKey_iOS;
     AdMediationScript::appKey.clear();
-    s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediationScript>();
+    auto* mediation = s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediationScript>();
+    // Over the panels, where the video was asked for, above their frames; it never takes a tap.
+    GameObject* notice = MakeImage(s, roots.notices, "VideoNoRewardNotice", "", {1000, 120},
+                                   CanvasPoint(540, 330), Color::Rgb(20, 12, 32, 225));
+    notice->GetComponent<Image>()->raycastTarget = false;
+    Text* words = MakeLabel(s, notice, "Text", "Closed before its end: no reward", {960, 110}, {0, 0}, 54);
+    words->raycastTarget = false;
+    words->outline = true;
+    words->color = Color::Rgb(255, 214, 90);
+    notice->SetActive(false);
+    mediation->noRewardNotice = notice;
     auto* video = s.CreateObject("RewardVideoSystem", roots.managers)->AddComponent<RewardVideoSystem>();
     video->WaitTime = shop.WaitTime;
     video->ADS_AreAvailable = start.adsAreAvailable;

@@ -14,6 +14,8 @@
 #include "platform/core/Scene.h"
 #include "state/Coins.h"
 
+#include <algorithm>
+
 namespace mf {
 void PauseGame::Awake() {
     Instance.Publish(this);
@@ -24,6 +26,30 @@ void PauseGame::Start() {
 }
 
 void PauseGame::Pause() {
+    Pause(this);
+}
+
+void PauseGame::Continue() {
+    Continue(this);
+}
+
+void PauseGame::Pause(const void* holder) {
+    if (!HeldBy(holder)) holders_.push_back(holder);
+    Freeze();
+}
+
+void PauseGame::Continue(const void* holder) {
+    holders_.erase(std::remove(holders_.begin(), holders_.end(), holder), holders_.end());
+    // Another hold remains: the game stays as it is.
+    if (!holders_.empty()) return;
+    Resume();
+}
+
+bool PauseGame::HeldBy(const void* holder) const {
+    return std::find(holders_.begin(), holders_.end(), holder) != holders_.end();
+}
+
+void PauseGame::Freeze() {
     pause = true;
     BufferPrice::Instance->startEarning = false;
     // The spawner first: the list of zombies is its own.
@@ -35,7 +61,7 @@ void PauseGame::Pause() {
         }
 }
 
-void PauseGame::Continue() {
+void PauseGame::Resume() {
     pause = false;
     // A wave under way holds the board's earning and the spawner until it is won or lost; a
     // panel closed meanwhile must not start them early.

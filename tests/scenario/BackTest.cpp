@@ -154,6 +154,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {"OfflineEarnings", "RewardedVideo"},
          [&coins](Session& s) {
              EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins) << "nothing closed under the video";
+             s.RunSeconds(5.1); // watched to its end
              Press(s, "VideoCloseButton", 0.3);
              EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + 1000) << "the video still pays double";
              EXPECT_EQ(OpenPanels::Names(), Names{});

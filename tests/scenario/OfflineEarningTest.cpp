@@ -137,7 +137,7 @@ TEST_F(OfflineEarnings, ThePanelHoldsTheGameAndEveryWayOfClosingItPaysOnceAndLet
     }
 }
 
-TEST_F(OfflineEarnings, TheVideoDoublesOnlyWhenItsClosedEventComesWhileThePanelIsOpen) {
+TEST_F(OfflineEarnings, TheVideoDoublesOnlyWhenWatchedToItsEndWhileThePanelIsOpen) {
     struct Case {
         const char* name;
         double watch;      // seconds of video before the close button
@@ -145,9 +145,10 @@ TEST_F(OfflineEarnings, TheVideoDoublesOnlyWhenItsClosedEventComesWhileThePanelI
         bool videoAvailable;
         float factor;
     };
+    // Closed early, the video pays nothing and the panel stays with its other ways to take it.
     const Case cases[] = {
         {"watched to its end", 5.5, false, true, 2},
-        {"closed after a second", 1.0, false, true, 2},
+        {"closed after a second", 1.0, false, true, 0},
         {"the panel collected before the video closed", 1.0, true, true, 1},
         {"no video to show", 1.0, true, false, 1},
     };
@@ -169,7 +170,7 @@ TEST_F(OfflineEarnings, TheVideoDoublesOnlyWhenItsClosedEventComesWhileThePanelI
         Run(*s, c.watch);
         if (c.videoAvailable) Press(*s, "VideoCloseButton", 0.5);
         EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + c.factor * amount);
-        EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+        EXPECT_EQ(s->Snapshot()["offline"]["panel"], c.factor == 0);
     }
 }
 

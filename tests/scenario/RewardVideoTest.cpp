@@ -1,12 +1,16 @@
 // Ad breaks and the membership's ad removal, played through the real scene with the ad stand-in.
+#include "board/UnitController.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "shop/AdMediationScript.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
+#include "state/PauseGame.h"
 #include "support/NetworkGame.h"
 
 #include <gtest/gtest.h>
@@ -104,41 +108,11 @@ TEST_F(AdBreaks, AWonWaveShowsADueBreak) {
     EXPECT_TRUE(Ads().Video().showing);
 }
 
-TEST_F(AdBreaks, TheDoubleSpeedVideoPaysOnItsClosedEventClosedEarlyToo) {
-    auto s = Play();
-    Press(*s, "DoubleSpeedButton", 0.1);
-    Press(*s, "BoostVideoButton", 0.1);
-    ASSERT_TRUE(Ads().Video().showing);
-    Run(*s, 1.0);
-    Press(*s, "VideoCloseButton", 0.2);
-    EXPECT_GT(s->Snapshot()["boost"]["seconds_left"].get<double>(), 0.0);
-    EXPECT_EQ(s->Snapshot()["boost"]["coefficient"], 2.0);
-}
-
 TEST_F(AdBreaks, TheTutorialHoldsTheClock) {
     StoreBefore([](SaveStore& store) { store.SaveBool(Statics::TutorialIsFinished, false); });
     auto s = Play();
     Run(*s, 300);
     EXPECT_NEAR(ToBreak(*s), 250, 0.01);
-}
-
-TEST_F(AdBreaks, OneCloseRunsEveryHandlerListeningThen) {
-    StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::LastTime, test::HttpDate(Day0));
-        test::HundredASecondBoard(st);
-    });
-    server.SetNow(Day0.AddSeconds(600));
-    auto s = Play();
-    ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
-    const float amount = s->Snapshot()["offline"]["amount"].get<float>();
-    RewardVideoSystem::Instance->videoIsReady = true;
-    RewardVideoSystem::Instance->StartVideo();
-    Run(*s, 0.1);
-    ASSERT_TRUE(Ads().Video().showing);
-    Press(*s, "VideoCloseButton", 0.5);
-    // The ad break is over, and the offline panel, listening too, paid double.
-    EXPECT_FALSE(RewardVideoSystem::Instance->videoIsReady);
-    EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + 2 * amount);
 }
 
 TEST_F(AdBreaks, TheMembershipBoughtOnDayZeroRemovesThemUntilTheFirstStartAfterDaySeven) {
@@ -212,4 +186,181 @@ TEST_F(AdBreaks, TheRemovalEndsAtAUtcInstantWhateverTheDevicesTimeZone) {
         EXPECT_EQ(s.Snapshot()["ads"]["available"], !c.removed) << c.localOffset;
         EXPECT_EQ(s.Snapshot()["membership"], c.removed) << c.localOffset;
     }
+}
+
+// ---- the videos of the feature panels, the ad breaks over them, and the game under them ----
+
+namespace {
+// A feature panel that offers a rewarded video, opened as a player opens it.
+struct Place {
+    const char* name;
+    const char* opener; // null: the offline-earnings panel, open from the start
+    const char* video;  // its video button
+};
+const Place Places[] = {
+    {"double speed", "DoubleSpeedButton", "BoostVideoButton"},
+    {"wheel", "SpinButton", "SpinVideoButton"},
+    {"shop", "ShopButton", "ShopVideoButton2"},
+    {"offline earnings", nullptr, "OfflineVideoButton"},
+};
+
+class PanelVideos : public AdBreaks {
+  protected:
+    // A fresh game with the place's panel open: back from ten minutes away for the offline
+    // earnings, the shop with its video row at level 2.
+    std::unique_ptr<Session> Open(const test::TempFolder& own, const Place& place) {
+        StoreIn(own, [](SaveStore& st) {
+            st.SaveString(Statics::LastTime, test::HttpDate(Day0));
+            test::HundredASecondBoard(st);
+        });
+        server.SetNow(Day0.AddSeconds(600));
+        auto s = PlayIn(own);
+        if (!place.opener) {
+            EXPECT_EQ(s->Snapshot()["offline"]["panel"], true);
+            offered_ = s->Snapshot()["offline"]["amount"].get<float>();
+            return s;
+        }
+        // Collected first, so that the panel under test is the only one.
+        Press(*s, "OfflineCollectButton", 0.1);
+        if (std::string(place.opener) == "ShopButton") UnitController::ReachLevel = 5;
+        Press(*s, place.opener, 0.6);
+        EXPECT_FALSE(s->Snapshot()["panels"].empty()) << place.opener;
+        units_ = s->Snapshot()["units"].size();
+        return s;
+    }
+    // What the place pays for its video.
+    bool Paid(Session& s, const Place& place) const {
+        const std::string name = place.name;
+        const json j = s.Snapshot();
+        if (name == "double speed") return j["boost"]["seconds_left"].get<double>() > 0;
+        if (name == "wheel") return j["wheel"]["video_spins_today"] == 1;
+        if (name == "shop") return j["units"].size() > units_;
+        return Coins::Instance->_coin >= 20000.0 + 2 * offered_ - 1;
+    }
+    static bool NoRewardSaid(Session& s) { return s.scene().Find("VideoNoRewardNotice") != nullptr; }
+    static std::string VideoTitle(Session& s) {
+        const GameObject* title = s.scene().Find("VideoTitle");
+        return title ? title->GetComponent<Text>()->text : "";
+    }
+    float offered_ = 0;
+    size_t units_ = 0;
+};
+} // namespace
+
+TEST_F(PanelVideos, AVideoPaysOnlyWhenWatchedToItsEndAndAnEarlyCloseSaysSo) {
+    for (const Place& place : Places) {
+        SCOPED_TRACE(place.name);
+        test::TempFolder own;
+        auto s = Open(own, place);
+        Press(*s, place.video, 0.1);
+        ASSERT_TRUE(Ads().Video().showing);
+        EXPECT_EQ(VideoTitle(*s), "Rewarded video");
+        Run(*s, 1.0);
+        Press(*s, "VideoCloseButton", 0.3);
+        EXPECT_FALSE(Paid(*s, place)) << "closed after a second";
+        EXPECT_TRUE(NoRewardSaid(*s));
+        EXPECT_FALSE(s->Snapshot()["panels"].empty()) << "the panel stays";
+        Run(*s, 2.0);
+        EXPECT_FALSE(NoRewardSaid(*s)) << "said for a while";
+        // Asked again and watched to its end, it pays, and nothing is said.
+        Press(*s, place.video, 0.1);
+        ASSERT_TRUE(Ads().Video().showing);
+        Run(*s, 5.1);
+        Press(*s, "VideoCloseButton", 0.3);
+        EXPECT_TRUE(Paid(*s, place));
+        EXPECT_FALSE(NoRewardSaid(*s));
+    }
+}
+
+TEST_F(PanelVideos, AnAdBreakClosingOverAPanelGivesNothingThere) {
+    for (const Place& place : Places) {
+        SCOPED_TRACE(place.name);
+        test::TempFolder own;
+        auto s = Open(own, place);
+        // A break falls due and shows over the open panel (a won wave, a panel under it closing).
+        RewardVideoSystem::Instance->videoIsReady = true;
+        RewardVideoSystem::Instance->StartVideo();
+        Run(*s, 0.1);
+        ASSERT_TRUE(Ads().Video().showing);
+        EXPECT_EQ(VideoTitle(*s), "Advertisement");
+        // Watched to its end even: an ad break is nobody's reward.
+        Run(*s, 5.1);
+        Press(*s, "VideoCloseButton", 0.3);
+        EXPECT_FALSE(RewardVideoSystem::Instance->videoIsReady);
+        EXPECT_FALSE(Paid(*s, place));
+        EXPECT_FALSE(NoRewardSaid(*s)) << "nothing was promised";
+        EXPECT_FALSE(s->Snapshot()["panels"].empty()) << "the panel stays";
+    }
+}
+
+TEST_F(PanelVideos, TheGameHoldsStillUnderEveryVideoAndAPanelsOwnHoldOutlastsIt) {
+    struct Case {
+        const char* name;
+        const char* opener; // null: the offline-earnings panel; "" nothing open
+        const char* video;  // null: an ad break
+        bool heldAfter;     // the panel the video closed over holds the game itself
+    };
+    const Case cases[] = {
+        {"an ad break over the street", "", nullptr, false},
+        {"the double-speed panel's video", "DoubleSpeedButton", "BoostVideoButton", false},
+        {"the offline panel's video", nullptr, "OfflineVideoButton", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder own;
+        auto s = Open(own, Place{c.name, c.opener && *c.opener ? c.opener : nullptr, c.video});
+        if (c.opener && !*c.opener) Press(*s, "OfflineCollectButton", 0.1);
+        ASSERT_EQ(PauseGame::Instance->pause, c.heldAfter);
+        // A zombie walking in the street, which the video must not let through.
+        Spawner& spawner = *Spawner::Instance;
+        const Vec2 line = spawner.ObjectForGettingPosition->position();
+        GameObject* z = spawner.SpawnZombie(*spawner.FindZombieByName("zombie_01"), {line.x, line.y, 0}, 0);
+        z->localPosition.x = 300;
+        Ref<GameObject> zombie = z;
+        if (c.video) {
+            Press(*s, c.video, 0.1);
+        } else {
+            RewardVideoSystem::Instance->videoIsReady = true;
+            RewardVideoSystem::Instance->StartVideo();
+            Run(*s, 0.1);
+        }
+        ASSERT_TRUE(Ads().Video().showing);
+        EXPECT_TRUE(PauseGame::Instance->pause);
+        const float x = zombie->localPosition.x;
+        const double coins = Coins::Instance->_coin;
+        Run(*s, 3.0);
+        EXPECT_FLOAT_EQ(zombie->localPosition.x, x) << "nothing walks under the video";
+        EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins) << "nothing is earned under it";
+        Press(*s, "VideoCloseButton", 0.3);
+        EXPECT_EQ(PauseGame::Instance->pause, c.heldAfter);
+        Run(*s, 1.0);
+        EXPECT_EQ(zombie->localPosition.x < x, !c.heldAfter) << "the street goes on with the game";
+        if (c.heldAfter) {
+            // The panel lets go of its own hold as it closes.
+            Press(*s, "OfflineCollectButton", 0.3);
+            EXPECT_FALSE(PauseGame::Instance->pause);
+        }
+    }
+}
+
+TEST_F(AdBreaks, NoTapMadeAsAVideoClosesReachesTheGame) {
+    auto s = Play();
+    const GameObject* warp = s->scene().Find("TimeWarpButton");
+    ASSERT_NE(warp, nullptr);
+    const Rect r = warp->rectTransform()->ScreenRect();
+    const Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    RewardVideoSystem::Instance->videoIsReady = true;
+    RewardVideoSystem::Instance->StartVideo();
+    Run(*s, 0.1);
+    ASSERT_TRUE(Ads().Video().showing);
+    Press(*s, "VideoCloseButton", 0.02);
+    ASSERT_FALSE(Ads().Video().showing);
+    // The player's next taps, meant for the video, come as it goes.
+    for (int i = 0; i < 2; ++i) {
+        Tap(*s, at, 0.1);
+        EXPECT_EQ(s->Snapshot()["panels"], json::array()) << "tap " << i;
+    }
+    Run(*s, 0.3);
+    Tap(*s, at, 0.2);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"timeWarp"})) << "the game takes taps again";
 }

@@ -256,7 +256,8 @@ TEST_F(ShopTest, TheVideoUnitComesInABoxAndTheOfferComesBackWhenTheCooldownEnds)
     Press(*s, "ShopVideoButton2");
     ASSERT_TRUE(Ads().Video().showing);
     const double coins = Coins::Instance->_coin;
-    Press(*s, "VideoCloseButton", 0.3); // closed early: the closed event pays all the same
+    s->RunSeconds(5.1); // watched to its end
+    Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(Boxes(*s), 1);
     EXPECT_EQ(s->Snapshot()["units"][0]["type"], "Second");
     EXPECT_EQ(Coins::Instance->_coin, coins) << "for nothing";
@@ -276,6 +277,7 @@ TEST_F(ShopTest, TheVideoUnitComesInABoxAndTheOfferComesBackWhenTheCooldownEnds)
 
     // A video the shop did not ask for (here one asked for elsewhere) gives nothing when it closes.
     ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
+    s->RunSeconds(5.1);
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
     EXPECT_TRUE(TimeController::Instance->VideoIsAvailable);
@@ -381,6 +383,13 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
 
     Press(*s, "ShopVideoButton2");
     ASSERT_TRUE(Ads().Video().showing);
+    // Closed early: no unit, and the lesson waits for the video to be asked again.
+    Press(*s, "VideoCloseButton", 0.3);
+    EXPECT_EQ(s->Snapshot()["units"].size(), 0u);
+    EXPECT_TRUE(tutorial->OpenShopSistem);
+    Press(*s, "ShopVideoButton2");
+    ASSERT_TRUE(Ads().Video().showing);
+    s->RunSeconds(5.1);
     Press(*s, "VideoCloseButton", 0.3);
     j = s->Snapshot();
     ASSERT_EQ(j["units"].size(), 1u);
@@ -393,6 +402,7 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
     EXPECT_FALSE(DragDrop::PanelExsist);
     // Given once: a later video pays nothing.
     ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
+    s->RunSeconds(5.1);
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
 }

@@ -11,9 +11,11 @@
 #include "platform/services/PurchaseLedger.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "shop/Purchaser.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
+#include "state/PauseGame.h"
 #include "state/Statics.h"
 #include "support/ChildProcess.h"
 #include "support/NetworkGame.h"
@@ -98,17 +100,36 @@ TEST_F(StoreTest, EachPackShowsTheStoresPriceAndGrantsItsDiamondsOnce) {
     EXPECT_EQ(Granted(*again), granted);
 }
 
-TEST_F(StoreTest, TheSpecialOfferGivesFourHundredDiamondsAndReplacesTheBoostWithADay) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, 3 * Day); });
-    auto s = Play();
-    ASSERT_GT(BoostSistem::Instance->time, 2 * Day);
-    Press(*s, "DiamondShopButton", 0.1);
-    const int before = DiamondsNow();
-    Buy(*s, "SpecialOfferButton");
-    EXPECT_EQ(DiamondsNow(), before + 400);
-    EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], Day) << "replaced, not added";
-    EXPECT_EQ(s->Snapshot()["boost"]["coefficient"], 2.0);
-    EXPECT_EQ(Granted(*s), json::array({"specialoffer"}));
+// A store grant never shortens double speed already bought: it leaves the larger of the time
+// left and its own, never the sum.
+TEST_F(StoreTest, TheLongBoostsLeaveTheLargerOfTheTimeLeftAndTheirOwn) {
+    struct Case {
+        const char* opener;
+        const char* button;
+        int left; // seconds of double speed before the purchase
+        int after;
+    };
+    const Case cases[] = {
+        {"DiamondShopButton", "SpecialOfferButton", 0, Day},
+        {"DiamondShopButton", "SpecialOfferButton", 600, Day},
+        {"DiamondShopButton", "SpecialOfferButton", 3 * Day, 3 * Day},
+        {"DiamondShopButton", "SpecialOfferButton", 7 * Day, 7 * Day}, // bought during a membership week
+        {"MembershipButton", "MembershipBuyButton", 3 * Day, 7 * Day},
+        {"MembershipButton", "MembershipBuyButton", 9 * Day, 9 * Day},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.left) + " s left");
+        test::TempFolder own;
+        StoreIn(own, [&](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.left); });
+        auto s = PlayIn(own);
+        Press(*s, c.opener, 0.1);
+        const int before = DiamondsNow();
+        Buy(*s, c.button);
+        EXPECT_EQ(DiamondsNow(), before + (std::string(c.button) == "SpecialOfferButton" ? 400 : 100));
+        // The purchase lands within a second of play: the boost has spent at most that.
+        EXPECT_NEAR(s->Snapshot()["boost"]["seconds_left"].get<double>(), c.after, 1.0);
+        EXPECT_EQ(s->Snapshot()["boost"]["coefficient"], 2.0);
+    }
 }
 
 TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOfItsList) {
@@ -199,7 +220,7 @@ TEST_F(StoreTest, AtStartAnUnconfirmedTransactionIsGrantedUnlessItsGrantHadLande
     EXPECT_EQ(DiamondsNow(), 10 + 420 + 180);
 }
 
-TEST_F(StoreTest, TheRestoreRunsOnAppleOnlyAndGrantsTheMembershipAFreshSaveLacksOnce) {
+TEST_F(StoreTest, TheRestoreRunsOnAppleOnlyAndBringsBackTheMembershipAFreshSaveLacksOnce) {
     auto s = Play();
     Purchaser::Instance->RestorePurchases();
     EXPECT_NE(Log().find("RestorePurchases FAIL. Not supported on this platform. Current = Android"),
@@ -220,18 +241,50 @@ TEST_F(StoreTest, TheRestoreRunsOnAppleOnlyAndGrantsTheMembershipAFreshSaveLacks
                    "restore."),
         std::string::npos);
 
-    // The game installed anew on the same account: the save is gone, the store's record is not.
+    // The game installed anew on the same account, three days after the purchase by the store's
+    // record: the save is gone, the store's record is not. The membership runs on to its end,
+    // its gifts of the purchase do not come again, and the consumed pack does not come back.
+    const std::vector<LedgerTransaction> bought = Store().Ledger().Transactions();
+    ASSERT_EQ(bought.front().productId, "membership");
+    const DateTime paid = *DateTime::ParseIso8601(bought.front().recordedUtc);
     s.reset();
     std::filesystem::remove(folder / SaveStore::FileName);
+    server.SetNow(paid.AddSeconds(3 * Day));
     auto fresh = Play();
     EXPECT_EQ(Granted(*fresh), json::array());
     const int start = DiamondsNow();
+    const int tiles = fresh->Snapshot()["tiles_open"];
     Store().SetPlatform("OSXPlayer");
     Purchaser::Instance->RestorePurchases();
-    EXPECT_EQ(DiamondsNow(), start + 100) << "the membership comes back, the consumed pack does not";
+    json j = fresh->Snapshot();
+    EXPECT_EQ(DiamondsNow(), start) << "its diamonds were given when it was bought";
+    EXPECT_EQ(j["tiles_open"], tiles);
+    EXPECT_EQ(j["boost"]["seconds_left"], 0);
+    EXPECT_EQ(j["membership"], true);
+    EXPECT_EQ(j["ads"]["available"], false);
+    EXPECT_EQ(j["ads"]["ad_removal_until"], paid.AddSeconds(7 * Day).ToIso8601());
     EXPECT_EQ(Granted(*fresh), json::array({"membership"}));
+    EXPECT_EQ(Purchaser::Instance->RestoreNote(), "Membership restored");
     Purchaser::Instance->RestorePurchases();
-    EXPECT_EQ(DiamondsNow(), start + 100);
+    EXPECT_EQ(DiamondsNow(), start);
+    EXPECT_EQ(Purchaser::Instance->RestoreNote(), "Nothing to restore");
+    // It lasts across a start, and ends where it would have.
+    fresh.reset();
+    server.SetNow(paid.AddSeconds(7 * Day + 60));
+    auto after = Play();
+    EXPECT_EQ(after->Snapshot()["membership"], false);
+    EXPECT_EQ(after->Snapshot()["ads"]["available"], true);
+
+    // Installed anew once more, after its end: a restore brings nothing back.
+    after.reset();
+    std::filesystem::remove(folder / SaveStore::FileName);
+    auto late = Play();
+    Store().SetPlatform("IPhonePlayer");
+    Purchaser::Instance->RestorePurchases();
+    EXPECT_EQ(late->Snapshot()["membership"], false);
+    EXPECT_EQ(late->Snapshot()["ads"]["available"], true);
+    EXPECT_EQ(DiamondsNow(), start);
+    EXPECT_EQ(Purchaser::Instance->RestoreNote(), "Nothing to restore");
 }
 
 TEST_F(StoreTest, APurchaseCancelledOrFailedGrantsNothing) {
@@ -323,4 +376,37 @@ TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
         recorded.insert(t.transactionId);
     EXPECT_EQ(grantedIds, recorded) << "every transaction granted, and each once";
     EXPECT_EQ(store->LoadInt(Statics::Diamonds).value, 10 + 30 * int(transactions.size()));
+}
+
+TEST_F(StoreTest, TheOptionsMenuOffersTheRestoreOnlyWhereTheStoreHasOne) {
+    auto s = Play();
+    Press(*s, "MembershipButton", 0.1);
+    Buy(*s, "MembershipBuyButton");
+    Press(*s, "CloseButton", 0.1);
+    const DateTime paid = *DateTime::ParseIso8601(Store().Ledger().Transactions().front().recordedUtc);
+    s.reset();
+    std::filesystem::remove(folder / SaveStore::FileName);
+    server.SetNow(paid.AddSeconds(Day));
+    auto fresh = Play();
+    const int diamonds = DiamondsNow();
+    // On Android the store refuses a restore, so the menu does not offer one.
+    Press(*fresh, "MenuButton", 0.1);
+    Press(*fresh, "PauseOptionsButton", 0.1);
+    EXPECT_EQ(fresh->scene().Find("RestorePurchasesButton"), nullptr);
+    const GameObject* menu = fresh->scene().Find("OptionsMenu");
+    const float height = menu->rectTransform()->size.y;
+    Press(*fresh, "OptionsCloseButton", 0.1);
+    // On an iPhone it does, in a menu grown to hold it; a press brings the membership back.
+    Store().SetPlatform("IPhonePlayer");
+    Press(*fresh, "PauseOptionsButton", 0.1);
+    ASSERT_NE(fresh->scene().Find("RestorePurchasesButton"), nullptr);
+    EXPECT_GT(menu->rectTransform()->size.y, height);
+    Press(*fresh, "RestorePurchasesButton", 0.1);
+    EXPECT_EQ(fresh->scene().Find("RestoreNote")->GetComponent<Text>()->text, "Membership restored");
+    EXPECT_EQ(fresh->Snapshot()["membership"], true);
+    EXPECT_EQ(fresh->Snapshot()["ads"]["available"], false);
+    EXPECT_EQ(DiamondsNow(), diamonds);
+    Press(*fresh, "OptionsCloseButton", 0.1);
+    Press(*fresh, "ResumeButton", 0.1);
+    EXPECT_FALSE(PauseGame::Instance->pause);
 }

@@ -252,7 +252,8 @@ TEST_F(Wheel, ThreeVideoSpinsADayThenTheCountdownToTheNextUtcMidnight) {
         EXPECT_EQ(VideoCount(), labels[spin]);
         Press(*s, "SpinVideoButton", 0.1);
         ASSERT_TRUE(Ads().Video().showing);
-        // Closed early or watched to the end: the closed event spins.
+        // Watched to its end, the video spins the wheel.
+        Run(*s, 5.1);
         Press(*s, "VideoCloseButton", 0.1);
         EXPECT_EQ(WheelState(*s)["spinning"], true);
         EXPECT_EQ(WheelState(*s)["video_spins_today"], spin + 1);

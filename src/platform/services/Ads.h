@@ -3,7 +3,8 @@
 // is the stand-in whose rewarded video is a full-screen overlay with a countdown.
 //
 // Every reward is given from the rewarded-video-closed event, which comes on the main thread
-// whether or not the video was watched to the end; the handler is told which.
+// whether or not the video was watched to the end; the handler is told which, and the game pays
+// only for a video watched to its end.
 #include <functional>
 #include <string>
 
@@ -12,6 +13,9 @@ class Ads {
   public:
     using ClosedHandler = std::function<void(bool rewarded)>;
     using HandlerId = int;
+    // The placement of the ad breaks between plays: a video with no reward, shown as an
+    // advertisement rather than as a rewarded video.
+    static constexpr const char* AdBreakPlacement = "AdBreak";
 
     virtual ~Ads() = default;
 

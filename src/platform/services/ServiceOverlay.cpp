@@ -47,7 +47,7 @@ void ServiceOverlay::Build() {
     GameObject* root = gameObject();
     video_ = Box(s, root, "RewardedVideo", {1080, 1920}, {0, 0}, "", Color::Rgb(8, 6, 16, 240));
     Box(s, video_, "VideoFrame", {900, 900}, {0, 80}, "panel_frame", Color::Rgb(60, 44, 90));
-    Label(s, video_, "VideoTitle", "Rewarded video", 72, {0, 430});
+    videoTitle_ = Label(s, video_, "VideoTitle", "Rewarded video", 72, {0, 430});
     countdown_ = Label(s, video_, "VideoCountdown", "5", 260, {0, 120}, {600, 300}, Color::Rgb(255, 214, 90));
     videoHint_ = Label(s, video_, "VideoHint", "", 48, {0, -120});
     GameObject* barBack =
@@ -60,6 +60,7 @@ void ServiceOverlay::Build() {
     close->AddComponent<Button>()->onClick.AddListener([this] {
         if (ads_) ads_->Close();
     });
+    closeButton_ = close;
     video_->SetActive(false);
 
     sheet_ = Box(s, root, "StoreSheet", {1080, 1920}, {0, 0}, "", Color::Rgb(8, 6, 16, 200));
@@ -88,12 +89,26 @@ bool ServiceOverlay::showing() const {
 
 void ServiceOverlay::Update() {
     const bool videoOn = ads_ && ads_->Video().showing;
-    if (video_->activeSelf() != videoOn) video_->SetActive(videoOn);
+    if (videoOn) {
+        closingLeft_ = ClosingSeconds;
+        closeButton_->SetActive(true);
+    } else if (video_->activeSelf()) {
+        // Closing: the screen stays covered a moment longer, so that the taps of a player still
+        // tapping at the video land on nothing rather than on the game appearing under it.
+        closeButton_->SetActive(false);
+        closingLeft_ -= scene().time.unscaledDeltaTime;
+    }
+    const bool covered = videoOn || (video_->activeSelf() && closingLeft_ > 0.0f);
+    if (video_->activeSelf() != covered) video_->SetActive(covered);
     if (videoOn) {
         const RewardedVideoState& v = ads_->Video();
+        const bool adBreak = v.placement == Ads::AdBreakPlacement;
+        videoTitle_->text = adBreak ? "Advertisement" : "Rewarded video";
         countdown_->text = v.canClose ? "OK" : std::to_string(int(std::ceil(v.secondsLeft)));
-        // Whether an early close still rewards is the game's to say, so the stand-in does not.
-        videoHint_->text = v.canClose ? "Finished! Close the video" : "Close it whenever you like";
+        // The reward is for a video watched to its end; an ad break has none.
+        videoHint_->text = adBreak      ? (v.canClose ? "Close the ad" : "Close it whenever you like")
+                           : v.canClose ? "Finished! Close the video"
+                                        : "Watch to the end for the reward";
         progress_->fillAmount =
             v.canClose || v.seconds <= 0.0f ? 1.0f : Clamp01(1.0f - v.secondsLeft / v.seconds);
     }
