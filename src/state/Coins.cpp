@@ -98,7 +98,7 @@ void Coins::Load() {
 }
 
 void Coins::Save() {
-    if (!SceneController::SavingIsOn() || !Services::save) return;
+    if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save) return;
     Services::save->SaveFloat(Statics::Coin, float(_coin));
 }
 

@@ -52,6 +52,8 @@ void TutorialSistem::Start() {
     _bufferPriceScript = BufferPrice::Instance.get();
     TakeOverlay();
     Load();
+    if (SceneController* shell = SceneController::Instance.get())
+        shell->HoldProgress = !TutorialSistemIsFinished;
     PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
     if (Button* b = MiddleButton.get(); b && !TutorialSistemIsFinished) SetButtonFirstTime(b);
     if (TutorialSistemIsFinished)
@@ -112,6 +114,8 @@ void TutorialSistem::ContinueAfterTutorial() {
     BufferPrice::Instance->StartEarningFirstTime();
     UnitSpawner::Instance->StartSpawning();
     if (TutorialSistemIsFinished) return;
+    // From here on what the player has is theirs: the next save keeps it.
+    if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = false;
     InitializeAnalytics();
     if (Analytics* analytics = Services::analytics) analytics->LogEvent("fb_mobile_tutorial_completion");
     TutorialSistemIsFinished = true;

@@ -1,6 +1,8 @@
 // The opening tutorial and the lessons on the real scene, headless, played as a player would: by
 // the hand's gestures and the tap-to-continue button, or by script's follow-hand lines.
 #include "board/DragDrop.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
@@ -15,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,10 +57,18 @@ class TutorialTest : public test::GameFixture {
     }
     // Plays on, doing what is waited for once a second, until the step comes (or the time is up).
     static bool PlayUntil(Session& s, const std::string& step, double limit = 60, bool followHand = true) {
+        return PlayUntil(
+            s, [&step] { return Step() == step; }, limit, followHand);
+    }
+    static bool PlayToTheHandOver(Session& s, double limit = 120) {
+        return PlayUntil(
+            s, [] { return T().TutorialSistemIsFinished; }, limit, true);
+    }
+    static bool PlayUntil(Session& s, const std::function<bool()>& reached, double limit, bool followHand) {
         const double end = s.runSeconds() + limit;
         double next = s.runSeconds();
         while (s.runSeconds() < end) {
-            if (Step() == step) return true;
+            if (reached()) return true;
             // A new level's announcement is closed as a player would.
             if (GameObject* ok = DragDrop::PanelExsist ? s.scene().Find("QuitButton") : nullptr)
                 ok->GetComponent<Button>()->Press();
@@ -67,7 +78,7 @@ class TutorialTest : public test::GameFixture {
             }
             s.Frame(0.01);
         }
-        return Step() == step;
+        return reached();
     }
     static std::vector<std::string> StreetZombies(const Session& s) {
         std::vector<std::string> kinds;
@@ -319,4 +330,52 @@ TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) 
     EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenBoostSistem || T().NarratorIsActive);
     EXPECT_GT(s->Snapshot()["boost"]["seconds_left"].get<double>(), 0);
     EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable) << "the buy button works again";
+}
+
+TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCoinsOfAFirstRun) {
+    // What a first run has at the hand-over, in a folder of its own.
+    double firstCoins = 0;
+    float firstPrice = 0;
+    {
+        test::TempFolder own;
+        auto s = StartIn(own, Quiet, 7, Player::New);
+        ASSERT_TRUE(PlayToTheHandOver(*s));
+        firstCoins = s->Snapshot()["coins"].get<double>();
+        firstPrice = UnitManager::Instance->Units[0].Stats->Price;
+    }
+    const std::vector<std::string> steps{
+        "ShowFirstMessage", "ShowSecondMessage", "ShowThirdMessage", "FourthPart", "FifthPart",
+        "SixthPart",        "SpawnZombie",       "FirstZombie",      "EighthPart", "NinethPart",
+        "TenthPart",        "EleventhPart",      "TwelfthPart",      "ZombieDie"};
+    // Every step left once, every third by the game's quit and the others by the trip to the
+    // background a phone's game ends in; fourteen starts in all.
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const bool quit = i % 3 == 0;
+        SCOPED_TRACE(steps[i] + (quit ? ", quit" : ", background"));
+        auto s = Start(Quiet, 7, Player::New);
+        // Every start is the tutorial's first: its coins, its prices, its reached level.
+        EXPECT_EQ(Step(), "ShowFirstMessage");
+        EXPECT_EQ(s->Snapshot()["coins"], 20000);
+        EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, 1000.0f);
+        EXPECT_EQ(UnitController::ReachLevel, 1);
+        ASSERT_TRUE(PlayUntil(*s, steps[i], 90));
+        s->RunSeconds(0.5);
+        if (quit)
+            s->Quit();
+        else
+            s->SendToBackground();
+    }
+    auto s = Start(Quiet, 7, Player::New);
+    ASSERT_TRUE(PlayToTheHandOver(*s)) << "stuck at " << Step();
+    EXPECT_EQ(s->Snapshot()["coins"].get<double>(), firstCoins);
+    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
+    // From the hand-over on, what the player has is kept.
+    s->RunSeconds(0.5);
+    const double coins = s->Snapshot()["coins"].get<double>();
+    s->Quit();
+    s.reset();
+    s = Start(Quiet, 7, Player::New);
+    EXPECT_TRUE(T().TutorialSistemIsFinished);
+    EXPECT_EQ(s->Snapshot()["coins"].get<double>(), coins);
+    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
 }
