@@ -126,12 +126,14 @@ void TutorialSistem::Load() {
     SaveReader flags("the tutorial");
     TutorialSistemIsFinished = flags.Bool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
     StartWaveTutorial = flags.Bool(Statics::StartWaveTutorial, StartWaveTutorial);
+    WaveLessonFirstBeatShown = flags.Bool(Statics::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
 
 void TutorialSistem::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveBool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
     Services::save->SaveBool(Statics::StartWaveTutorial, StartWaveTutorial);
+    Services::save->SaveBool(Statics::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
 
 // ---- the overlay's machinery ----
@@ -673,6 +675,9 @@ void TutorialSistem::ShopButtonIsClicked() {
 }
 
 Routine TutorialSistem::TutorialBeforeWave() {
+    // Told once: a lost first wave, or a start after a quit, runs the timer past 6 s again.
+    if (WaveLessonFirstBeatShown) co_return;
+    WaveLessonFirstBeatShown = true;
     Begin("TutorialBeforeWave", "wave");
     ClearTap();
     PauseGame::Instance->Pause();

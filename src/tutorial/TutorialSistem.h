@@ -38,6 +38,8 @@ class TutorialSistem : public Component {
     bool TutorialSistemIsActive = false;
     bool NarratorIsActive = false;
     bool StartWaveTutorial = true;
+    // The wave lesson's first beat has been told; saved, as it is told only once.
+    bool WaveLessonFirstBeatShown = false;
     bool MergeItems = false;
     bool OpenBoostSistem = false;
     bool OpenShopSistem = false;

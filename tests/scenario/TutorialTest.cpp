@@ -379,3 +379,42 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
     EXPECT_EQ(s->Snapshot()["coins"].get<double>(), coins);
     EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
 }
+
+TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAndTheGameStartsAgain) {
+    StoreBefore([](SaveStore& st) { st.SaveBool(Statics::StartWaveTutorial, true); });
+    auto quick = [](GameData& d) {
+        Quiet(d);
+        d.waves.TimeToNextWave[0] = 20;
+    };
+    auto s = Start(quick);
+    while (T().Lesson().empty() && s->runSeconds() < 30)
+        s->Frame(0.01);
+    ASSERT_EQ(Step(), "TutorialBeforeWave");
+    ASSERT_TRUE(PlayUntil(*s, "NextStep", 5));
+    s->RunSeconds(1);
+    Act(*s, true);
+    // An empty house loses the wave; its timer runs down again, past 6 s, with no lesson.
+    while (s->Snapshot()["stats"]["waves_lost"] == 0 && s->runSeconds() < 300)
+        s->Frame(0.05);
+    ASSERT_EQ(s->Snapshot()["stats"]["waves_lost"], 1);
+    const auto lessonUntilTheWave = [&s] {
+        std::string lesson;
+        while (!WaveManager::Instance->WaveIsRunning() && s->runSeconds() < 600) {
+            if (lesson.empty()) lesson = T().Lesson();
+            s->Frame(0.05);
+        }
+        return lesson;
+    };
+    EXPECT_EQ(lessonUntilTheWave(), "") << "the timer after the lost wave";
+    EXPECT_TRUE(WaveManager::Instance->WaveIsRunning());
+    // Nor after a start again, with the timer saved above 6 s: the beat after the win still waits.
+    while (WaveManager::Instance->WaveIsRunning() && s->runSeconds() < 900)
+        s->Frame(0.05);
+    s->RunSeconds(1);
+    ASSERT_GT(s->Snapshot()["wave"]["seconds_left"].get<int>(), 6);
+    s->Quit();
+    s.reset();
+    s = Start(quick);
+    EXPECT_TRUE(T().StartWaveTutorial);
+    EXPECT_EQ(lessonUntilTheWave(), "") << "the timer after a start again";
+}
