@@ -234,19 +234,21 @@ bool TutorialSistem::OwnHandVisible() const {
     return hand && !hand->IsDestroyed() && hand->activeInHierarchy();
 }
 
-const GameObject* TutorialSistem::ShopPointer() const {
+const GameObject* TutorialSistem::PanelPointer() const {
     GameObject* shop = ShopPanelInTutorial.get();
     const GameObject* pointer = shop && OpenShopSistem ? shop->FindDescendant("Mouse") : nullptr;
-    return pointer && pointer->activeInHierarchy() ? pointer : nullptr;
+    if (GameObject* boost = BoostPanelInTutorial.get(); !pointer && boost)
+        pointer = boost->FindDescendant("Mouse");
+    return pointer && !pointer->IsDestroyed() && pointer->activeInHierarchy() ? pointer : nullptr;
 }
 
 bool TutorialSistem::HandVisible() const {
-    return OwnHandVisible() || ShopPointer();
+    return OwnHandVisible() || PanelPointer();
 }
 
 TutorialSistem::Awaited TutorialSistem::Hand() const {
     if (OwnHandVisible()) return hand_;
-    if (const GameObject* pointer = ShopPointer()) {
+    if (const GameObject* pointer = PanelPointer()) {
         const Vec2 at = WorldToScreen(pointer->position());
         return {Gesture::Tap, at, at};
     }
@@ -763,6 +765,24 @@ Routine TutorialSistem::DoubleSpeed() {
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
+}
+
+void TutorialSistem::EndBoostLesson() {
+    if (lesson_ != "boost") return;
+    if (GameObject* panel = BoostPanelInTutorial.get())
+        if (GameObject* pointer = panel->FindDescendant("Mouse")) scene().Destroy(pointer);
+    BoostPanelInTutorial = Ref<GameObject>();
+    OpenBoostSistem = false;
+    TutorialSistemIsActive = false;
+    NarratorIsActive = false;
+    ShowOverlay(false);
+    RemoveHand();
+    Show(DoubleSpeedPanel.get(), false);
+    EnableBuyButton(true);
+    if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
+    step_.clear();
+    lesson_.clear();
+    LogInfo("tutorial: the boost lesson is over");
 }
 
 void TutorialSistem::SetTutorialOverlay(bool x) {

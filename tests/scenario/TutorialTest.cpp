@@ -8,6 +8,7 @@
 #include "defence/WaveManager.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/PauseGame.h"
@@ -417,4 +418,66 @@ TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAn
     s = Start(quick);
     EXPECT_TRUE(T().StartWaveTutorial);
     EXPECT_EQ(lessonUntilTheWave(), "") << "the timer after a start again";
+}
+
+TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneWaveTimer) {
+    struct Case {
+        const char* how;
+        int diamonds;
+        int boostSeconds;                 // already running when the lesson starts
+        std::vector<const char*> presses; // on the lesson's panel, in order
+        bool boosted;                     // a block bought or already running at the end
+    };
+    const Case cases[] = {
+        {"the diamonds buy a block", 10, 0, {"BoostDiamondsButton"}, true},
+        {"a boost already running", 10, 300, {}, true},
+        {"short of diamonds, the video",
+         2,
+         0,
+         {"BoostDiamondsButton", "BoostVideoButton", "VideoCloseButton"},
+         true},
+        {"short of diamonds, the close", 2, 0, {"BoostDiamondsButton", "BoostCloseButton"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        test::TempFolder own;
+        StoreIn(own, [&c](SaveStore& st) {
+            st.SaveInt(Statics::Diamonds, c.diamonds);
+            st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.boostSeconds);
+        });
+        auto s = StartIn(own);
+        s->scene().input.SetDevKeysEnabled(true);
+        ScriptLine key;
+        key.kind = ScriptLine::Kind::Key;
+        key.word = "b";
+        GameFixture::Gesture(*s, key, 1.5);
+        ASSERT_EQ(T().Lesson(), "boost");
+        ASSERT_EQ(WaveManager::Instance->TimersRunning(), 1);
+        Act(*s, true); // the hand shows the double-speed button
+        s->RunSeconds(0.5);
+        ASSERT_TRUE(PanelOpen(*s, "DoubleSpeedTemplate"));
+        if (c.boostSeconds == 0) {
+            // The panel's own pointer shows its diamonds button; the x2 frame has gone.
+            EXPECT_EQ(T().Lesson(), "boost");
+            EXPECT_TRUE(T().HandVisible());
+            const GameObject* diamonds = s->scene().Find("BoostDiamondsButton");
+            ASSERT_NE(diamonds, nullptr);
+            EXPECT_LT((T().Hand().from - WorldToScreen(diamonds->position())).Length(), 60.0f);
+            EXPECT_FALSE(T().DoubleSpeedPanel->activeSelf());
+        }
+        for (const char* button : c.presses)
+            Press(*s, button, 0.5);
+        s->RunSeconds(1);
+        EXPECT_EQ(T().Lesson(), "");
+        EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenBoostSistem || T().NarratorIsActive);
+        EXPECT_FALSE(PauseGame::Instance->pause) << "the game goes on";
+        EXPECT_FALSE(T().HandVisible());
+        EXPECT_FALSE(T().DoubleSpeedPanel->activeSelf());
+        EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);
+        EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1) << "no second hand-over, no second timer";
+        EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"].get<double>() > 0, c.boosted);
+        if (PanelOpen(*s, "DoubleSpeedTemplate")) Press(*s, "BoostCloseButton", 0.5);
+        EXPECT_FALSE(DragDrop::PanelExsist);
+        EXPECT_TRUE(BufferPrice::Instance->startEarning);
+    }
 }
