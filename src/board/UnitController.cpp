@@ -46,7 +46,7 @@ void UnitController::Load() {
 }
 
 void UnitController::Save() {
-    if (!SceneController::SavingIsOn() || !Services::save) return;
+    if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save) return;
     Services::save->SaveInt(Statics::UnitControllerReachLevel, ReachLevel);
 }
 } // namespace mf

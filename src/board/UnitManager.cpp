@@ -100,7 +100,8 @@ void UnitManager::LoadUnitsList() {
 }
 
 void UnitManager::SaveUnitsList() {
-    if (!Services::save) return;
+    // The opening tutorial's purchases are not kept, so neither is the price they grew.
+    if (!Services::save || SceneController::ProgressIsHeld()) return;
     for (size_t i = 0; i < Units.size(); ++i)
         Services::save->SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)),
                                   Units[i].Stats->Price);

@@ -4,6 +4,7 @@
 #include "economy/BufferPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/storage/SaveStore.h"
@@ -143,6 +144,10 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
             if (rewarded) BoostDoubleSpeed();
         });
     DragDrop::PanelExsist = true;
+    TutorialSistem* tutorial = TutorialSistem::Instance;
+    // The boost lesson shows how a boost is started: with one running it has nothing to show, and
+    // the panel opens as it always does.
+    if (tutorial->OpenBoostSistem && corutineIsAlredyActivated) tutorial->EndBoostLesson();
     if (Speed2x) {
         Speed2x->SetActive(true);
         SetSlider();
@@ -157,26 +162,36 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
     if (SliderBar) fields = std::max(1, int32_t(SliderBar->children().size()) - 1);
     WriteTime(false);
     SetSlider();
+    AddButtonsFunction(panel);
+    if (tutorial->OpenBoostSistem) WireLesson(panel);
+}
+
+void BoostSistem::WireLesson(GameObject* panel) {
     TutorialSistem* tutorial = TutorialSistem::Instance;
-    if (!corutineIsAlredyActivated && tutorial->OpenBoostSistem) {
-        // The tutorial's boost lesson: only the diamonds button, and the lesson ends with it.
-        tutorial->OpenBoostSistem = false;
-        tutorial->TutorialSistemIsActive = false;
-        GameObject* b = Deep(panel, "BoostDiamondsButton");
-        auto* button = b ? b->GetComponent<Button>() : nullptr;
-        if (!button) return;
+    tutorial->OpenBoostSistem = false;
+    tutorial->TutorialSistemIsActive = false;
+    tutorial->BoostPanelInTutorial = panel;
+    // The panel has its own pointer now; the tutorial's frame round the x2 button goes.
+    if (GameObject* frame = tutorial->DoubleSpeedPanel.get()) frame->SetActive(false);
+    GameObject* b = Deep(panel, "BoostDiamondsButton");
+    if (b && tutorial->Mouse.build)
+        if (GameObject* hand = scene().Instantiate(tutorial->Mouse, b))
+            if (auto* a = hand->GetComponent<Animator>()) a->Play("ClickAnimation");
+    // The diamonds buy a block and close the panel, which ends the lesson (see DestrojObject);
+    // short of diamonds the panel stays and its video or its close still end it.
+    if (auto* button = b ? b->GetComponent<Button>() : nullptr) {
+        button->onClick.RemoveAllListeners();
         Ref<GameObject> self = panel;
         button->onClick.AddListener([this, self] {
             if (!self || !FieldIsFree() || !Diamonds::Instance->CheckDiamonds(DiamondsPerBlock)) return;
             BoostDoubleSpeed();
             DestrojObject(self.get());
             AddButtonsFunction(self.get());
-            TutorialSistem::Instance->ContinueAfterTutorial();
-            TutorialSistem::Instance->NarratorIsActive = false;
         });
-        return;
     }
-    AddButtonsFunction(panel);
+    if (GameObject* video = Deep(panel, "BoostVideoButton"))
+        if (auto* button = video->GetComponent<Button>())
+            button->onClick.AddListener([] { TutorialSistem::Instance->EndBoostLesson(); });
 }
 
 void BoostSistem::AddButtonsFunction(GameObject* x) {
@@ -217,6 +232,9 @@ void BoostSistem::Unbind() {
 }
 
 void BoostSistem::DestrojObject(GameObject* x) {
+    // However the lesson's panel closes, the lesson is over with it.
+    if (TutorialSistem* tutorial = TutorialSistem::Instance; tutorial->BoostPanelInTutorial.get() == x)
+        tutorial->EndBoostLesson();
     Unbind();
     DragDrop::PanelExsist = false;
     if (time <= 0) {

@@ -58,6 +58,9 @@ class BoostSistem : public Component {
     void SetSlider();
     void OpenBoostPanel(const Template& obj);
     void AddButtonsFunction(GameObject* x);
+    // The boost lesson's panel: its own pointer on the diamonds button, and every way out of the
+    // panel ends the lesson.
+    void WireLesson(GameObject* panel);
     void DestrojObject(GameObject* x);
     void SpawnMadMike();
     void GetExtraBoost24h();

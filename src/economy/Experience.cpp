@@ -253,7 +253,8 @@ void Experience::Loading() {
 }
 
 void Experience::Save() {
-    if (!SceneController::SavingIsOn() || !Services::save || !Loaded) return;
+    if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save || !Loaded)
+        return;
     // A level whose gifts were not handed out yet is saved as not quite reached: the next start
     // reaches it again and shows its panel, so quitting with the panel open loses no gift.
     const int32_t level = std::max(1, LevelOfExperience - _giftsPending);

@@ -95,11 +95,14 @@ void Coins::Load() {
     // amounts that are not numbers.
     _coin = double(SaveReader("the coin wallet")
                        .Float(Statics::Coin, float(_coin), 0.0f, std::numeric_limits<float>::max()));
+    kept_ = _coin;
 }
 
 void Coins::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveFloat(Statics::Coin, float(_coin));
+    // While the opening tutorial holds the progress, the store keeps the balance it began with.
+    if (!SceneController::ProgressIsHeld()) kept_ = _coin;
+    Services::save->SaveFloat(Statics::Coin, float(kept_));
 }
 
 void Coins::Izadji() {

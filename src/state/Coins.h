@@ -41,6 +41,8 @@ class Coins : public Component {
 
   private:
     Routine SetValuee(double number, bool increase);
+    // The balance the store holds: the loaded one while the opening tutorial runs.
+    double kept_ = 0.0;
     void Pulse(GameObject* o);
 };
 } // namespace mf

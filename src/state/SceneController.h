@@ -45,6 +45,11 @@ class SceneController : public Component {
 
     // The gate every gated save asks.
     static bool SavingIsOn() { return Instance && Instance->SavingEnabled; }
+    // While the opening tutorial runs, what its play spends and earns (the coins, the unit prices,
+    // the experience, the reached level) stays out of the store, as its board and street do: a
+    // start after a quit begins the tutorial again with what it began with. The tutorial sets it.
+    bool HoldProgress = false;
+    static bool ProgressIsHeld() { return Instance && Instance->HoldProgress; }
     static bool TutorialSistemIsActive();
     // The game's pause menu is up: the feature panels wait (their buttons lie under it).
     static bool PauseMenuIsOpen();

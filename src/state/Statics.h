@@ -60,6 +60,10 @@ class Statics {
     // The store's transactions granted so far, oldest first (JSON text: [[transaction, product]]),
     // saved in the same moment as each grant so a transaction offered again is not granted twice.
     static constexpr const char* StoreGrantedTransactions = "StoreGrantedTransactions";
+    // The wave lesson's first beat, 6 s before the first wave, has been told (bool): it is told
+    // once, though a lost first wave runs its timer down again. StartWaveTutorial stays set until
+    // the first win, for the lesson's beat after it.
+    static constexpr const char* WaveLessonFirstBeatShown = "WaveLessonFirstBeatShown";
 
     // A key of a per-index family: the prefix followed directly by the index in decimal
     // ("UnitSpawnerTileNumber" and 12 give "UnitSpawnerTileNumber12").

@@ -52,6 +52,8 @@ void TutorialSistem::Start() {
     _bufferPriceScript = BufferPrice::Instance.get();
     TakeOverlay();
     Load();
+    if (SceneController* shell = SceneController::Instance.get())
+        shell->HoldProgress = !TutorialSistemIsFinished;
     PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
     if (Button* b = MiddleButton.get(); b && !TutorialSistemIsFinished) SetButtonFirstTime(b);
     if (TutorialSistemIsFinished)
@@ -112,6 +114,8 @@ void TutorialSistem::ContinueAfterTutorial() {
     BufferPrice::Instance->StartEarningFirstTime();
     UnitSpawner::Instance->StartSpawning();
     if (TutorialSistemIsFinished) return;
+    // From here on what the player has is theirs: the next save keeps it.
+    if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = false;
     InitializeAnalytics();
     if (Analytics* analytics = Services::analytics) analytics->LogEvent("fb_mobile_tutorial_completion");
     TutorialSistemIsFinished = true;
@@ -122,12 +126,14 @@ void TutorialSistem::Load() {
     SaveReader flags("the tutorial");
     TutorialSistemIsFinished = flags.Bool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
     StartWaveTutorial = flags.Bool(Statics::StartWaveTutorial, StartWaveTutorial);
+    WaveLessonFirstBeatShown = flags.Bool(Statics::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
 
 void TutorialSistem::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveBool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
     Services::save->SaveBool(Statics::StartWaveTutorial, StartWaveTutorial);
+    Services::save->SaveBool(Statics::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
 
 // ---- the overlay's machinery ----
@@ -228,19 +234,21 @@ bool TutorialSistem::OwnHandVisible() const {
     return hand && !hand->IsDestroyed() && hand->activeInHierarchy();
 }
 
-const GameObject* TutorialSistem::ShopPointer() const {
+const GameObject* TutorialSistem::PanelPointer() const {
     GameObject* shop = ShopPanelInTutorial.get();
     const GameObject* pointer = shop && OpenShopSistem ? shop->FindDescendant("Mouse") : nullptr;
-    return pointer && pointer->activeInHierarchy() ? pointer : nullptr;
+    if (GameObject* boost = BoostPanelInTutorial.get(); !pointer && boost)
+        pointer = boost->FindDescendant("Mouse");
+    return pointer && !pointer->IsDestroyed() && pointer->activeInHierarchy() ? pointer : nullptr;
 }
 
 bool TutorialSistem::HandVisible() const {
-    return OwnHandVisible() || ShopPointer();
+    return OwnHandVisible() || PanelPointer();
 }
 
 TutorialSistem::Awaited TutorialSistem::Hand() const {
     if (OwnHandVisible()) return hand_;
-    if (const GameObject* pointer = ShopPointer()) {
+    if (const GameObject* pointer = PanelPointer()) {
         const Vec2 at = WorldToScreen(pointer->position());
         return {Gesture::Tap, at, at};
     }
@@ -669,6 +677,9 @@ void TutorialSistem::ShopButtonIsClicked() {
 }
 
 Routine TutorialSistem::TutorialBeforeWave() {
+    // Told once: a lost first wave, or a start after a quit, runs the timer past 6 s again.
+    if (WaveLessonFirstBeatShown) co_return;
+    WaveLessonFirstBeatShown = true;
     Begin("TutorialBeforeWave", "wave");
     ClearTap();
     PauseGame::Instance->Pause();
@@ -754,6 +765,24 @@ Routine TutorialSistem::DoubleSpeed() {
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
+}
+
+void TutorialSistem::EndBoostLesson() {
+    if (lesson_ != "boost") return;
+    if (GameObject* panel = BoostPanelInTutorial.get())
+        if (GameObject* pointer = panel->FindDescendant("Mouse")) scene().Destroy(pointer);
+    BoostPanelInTutorial = Ref<GameObject>();
+    OpenBoostSistem = false;
+    TutorialSistemIsActive = false;
+    NarratorIsActive = false;
+    ShowOverlay(false);
+    RemoveHand();
+    Show(DoubleSpeedPanel.get(), false);
+    EnableBuyButton(true);
+    if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
+    step_.clear();
+    lesson_.clear();
+    LogInfo("tutorial: the boost lesson is over");
 }
 
 void TutorialSistem::SetTutorialOverlay(bool x) {

@@ -38,6 +38,8 @@ class TutorialSistem : public Component {
     bool TutorialSistemIsActive = false;
     bool NarratorIsActive = false;
     bool StartWaveTutorial = true;
+    // The wave lesson's first beat has been told; saved, as it is told only once.
+    bool WaveLessonFirstBeatShown = false;
     bool MergeItems = false;
     bool OpenBoostSistem = false;
     bool OpenShopSistem = false;
@@ -82,6 +84,9 @@ class TutorialSistem : public Component {
     // The lesson's reward on the rewarded-video-closed event, added by the shop as it opens in
     // the lesson; the reward removes it.
     Ads::HandlerId shopVideoHandler = 0;
+    // The double-speed panel opened in the boost lesson, while the lesson lasts; the boost sets it
+    // as the panel opens, with the panel's own pointer on its diamonds button.
+    Ref<GameObject> BoostPanelInTutorial;
 
     // ---- the hand-over and the saved flags ----
     void ContinueAfterTutorial();
@@ -129,6 +134,10 @@ class TutorialSistem : public Component {
     Routine TutorialAfterWave();
     // The boost lesson (developer key B).
     Routine DoubleSpeed();
+    // The boost lesson is over (its panel's purchase, its video, its close, or a boost already
+    // running): its flags clear and the game goes on. The opening tutorial's hand-over has been
+    // run already and is not run again.
+    void EndBoostLesson();
     void SetTutorialOverlay(bool x);
 
     // ---- what a script's follow-hand line and the snapshot read ----
@@ -141,7 +150,7 @@ class TutorialSistem : public Component {
     // What the tutorial waits for now: the hand's gesture, or a press of the tap-to-continue
     // button while the narrator waits for one; nothing otherwise.
     Awaited WaitsFor() const;
-    // The tutorial's hand, or the shop's own pointer in the shop lesson.
+    // The tutorial's hand, or the panel's own pointer in the shop and boost lessons.
     bool HandVisible() const;
     // The hand's gesture and its two ends, whether or not the tutorial waits for it.
     Awaited Hand() const;
@@ -185,7 +194,7 @@ class TutorialSistem : public Component {
     void MoveHand(Vec2 world, const char* state);
     void RemoveHand();
     bool OwnHandVisible() const;
-    const GameObject* ShopPointer() const;
+    const GameObject* PanelPointer() const;
     Vec2 AimOf(const Button* button, size_t child) const;
     Vec2 HouseDropPoint() const;
     void EnableBuyButton(bool on);

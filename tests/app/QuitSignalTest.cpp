@@ -25,6 +25,8 @@ TEST(QuitSignal, EndsAHeadlessRunThroughTheSavingQuit) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string save = (folder / "save").string();
+        // A returning player's purchase: the opening tutorial's own is not kept before its end.
+        ReturningPlayerFolder(save);
         const auto script = folder / "buy.txt";
         TempFolder::WriteBytes(script, "at 0.1 button CreateButton\n");
         const auto dump = folder / "state.json";

@@ -1,11 +1,14 @@
 // The opening tutorial and the lessons on the real scene, headless, played as a player would: by
 // the hand's gestures and the tap-to-continue button, or by script's follow-hand lines.
 #include "board/DragDrop.h"
+#include "board/UnitController.h"
+#include "board/UnitManager.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/PauseGame.h"
@@ -15,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,10 +58,18 @@ class TutorialTest : public test::GameFixture {
     }
     // Plays on, doing what is waited for once a second, until the step comes (or the time is up).
     static bool PlayUntil(Session& s, const std::string& step, double limit = 60, bool followHand = true) {
+        return PlayUntil(
+            s, [&step] { return Step() == step; }, limit, followHand);
+    }
+    static bool PlayToTheHandOver(Session& s, double limit = 120) {
+        return PlayUntil(
+            s, [] { return T().TutorialSistemIsFinished; }, limit, true);
+    }
+    static bool PlayUntil(Session& s, const std::function<bool()>& reached, double limit, bool followHand) {
         const double end = s.runSeconds() + limit;
         double next = s.runSeconds();
         while (s.runSeconds() < end) {
-            if (Step() == step) return true;
+            if (reached()) return true;
             // A new level's announcement is closed as a player would.
             if (GameObject* ok = DragDrop::PanelExsist ? s.scene().Find("QuitButton") : nullptr)
                 ok->GetComponent<Button>()->Press();
@@ -67,7 +79,7 @@ class TutorialTest : public test::GameFixture {
             }
             s.Frame(0.01);
         }
-        return Step() == step;
+        return reached();
     }
     static std::vector<std::string> StreetZombies(const Session& s) {
         std::vector<std::string> kinds;
@@ -319,4 +331,153 @@ TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) 
     EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenBoostSistem || T().NarratorIsActive);
     EXPECT_GT(s->Snapshot()["boost"]["seconds_left"].get<double>(), 0);
     EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable) << "the buy button works again";
+}
+
+TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCoinsOfAFirstRun) {
+    // What a first run has at the hand-over, in a folder of its own.
+    double firstCoins = 0;
+    float firstPrice = 0;
+    {
+        test::TempFolder own;
+        auto s = StartIn(own, Quiet, 7, Player::New);
+        ASSERT_TRUE(PlayToTheHandOver(*s));
+        firstCoins = s->Snapshot()["coins"].get<double>();
+        firstPrice = UnitManager::Instance->Units[0].Stats->Price;
+    }
+    const std::vector<std::string> steps{
+        "ShowFirstMessage", "ShowSecondMessage", "ShowThirdMessage", "FourthPart", "FifthPart",
+        "SixthPart",        "SpawnZombie",       "FirstZombie",      "EighthPart", "NinethPart",
+        "TenthPart",        "EleventhPart",      "TwelfthPart",      "ZombieDie"};
+    // Every step left once, every third by the game's quit and the others by the trip to the
+    // background a phone's game ends in; fourteen starts in all.
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const bool quit = i % 3 == 0;
+        SCOPED_TRACE(steps[i] + (quit ? ", quit" : ", background"));
+        auto s = Start(Quiet, 7, Player::New);
+        // Every start is the tutorial's first: its coins, its prices, its reached level.
+        EXPECT_EQ(Step(), "ShowFirstMessage");
+        EXPECT_EQ(s->Snapshot()["coins"], 20000);
+        EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, 1000.0f);
+        EXPECT_EQ(UnitController::ReachLevel, 1);
+        ASSERT_TRUE(PlayUntil(*s, steps[i], 90));
+        s->RunSeconds(0.5);
+        if (quit)
+            s->Quit();
+        else
+            s->SendToBackground();
+    }
+    auto s = Start(Quiet, 7, Player::New);
+    ASSERT_TRUE(PlayToTheHandOver(*s)) << "stuck at " << Step();
+    EXPECT_EQ(s->Snapshot()["coins"].get<double>(), firstCoins);
+    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
+    // From the hand-over on, what the player has is kept.
+    s->RunSeconds(0.5);
+    const double coins = s->Snapshot()["coins"].get<double>();
+    s->Quit();
+    s.reset();
+    s = Start(Quiet, 7, Player::New);
+    EXPECT_TRUE(T().TutorialSistemIsFinished);
+    EXPECT_EQ(s->Snapshot()["coins"].get<double>(), coins);
+    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
+}
+
+TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAndTheGameStartsAgain) {
+    StoreBefore([](SaveStore& st) { st.SaveBool(Statics::StartWaveTutorial, true); });
+    auto quick = [](GameData& d) {
+        Quiet(d);
+        d.waves.TimeToNextWave[0] = 20;
+    };
+    auto s = Start(quick);
+    while (T().Lesson().empty() && s->runSeconds() < 30)
+        s->Frame(0.01);
+    ASSERT_EQ(Step(), "TutorialBeforeWave");
+    ASSERT_TRUE(PlayUntil(*s, "NextStep", 5));
+    s->RunSeconds(1);
+    Act(*s, true);
+    // An empty house loses the wave; its timer runs down again, past 6 s, with no lesson.
+    while (s->Snapshot()["stats"]["waves_lost"] == 0 && s->runSeconds() < 300)
+        s->Frame(0.05);
+    ASSERT_EQ(s->Snapshot()["stats"]["waves_lost"], 1);
+    const auto lessonUntilTheWave = [&s] {
+        std::string lesson;
+        while (!WaveManager::Instance->WaveIsRunning() && s->runSeconds() < 600) {
+            if (lesson.empty()) lesson = T().Lesson();
+            s->Frame(0.05);
+        }
+        return lesson;
+    };
+    EXPECT_EQ(lessonUntilTheWave(), "") << "the timer after the lost wave";
+    EXPECT_TRUE(WaveManager::Instance->WaveIsRunning());
+    // Nor after a start again, with the timer saved above 6 s: the beat after the win still waits.
+    while (WaveManager::Instance->WaveIsRunning() && s->runSeconds() < 900)
+        s->Frame(0.05);
+    s->RunSeconds(1);
+    ASSERT_GT(s->Snapshot()["wave"]["seconds_left"].get<int>(), 6);
+    s->Quit();
+    s.reset();
+    s = Start(quick);
+    EXPECT_TRUE(T().StartWaveTutorial);
+    EXPECT_EQ(lessonUntilTheWave(), "") << "the timer after a start again";
+}
+
+TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneWaveTimer) {
+    struct Case {
+        const char* how;
+        int diamonds;
+        int boostSeconds;                 // already running when the lesson starts
+        std::vector<const char*> presses; // on the lesson's panel, in order
+        bool boosted;                     // a block bought or already running at the end
+    };
+    const Case cases[] = {
+        {"the diamonds buy a block", 10, 0, {"BoostDiamondsButton"}, true},
+        {"a boost already running", 10, 300, {}, true},
+        {"short of diamonds, the video",
+         2,
+         0,
+         {"BoostDiamondsButton", "BoostVideoButton", "VideoCloseButton"},
+         true},
+        {"short of diamonds, the close", 2, 0, {"BoostDiamondsButton", "BoostCloseButton"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        test::TempFolder own;
+        StoreIn(own, [&c](SaveStore& st) {
+            st.SaveInt(Statics::Diamonds, c.diamonds);
+            st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.boostSeconds);
+        });
+        auto s = StartIn(own);
+        s->scene().input.SetDevKeysEnabled(true);
+        ScriptLine key;
+        key.kind = ScriptLine::Kind::Key;
+        key.word = "b";
+        GameFixture::Gesture(*s, key, 1.5);
+        ASSERT_EQ(T().Lesson(), "boost");
+        ASSERT_EQ(WaveManager::Instance->TimersRunning(), 1);
+        Act(*s, true); // the hand shows the double-speed button
+        s->RunSeconds(0.5);
+        ASSERT_TRUE(PanelOpen(*s, "DoubleSpeedTemplate"));
+        if (c.boostSeconds == 0) {
+            // The panel's own pointer shows its diamonds button; the x2 frame has gone.
+            EXPECT_EQ(T().Lesson(), "boost");
+            EXPECT_TRUE(T().HandVisible());
+            const GameObject* diamonds = s->scene().Find("BoostDiamondsButton");
+            ASSERT_NE(diamonds, nullptr);
+            EXPECT_LT((T().Hand().from - WorldToScreen(diamonds->position())).Length(), 60.0f);
+            EXPECT_FALSE(T().DoubleSpeedPanel->activeSelf());
+        }
+        for (const char* button : c.presses)
+            Press(*s, button, 0.5);
+        s->RunSeconds(1);
+        EXPECT_EQ(T().Lesson(), "");
+        EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenBoostSistem || T().NarratorIsActive);
+        EXPECT_FALSE(PauseGame::Instance->pause) << "the game goes on";
+        EXPECT_FALSE(T().HandVisible());
+        EXPECT_FALSE(T().DoubleSpeedPanel->activeSelf());
+        EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);
+        EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1) << "no second hand-over, no second timer";
+        EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"].get<double>() > 0, c.boosted);
+        if (PanelOpen(*s, "DoubleSpeedTemplate")) Press(*s, "BoostCloseButton", 0.5);
+        EXPECT_FALSE(DragDrop::PanelExsist);
+        EXPECT_TRUE(BufferPrice::Instance->startEarning);
+    }
 }
