@@ -11,6 +11,7 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"
+#include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialSistem.h"
@@ -194,15 +195,18 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {"Shop"},
          {"Shop"},
          [](Session&) { EXPECT_TRUE(T().OpenShopSistem) << "the lesson goes on"; }},
-        {"the double-speed panel the tutorial's lesson holds open",
+        {"the double-speed panel of the boost lesson, whose close ends the lesson",
          [](Session& s) {
              T().StartRoutine(T().DoubleSpeed());
              s.RunSeconds(1.5);
              Press(s, "DoubleSpeedButton", 0.3);
          },
          {"DoubleSpeedTemplate"},
-         {"DoubleSpeedTemplate"},
-         {}},
+         {},
+         [](Session&) {
+             EXPECT_EQ(T().Lesson(), "") << "closed as its close does: the lesson is over";
+             EXPECT_FALSE(PauseGame::Instance->pause);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

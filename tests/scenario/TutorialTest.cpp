@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace mf;
@@ -434,7 +435,7 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         {"short of diamonds, the video",
          2,
          0,
-         {"BoostDiamondsButton", "BoostVideoButton", "VideoCloseButton"},
+         {"BoostDiamondsButton", "BoostVideoButton", "watch", "VideoCloseButton"},
          true},
         {"short of diamonds, the close", 2, 0, {"BoostDiamondsButton", "BoostCloseButton"}, false},
     };
@@ -465,8 +466,12 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
             EXPECT_LT((T().Hand().from - WorldToScreen(diamonds->position())).Length(), 60.0f);
             EXPECT_FALSE(T().DoubleSpeedPanel->activeSelf());
         }
-        for (const char* button : c.presses)
-            Press(*s, button, 0.5);
+        for (const char* button : c.presses) {
+            if (std::string_view(button) == "watch")
+                s->RunSeconds(5.1); // a video pays only when watched to its end
+            else
+                Press(*s, button, 0.5);
+        }
         s->RunSeconds(1);
         EXPECT_EQ(T().Lesson(), "");
         EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenBoostSistem || T().NarratorIsActive);
