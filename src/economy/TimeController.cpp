@@ -1,5 +1,6 @@
 #include "economy/TimeController.h"
 
+#include "board/DragDrop.h"
 #include "economy/Android_Notification_Center.h"
 #include "economy/BufferPrice.h"
 #include "economy/CheckInternetConnection.h"
@@ -15,6 +16,7 @@
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
+#include "state/ShowMessage.h"
 #include "state/Statics.h"
 
 #include <fmt/format.h>
@@ -36,6 +38,8 @@ constexpr double BeatSlackSeconds = 1.0;
 constexpr double WeekSeconds = 604800.0;
 constexpr double FirstOfflineNotificationSeconds = 15.0;
 constexpr double DaySeconds = 86400.0;
+// Shorter than this by the device's clock, an absence the network could not time goes unsaid.
+constexpr double MinAbsenceToTellSeconds = 60.0;
 } // namespace
 
 void TimeController::Awake() {
@@ -402,6 +406,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // this absence too. An offer not yet collected needs no network.
         LogInfo("Nema Internetaa!");
         if (offer_ > 0.0f) ShowOffer(offer_);
+        SayTheEarningsWait(start);
         co_return;
     }
     NetworkTimeResult now;
@@ -413,6 +418,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // it forward would pay, so this return counts as one without a connection.
         LogInfo("No network time; nothing is paid from the device clock");
         if (offer_ > 0.0f) ShowOffer(offer_);
+        SayTheEarningsWait(start);
         co_return;
     }
 
@@ -433,11 +439,15 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     }
     totalEarning = added;
     bool offered = false;
+    bool kept = false;
     if (added > 0.0f || offer_ > 0.0f) {
-        // Refused (the tutorial holds the game, or the panel is switched off): the new amount goes
-        // with the moment, an older offer waits for a later return.
         offered = ShowOffer(offer_ + added);
-        if (offered) offer_ += added;
+        // The tutorial or a lesson holds the game: the moment moves on all the same, so the
+        // amount is kept with the offer and offered once a panel may open. Switched off, the
+        // panel never opens: the new amount goes with the moment, an older offer waits.
+        kept = !offered && SceneController::TutorialSistemIsActive();
+        if (offered || kept) offer_ += added;
+        if (kept) StartRoutine(OfferOnceAPanelMayOpen());
     }
     // The moment and the offer land together: a game killed now neither loses the offer nor
     // measures this absence again.
@@ -448,9 +458,30 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         moment.Commit();
     }
     // Said once it has landed, so the log never tells of an offer that a kill took back.
-    if (offered && added > 0.0f)
-        LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}", added,
-                BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership, offer_);
+    if ((offered || kept) && added > 0.0f)
+        LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}{}", added,
+                BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership, offer_,
+                kept ? " once the tutorial lets a panel open" : "");
+}
+
+Routine TimeController::OfferOnceAPanelMayOpen() {
+    if (offerWaits_) co_return;
+    offerWaits_ = true;
+    co_await WaitUntil([] {
+        return !SceneController::TutorialSistemIsActive() && !DragDrop::PanelExsist &&
+               !SceneController::PauseMenuIsOpen();
+    });
+    offerWaits_ = false;
+    if (offer_ > 0.0f && !panel_) ShowOffer(offer_);
+}
+
+void TimeController::SayTheEarningsWait(std::optional<DateTime> since) const {
+    // Over the play only, not over the panel of an older offer nor a tutorial step's words. The
+    // device's clock cannot time an absence to pay it, but it can tell one worth a word from a
+    // trip to the main menu and back.
+    if (!since || panel_ || SceneController::TutorialSistemIsActive()) return;
+    if (scene().clock().UtcNow().SecondsSince(*since) < MinAbsenceToTellSeconds) return;
+    if (ShowMessage* message = ShowMessage::Instance) message->OfflineEarningsLater();
 }
 
 void TimeController::StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList) {

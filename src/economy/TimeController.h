@@ -128,6 +128,11 @@ class TimeController : public Component {
     // Opens the panel with the offer (or updates the open one); false when it may not open now.
     bool ShowOffer(float amount);
     Routine StillRunningBeat();
+    // The tutorial or a lesson held the game at a return: the offer opens at the first moment a
+    // panel may.
+    Routine OfferOnceAPanelMayOpen();
+    // A return the network clock could not time: the player is told its earnings wait for it.
+    void SayTheEarningsWait(std::optional<DateTime> since) const;
     Routine LeavingForTheQuit(DateTime leftAt);
     void LoadSpin();
     void SaveSpin();
@@ -148,6 +153,7 @@ class TimeController : public Component {
     std::string countdownText_;
     int countdown_ = 0;          // the countdown now running: an older one stops at its next second
     bool watching_ = false;      // the day's end is being watched
+    bool offerWaits_ = false;    // an offer waits for the tutorial to let a panel open
     bool returnChecked_ = false; // the return check of this start has read the network (or failed to)
     bool away_ = false;          // between a pause and the next return
     int pauses_ = 0;             // a return that saw a pause meanwhile leaves the measuring to the next

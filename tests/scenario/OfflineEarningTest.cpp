@@ -9,10 +9,13 @@
 #include "platform/net/HttpClient.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/NotificationsCommand.h"
+#include "platform/storage/Paths.h"
 #include "platform/ui/Canvas.h"
+#include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "support/NetworkGame.h"
+#include "tutorial/TutorialSistem.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +289,83 @@ TEST_F(OfflineEarnings, TheTutorialOpensNoPanelThoughTheAmountIsComputed) {
     ASSERT_EQ(s->Snapshot()["tutorial"]["active"], true);
     EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
     EXPECT_GT(TimeController::Instance->totalEarning, 0.0f);
+}
+
+TEST_F(OfflineEarnings, AnAbsenceEndedWhileATutorialStepHoldsTheGameIsOfferedOnceItLetsGo) {
+    struct Case {
+        const char* name;
+        bool quitWhileHeld; // the game ends before the tutorial lets go, and comes back after it
+    };
+    for (const Case c : {Case{"handed over in the same run", false}, Case{"quit while held", true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder own;
+        StoreIn(own, [](SaveStore& st) {
+            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            test::HundredASecondBoard(st);
+            st.SaveBool(Statics::TutorialIsFinished, false);
+        });
+        server.SetNow(Left.AddSeconds(1800));
+        auto s = PlayIn(own);
+        ASSERT_EQ(s->Snapshot()["tutorial"]["active"], true);
+        Run(*s, 1.0);
+        EXPECT_EQ(s->Snapshot()["offline"]["panel"], false) << "no panel over a tutorial step";
+        if (c.quitWhileHeld) {
+            s->Quit();
+            s.reset();
+            StoreIn(own, [](SaveStore& st) { st.SaveBool(Statics::TutorialIsFinished, true); });
+            server.Advance(5);
+            s = PlayIn(own);
+        } else {
+            TutorialSistem::Instance->ContinueAfterTutorial();
+            Run(*s, 0.3);
+        }
+        ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
+        EXPECT_LE(Offered(*s), 180000.0f * (1 + 1e-6f) + (c.quitWhileHeld ? 500.0f : 0.0f));
+        EXPECT_GE(Offered(*s), 180000.0f - Slack);
+        Press(*s, "OfflineCollectButton", 0.5);
+        EXPECT_GE(Coins::Instance->_coin, 20000.0f + 180000.0f - Slack);
+    }
+}
+
+TEST_F(OfflineEarnings, AReturnTheNetworkClockCannotTimeSaysTheEarningsWaitForIt) {
+    struct Case {
+        const char* name;
+        bool probeDown;  // no connection at all
+        bool firstStart; // nothing to pay for yet: nothing to say
+    };
+    for (const Case c :
+         {Case{"no connection", true, false}, Case{"no date from the time server", false, false},
+          Case{"a first start", true, true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder own;
+        if (!c.firstStart)
+            StoreIn(own, [](SaveStore& st) {
+                st.SaveString(Statics::LastTime, test::HttpDate(Left));
+                test::HundredASecondBoard(st);
+            });
+        server.SetNow(Left.AddSeconds(1800));
+        if (c.probeDown) server.ProbeDown();
+        if (!c.probeDown) server.SetDate(test::TimeServer::Date::Missing);
+        auto s = PlayIn(own);
+        EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+        GameObject* notice = s->scene().Find("Notice");
+        const Image* image = notice && notice->child(1) ? notice->child(1)->GetComponent<Image>() : nullptr;
+        EXPECT_EQ(image ? image->sprite : "", c.firstStart ? "" : "msg_offline_earnings_later");
+        // Said, not held: the board takes input meanwhile, and the note goes by itself.
+        EXPECT_FALSE(DragDrop::PanelExsist);
+        EXPECT_FALSE(s->Snapshot()["message_visible"]);
+        Put("First", 2);
+        Drag(*s, test::TileCentre(2), test::TileCentre(3));
+        bool moved = false;
+        const json board = s->Snapshot();
+        for (const json& u : board["units"])
+            moved = moved || (u["type"].get<std::string>() == "First" && u["tile"].get<int>() == 3);
+        EXPECT_TRUE(moved) << s->Snapshot()["units"];
+        Run(*s, 2.5);
+        EXPECT_FALSE(s->scene().Find("Notice"));
+        server.ProbeUp();
+        server.SetDate(test::TimeServer::Date::Now);
+    }
 }
 
 TEST_F(OfflineEarnings, AnOfferNotCollectedWhenTheGameEndedIsMadeAgainNotMeasuredAgain) {
