@@ -73,6 +73,8 @@ void SceneOptions::Update() {
     if (!IsInMainMenu() || !scene().input.BackDown()) return;
     if (panelOptions && panelOptions->optionsMenu && panelOptions->optionsMenu->activeSelf())
         DisplayOptionsMenu(false);
+    else if (scene().quitAsked)
+        scene().quitAsked(); // the leaving moment is kept first, as at every quit
     else
         scene().RequestQuit();
 }
