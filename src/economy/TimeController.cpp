@@ -405,7 +405,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // Nothing is paid now; the moment stays where it was, so a return with a connection pays
         // this absence too. An offer not yet collected needs no network.
         LogInfo("Nema Internetaa!");
-        if (offer_ > 0.0f) ShowOffer(offer_);
+        OfferWhatIsKept();
         SayTheEarningsWait(start);
         co_return;
     }
@@ -417,7 +417,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // The device's clock stood in: the one clock a player can wind. Measured from it, winding
         // it forward would pay, so this return counts as one without a connection.
         LogInfo("No network time; nothing is paid from the device clock");
-        if (offer_ > 0.0f) ShowOffer(offer_);
+        OfferWhatIsKept();
         SayTheEarningsWait(start);
         co_return;
     }
@@ -462,6 +462,13 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}{}", added,
                 BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership, offer_,
                 kept ? " once the tutorial lets a panel open" : "");
+}
+
+void TimeController::OfferWhatIsKept() {
+    // A return the network cannot time still makes an older offer, or keeps it for when the
+    // tutorial lets a panel open.
+    if (offer_ > 0.0f && !ShowOffer(offer_) && SceneController::TutorialSistemIsActive())
+        StartRoutine(OfferOnceAPanelMayOpen());
 }
 
 Routine TimeController::OfferOnceAPanelMayOpen() {

@@ -131,6 +131,7 @@ class TimeController : public Component {
     // The tutorial or a lesson held the game at a return: the offer opens at the first moment a
     // panel may.
     Routine OfferOnceAPanelMayOpen();
+    void OfferWhatIsKept();
     // A return the network clock could not time: the player is told its earnings wait for it.
     void SayTheEarningsWait(std::optional<DateTime> since) const;
     Routine LeavingForTheQuit(DateTime leftAt);
