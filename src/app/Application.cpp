@@ -204,7 +204,7 @@ int RunMain(int argc, char** argv) {
     }
     int rc = 0;
     {
-        Session session(o, MakeGameScene(o), MakeMenuScene());
+        Session session(o, MakeGameScene(o), MakeMenuScene(o));
         if (!session.ok()) {
             std::cerr << "mergefront: " << session.error() << "\n";
             platform::Shutdown();

@@ -7,5 +7,5 @@
 namespace mf {
 SceneBuild MakeGameScene(const Options& options = {});
 // The main menu the game opens on: Play and the sound settings.
-SceneBuild MakeMenuScene();
+SceneBuild MakeMenuScene(const Options& options = {});
 } // namespace mf

@@ -155,7 +155,10 @@ void Session::OpenSideStores() {
                    (std::filesystem::path(saveDir_) / PreferenceStore::FileName).string());
         prefs_ = std::make_unique<MemoryPreferences>();
     }
-    analytics_ = std::make_unique<LocalAnalytics>(saveDir_);
+    // Stamped by the game's clock (--now, when given), as everything else the game dates.
+    analytics_ = std::make_unique<LocalAnalytics>(saveDir_, [this] {
+        return scene_ ? scene_->clock().UtcNow() : clock_ ? clock_->UtcNow() : SystemClock().UtcNow();
+    });
     ads_ = std::make_unique<LocalAds>();
     notifications_ = std::make_unique<LocalNotifications>(saveDir_);
     if (!notifications_->IsOpen())

@@ -51,7 +51,10 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
                 ShowUnlockedItem(first, n, false);
         }
         UnitController::ReachLevel = a + 2;
-        if (Services::analytics) Services::analytics->LogEvent("fb_mobile_level_achieved");
+        if (Analytics* analytics = Services::analytics) {
+            if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
+            analytics->LogEvent("fb_mobile_level_achieved");
+        }
         if (!SceneController::TutorialSistemIsActive()) {
             UnitSpawner::Instance->SetButton();
         }

@@ -2,9 +2,7 @@
 
 #include "board/DragDrop.h"
 #include "board/UnitManager.h"
-#include "platform/Services.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/Analytics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/PauseGame.h"
@@ -24,10 +22,8 @@ void UnlockedItem::SetUp(const Unit& first, const Unit& second) {
 }
 
 void UnlockedItem::Start() {
-    if (Analytics* analytics = Services::analytics) {
-        if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
-        analytics->LogEvent("fb_mobile_level_achieved");
-    }
+    // The level itself was reported as it was reached (the unit manager's), whether or not this
+    // announcement shows: one event a level.
     auto close = [this] { scene().Destroy(gameObject()); };
     if (quitButton) quitButton->onClick.AddListener(close);
     if (BackgroundButton) BackgroundButton->onClick.AddListener(close);

@@ -167,6 +167,10 @@ void SpinSistem::Initialize() {
     GameObject* holder = content ? content->child(0) : nullptr;
     wheel = holder ? holder->child(1) : nullptr;
     DiamondsButton = ButtonIn(content ? content->child(2) : nullptr);
+    if (Button* b = DiamondsButton.get()) {
+        diamondsAt_ = b->gameObject()->localPosition;
+        diamondsScale_ = b->gameObject()->localScale;
+    }
     ADSRewardButton = ButtonIn(content ? content->child(1) : nullptr);
     CloseButton = ButtonIn(root->child(3));
     CloseButton1 = ButtonIn(root->child(0));
@@ -198,7 +202,22 @@ void SpinSistem::SetButtons() {
 }
 
 void SpinSistem::Update() {
+    if (usedUpShown_ && TimeController::Instance->SpinIsAvailable) ShowVideoSpinsAgain();
     if (scene().input.DevKeyDown(Key::K)) TakeReward();
+}
+
+void SpinSistem::ShowVideoSpinsAgain() {
+    usedUpShown_ = false;
+    TimeController::Instance->SetTextFieldForSpin(nullptr);
+    if (GameObject* overlay = overlay_.get()) overlay->SetActive(false);
+    if (Button* video = ADSRewardButton.get()) video->gameObject()->SetActive(true);
+    if (Button* diamonds = DiamondsButton.get()) {
+        GameObject* b = diamonds->gameObject();
+        scene().tweens.Kill(b);
+        b->localPosition = diamondsAt_;
+        b->localScale = diamondsScale_;
+    }
+    ChangeTextForVideoButton();
 }
 
 void SpinSistem::GetRewardDiamonds() {
@@ -429,6 +448,7 @@ void SpinSistem::ChangeTextForVideoButton() {
 }
 
 void SpinSistem::MoveDiamondsButton() {
+    usedUpShown_ = true;
     if (Button* video = ADSRewardButton.get()) video->gameObject()->SetActive(false);
     Button* diamonds = DiamondsButton.get();
     if (!diamonds) return;

@@ -110,12 +110,18 @@ class SpinSistem : public Component {
   private:
     void Unbind();
     void MoveDiamondsButton();
+    // The day's video spins have come back while the wheel shows them used up: the video button
+    // and the diamonds button go back to their places, the waiting overlay goes.
+    void ShowVideoSpinsAgain();
     Ref<GameObject> overlay_;
     Ref<GameObject> rewardPanel_;
     Ref<GameObject> particleCopy_;
     Ads::HandlerId video_ = 0;
     bool videoAsked_ = false; // the wheel's video button asked for the video now showing
     bool spinning_ = false;
-    bool paused_ = false; // this spin paused the game and has not continued it yet
+    bool paused_ = false;      // this spin paused the game and has not continued it yet
+    bool usedUpShown_ = false; // the panel shows the day's video spins used up
+    Vec2 diamondsAt_{0, 0};
+    Vec2 diamondsScale_{1, 1};
 };
 } // namespace mf

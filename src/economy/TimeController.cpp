@@ -1,5 +1,6 @@
 #include "economy/TimeController.h"
 
+#include "board/DragDrop.h"
 #include "economy/Android_Notification_Center.h"
 #include "economy/BufferPrice.h"
 #include "economy/CheckInternetConnection.h"
@@ -15,6 +16,7 @@
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
+#include "state/ShowMessage.h"
 #include "state/Statics.h"
 
 #include <fmt/format.h>
@@ -36,6 +38,8 @@ constexpr double BeatSlackSeconds = 1.0;
 constexpr double WeekSeconds = 604800.0;
 constexpr double FirstOfflineNotificationSeconds = 15.0;
 constexpr double DaySeconds = 86400.0;
+// Shorter than this by the device's clock, an absence the network could not time goes unsaid.
+constexpr double MinAbsenceToTellSeconds = 60.0;
 } // namespace
 
 void TimeController::Awake() {
@@ -177,6 +181,8 @@ Routine TimeController::CheckTimeForSpin() {
     // The day is judged by the network's moment, not the device's: a device clock wound forward
     // must not bring the spins back early.
     const DateTime t = WheelMoment(now, fromNetwork);
+    // From here on the day's end is watched while the game runs, not only at the next start.
+    StartRoutine(WatchTheDayEnd());
     if (NextDay.empty()) {
         SpinIsAvailable = true;
         co_return;
@@ -187,15 +193,44 @@ Routine TimeController::CheckTimeForSpin() {
         // The day is over (or its end cannot be read): three video spins again.
         if (!next)
             LogWarning("The wheel's day end '{}' cannot be read; a new day starts", NextDay.substr(0, 64));
-        NextDay.clear();
-        watchedVideoCountSpinSistem = 0;
-        SpinIsAvailable = true;
-        timeStarted = false;
+        DayIsOver();
     } else if (watchedVideoCountSpinSistem > 2) {
         StartCountdown(next->SecondsSince(t));
         SpinIsAvailable = false;
     } else {
         SpinIsAvailable = true;
+    }
+}
+
+DateTime TimeController::WheelClock() const {
+    return NetworkNow().value_or(scene().clock().UtcNow());
+}
+
+void TimeController::DayIsOver() {
+    NextDay.clear();
+    watchedVideoCountSpinSistem = 0;
+    SpinIsAvailable = true;
+    timeStarted = false;
+    // A countdown still running stops; the open wheel puts its video button back.
+    ++countdown_;
+    if (!countdownText_.empty()) {
+        countdownText_ = CountdownFor(0);
+        if (Text* t = textField.get()) t->text = countdownText_;
+    }
+}
+
+Routine TimeController::WatchTheDayEnd() {
+    if (watching_) co_return;
+    watching_ = true;
+    while (true) {
+        // Real seconds: the day ends by the clock, whatever the game's speed.
+        co_await WaitRealtime(0.25f);
+        if (NextDay.empty()) continue;
+        const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
+        if (next && WheelClock() > *next) {
+            LogInfo("The wheel's day is over: three video spins again");
+            DayIsOver();
+        }
     }
 }
 
@@ -252,15 +287,18 @@ void TimeController::StartCountdown(double seconds) {
 Routine TimeController::ShowTime(double seconds) {
     // One countdown at a time: a newer one takes over from this.
     const int mine = ++countdown_;
+    // Counted down to a moment, not by the seconds the game has run: after a trip to the
+    // background it shows what is left of the day, as the day's end is judged.
+    const DateTime end = WheelClock().AddSeconds(std::max(0.0, seconds));
     _time = std::ceil(std::max(0.0, seconds));
     while (_time > 0 && mine == countdown_) {
         countdownText_ = CountdownFor(_time);
         if (Text* t = textField.get()) t->text = countdownText_;
-        _time -= 1;
         co_await Wait(1.0f);
+        _time = std::ceil(std::max(0.0, end.SecondsSince(WheelClock())) - 1e-6);
     }
     if (mine != countdown_) co_return;
-    // It ends on 0:0:0 and stops; the spins come back at the next start after NextDay.
+    // It ends on 0:0:0 and stops; the day's watch brings the spins back.
     countdownText_ = CountdownFor(0);
     if (Text* t = textField.get()) t->text = countdownText_;
 }
@@ -367,7 +405,8 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // Nothing is paid now; the moment stays where it was, so a return with a connection pays
         // this absence too. An offer not yet collected needs no network.
         LogInfo("Nema Internetaa!");
-        if (offer_ > 0.0f) ShowOffer(offer_);
+        OfferWhatIsKept();
+        SayTheEarningsWait(start);
         co_return;
     }
     NetworkTimeResult now;
@@ -378,7 +417,8 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // The device's clock stood in: the one clock a player can wind. Measured from it, winding
         // it forward would pay, so this return counts as one without a connection.
         LogInfo("No network time; nothing is paid from the device clock");
-        if (offer_ > 0.0f) ShowOffer(offer_);
+        OfferWhatIsKept();
+        SayTheEarningsWait(start);
         co_return;
     }
 
@@ -399,11 +439,15 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     }
     totalEarning = added;
     bool offered = false;
+    bool kept = false;
     if (added > 0.0f || offer_ > 0.0f) {
-        // Refused (the tutorial holds the game, or the panel is switched off): the new amount goes
-        // with the moment, an older offer waits for a later return.
         offered = ShowOffer(offer_ + added);
-        if (offered) offer_ += added;
+        // The tutorial or a lesson holds the game: the moment moves on all the same, so the
+        // amount is kept with the offer and offered once a panel may open. Switched off, the
+        // panel never opens: the new amount goes with the moment, an older offer waits.
+        kept = !offered && SceneController::TutorialSistemIsActive();
+        if (offered || kept) offer_ += added;
+        if (kept) StartRoutine(OfferOnceAPanelMayOpen());
     }
     // The moment and the offer land together: a game killed now neither loses the offer nor
     // measures this absence again.
@@ -414,9 +458,37 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         moment.Commit();
     }
     // Said once it has landed, so the log never tells of an offer that a kill took back.
-    if (offered && added > 0.0f)
-        LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}", added,
-                BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership, offer_);
+    if ((offered || kept) && added > 0.0f)
+        LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}{}", added,
+                BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership, offer_,
+                kept ? " once the tutorial lets a panel open" : "");
+}
+
+void TimeController::OfferWhatIsKept() {
+    // A return the network cannot time still makes an older offer, or keeps it for when the
+    // tutorial lets a panel open.
+    if (offer_ > 0.0f && !ShowOffer(offer_) && SceneController::TutorialSistemIsActive())
+        StartRoutine(OfferOnceAPanelMayOpen());
+}
+
+Routine TimeController::OfferOnceAPanelMayOpen() {
+    if (offerWaits_) co_return;
+    offerWaits_ = true;
+    co_await WaitUntil([] {
+        return !SceneController::TutorialSistemIsActive() && !DragDrop::PanelExsist &&
+               !SceneController::PauseMenuIsOpen();
+    });
+    offerWaits_ = false;
+    if (offer_ > 0.0f && !panel_) ShowOffer(offer_);
+}
+
+void TimeController::SayTheEarningsWait(std::optional<DateTime> since) const {
+    // Over the play only, not over the panel of an older offer nor a tutorial step's words. The
+    // device's clock cannot time an absence to pay it, but it can tell one worth a word from a
+    // trip to the main menu and back.
+    if (!since || panel_ || SceneController::TutorialSistemIsActive()) return;
+    if (scene().clock().UtcNow().SecondsSince(*since) < MinAbsenceToTellSeconds) return;
+    if (ShowMessage* message = ShowMessage::Instance) message->OfflineEarningsLater();
 }
 
 void TimeController::StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList) {
@@ -430,19 +502,37 @@ Routine TimeController::StartTimeForVideoShop(Ref<GameObject> Shop, std::functio
 }
 
 void TimeController::OnApplicationQuit() {
+    // Every start cancels the wheel's call back too: while its day runs, the quit leaves it again.
+    ScheduleTheCallsBack(scene().clock().UtcNow(), MaxOfflineEarningPerSecond,
+                         WheelSecondsLeft(NextDay, WheelClock()));
+}
+
+std::optional<double> TimeController::WheelSecondsLeft(const std::string& nextDay, DateTime now) {
+    if (nextDay.empty()) return std::nullopt;
+    const std::optional<DateTime> next = NetworkTime::Parse(nextDay);
+    if (!next || !(*next > now)) return std::nullopt;
+    return next->SecondsSince(now);
+}
+
+void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSeconds,
+                                          std::optional<double> wheelSecondsLeft) {
     LogInfo("Pozivam notifikaciju");
-    Android_Notification_Center& center = *Android_Notification_Center::Instance;
+    Android_Notification_Center* center = Android_Notification_Center::Instance;
+    if (!center) return;
     // The device clock plus so many seconds; the service keeps the instant in UTC.
-    const DateTime now = scene().clock().UtcNow();
     const std::string title = "Offline Earning";
     const std::string text = "You reach the maximum of earning, come back and grab your coins!";
-    center.ShowAndroid_Notification(title, text, now.AddSeconds(FirstOfflineNotificationSeconds),
-                                    Statics::OfflineEarningNotification, 1);
+    center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(FirstOfflineNotificationSeconds),
+                                     Statics::OfflineEarningNotification, 1);
     // The same id: the cap replaces the first.
-    center.ShowAndroid_Notification(title, text, now.AddSeconds(double(MaxOfflineEarningPerSecond)),
-                                    Statics::OfflineEarningNotification, 1);
-    center.ShowAndroid_Notification("Your tower is left without defence!",
-                                    "Come back to fight beside your mates!", now.AddSeconds(WeekSeconds),
-                                    Statics::ComeBackAfterSevenDays, 3);
+    center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(double(capSeconds)),
+                                     Statics::OfflineEarningNotification, 1);
+    center->ShowAndroid_Notification("Your tower is left without defence!",
+                                     "Come back to fight beside your mates!",
+                                     deviceNow.AddSeconds(WeekSeconds), Statics::ComeBackAfterSevenDays, 3);
+    if (wheelSecondsLeft)
+        center->ShowAndroid_Notification("Wheel Of Fortune", "Wheel of fortune is available now!",
+                                         deviceNow.AddSeconds(*wheelSecondsLeft), Statics::SpinNotification,
+                                         2);
 }
 } // namespace mf

@@ -63,6 +63,12 @@ class TimeController : public Component {
 
     // Start: the day is over (the spins come back), still running (locked after three) or none.
     Routine CheckTimeForSpin();
+    // The moment the wheel's day is judged by: the network's, moved on by the real seconds since
+    // it was read; the device's UTC time while this run has read none.
+    DateTime WheelClock() const;
+    // The day's end has come: three video spins again, whether the game has run through it or
+    // starts after it.
+    void DayIsOver();
     void CheckSpinAvailability() { SpinIsAvailable = watchedVideoCountSpinSistem < 3; }
     // A video spin was taken: the first of this run starts the day.
     void VideoIsViewed();
@@ -74,6 +80,14 @@ class TimeController : public Component {
     const std::string& CountdownText() const { return countdownText_; }
     // Hours, minutes and seconds as plain numbers: 18549 s gives "5:9:9".
     static std::string CountdownFor(double seconds);
+
+    // The calls back a quit leaves, from either scene (the device clock plus so many seconds):
+    // the offline earnings at their cap, a week away, and while a day of the wheel runs, its video
+    // spins coming back `wheelSecondsLeft` from now.
+    static void ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSeconds,
+                                     std::optional<double> wheelSecondsLeft);
+    // Seconds until the video spins come back by `now`, while a day runs; nothing otherwise.
+    static std::optional<double> WheelSecondsLeft(const std::string& nextDay, DateTime now);
 
     // Leaving routines: when the application pauses, and at the quit (which waits for it: it
     // ends by setting the scene controller's appQuitting).
@@ -114,6 +128,12 @@ class TimeController : public Component {
     // Opens the panel with the offer (or updates the open one); false when it may not open now.
     bool ShowOffer(float amount);
     Routine StillRunningBeat();
+    // The tutorial or a lesson held the game at a return: the offer opens at the first moment a
+    // panel may.
+    Routine OfferOnceAPanelMayOpen();
+    void OfferWhatIsKept();
+    // A return the network clock could not time: the player is told its earnings wait for it.
+    void SayTheEarningsWait(std::optional<DateTime> since) const;
     Routine LeavingForTheQuit(DateTime leftAt);
     void LoadSpin();
     void SaveSpin();
@@ -121,6 +141,8 @@ class TimeController : public Component {
     Routine WheelNow(NetworkTimeResult& out, bool& fromNetwork);
     DateTime WheelMoment(const NetworkTimeResult& now, bool fromNetwork) const;
     void StartCountdown(double seconds);
+    // Watches, once the start check has decided, for the day's end while the game runs.
+    Routine WatchTheDayEnd();
 
     std::optional<DateTime> stillRunningBase_;
     double stillRunningRealtime_ = 0;
@@ -131,6 +153,8 @@ class TimeController : public Component {
     Ref<OfflineEarning> panel_;
     std::string countdownText_;
     int countdown_ = 0;          // the countdown now running: an older one stops at its next second
+    bool watching_ = false;      // the day's end is being watched
+    bool offerWaits_ = false;    // an offer waits for the tutorial to let a panel open
     bool returnChecked_ = false; // the return check of this start has read the network (or failed to)
     bool away_ = false;          // between a pause and the next return
     int pauses_ = 0;             // a return that saw a pause meanwhile leaves the measuring to the next

@@ -41,11 +41,14 @@ void SceneOptions::Start() {
     AudioManager* audio = Services::audio;
     const int index = scene().buildIndex;
     if (audio) {
-        // The menu needs nothing but its tune; the game every clip its fights and panels play.
-        if (index == MenuSceneIndex)
+        // The menu needs nothing but its tune and the click of its buttons; the game every clip
+        // its fights and panels play.
+        if (index == MenuSceneIndex) {
             audio->Empty();
-        else
+            audio->LoadOne(PlaylistFolder(), "button");
+        } else {
             audio->LoadAll(PlaylistFolder());
+        }
     }
     if (blackscreenAnimator) blackscreenAnimator->SetTrigger("toTransparent");
     const char* music = index == GameSceneIndex   ? "GameMusic"
@@ -71,6 +74,8 @@ void SceneOptions::Update() {
     if (!IsInMainMenu() || !scene().input.BackDown()) return;
     if (panelOptions && panelOptions->optionsMenu && panelOptions->optionsMenu->activeSelf())
         DisplayOptionsMenu(false);
+    else if (scene().quitAsked)
+        scene().quitAsked(); // the leaving moment is kept first, as at every quit
     else
         scene().RequestQuit();
 }

@@ -1,5 +1,9 @@
 #include "scene/MenuSceneBuilder.h"
 
+#include "economy/Android_Notification_Center.h"
+#include "economy/CheckInternetConnection.h"
+#include "economy/MenuClock.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/PresentationSceneBuilder.h"
@@ -7,14 +11,15 @@
 #include <nlohmann/json.hpp>
 
 namespace mf {
-SceneBuild MenuSceneBuilder::Make(const std::string& dataDir) {
+SceneBuild MenuSceneBuilder::Make(const std::string& dataDir, const Adjust& adjust) {
     SceneBuild b;
-    b.build = [dataDir](Scene& s, std::string* error) {
+    b.build = [dataDir, adjust](Scene& s, std::string* error) {
         GameDataResult loaded = LoadGameData(dataDir);
         if (!loaded) {
             if (error) *error = loaded.error;
             return false;
         }
+        if (adjust) adjust(*loaded.data);
         return Build(s, *loaded.data, error);
     };
     b.snapshot = [](const Scene& s) { return Snapshot(s); };
@@ -25,6 +30,13 @@ bool MenuSceneBuilder::Build(Scene& s, const GameData& data, std::string*) {
     s.buildIndex = BuildIndex;
     SortingLayers::SetOrder({"Background", "Zombies", "Tiles", "Units", "Front"});
     PresentationSceneBuilder::BuildMenu(s, data.fade);
+    // The menu's time is played time, and its quit leaves as the game's does (see MenuClock.h).
+    CheckInternetConnection::Settings = data.economy.network;
+    GameObject* managers = s.Find("Managers");
+    auto* clock = s.CreateObject("MenuClock", managers)->AddComponent<MenuClock>();
+    clock->MaxOfflineEarningPerSecond = data.economy.timeController.MaxOfflineEarningPerSecond;
+    clock->StillRunningBeatSeconds = data.economy.timeController.StillRunningBeatSeconds;
+    s.CreateObject("Android_Notification_Center", managers)->AddComponent<Android_Notification_Center>();
     return true;
 }
 

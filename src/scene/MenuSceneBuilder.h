@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <string>
 
 namespace mf {
@@ -17,8 +18,12 @@ class MenuSceneBuilder {
   public:
     static constexpr int BuildIndex = 1;
 
+    // What the command line changes in data/ before the scene is built (the network clock's
+    // addresses), as for the game scene.
+    using Adjust = std::function<void(GameData&)>;
+
     // Reads data/ at build time, as the game scene does (the fade is the editor's).
-    static SceneBuild Make(const std::string& dataDir = DataDir());
+    static SceneBuild Make(const std::string& dataDir = DataDir(), const Adjust& adjust = {});
     static bool Build(Scene& scene, const GameData& data, std::string* error);
     static nlohmann::json Snapshot(const Scene& scene);
 };

@@ -455,8 +455,8 @@ void Shop::FindUprgadesElements() {
 }
 
 void Shop::SetDiscountButton(GameObject* row, mf::Discount& discount, Upgrades& upgrades) {
-    SetText(row->child(UpgradeTitle), fmt::format("Discount(lvl.{})", discount.Level));
-    SetText(row->child(UpgradeDescription), fmt::format("All planes {}% off", discount.DiscountPrecentage));
+    SetText(row->child(UpgradeTitle), fmt::format("Discount (lvl. {})", discount.Level));
+    SetText(row->child(UpgradeDescription), fmt::format("All weapons {}% off", discount.DiscountPrecentage));
     SetPicture(row->child(UpgradePicture), discount.Sprite);
     const auto index = size_t(&discount - upgrades.Discount.data());
     FillUpgradeRow(row, {true, discount.Level, "for_sale", discount.DiscountPrice}, discount.Owned,
@@ -467,8 +467,9 @@ void Shop::SetDiscountButton(GameObject* row, mf::Discount& discount, Upgrades& 
 }
 
 void Shop::SetLootingButton(GameObject* row, mf::Looting& looting, Upgrades& upgrades) {
-    SetText(row->child(UpgradeTitle), fmt::format("Looting(lvl.{})", looting.Lvl));
-    SetText(row->child(UpgradeDescription), fmt::format("Earning {}% more", looting.LootingPrecentage));
+    SetText(row->child(UpgradeTitle), fmt::format("Looting (lvl. {})", looting.Lvl));
+    // The level multiplies what a killed zombie pays: x2 is twice the coins, not 2 % more.
+    SetText(row->child(UpgradeDescription), fmt::format("Kills pay x{} coins", looting.LootingPrecentage));
     SetPicture(row->child(UpgradePicture), upgrades.LootingSprite);
     const auto index = size_t(&looting - upgrades.Looting.data());
     FillUpgradeRow(row, {false, looting.Lvl, "for_sale", looting.LootingPrice}, looting.Owned, looting.Lock,

@@ -45,4 +45,26 @@ Routine ShowMessage::Message(std::string sprite) {
     DragDrop::PanelExsist = false;
     scene().Destroy(message.get());
 }
+Routine ShowMessage::Notice(std::string sprite) {
+    if (!TileMassage.build) co_return;
+    Ref<GameObject> notice = scene().Instantiate(TileMassage, MessageParent.get());
+    notice->name = "Notice";
+    notice->localPosition = {0, NoticeHeight};
+    if (GameObject* frame = notice->child(0)) {
+        if (auto* image = frame->GetComponent<Image>()) image->raycastTarget = false;
+        if (GameObject* close = frame->child(0))
+            if (auto* button = close->GetComponent<Button>())
+                button->onClick.AddListener([this, notice] {
+                    if (notice) scene().Destroy(notice.get());
+                });
+    }
+    if (GameObject* picture = notice->child(1))
+        if (auto* image = picture->GetComponent<Image>()) {
+            image->raycastTarget = false;
+            image->sprite = sprite;
+            if (HasSprite(sprite)) image->color = Color::White();
+        }
+    co_await Wait(NoticeSeconds);
+    if (notice) scene().Destroy(notice.get());
+}
 } // namespace mf

@@ -22,6 +22,8 @@ class ShowMessage : public Component {
     std::string noMoreBoost = "msg_no_more_boost";
     std::string NotEnoguhtDiamonds = "msg_not_enough_diamonds";
     std::string NotEnoguhtCoins = "msg_not_enough_coins";
+    // A return the network clock could not time: its offline earnings wait for the network.
+    std::string offlineEarningsLater = "msg_offline_earnings_later";
     Ref<GameObject> MessageParent;
 
     void NoMoreTiles() { StartRoutine(Message(noMoreTiles)); }
@@ -29,11 +31,20 @@ class ShowMessage : public Component {
     void NoMoreBoost() { StartRoutine(Message(noMoreBoost)); }
     void NotEnoughtDiamonds() { StartRoutine(Message(NotEnoguhtDiamonds)); }
     void NotEnoughtCoins() { StartRoutine(Message(NotEnoguhtCoins)); }
+    // Said over the play without holding it: the board takes input, a refusal still shows.
+    void OfflineEarningsLater() { StartRoutine(Notice(offlineEarningsLater)); }
     void DestroyObject(GameObject* x);
 
     void Start() override;
 
+    // How long a notice stays, and where: over the street, clear of the board.
+    float NoticeSeconds = 2.5f;
+    float NoticeHeight = 300.0f;
+
   private:
     Routine Message(std::string sprite);
+    // A message that holds nothing: no open-panel flag, no slot of the one-at-a-time messages,
+    // and taps go through it to the game (its close button aside).
+    Routine Notice(std::string sprite);
 };
 } // namespace mf

@@ -53,8 +53,9 @@ class Statics {
     static constexpr const char* adsAreAvailable = "adsAreAvailable";
     static constexpr const char* ExperiedTimeForADS = "ExperiedTimeForADS";
     // The offline earnings' own bookkeeping, so that no absence is paid twice: the network
-    // clock's moment the game was last known to run (time text, as LastTime), and the offer
-    // on the panel that has not been collected yet (float).
+    // clock's moment the game was last known to run, the main menu's time included (time text,
+    // as LastTime), and the offer that has not been collected yet (float): on the panel, or
+    // waiting for a tutorial step to let the panel open.
     static constexpr const char* LastTimeStillRunning = "LastTimeStillRunning";
     static constexpr const char* OfflineEarningOffer = "OfflineEarningOffer";
     // The store's transactions granted so far, oldest first (JSON text: [[transaction, product]]),

@@ -166,6 +166,27 @@ TEST_F(MenuTest, SoundTogglesKeepTheirSettingsAcrossARestart) {
     }
 }
 
+TEST_F(MenuTest, EveryMenuButtonClicks) {
+    // The click sounds the moment the button is pressed, in the menu as in the game.
+    struct Case {
+        std::vector<const char*> before;
+        const char* button;
+    };
+    for (const Case& c :
+         {Case{{}, "OptionsButton"}, Case{{"OptionsButton"}, "OptionsCloseButton"}, Case{{}, "PlayButton"}}) {
+        SCOPED_TRACE(c.button);
+        TempFolder saves;
+        auto s = Open(saves);
+        for (const char* b : c.before)
+            Press(*s, b, 0.3);
+        ASSERT_EQ(SceneOf(*s), "menu");
+        Press(*s, c.button, 0.02);
+        EXPECT_GE(Services::audio->EffectsPlaying(), 1);
+        const std::string log = TempFolder::ReadBytes(saves / "mergefront.log");
+        EXPECT_EQ(log.find("no clip named 'button'"), std::string::npos);
+    }
+}
+
 TEST_F(MenuTest, BackOnTheMenuClosesTheOptionsThenLeaves) {
     auto s = Open(folder);
     Press(*s, "OptionsButton");

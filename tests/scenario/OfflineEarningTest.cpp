@@ -9,13 +9,17 @@
 #include "platform/net/HttpClient.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/NotificationsCommand.h"
+#include "platform/storage/Paths.h"
 #include "platform/ui/Canvas.h"
+#include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "support/NetworkGame.h"
+#include "tutorial/TutorialSistem.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 using namespace mf;
@@ -42,6 +46,50 @@ class OfflineEarnings : public test::NetworkGameFixture {
         return text ? text->GetComponent<Text>()->text : std::string();
     }
     static float Offered(Session& s) { return s.Snapshot()["offline"]["amount"].get<float>(); }
+};
+
+// The game as the binary starts it, both scenes, the network clock at the test's server.
+class OfflineEarningsAndTheMenu : public OfflineEarnings {
+  protected:
+    std::unique_ptr<Session> OpenIn(const test::TempFolder& saves, const std::string& scene) {
+        ReturningPlayer(saves);
+        Options o;
+        o.headless = true;
+        o.saveDir = saves.String();
+        o.seed = 7;
+        o.scene = scene;
+        o.now = server.Now().ToIso8601();
+        const std::string date = server.DateUrl(), probe = server.ProbeUrl();
+        auto network = [date, probe](GameData& d) {
+            d.economy.network.timeServer = date;
+            d.economy.network.probePage = probe;
+            d.economy.network.probeMarker = test::TimeServer::Marker;
+            d.economy.network.timeoutSeconds = 0.5;
+            d.economy.network.connectTimeoutSeconds = 0.5;
+        };
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make([network](GameData& d) {
+                                               Quiet(d);
+                                               network(d);
+                                           }),
+                                           MenuSceneBuilder::Make(DataDir(), network));
+        EXPECT_TRUE(s->ok()) << s->error();
+        Run(*s, 0.6);
+        return s;
+    }
+    // Long stretches in a few big frames: the menu has nothing that needs small ones.
+    void Stay(Session& s, double seconds) {
+        for (int i = 0; i < 10; ++i) {
+            s.Frame(seconds / 10);
+            server.Advance(seconds / 10);
+        }
+    }
+    static void Back(Session& s) {
+        ScriptLine back;
+        back.kind = ScriptLine::Kind::Back;
+        back.at = s.runSeconds() + 0.005;
+        s.SetScript({back});
+    }
+    static std::string SceneOf(const Session& s) { return s.Snapshot()["scene"]; }
 };
 
 // What measuring by the network may cost: it pays a little less, never more. A date header counts
@@ -289,6 +337,83 @@ TEST_F(OfflineEarnings, TheTutorialOpensNoPanelThoughTheAmountIsComputed) {
     EXPECT_GT(TimeController::Instance->totalEarning, 0.0f);
 }
 
+TEST_F(OfflineEarnings, AnAbsenceEndedWhileATutorialStepHoldsTheGameIsOfferedOnceItLetsGo) {
+    struct Case {
+        const char* name;
+        bool quitWhileHeld; // the game ends before the tutorial lets go, and comes back after it
+    };
+    for (const Case c : {Case{"handed over in the same run", false}, Case{"quit while held", true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder own;
+        StoreIn(own, [](SaveStore& st) {
+            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            test::HundredASecondBoard(st);
+            st.SaveBool(Statics::TutorialIsFinished, false);
+        });
+        server.SetNow(Left.AddSeconds(1800));
+        auto s = PlayIn(own);
+        ASSERT_EQ(s->Snapshot()["tutorial"]["active"], true);
+        Run(*s, 1.0);
+        EXPECT_EQ(s->Snapshot()["offline"]["panel"], false) << "no panel over a tutorial step";
+        if (c.quitWhileHeld) {
+            s->Quit();
+            s.reset();
+            StoreIn(own, [](SaveStore& st) { st.SaveBool(Statics::TutorialIsFinished, true); });
+            server.Advance(5);
+            s = PlayIn(own);
+        } else {
+            TutorialSistem::Instance->ContinueAfterTutorial();
+            Run(*s, 0.3);
+        }
+        ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
+        EXPECT_LE(Offered(*s), 180000.0f * (1 + 1e-6f) + (c.quitWhileHeld ? 500.0f : 0.0f));
+        EXPECT_GE(Offered(*s), 180000.0f - Slack);
+        Press(*s, "OfflineCollectButton", 0.5);
+        EXPECT_GE(Coins::Instance->_coin, 20000.0f + 180000.0f - Slack);
+    }
+}
+
+TEST_F(OfflineEarnings, AReturnTheNetworkClockCannotTimeSaysTheEarningsWaitForIt) {
+    struct Case {
+        const char* name;
+        bool probeDown;  // no connection at all
+        bool firstStart; // nothing to pay for yet: nothing to say
+    };
+    for (const Case c :
+         {Case{"no connection", true, false}, Case{"no date from the time server", false, false},
+          Case{"a first start", true, true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder own;
+        if (!c.firstStart)
+            StoreIn(own, [](SaveStore& st) {
+                st.SaveString(Statics::LastTime, test::HttpDate(Left));
+                test::HundredASecondBoard(st);
+            });
+        server.SetNow(Left.AddSeconds(1800));
+        if (c.probeDown) server.ProbeDown();
+        if (!c.probeDown) server.SetDate(test::TimeServer::Date::Missing);
+        auto s = PlayIn(own);
+        EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+        GameObject* notice = s->scene().Find("Notice");
+        const Image* image = notice && notice->child(1) ? notice->child(1)->GetComponent<Image>() : nullptr;
+        EXPECT_EQ(image ? image->sprite : "", c.firstStart ? "" : "msg_offline_earnings_later");
+        // Said, not held: the board takes input meanwhile, and the note goes by itself.
+        EXPECT_FALSE(DragDrop::PanelExsist);
+        EXPECT_FALSE(s->Snapshot()["message_visible"]);
+        Put("First", 2);
+        Drag(*s, test::TileCentre(2), test::TileCentre(3));
+        bool moved = false;
+        const json board = s->Snapshot();
+        for (const json& u : board["units"])
+            moved = moved || (u["type"].get<std::string>() == "First" && u["tile"].get<int>() == 3);
+        EXPECT_TRUE(moved) << s->Snapshot()["units"];
+        Run(*s, 2.5);
+        EXPECT_FALSE(s->scene().Find("Notice"));
+        server.ProbeUp();
+        server.SetDate(test::TimeServer::Date::Now);
+    }
+}
+
 TEST_F(OfflineEarnings, AnOfferNotCollectedWhenTheGameEndedIsMadeAgainNotMeasuredAgain) {
     auto s = BackAfter(1800);
     const float amount = Offered(*s);
@@ -370,4 +495,102 @@ TEST_F(OfflineEarnings, TheQuitSchedulesTheCallsBackAndTheNextStartCancelsThem) 
     std::ostringstream none;
     RunNotificationsCommand(folder.String(), none);
     EXPECT_EQ(none.str(), "No notifications scheduled.\n");
+}
+
+TEST_F(OfflineEarningsAndTheMenu, TimeInTheMenuIsPlayedNotAwayAndTimeAwayIsStillPaid) {
+    struct Case {
+        const char* name;
+        double awayBefore; // away before this run, from a game that quit
+        bool fromTheGame;  // the run starts in the game and goes back to the menu
+        double background; // the menu sent away meanwhile, for so long
+        float offered;     // what the game offers when Play brings it back
+    };
+    const Case cases[] = {
+        {"started in the menu after an absence", 1800, false, 0, 180000.0f},
+        {"back to the menu from the game", 0, true, 0, 0.0f},
+        {"the menu sent to the background", 0, true, 600, 60000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder own;
+        StoreIn(own, [&](SaveStore& st) {
+            test::HundredASecondBoard(st);
+            if (c.awayBefore > 0) st.SaveString(Statics::LastTime, test::HttpDate(Left));
+        });
+        server.SetNow(Left.AddSeconds(c.awayBefore));
+        auto s = OpenIn(own, c.fromTheGame ? "game" : "menu");
+        if (c.fromTheGame) {
+            ASSERT_EQ(s->Snapshot()["offline"]["panel"], false);
+            Press(*s, "MenuButton");
+            Press(*s, "MainMenuButton", 1.5);
+        }
+        ASSERT_EQ(SceneOf(*s), "menu");
+        if (c.background > 0) {
+            s->SendToBackground();
+            server.Advance(c.background);
+            s->Frame(c.background);
+            s->BringToForeground();
+        }
+        Stay(*s, 600); // ten minutes in the menu, looking at the options
+        Press(*s, "PlayButton", 1.5);
+        ASSERT_EQ(SceneOf(*s), "game");
+        const json offline = s->Snapshot()["offline"];
+        if (c.offered == 0.0f) {
+            EXPECT_EQ(offline["panel"], false) << offline;
+            continue;
+        }
+        ASSERT_EQ(offline["panel"], true);
+        EXPECT_LE(Offered(*s), c.offered * (1 + 1e-6f));
+        EXPECT_GE(Offered(*s), c.offered - Slack);
+    }
+}
+
+TEST_F(OfflineEarningsAndTheMenu, AQuitFromEitherSceneLeavesTheSameMomentAndCallsBack) {
+    // 08:00 UTC, with the wheel's day running to the next midnight.
+    const DateTime midnight = DateTime::FromCivil(2026, 12, 24, 0, 0, 0);
+    struct Case {
+        const char* scene;
+        bool backKey; // else the window is closed (or the time is up)
+    };
+    for (const Case c : {Case{"game", false}, Case{"game", true}, Case{"menu", false}, Case{"menu", true}}) {
+        SCOPED_TRACE(std::string(c.scene) + (c.backKey ? ", the back key" : ", closed"));
+        test::TempFolder own;
+        StoreIn(own, [&](SaveStore& st) {
+            st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(midnight));
+            st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 1);
+        });
+        server.SetNow(Left);
+        auto s = OpenIn(own, c.scene);
+        // The device clock an hour behind the world: the calls back go by the device's clock, the
+        // leaving moment and the wheel's day by the network's.
+        Device(*s).Advance(-3600);
+        Run(*s, 0.5);
+        if (c.backKey) {
+            const int presses = std::string(c.scene) == "game" ? 2 : 1; // the game asks again
+            for (int i = 0; i < presses; ++i) {
+                Back(*s);
+                Run(*s, 0.2);
+            }
+            for (int i = 0; i < 200 && !s->scene().quitRequested(); ++i)
+                Run(*s, 0.01);
+            ASSERT_TRUE(s->scene().quitRequested());
+        }
+        const DateTime world = server.Now();
+        const DateTime device = s->scene().clock().UtcNow();
+        s->Quit();
+        const std::optional<DateTime> left =
+            NetworkTime::Parse(s->store().LoadString(Statics::LastTime).ValueOr(""));
+        ASSERT_TRUE(left) << "the leaving moment is written";
+        EXPECT_NEAR(left->SecondsSince(world), 0, 2) << "by the network clock";
+        s.reset();
+        const std::vector<ScheduledNotification> list = LocalNotifications(own.String()).List();
+        ASSERT_EQ(list.size(), 3u);
+        std::map<int, DateTime> at;
+        for (const ScheduledNotification& n : list)
+            at[n.id] = n.fireTimeUtc;
+        EXPECT_NEAR(at[1].SecondsSince(device), 7200, 2);
+        EXPECT_NEAR(at[3].SecondsSince(device), 604800, 2);
+        // The midnight by the network, on the device's clock: an hour earlier on its face.
+        EXPECT_NEAR(at[2].SecondsSince(midnight.AddSeconds(-3600)), 0, 2);
+    }
 }

@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+
 using namespace mf;
 using nlohmann::json;
 using test::TileCentre;
@@ -264,4 +266,44 @@ TEST_F(ProgressTest, AWarpOfFourHoursAtAHundredASecondPays1440000) {
     EXPECT_EQ(Coins::Instance->_coin, coins + 1440000.0);
     EXPECT_EQ(s->Snapshot()["diamonds"], 5);
     EXPECT_FALSE(DragDrop::PanelExsist);
+}
+
+TEST_F(ProgressTest, EachNewUnitLevelIsReportedOnceOnTheGamesClock) {
+    ReturningPlayer(folder);
+    Options o;
+    o.headless = true;
+    o.offline = true;
+    o.scene = "game";
+    o.saveDir = folder.String();
+    o.seed = 7;
+    o.now = "2026-12-23T08:30:00Z";
+    auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(Quiet));
+    ASSERT_TRUE(s->ok()) << s->error();
+    s->RunSeconds(0.6);
+    // Two merges onto tile 1, each to a level not reached before: each announced, each reported once.
+    Put("First", 1);
+    for (const char* type : {"First", "Second"}) {
+        SCOPED_TRACE(type);
+        Put(type, 0);
+        Drag(*s, TileCentre(0), TileCentre(1));
+        ASSERT_TRUE(PanelOpen(*s, "UnlockedItem"));
+        Press(*s, "QuitButton", 0.2);
+        ASSERT_FALSE(PanelOpen(*s, "UnlockedItem"));
+    }
+    ASSERT_EQ(s->Snapshot()["reach_level"], 3);
+    s->Quit();
+    std::vector<json> reached;
+    std::istringstream lines(test::TempFolder::ReadBytes(folder / "analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const json event = json::parse(line);
+        if (event["event"] == "fb_mobile_level_achieved") reached.push_back(event);
+    }
+    ASSERT_EQ(reached.size(), 2u) << "two levels reached, two events";
+    for (const json& e : reached) {
+        // Stamped by the device clock the game runs on: --now and the few seconds played since.
+        const std::optional<DateTime> at = DateTime::ParseIso8601(e["time"].get<std::string>());
+        ASSERT_TRUE(at) << e;
+        EXPECT_GE(at->SecondsSince(*DateTime::ParseIso8601(o.now)), 0.0) << e;
+        EXPECT_LE(at->SecondsSince(*DateTime::ParseIso8601(o.now)), 10.0) << e;
+    }
 }

@@ -383,6 +383,7 @@ TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
         {&ShowMessage::NoMoreBoost, "msg_no_more_boost"},
         {&ShowMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
         {&ShowMessage::NotEnoughtCoins, "msg_not_enough_coins"},
+        {&ShowMessage::OfflineEarningsLater, "msg_offline_earnings_later"},
     };
     auto s = Start();
     s->RunSeconds(0.6);

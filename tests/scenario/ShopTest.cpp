@@ -337,6 +337,39 @@ TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked
     }
 }
 
+TEST_F(ShopTest, EveryUpgradeRowSaysWhatItsLevelDoes) {
+    // A looting level multiplies a killed zombie's coins: the row shows that multiplier as it is,
+    // not as a percentage; a discount level takes its percentage off every weapon's coin price.
+    auto s = Start();
+    Open(*s, 1);
+    Press(*s, "ShopUpgradeTab");
+    const json rows = s->Snapshot()["shop"]["rows"];
+    const std::vector<GameObject*> shown = s->scene().Find("Content")->children();
+    ASSERT_EQ(shown.size(), rows.size());
+    ASSERT_EQ(rows.size(), 11u);
+    auto text = [](GameObject* row, size_t child) { return row->child(child)->GetComponent<Text>()->text; };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool discount = rows[i]["kind"] == "discount";
+        const int level = rows[i]["level"];
+        SCOPED_TRACE(fmt::format("{} {}", discount ? "discount" : "looting", level));
+        const std::string title = text(shown[i], Shop::UpgradeTitle);
+        const std::string description = text(shown[i], Shop::UpgradeDescription);
+        EXPECT_EQ(title, fmt::format("{} (lvl. {})", discount ? "Discount" : "Looting", level));
+        if (discount) {
+            const int off = Upgrades::Instance->Discount[size_t(level - 1)].DiscountPrecentage;
+            EXPECT_EQ(description, fmt::format("All weapons {}% off", off));
+        } else {
+            // The number on the row is the ladder's multiplier, and nothing reads it as a percentage.
+            const int times = Upgrades::Instance->Looting[size_t(level - 1)].LootingPrecentage;
+            ASSERT_GE(times, 2);
+            const size_t x = description.find('x');
+            ASSERT_NE(x, std::string::npos) << description;
+            EXPECT_EQ(std::stoi(description.substr(x + 1)), times) << description;
+            EXPECT_EQ(description.find('%'), std::string::npos) << description;
+        }
+    }
+}
+
 TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoinPrices) {
     auto s = Start();
     Coins::Instance->_coin = 1e6;

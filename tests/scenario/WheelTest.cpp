@@ -10,6 +10,7 @@
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
@@ -288,7 +289,7 @@ TEST_F(Wheel, ThreeVideoSpinsADayThenTheCountdownToTheNextUtcMidnight) {
     EXPECT_EQ(wheelCalls, 1);
 }
 
-TEST_F(Wheel, TheCountdownEndsAtZeroAndStops) {
+TEST_F(Wheel, TheCountdownEndsAtZeroAndTheSpinsComeBackAsTheDayEndsWhileTheGameRuns) {
     server.SetNow(Midnight.AddSeconds(-30));
     auto s = Play();
     TimeController::Instance->watchedVideoCountSpinSistem = 2;
@@ -297,10 +298,76 @@ TEST_F(Wheel, TheCountdownEndsAtZeroAndStops) {
     SpinToTheRewardPanel(*s);
     Press(*s, "SpinRewardButton", 0.6);
     EXPECT_EQ(WheelState(*s)["video_spin_available"], false);
+    const GameObject* diamonds = Panel().DiamondsButton->gameObject();
+    const Vec2 usedUpAt = diamonds->localPosition;
+    // Midnight passes with the wheel open: what the countdown says is ready is.
     Run(*s, 40);
-    EXPECT_EQ(TextOf(*s, "Countdown"), "0:0:0");
     EXPECT_EQ(TimeController::Instance->CountdownText(), "0:0:0");
-    EXPECT_EQ(WheelState(*s)["video_spin_available"], false) << "the spins come back at the next start";
+    const json w = WheelState(*s);
+    EXPECT_EQ(w["video_spin_available"], true);
+    EXPECT_EQ(w["video_spins_today"], 0);
+    EXPECT_EQ(w["day_ends"], nullptr);
+    EXPECT_TRUE(Panel().ADSRewardButton->gameObject()->activeSelf());
+    EXPECT_FALSE(s->scene().Find("WaitingOverlay"));
+    EXPECT_EQ(VideoCount(), "3/3");
+    EXPECT_NE(diamonds->localPosition.x, usedUpAt.x) << "the diamonds button is back beside the video";
+    // And the first of the new day's spins starts the next day.
+    Press(*s, "SpinVideoButton", 0.1);
+    Run(*s, 5.1); // watched to its end: only such a video spins
+    Press(*s, "VideoCloseButton", 0.3);
+    EXPECT_EQ(WheelState(*s)["video_spins_today"], 1);
+    ASSERT_TRUE(WheelState(*s)["day_ends"].is_string());
+    EXPECT_EQ(NetworkTime::Parse(WheelState(*s)["day_ends"].get<std::string>()), Midnight.AddSeconds(86400));
+}
+
+TEST_F(Wheel, TheSpinsComeBackAtTheDaysEndWithTheWheelClosedToo) {
+    StoreBefore([](SaveStore& st) {
+        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 2);
+    });
+    server.SetNow(Midnight.AddSeconds(-5));
+    auto s = Play();
+    EXPECT_EQ(WheelState(*s)["video_spins_today"], 2);
+    Run(*s, 6);
+    EXPECT_EQ(WheelState(*s)["video_spins_today"], 0) << "three again, not the one left of yesterday";
+    Press(*s, "SpinButton", 0.3);
+    EXPECT_EQ(VideoCount(), "3/3");
+}
+
+TEST_F(Wheel, TheWheelsCallBackIsLeftAgainAtEveryQuitWhileItsDayRuns) {
+    server.SetNow(Morning);
+    auto wheelCalls = [this] {
+        std::vector<DateTime> at;
+        for (const ScheduledNotification& n : LocalNotifications(folder.String()).List())
+            if (n.id == 2) {
+                EXPECT_EQ(n.channelId, "SpinNotification");
+                EXPECT_EQ(n.title, "Wheel Of Fortune");
+                at.push_back(n.fireTimeUtc);
+            }
+        return at;
+    };
+    {
+        auto s = Play();
+        Press(*s, "SpinButton", 0.3);
+        Panel().TakeReward();
+        SpinToTheRewardPanel(*s);
+        Press(*s, "SpinRewardButton", 0.3);
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const std::vector<DateTime> calls = wheelCalls();
+        ASSERT_EQ(calls.size(), 1u) << "the quit left the call back for the day's end";
+        EXPECT_NEAR(calls[0].SecondsSince(Midnight), 0, 2);
+        // A start cancels every call back; its quit leaves this one again.
+        server.Advance(600);
+        auto s = Play();
+        EXPECT_TRUE(wheelCalls().empty());
+        Run(*s, 0.5);
+    }
+    // Once the day is over there is nothing to call back for.
+    server.SetNow(Midnight.AddSeconds(60));
+    Play().reset();
+    EXPECT_TRUE(wheelCalls().empty());
 }
 
 TEST_F(Wheel, TheSpinsComeBackAtTheFirstStartAfterTheDaysEndAndNotByWindingTheDeviceClock) {

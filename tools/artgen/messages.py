@@ -1,4 +1,5 @@
-"""The five refusal messages, each a picture with its words."""
+"""The short messages, each a picture with its words: five refusals, and the offline earnings
+waiting for the network clock."""
 from svgkit import *
 import icons
 
@@ -8,6 +9,7 @@ MESSAGES = [
     ("msg_no_more_boost", "No more boost!", "boost"),
     ("msg_not_enough_diamonds", "Not enough diamonds!", "diamond"),
     ("msg_not_enough_coins", "Not enough coins!", "coin"),
+    ("msg_offline_earnings_later", "Offline coins will be counted once online", "coin"),
 ]
 
 
