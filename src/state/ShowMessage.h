@@ -22,6 +22,7 @@ class ShowMessage : public Component {
     std::string noMoreBoost = "msg_no_more_boost";
     std::string NotEnoguhtDiamonds = "msg_not_enough_diamonds";
     std::string NotEnoguhtCoins = "msg_not_enough_coins";
+    std::string newHouse = "msg_new_house";
     Ref<GameObject> MessageParent;
 
     void NoMoreTiles() { StartRoutine(Message(noMoreTiles)); }
@@ -29,6 +30,8 @@ class ShowMessage : public Component {
     void NoMoreBoost() { StartRoutine(Message(noMoreBoost)); }
     void NotEnoughtDiamonds() { StartRoutine(Message(NotEnoguhtDiamonds)); }
     void NotEnoughtCoins() { StartRoutine(Message(NotEnoguhtCoins)); }
+    // The house grew and sent its units back to the board.
+    void NewHouse() { StartRoutine(Message(newHouse)); }
     void DestroyObject(GameObject* x);
 
     void Start() override;

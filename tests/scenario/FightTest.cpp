@@ -57,12 +57,12 @@ TEST_F(FightTest, AnHourOfPlayKeepsBoardHouseAndStreetConsistent) {
 }
 
 TEST_F(FightTest, TwoHoursOfWavesKeepTheFightAndTheWavesInOrder) {
-    // The shipped game (free boxes, the spawner, the waves) with zombies of twice their health, so
+    // The shipped game (free boxes, the spawner, the waves) with zombies of three times their health, so
     // that a player keeping one shooter in the house meets waves it loses and the calls for help.
     auto s = Start(
         [](GameData& d) {
             for (ZombieTemplateData& z : d.zombies.templates)
-                z.Health *= 2;
+                z.Health *= 3;
         },
         23);
     test::ScriptedPlayer player(House, true, 1);
