@@ -15,6 +15,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Canvas.h"
 #include "scene/GameSceneBuilder.h"
 #include "scene/MenuSceneBuilder.h"
@@ -478,7 +480,7 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
     }
 }
 
-TEST_F(HouseTest, AFirstTierShooterHitsAWalkingZombieWithEveryThrow) {
+TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) {
     auto s = Start([](GameData& d) {
         Quiet(d);
         d.units[0].rateOfFire = 3;
@@ -487,28 +489,58 @@ TEST_F(HouseTest, AFirstTierShooterHitsAWalkingZombieWithEveryThrow) {
     Drag(*s, TileCentre(0), House, 1.5);
     Spawner& sp = *Spawner::Instance;
     FightStats& stats = sp.stats;
-    int64_t shots = 0, hits = 0;
-    for (const char* name : {"zombie_01", "zombie_03"}) {
+    const Vec2 gravity = PhysicsWorld::Of(s->scene()).gravity();
+    struct Throw {
+        Vec2 from, velocity;
+        float fall; // the body's gravity scale
+        double at, flight;
+    };
+    std::vector<Ref<GameObject>> seen; // a gone projectile's place may be taken by a new one
+    for (const char* name : {"zombie_01", "zombie_08"}) {
         GameObject* o = sp.SpawnZombie(*sp.FindZombieByName(name), sp.GetRandomPosition(), 0.0f);
         o->localPosition.x = 500.0f;
         auto* z = o->GetComponent<ZombieScript>();
         z->property.Health = 1e12f;
-        ASSERT_TRUE(z->walk);
         const int64_t shots0 = stats.shots, hits0 = stats.hits;
-        // From where it comes on screen to short of the house; the throws still in the air land.
-        while (o->localPosition.x > -250.0f)
+        std::vector<Throw> throws;
+        std::vector<std::pair<double, Vec2>> walk; // where the zombie is, frame by frame
+        // From where it comes on screen to short of the house.
+        while (o->localPosition.x > -250.0f) {
             s->Frame();
+            walk.emplace_back(s->runSeconds(), o->position());
+            for (GameObject* root : s->scene().roots())
+                if (root->GetComponent<ShootingProperty>() &&
+                    std::find(seen.begin(), seen.end(), Ref<GameObject>(root)) == seen.end()) {
+                    seen.emplace_back(root);
+                    const TypeUnit* shooter = Window(0)->UnitForShooting ? Window(0)->UnitForShooting.get()
+                                                                         : Window(1)->UnitForShooting.get();
+                    const auto* body = root->GetComponent<Rigidbody2D>();
+                    throws.push_back({root->position(), body->velocity(), body->gravityScale(),
+                                      s->runSeconds(), shooter->Speed});
+                }
+        }
         // No more throws at it; it walks on while the last ones fly.
         auto& targets = sp.ZombiesAlredyExist;
         targets.erase(std::remove(targets.begin(), targets.end(), Ref<GameObject>(o)), targets.end());
-        const int64_t thrown = stats.shots - shots0;
-        s->RunSeconds(1.5);
-        EXPECT_EQ(stats.shots - shots0, thrown);
-        shots += thrown;
-        hits += stats.hits - hits0;
+        for (int i = 0; i < 150; ++i) {
+            s->Frame();
+            walk.emplace_back(s->runSeconds(), o->position());
+            for (GameObject* root : s->scene().roots())
+                if (root->GetComponent<ShootingProperty>()) seen.emplace_back(root);
+        }
+        ASSERT_GT(throws.size(), 20u) << name;
+        EXPECT_EQ(stats.hits - hits0, stats.shots - shots0) << name << ": every throw hits";
+        // Each throw, left to fly on its arc (falling at the body's gravity), comes down on the
+        // point it was aimed at, 0.6 above the zombie's feet, just as the zombie gets there.
+        for (const Throw& t : throws) {
+            const float f = float(t.flight);
+            const Vec2 down = t.from + t.velocity * f + Vec2{0.0f, 0.5f * gravity.y * t.fall * f * f};
+            const auto then = std::lower_bound(walk.begin(), walk.end(), t.at + t.flight - 1e-6,
+                                               [](const auto& w, double at) { return w.first < at; });
+            ASSERT_NE(then, walk.end());
+            EXPECT_NEAR(down.x, then->second.x, 0.03f) << name << " thrown at " << t.at;
+        }
         s->scene().Destroy(o);
         s->RunSeconds(0.1);
     }
-    EXPECT_GT(shots, 40);
-    EXPECT_EQ(hits, shots);
 }
