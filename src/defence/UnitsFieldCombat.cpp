@@ -203,11 +203,9 @@ void UnitsFieldCombat::NextHouse() {
 
 Routine UnitsFieldCombat::TellUnitsCameBack(std::vector<Ref<GameObject>> units) {
     co_await Wait(FlashUpSeconds + FlashDownSeconds);
-    // A unit still flying in when the house changed comes back once it has landed.
-    auto back = [](const Ref<GameObject>& o) {
-        const auto* u = o ? o->GetComponent<UnitScript>() : nullptr;
-        return !u || !u->IamOnCombatTile;
-    };
+    // Told once they are all back on the board: one still flying in when the house changed is
+    // called back only once it has landed, and is a board unit again (tagged "Unit") after that.
+    auto back = [](const Ref<GameObject>& o) { return !o || o->tag == "Unit"; };
     co_await WaitUntil([&] { return std::all_of(units.begin(), units.end(), back); });
     if (ShowMessage* message = ShowMessage::Instance) message->NewHouse();
     for (const Ref<GameObject>& o : units)
