@@ -262,26 +262,30 @@ void DragDrop::ResetTimer() {
 }
 
 void DragDrop::CreateCloneOfCurrentObject(UnitScript* objekat) {
+    if (GameObject* copy = MakePlaceholder(objekat)) obj = copy;
+}
+
+GameObject* DragDrop::MakePlaceholder(UnitScript* unit) {
     const Template* found = nullptr;
     for (const Template* t : UnitsClone)
-        if (t->name == UnitTypeName(objekat->UnitType)) {
+        if (t->name == UnitTypeName(unit->UnitType)) {
             found = t;
             break;
         }
-    Tile* tile = objekat->Tile.get();
-    if (!found || !tile) return;
-    GameObject* copy = scene().Instantiate(*found, objekat->gameObject()->position(), tile->gameObject());
+    Tile* tile = unit->Tile.get();
+    if (!found || !tile) return nullptr;
+    GameObject* copy = scene().Instantiate(*found, unit->gameObject()->position(), tile->gameObject());
     if (auto* clone = copy->GetComponent<UnitCloneScript>()) {
-        clone->Parent = objekat;
+        clone->Parent = unit;
         clone->tile = tile;
-        clone->type = objekat->UnitType;
+        clone->type = unit->UnitType;
     }
     tile->TurnBackButton(true);
-    copy->localScale = Flat(objekat->Scale);
+    copy->localScale = Flat(unit->Scale);
     UnitsCloneExistingObjects.emplace_back(copy);
     tile->SetReserved(true);
     ChangeOpacity(copy, 0.5f);
-    obj = copy;
+    return copy;
 }
 
 void DragDrop::DestroyUnitClone() {
@@ -362,5 +366,29 @@ Routine DragDrop::MovingMouse(Ref<Tile> first, Ref<Tile> second) {
                                  0.5f);
         co_await Wait(1.5f);
     }
+}
+
+void DragDrop::PointToHouse(Tile* from, GameObject* window) {
+    if (!from || !window || !Hand.build) return;
+    StartRoutine(HandToHouse(from, window));
+}
+
+Routine DragDrop::HandToHouse(Ref<Tile> from, Ref<GameObject> window) {
+    // A message or panel over the board would take the hand away at once.
+    co_await WaitWhile([] { return PanelExsist; });
+    if (!from || !window) co_return;
+    ResetTimer();
+    SpawnHand = true; // no idle hint over this one
+    GameObject* hand = scene().Instantiate(Hand, gameObject());
+    HandShown = hand;
+    Ref<GameObject> ref = hand;
+    for (int round = 0; round < HouseHintRounds; ++round) {
+        if (!ref || !from || !window || !SpawnHand) co_return; // the player touched the board
+        ref->localScale = {1, 1};
+        ref->localPosition = gameObject()->InverseTransformPoint(from->gameObject()->position());
+        scene().tweens.LocalMove(ref.get(), gameObject()->InverseTransformPoint(window->position()), 0.8f);
+        co_await Wait(1.5f);
+    }
+    if (ref && HandShown == ref) ResetTimer();
 }
 } // namespace mf

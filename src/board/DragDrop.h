@@ -38,10 +38,18 @@ class DragDrop : public Component {
     bool UnitExist() const { return bool(_unit); }
     void ResetTimer();
     void CreateCloneOfCurrentObject(UnitScript* objekat);
+    // The placeholder of that unit on its tile, as a pick-up leaves it, without making it the
+    // drag's: a unit restored into its window gets it. Nothing when the unit has no tile or its
+    // type no placeholder template.
+    GameObject* MakePlaceholder(UnitScript* unit);
     void DestroyUnitClone();
     void SwapTile(UnitScript* unitScript, Tile* tile);
     void ChangeOpacity(GameObject* o, float value);
     void FindTwoSameItames();
+    // The hand, once the message on screen has gone, shows the way from that tile into the house
+    // a few times, or until the player touches the board; it stands in for the idle hint meanwhile.
+    void PointToHouse(Tile* from, GameObject* window);
+    static constexpr int HouseHintRounds = 3;
 
     // The game-wide gates outlive a scene: a new scene's drag and drop starts them afresh.
     DragDrop() {
@@ -63,5 +71,6 @@ class DragDrop : public Component {
     void SpawnMouse(Tile* first, Tile* second);
     Routine ResumeAnimation(Ref<UnitScript> x);
     Routine MovingMouse(Ref<Tile> first, Ref<Tile> second);
+    Routine HandToHouse(Ref<Tile> from, Ref<GameObject> window);
 };
 } // namespace mf

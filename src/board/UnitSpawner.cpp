@@ -11,6 +11,7 @@
 #include "board/UnitPrice.h"
 #include "board/UnitScript.h"
 #include "defence/Spawner.h"
+#include "defence/UnitsFieldCombat.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
@@ -297,6 +298,7 @@ void UnitSpawner::LoadExistingItems() {
     // family's damage is one log line. The saver writes one entry per unit and a unit per tile, so
     // a count above the board's tiles is damaged too, and no more entries than tiles are read.
     SaveReader board("the board's units", "each damaged unit left out");
+    SaveReader windows("the house's windows", "each of those units on its tile");
     const int32_t tiles = int32_t(TileController::Instance->Tiles.size());
     const int32_t count =
         board.Int(Statics::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
@@ -320,14 +322,37 @@ void UnitSpawner::LoadExistingItems() {
             continue;
         }
         const std::string flagKey = Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i);
-        board.Bool(flagKey, false);
+        const bool inHouse = board.Bool(flagKey, false);
         if (noted()) continue;
         if (!board.Has(flagKey)) {
             board.Damaged(fmt::format("board unit {}: no house flag", i));
             continue;
         }
-        if (!SpawnExistingItem(*type, tileIndex))
+        UnitScript* unit = SpawnExistingItem(*type, tileIndex);
+        if (!unit) {
             board.Damaged(fmt::format("board unit {}: tile {} is not a free open tile", i, tileIndex));
+            continue;
+        }
+        if (inHouse) PutBackInHouse(unit, i, windows);
     }
+}
+
+void UnitSpawner::PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& windows) {
+    UnitsFieldCombat* house = UnitsFieldCombat::Instance;
+    if (!house) return;
+    // The house's windows are counted from the saved house level, loaded before this; a unit
+    // saved in a window is only ever in one of that house, so any other index is damaged, and
+    // so is a window a unit before it already took. Such a unit stays on its tile.
+    const size_t before = windows.damagedCount();
+    const int32_t window = windows.Int(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, entry), -1, 0,
+                                       std::numeric_limits<int32_t>::max());
+    if (windows.damagedCount() > before) return;
+    if (window < 0) {
+        windows.Damaged(fmt::format("board unit {}: no window index", entry));
+        return;
+    }
+    if (!house->PutBackIntoWindow(unit, window))
+        windows.Damaged(fmt::format("board unit {}: window {} is not a free window of house {}", entry,
+                                    window, house->_houseNumber));
 }
 } // namespace mf

@@ -17,6 +17,7 @@
 
 namespace mf {
 class Button;
+class SaveReader;
 class BufferUnits;
 class Tile;
 class UnitController;
@@ -68,6 +69,8 @@ class UnitSpawner : public Component {
     // behind) when the template makes no unit.
     UnitScript* PlaceUnitObject(Tile* tile, const Template& item);
     const Unit* EntryOf(mf::UnitType type) const;
+    // A restored unit whose entry says it stood in a window goes back into that window.
+    void PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& windows);
     // The slots themselves, not what they held at set-up: the order managers set up in never matters.
     const Published<UnitManager>& _unitManager;
     const Published<UnitController>& _unitController;

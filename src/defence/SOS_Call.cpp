@@ -18,10 +18,6 @@ namespace {
 bool Paused() {
     return PauseGame::Instance->pause;
 }
-
-bool WaveIsCalled() {
-    return Spawner::Instance->WaveIsCalled;
-}
 } // namespace
 
 const Published<WaveManager>& SOS_Call::WaveManagerSlot() {
@@ -70,9 +66,10 @@ void SOS_Call::SetBanner(const std::string& text) {
 void SOS_Call::ShowSOSpanel(bool WaveZombie) {
     ++calls;
     if (WaveZombie) ++waveCalls;
+    // Only a wave zombie through loses its wave: a street zombie's call, and the bombs it brings,
+    // leave a running wave to be won, by bombs too.
     if (SoSPanelAwailable) {
         PanelRoutine(WaveZombie);
-        if (WaveIsCalled()) _waveManagerScript->StopWave();
         return;
     }
     // A call is under way: a street zombie raises nothing more, a wave zombie still loses its
@@ -187,7 +184,6 @@ int SOS_Call::BombsLeft() const {
 Routine SOS_Call::HelicopterBombing(std::function<void()> action) {
     _bombing = true;
     ++Spawner::Instance->stats.bombings;
-    if (WaveIsCalled()) _waveManagerScript->StopWave();
     if (!_helicopter) CreateHelicopter();
     GameObject* helicopter = _helicopter.get();
     Bombs.clear();

@@ -3,8 +3,9 @@
 // helicopter silhouette sweeps across the screen, then the call panel counts down 10 seconds
 // with its help button (5 diamonds bring the helicopter at once). At the end of the countdown the
 // helicopter comes anyway, flies its bombing run and drops its bombs one after the other; each
-// kills the zombies around where it lands. A running wave is lost. The same banner announces a
-// wave's start and a won wave.
+// kills the zombies around where it lands, and those of a running wave count toward its win. Only
+// a wave zombie through loses the running wave. The same banner announces a wave's start and a
+// won wave.
 //
 // From the banner to the end of the bombing the call is unavailable: more zombies through raise
 // no second call (a wave zombie still loses its wave).

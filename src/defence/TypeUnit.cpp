@@ -70,12 +70,13 @@ void TypeUnit::Shoot(GameObject* target) {
     const Vec2 own = gameObject()->position();
     GameObject* projectile = scene().Instantiate(*CurrentObjectForShooting, own);
     ++Spawner::Instance->stats.shots;
-    // The lead: the target's template speed, a street zombie's or the tutorial zombie's.
+    // The lead: how far the target walks while the projectile flies, at the speed it really
+    // walks (a street zombie's includes its walk factor; the tutorial zombie walks at its own).
     float zombieSpeed = 0.0f;
     if (const auto* zombie = target->GetComponent<ZombieScript>())
-        zombieSpeed = zombie->property.Speed;
+        zombieSpeed = zombie->WalkingSpeed();
     else if (const auto* tutorial = target->GetComponent<ZombieScriptTutorialSistem>())
-        zombieSpeed = tutorial->property.Speed;
+        zombieSpeed = tutorial->walk ? tutorial->property.Speed : 0.0f;
     const Vec2 aim = target->position() + Vec2{0.0f, 0.6f} - Vec2{Speed * zombieSpeed, 0.0f};
     if (auto* body = projectile->GetComponent<Rigidbody2D>())
         body->SetVelocity(CalculateVelocityy(aim, projectile->position(), Speed));

@@ -13,8 +13,11 @@
 #include "platform/ui/Canvas.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
+#include "state/ShowMessage.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
+
+#include <algorithm>
 
 namespace mf {
 void UnitsFieldCombat::Awake() {
@@ -102,6 +105,23 @@ bool UnitsFieldCombat::FindSlotForUnit(UnitScript* unit) {
     return true;
 }
 
+bool UnitsFieldCombat::PutBackIntoWindow(UnitScript* unit, int32_t index) {
+    if (!unit || index < 0 || size_t(index) >= FieldsForUnits.size()) return false;
+    GameObject* window = FieldsForUnits[size_t(index)].get();
+    auto* tile = window ? window->GetComponent<CombatTile>() : nullptr;
+    if (!tile || tile->Unit || tile->Lock || !DragDrop::Instance) return false;
+    // The placeholder is made where the unit rests on its tile, before the unit leaves for the
+    // window.
+    if (!DragDrop::Instance->MakePlaceholder(unit)) return false;
+    GameObject* o = unit->gameObject();
+    o->tag = "Untagged";
+    tile->Unit = o;
+    o->SetPosition(window->position());
+    o->localScale = {0, 0};
+    InWindow(unit, window);
+    return true;
+}
+
 void UnitsFieldCombat::InWindow(const Ref<UnitScript>& unit, const Ref<GameObject>& window) {
     if (!unit || !window) {
         // The unit went (the house changed under it): the window is free again.
@@ -138,7 +158,12 @@ void UnitsFieldCombat::ChangeHouse() {
 void UnitsFieldCombat::NextHouse() {
     GameObject* fourth = gameObject()->child(size_t(HighestHouse - 1));
     if ((fourth && fourth->activeSelf()) || _houseNumber > HighestHouse - 1) return;
-    // Every unit in the house goes back to the board first.
+    // Every unit in the house goes back to the board first, and the player is told once.
+    std::vector<Ref<GameObject>> inHouse;
+    for (const Ref<GameObject>& w : FieldsForUnits)
+        if (const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr; tile && tile->Unit)
+            inHouse.push_back(tile->Unit);
+    if (!inHouse.empty()) StartRoutine(TellUnitsCameBack(std::move(inHouse)));
     const std::vector<Ref<GameObject>> placeholders = DragDrop::Instance->UnitsCloneExistingObjects;
     for (const Ref<GameObject>& p : placeholders)
         if (p)
@@ -160,17 +185,34 @@ void UnitsFieldCombat::NextHouse() {
     if (auto* picture = image->GetComponent<Image>()) picture->color = {1, 1, 1, 0};
     if (second) second->SetActive(false);
     Ref<GameObject> imageRef = image, secondRef = second, flashRef = flash;
-    scene().tweens.ColorTo(image, {1, 1, 1, 1}, 0.6f).OnComplete([this, imageRef, secondRef, flashRef] {
-        ChangeHouse(); // shown under the flash
-        if (!imageRef) return;
-        scene()
-            .tweens.ColorTo(imageRef.get(), {1, 1, 1, 0}, 0.3f)
-            .OnComplete([imageRef, secondRef, flashRef] {
-                if (imageRef)
-                    if (auto* picture = imageRef->GetComponent<Image>()) picture->color = {1, 0, 0, 0.2f};
-                if (secondRef) secondRef->SetActive(true);
-                if (flashRef) flashRef->SetActive(false);
-            });
-    });
+    scene()
+        .tweens.ColorTo(image, {1, 1, 1, 1}, FlashUpSeconds)
+        .OnComplete([this, imageRef, secondRef, flashRef] {
+            ChangeHouse(); // shown under the flash
+            if (!imageRef) return;
+            scene()
+                .tweens.ColorTo(imageRef.get(), {1, 1, 1, 0}, FlashDownSeconds)
+                .OnComplete([imageRef, secondRef, flashRef] {
+                    if (imageRef)
+                        if (auto* picture = imageRef->GetComponent<Image>()) picture->color = {1, 0, 0, 0.2f};
+                    if (secondRef) secondRef->SetActive(true);
+                    if (flashRef) flashRef->SetActive(false);
+                });
+        });
+}
+
+Routine UnitsFieldCombat::TellUnitsCameBack(std::vector<Ref<GameObject>> units) {
+    co_await Wait(FlashUpSeconds + FlashDownSeconds);
+    // Told once they are all back on the board: one still flying in when the house changed is
+    // called back only once it has landed, and is a board unit again (tagged "Unit") after that.
+    auto back = [](const Ref<GameObject>& o) { return !o || o->tag == "Unit"; };
+    co_await WaitUntil([&] { return std::all_of(units.begin(), units.end(), back); });
+    if (ShowMessage* message = ShowMessage::Instance) message->NewHouse();
+    for (const Ref<GameObject>& o : units)
+        if (auto* u = o ? o->GetComponent<UnitScript>() : nullptr; u && u->Tile) {
+            GameObject* window = FieldsForUnits.empty() ? nullptr : FieldsForUnits[0].get();
+            if (DragDrop* dd = DragDrop::Instance) dd->PointToHouse(u->Tile.get(), window);
+            break;
+        }
 }
 } // namespace mf

@@ -23,6 +23,9 @@ class UnitsFieldCombat : public Component {
     static constexpr int32_t HighestHouse = 4;
     static constexpr float FlySeconds = 0.5f;
     static constexpr float ShrinkSeconds = 0.4f;
+    // The white flash of a house change: up, then down.
+    static constexpr float FlashUpSeconds = 0.6f;
+    static constexpr float FlashDownSeconds = 0.3f;
 
     // The windows of the current house, in window order (a window's place here is its index).
     std::vector<Ref<GameObject>> FieldsForUnits;
@@ -38,6 +41,10 @@ class UnitsFieldCombat : public Component {
 
     // True when the unit was taken into a free window; false when the house has none.
     bool FindSlotForUnit(UnitScript* unit);
+    // A unit restored from the save goes straight back into the window it stood in, left as a
+    // drop leaves it: its placeholder on its tile, the bar running, its shooter in the window.
+    // False, changing nothing, when this house has no such window or it is locked or taken.
+    bool PutBackIntoWindow(UnitScript* unit, int32_t window);
     void NextHouse();
     // The picture of the current house; empty outside the list.
     std::string GetPicture() const;
@@ -55,5 +62,8 @@ class UnitsFieldCombat : public Component {
   private:
     void ChangeHouse();
     void InWindow(const Ref<UnitScript>& unit, const Ref<GameObject>& window);
+    // After the flash, the player is told why the windows are empty: a message, then the hand from
+    // a unit that came back to the new house.
+    Routine TellUnitsCameBack(std::vector<Ref<GameObject>> units);
 };
 } // namespace mf

@@ -59,6 +59,9 @@ class ZombieScript : public Component {
     Routine StartFade(float t);
     // The effective speed, and the animation speed a pause restores.
     void checkIPad();
+    // How fast it really walks toward the house now, world units a second: its speed with the
+    // walk factor, nothing while it stands or falls.
+    float WalkingSpeed() const { return walk && !EnableRagdollCalled ? zombieSpeed * QuarnFilcrux : 0.0f; }
     // What a kill pays now: the spawner's zombie value coefficient times the price.
     float Payout() const;
 

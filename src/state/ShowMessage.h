@@ -24,6 +24,7 @@ class ShowMessage : public Component {
     std::string NotEnoguhtCoins = "msg_not_enough_coins";
     // A return the network clock could not time: its offline earnings wait for the network.
     std::string offlineEarningsLater = "msg_offline_earnings_later";
+    std::string newHouse = "msg_new_house";
     Ref<GameObject> MessageParent;
 
     void NoMoreTiles() { StartRoutine(Message(noMoreTiles)); }
@@ -33,6 +34,8 @@ class ShowMessage : public Component {
     void NotEnoughtCoins() { StartRoutine(Message(NotEnoguhtCoins)); }
     // Said over the play without holding it: the board takes input, a refusal still shows.
     void OfflineEarningsLater() { StartRoutine(Notice(offlineEarningsLater)); }
+    // The house grew and sent its units back to the board.
+    void NewHouse() { StartRoutine(Message(newHouse)); }
     void DestroyObject(GameObject* x);
 
     void Start() override;

@@ -57,13 +57,14 @@ TEST_F(FightTest, AnHourOfPlayKeepsBoardHouseAndStreetConsistent) {
 }
 
 TEST_F(FightTest, TwoHoursOfWavesKeepTheFightAndTheWavesInOrder) {
-    // The shipped game (free boxes, the spawner, the waves) with zombies of three times their
+    // The shipped game (free boxes, the spawner, the waves) with zombies of four times their
     // health, so that a player keeping one shooter in the house meets waves it loses and the calls
-    // for help (the street holds still under the ad breaks, so none is lost there).
+    // for help (the street holds still under the ad breaks, the shooters lead a walking zombie
+    // truly and the helicopter's bombs lose no wave, so only a strong wave gets through).
     auto s = Start(
         [](GameData& d) {
             for (ZombieTemplateData& z : d.zombies.templates)
-                z.Health *= 3;
+                z.Health *= 4;
         },
         23);
     test::ScriptedPlayer player(House, true, 1);

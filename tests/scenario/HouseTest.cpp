@@ -15,15 +15,24 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Canvas.h"
+#include "scene/GameSceneBuilder.h"
+#include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
+#include "state/ShowMessage.h"
 #include "state/Statics.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
 
 using namespace mf;
 using nlohmann::json;
@@ -59,6 +68,27 @@ class HouseTest : public test::GameFixture {
         z->walk = false;
         Spawner::Instance->ZombiesAlredyExist.emplace_back(o);
         return z;
+    }
+    // The game as the binary starts it, with the menu scene beside it, straight into the game.
+    static std::unique_ptr<Session> OpenWithMenu(const test::TempFolder& saves) {
+        ReturningPlayer(saves);
+        Options o;
+        o.headless = true;
+        o.offline = true;
+        o.saveDir = saves.String();
+        o.seed = 7;
+        o.scene = "game";
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(Quiet), MenuSceneBuilder::Make());
+        EXPECT_TRUE(s->ok()) << s->error();
+        s->RunSeconds(0.6);
+        return s;
+    }
+    // Each board unit's tile and window (-1: on the board), from the snapshot.
+    static std::map<int, std::pair<std::string, int>> UnitsByTile(const json& j) {
+        std::map<int, std::pair<std::string, int>> out;
+        for (const json& u : j["units"])
+            out[u["tile"].get<int>()] = {u["type"].get<std::string>(), u["window"].get<int>()};
+        return out;
     }
     static Collision2D Touch(GameObject* other) {
         Collision2D c;
@@ -300,4 +330,217 @@ TEST_F(HouseTest, ABombKillsWithinItsRadiusAcrossAndPaysNothing) {
     lone->GetComponent<BombScript>()->OnCollisionEnter2D(Touch(floor));
     s->RunSeconds(0.1);
     EXPECT_FALSE(loneRef);
+}
+
+TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMainMenu) {
+    for (const bool viaMenu : {false, true}) {
+        const char* how = viaMenu ? "main menu and play" : "quit and start again";
+        test::TempFolder own;
+        StoreIn(own, [](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 2); });
+        auto s = OpenWithMenu(own);
+        Put("First", 0);
+        Put("Second", 1);
+        Put("Third", 2);
+        Drag(*s, TileCentre(0), House, 1.5);
+        Drag(*s, TileCentre(2), House, 1.5);
+        const auto before = UnitsByTile(s->Snapshot());
+        ASSERT_NE(before.at(0).second, -1);
+        ASSERT_NE(before.at(2).second, -1);
+        ASSERT_EQ(before.at(1).second, -1);
+        if (viaMenu) {
+            Press(*s, "MenuButton");
+            Press(*s, "MainMenuButton", 1.5);
+            ASSERT_EQ(s->Snapshot()["scene"], "menu");
+            Press(*s, "PlayButton", 1.5);
+            ASSERT_EQ(s->Snapshot()["scene"], "game");
+        } else {
+            s.reset();
+            s = OpenWithMenu(own);
+        }
+        const json j = s->Snapshot();
+        EXPECT_EQ(UnitsByTile(j), before) << how;
+        // Exactly as the drop left them: the window taken with its shooter, the placeholder on the
+        // tile with its bar and back marker, the unit itself out of reach.
+        for (int tile : {0, 2}) {
+            const size_t window = size_t(before.at(tile).second);
+            EXPECT_EQ(j["house"]["windows"][window]["unit"], before.at(tile).first) << how;
+            EXPECT_EQ(j["house"]["windows"][window]["shooter"], true) << how;
+            EXPECT_FALSE(Window(window)->gameObject()->child(0)->activeSelf()) << how; // the empty window
+            EXPECT_TRUE(TileNo(tile)->CloneIsOnThisTile) << how;
+            EXPECT_TRUE(TileNo(tile)->gameObject()->child(1)->activeSelf()) << how; // the bar
+            EXPECT_TRUE(TileNo(tile)->gameObject()->child(2)->activeSelf()) << how; // the back marker
+            EXPECT_EQ(TileNo(tile)->Unit->gameObject()->tag, "Untagged") << how;
+        }
+        EXPECT_EQ(s->scene().FindAllWithTag("UnitClone").size(), 2u) << how;
+        // They fire at once.
+        ZombieScript* z = Zombie(s->scene(), 150);
+        FightStats& stats = Spawner::Instance->stats;
+        const int64_t shots = stats.shots;
+        s->RunSeconds(2.0);
+        EXPECT_GE(stats.shots - shots, 2) << how;
+        EXPECT_LT(z->property.Health, 1e6f) << how;
+        // And a tap on a placeholder brings its unit back as ever.
+        Tap(*s, TileCentre(0), 1.0);
+        EXPECT_EQ(UnitsByTile(s->Snapshot()).at(0).second, -1) << how;
+        EXPECT_FALSE(Window(size_t(before.at(0).second))->Unit) << how;
+        EXPECT_EQ(TileNo(0)->Unit->gameObject()->tag, "Unit") << how;
+    }
+}
+
+TEST_F(HouseTest, ASavedWindowThatIsNotThereLeavesItsUnitOnItsTileWithALogLine) {
+    // The first house has windows 0 and 1.
+    StoreBefore([](SaveStore& st) {
+        auto entry = [&](int i, const char* type, int tile, bool inHouse, int window) {
+            st.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
+            st.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), tile);
+            st.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), inHouse);
+            if (window != -2) st.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), window);
+        };
+        entry(0, "First", 0, true, 1);
+        entry(1, "Second", 1, true, 1);  // the same window again
+        entry(2, "Third", 2, true, 5);   // not a window of this house
+        entry(3, "Fourth", 3, true, -2); // no index
+        entry(4, "Fifth", 4, false, 0);
+        st.SaveInt(Statics::UnitSpawnerUnitsCount, 5);
+    });
+    auto s = Start();
+    EXPECT_EQ(UnitsByTile(s->Snapshot()), (std::map<int, std::pair<std::string, int>>{{0, {"First", 1}},
+                                                                                      {1, {"Second", -1}},
+                                                                                      {2, {"Third", -1}},
+                                                                                      {3, {"Fourth", -1}},
+                                                                                      {4, {"Fifth", -1}}}));
+    for (int tile : {1, 2, 3, 4}) {
+        EXPECT_FALSE(TileNo(tile)->CloneIsOnThisTile) << tile;
+        EXPECT_EQ(TileNo(tile)->Unit->gameObject()->tag, "Unit") << tile;
+    }
+    EXPECT_FALSE(Window(0)->Unit);
+    const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
+    EXPECT_NE(log.find("board unit 1: window 1 is not a free window of house 1"), std::string::npos);
+    EXPECT_NE(log.find("board unit 2: window 5 is not a free window of house 1"), std::string::npos);
+    EXPECT_NE(log.find("board unit 3: no window index"), std::string::npos);
+    EXPECT_EQ(log.find("board unit 4"), std::string::npos);
+}
+
+TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCameBack) {
+    for (const bool unitsInHouse : {true, false}) {
+        test::TempFolder own;
+        auto s = StartIn(own);
+        Put("First", 0);
+        Put("Second", 1);
+        if (unitsInHouse) {
+            Drag(*s, TileCentre(0), House, 1.5);
+            Drag(*s, TileCentre(1), House, 1.5);
+        }
+        UnitsFieldCombat::Instance->NextHouse();
+        auto newHouseMessages = [&] {
+            int n = 0;
+            for (GameObject* m : ShowMessage::Instance->MessageParent->children())
+                if (GameObject* picture = m->child(1))
+                    if (auto* image = picture->GetComponent<Image>())
+                        n += image->sprite == ShowMessage::Instance->newHouse;
+            return n;
+        };
+        // The flash comes first; the message when the new house shows with its windows free.
+        s->RunSeconds(0.5);
+        EXPECT_EQ(newHouseMessages(), 0) << unitsInHouse;
+        s->RunSeconds(0.6);
+        EXPECT_EQ(newHouseMessages(), unitsInHouse ? 1 : 0) << unitsInHouse;
+        // The hand waits for the message to go.
+        double waited = 0;
+        while (!DragDrop::Instance->HandShown && waited < 2.0) {
+            EXPECT_FALSE(DragDrop::Instance->HandShown && ShowMessage::Instance->MessageIsVisible);
+            s->Frame();
+            waited += 0.01;
+        }
+        if (!unitsInHouse) {
+            EXPECT_FALSE(DragDrop::Instance->HandShown) << "nothing came back: nothing to tell";
+            EXPECT_EQ(newHouseMessages(), 0);
+            continue;
+        }
+        EXPECT_FALSE(ShowMessage::Instance->MessageIsVisible);
+        EXPECT_NEAR(waited, 0.8, 0.1);
+        // The hand goes from a unit that came back to the new house's window, round after round.
+        ASSERT_TRUE(DragDrop::Instance->HandShown);
+        GameObject* hand = DragDrop::Instance->HandShown.get();
+        const Vec2 window = UnitsFieldCombat::Instance->FieldsForUnits[0]->position();
+        const Vec2 from = hand->position();
+        const float way = (window - from).Length();
+        EXPECT_TRUE((from - TileNo(0)->gameObject()->position()).Length() < 0.05f * way ||
+                    (from - TileNo(1)->gameObject()->position()).Length() < 0.05f * way);
+        s->RunSeconds(1.0);
+        EXPECT_LT((hand->position() - window).Length(), 0.01f);
+        s->RunSeconds(0.52);
+        EXPECT_LT((hand->position() - from).Length(), 0.1f * way) << "the next round starts at the unit";
+        s->RunSeconds(3.5);
+        EXPECT_FALSE(DragDrop::Instance->HandShown) << "a few rounds, then gone";
+        EXPECT_EQ(newHouseMessages(), 0) << "once per upgrade";
+        // Units can go into the new house at once.
+        Drag(*s, TileCentre(0), House, 1.5);
+        EXPECT_NE(UnitsByTile(s->Snapshot()).at(0).second, -1);
+    }
+}
+
+TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) {
+    auto s = Start([](GameData& d) {
+        Quiet(d);
+        d.units[0].rateOfFire = 3;
+    });
+    Put("First", 0);
+    Drag(*s, TileCentre(0), House, 1.5);
+    Spawner& sp = *Spawner::Instance;
+    FightStats& stats = sp.stats;
+    const Vec2 gravity = PhysicsWorld::Of(s->scene()).gravity();
+    struct Throw {
+        Vec2 from, velocity;
+        float fall; // the body's gravity scale
+        double at, flight;
+    };
+    std::vector<Ref<GameObject>> seen; // a gone projectile's place may be taken by a new one
+    for (const char* name : {"zombie_01", "zombie_08"}) {
+        GameObject* o = sp.SpawnZombie(*sp.FindZombieByName(name), sp.GetRandomPosition(), 0.0f);
+        o->localPosition.x = 500.0f;
+        auto* z = o->GetComponent<ZombieScript>();
+        z->property.Health = 1e12f;
+        const int64_t shots0 = stats.shots, hits0 = stats.hits;
+        std::vector<Throw> throws;
+        std::vector<std::pair<double, Vec2>> walk; // where the zombie is, frame by frame
+        // From where it comes on screen to short of the house.
+        while (o->localPosition.x > -250.0f) {
+            s->Frame();
+            walk.emplace_back(s->runSeconds(), o->position());
+            for (GameObject* root : s->scene().roots())
+                if (root->GetComponent<ShootingProperty>() &&
+                    std::find(seen.begin(), seen.end(), Ref<GameObject>(root)) == seen.end()) {
+                    seen.emplace_back(root);
+                    const TypeUnit* shooter = Window(0)->UnitForShooting ? Window(0)->UnitForShooting.get()
+                                                                         : Window(1)->UnitForShooting.get();
+                    const auto* body = root->GetComponent<Rigidbody2D>();
+                    throws.push_back({root->position(), body->velocity(), body->gravityScale(),
+                                      s->runSeconds(), shooter->Speed});
+                }
+        }
+        // No more throws at it; it walks on while the last ones fly.
+        auto& targets = sp.ZombiesAlredyExist;
+        targets.erase(std::remove(targets.begin(), targets.end(), Ref<GameObject>(o)), targets.end());
+        for (int i = 0; i < 150; ++i) {
+            s->Frame();
+            walk.emplace_back(s->runSeconds(), o->position());
+            for (GameObject* root : s->scene().roots())
+                if (root->GetComponent<ShootingProperty>()) seen.emplace_back(root);
+        }
+        ASSERT_GT(throws.size(), 20u) << name;
+        EXPECT_EQ(stats.hits - hits0, stats.shots - shots0) << name << ": every throw hits";
+        // Each throw, left to fly on its arc (falling at the body's gravity), comes down on the
+        // point it was aimed at, 0.6 above the zombie's feet, just as the zombie gets there.
+        for (const Throw& t : throws) {
+            const float f = float(t.flight);
+            const Vec2 down = t.from + t.velocity * f + Vec2{0.0f, 0.5f * gravity.y * t.fall * f * f};
+            const auto then = std::lower_bound(walk.begin(), walk.end(), t.at + t.flight - 1e-6,
+                                               [](const auto& w, double at) { return w.first < at; });
+            ASSERT_NE(then, walk.end());
+            EXPECT_NEAR(down.x, then->second.x, 0.03f) << name << " thrown at " << t.at;
+        }
+        s->scene().Destroy(o);
+        s->RunSeconds(0.1);
+    }
 }

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,17 @@ std::vector<double> BeatCoins(const std::vector<std::string>& lines) {
     return coins;
 }
 
+// How many of the store's board units stand in a window of the house.
+int InWindows(const std::string& folder) {
+    auto store = SaveStore::Open(folder);
+    if (!store) return -1;
+    const int32_t count = store->LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0);
+    int n = 0;
+    for (int32_t i = 0; i < count; ++i)
+        n += store->LoadBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i)).ValueOr(false);
+    return n;
+}
+
 enum class Moment { Start, Beat, Pause, Return };
 const char* Named(Moment m) {
     switch (m) {
@@ -96,10 +108,10 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
     const std::string save = folder.String();
     const std::filesystem::path here = save;
     const std::filesystem::path log = folder / "mergefront.log";
-    // A returning player with three strong weapons on the board. Every run sends them into the
-    // house first (a start brings the house's weapons back to the board): from then on nothing
-    // reaches the house to take coins, and the runs only earn. They open the free boxes, merge
-    // them, and go to the background and back every few seconds.
+    // A returning player with three strong weapons on the board. The first run sends them into
+    // the house, and every start after it finds them there again: nothing reaches the house to
+    // take coins, and the runs only earn. They open the free boxes, merge them, and go to the
+    // background and back every few seconds.
     const auto set = [&](const std::string& key, const char* type, const std::string& value) {
         ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", key, type, value, "--save-dir", save}, here), 0) << key;
     };
@@ -114,10 +126,10 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
     GameDataResult data = LoadGameData(MF_DATA_DIR);
     ASSERT_TRUE(data) << data.error;
     const auto tile = [&](int i) { return data.data->board.tiles[size_t(i)]; };
-    std::string earn;
+    std::string toHouse, earn;
     for (int k = 0; k < 3; ++k)
-        earn += fmt::format("at {} drag {} {} {} {} 0.1\n", 0.1 + 0.4 * k, tile(k).x, tile(k).y, House.x,
-                            House.y);
+        toHouse += fmt::format("at {} drag {} {} {} {} 0.1\n", 1.0 + 0.4 * k, tile(k).x, tile(k).y, House.x,
+                               House.y);
     for (int k = 0; k < 2000; ++k) {
         const double t = 2.0 + 5.0 * k;
         const ScreenPoint a = tile(3 + k % 2), b = tile(4 - k % 2);
@@ -126,12 +138,15 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
         earn += fmt::format("at {} background\nat {} foreground\n", t + 2.0, t + 2.0 + 0.1 * (k % 7));
     }
     TempFolder::WriteBytes(folder / "earn.txt", earn);
+    // A drag from a tile whose weapon is in the house would press its placeholder and call it
+    // back: only the first run sends them in.
+    TempFolder::WriteBytes(folder / "first.txt", toHouse + earn);
     const auto args = [&](const std::string& script, int seed, const char* seconds) {
         return std::vector<std::string>{MF_BINARY,   "--scene",  "game",   "--headless",         "--offline",
                                         "--seconds", seconds,    "--seed", std::to_string(seed), "--save-dir",
                                         save,        "--script", script};
     };
-    ASSERT_EQ(RunToEnd(args((folder / "earn.txt").string(), 1, "20"), here), 0);
+    ASSERT_EQ(RunToEnd(args((folder / "first.txt").string(), 1, "20"), here), 0);
 
     Wallet last;
     ASSERT_EQ(ReadWallet(save, last), "");
@@ -173,6 +188,7 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
         EXPECT_GE(now.coins, last.coins) << "kill " << kill << " around " << Named(m) << ": coins went back";
         EXPECT_GE(now.diamonds, last.diamonds) << "kill " << kill << " around " << Named(m);
         EXPECT_GE(now.reach, last.reach) << "kill " << kill << " around " << Named(m);
+        EXPECT_EQ(InWindows(save), 2) << "kill " << kill << " around " << Named(m);
         // The store holds the last beat the run logged or a later save; at worst the one before it
         // (the kill fell between the beat's line and its commit).
         if (const std::vector<double> beats = BeatCoins(lines); beats.size() >= 2) {
@@ -197,4 +213,66 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
     const nlohmann::json j = nlohmann::json::parse(TempFolder::ReadBytes(state));
     EXPECT_EQ(j["coins"].get<double>(), last.coins);
     EXPECT_EQ(j["diamonds"].get<int>(), last.diamonds);
+    int shooters = 0;
+    for (const nlohmann::json& w : j["house"]["windows"])
+        shooters += w["unit"] == "Twentieth" && w["shooter"] == true;
+    EXPECT_EQ(shooters, 2) << "the first house's two windows hold two of them";
+}
+
+TEST(KillTest, UnitsInTheHouseAreInTheirWindowsAgainAfterAKillAndFire) {
+    TempFolder folder;
+    const std::string save = folder.String();
+    const std::filesystem::path here = save;
+    const std::filesystem::path log = folder / "mergefront.log";
+    ReturningPlayerFolder(save);
+    const auto set = [&](const std::string& key, const char* type, const std::string& value) {
+        ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", key, type, value, "--save-dir", save}, here), 0) << key;
+    };
+    set(Statics::UnitSpawnerUnitsCount, "int", "2");
+    for (int i = 0; i < 2; ++i) {
+        set(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), "string", i == 0 ? "First" : "Third");
+        set(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), "int", std::to_string(i));
+        set(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), "bool", "false");
+        set(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), "int", "0");
+    }
+    GameDataResult data = LoadGameData(MF_DATA_DIR);
+    ASSERT_TRUE(data) << data.error;
+    std::string script;
+    for (int k = 0; k < 2; ++k) {
+        const ScreenPoint t = data.data->board.tiles[size_t(k)];
+        script += fmt::format("at {} drag {} {} {} {} 0.1\n", 1.0 + 0.4 * k, t.x, t.y, House.x, House.y);
+    }
+    TempFolder::WriteBytes(folder / "house.txt", script);
+    const std::filesystem::path state = folder / "state.json";
+    const auto args = [&](const char* seconds) {
+        return std::vector<std::string>{
+            MF_BINARY,   "--scene", "game",       "--headless", "--offline",    "--seed",      "3",
+            "--seconds", seconds,   "--save-dir", save,         "--dump-state", state.string()};
+    };
+    // Killed after the second beat: the first, a moment after the drops, has landed.
+    std::vector<std::string> first = args("100000");
+    first.insert(first.end(), {"--script", (folder / "house.txt").string()});
+    ChildProcess game(first, folder / "out.txt", folder / "err.txt");
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(WaitFor([&] { return Count(LogLines(log, 0), "save beat ") >= 2 || !game.running(); }));
+    game.Signal(SIGKILL);
+    ASSERT_EQ(game.Wait(), 128 + SIGKILL) << game.err();
+    EXPECT_EQ(InWindows(save), 2);
+
+    // The next start finds them in their windows, firing at the street's zombies.
+    const size_t logSize = std::filesystem::file_size(log);
+    std::string err;
+    ASSERT_EQ(RunToEnd(args("60"), here, {}, nullptr, &err), 0) << err;
+    EXPECT_TRUE(DamageLines(TempFolder::ReadBytes(log).substr(logSize)).empty());
+    const nlohmann::json j = nlohmann::json::parse(TempFolder::ReadBytes(state));
+    std::set<std::string> inHouse;
+    for (const nlohmann::json& w : j["house"]["windows"])
+        if (w["shooter"] == true) inHouse.insert(w["unit"].get<std::string>());
+    EXPECT_EQ(inHouse, (std::set<std::string>{"First", "Third"}));
+    for (const nlohmann::json& u : j["units"])
+        if (u["tile"] == 0 || u["tile"] == 1) {
+            EXPECT_NE(u["window"], -1) << u.dump();
+        }
+    EXPECT_GT(j["stats"]["shots"].get<int>(), 0);
+    EXPECT_EQ(j["stats"]["passes"], 0);
 }

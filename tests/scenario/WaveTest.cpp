@@ -450,3 +450,31 @@ TEST_F(WaveTest, ADeveloperCallAndResetComeOnlyWithDev) {
         EXPECT_EQ(W().CurrentTimeCoefficient, dev ? 0.0f : 0.5f);
     }
 }
+
+TEST_F(WaveTest, AStreetZombiesCallAndItsBombsLeaveTheRunningWaveToBeWon) {
+    // The call raised just before the wave begins, its bombs falling on the running wave; or
+    // raised while the wave runs.
+    for (const bool duringWave : {false, true}) {
+        test::TempFolder own;
+        auto s = StartIn(own, Waves({5, 600}, {1.0f}, {3}));
+        if (duringWave) Until(*s, [] { return W().WaveIsRunning(); });
+        Pass(StreetZombie());
+        s->Frame();
+        EXPECT_EQ(Stats().sos_calls, 1) << duringWave;
+        Until(*s, [] { return W().WaveIsRunning(); });
+        Until(
+            *s, [] { return Stats().bombings == 1 && Sos().SoSPanelAwailable; }, 30);
+        ASSERT_EQ(Stats().bombings, 1) << duringWave;
+        EXPECT_EQ(Stats().waves_lost, 0) << duringWave;
+        EXPECT_FALSE(W().LostCurrentWave) << duringWave;
+        // The wave is still there to win: its zombies still on the street die, and it is won.
+        for (ZombieScript* z : WaveZombies())
+            Kill(z);
+        s->Frame();
+        const json j = s->Snapshot();
+        EXPECT_EQ(j["stats"]["waves_won"], 1) << duringWave;
+        EXPECT_EQ(j["stats"]["waves_lost"], 0) << duringWave;
+        EXPECT_EQ(j["wave"]["level"], 2) << duringWave;
+        EXPECT_EQ(W().TimersRunning(), 1) << duringWave;
+    }
+}

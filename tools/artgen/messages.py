@@ -1,5 +1,5 @@
-"""The short messages, each a picture with its words: five refusals, and the offline earnings
-waiting for the network clock."""
+"""The short messages, each a picture with its words: five refusals, the new house's word, and
+the offline earnings waiting for the network clock."""
 from svgkit import *
 import icons
 
@@ -10,6 +10,7 @@ MESSAGES = [
     ("msg_not_enough_diamonds", "Not enough diamonds!", "diamond"),
     ("msg_not_enough_coins", "Not enough coins!", "coin"),
     ("msg_offline_earnings_later", "Offline coins will be counted once online", "coin"),
+    ("msg_new_house", "New house! Bring your units back in", "new_house"),
 ]
 
 
@@ -25,6 +26,14 @@ def icon(d, kind):
             o.append(rect(cx + dx - 30, cy + dy - 30, 60, 60, 12, fill=d.lin([(0, "#d8c8b8"), (1, "#9a8478")]), sw=5))
         o.append(circle(cx + 40, cy + 40, 26, fill="#f0433a", sw=5))
         o.append(path("M%g,%g l20,20 M%g,%g l-20,20" % (cx + 30, cy + 30, cx + 50, cy + 30), stroke="#ffffff", sw=6))
+        return group(o)
+    if kind == "new_house":
+        o = [rect(cx - 52, cy - 10, 104, 76, 4, fill="#e8c070", sw=5),
+             poly([(cx - 66, cy - 4), (cx, cy - 64), (cx + 66, cy - 4)], fill="#7a5aa0", sw=5),
+             rect(cx - 36, cy + 6, 30, 30, 3, fill="#ffc86a", sw=4), rect(cx + 6, cy + 6, 30, 30, 3, fill="#ffc86a", sw=4),
+             circle(cx + 44, cy + 44, 26, fill="#3ec25a", sw=5),
+             path("M%g,%g l0,-28 M%g,%g l12,12 M%g,%g l-12,12" % (cx + 44, cy + 58, cx + 44, cy + 30, cx + 44, cy + 30),
+                  stroke="#ffffff", sw=6)]
         return group(o)
     if kind == "house":
         o = [rect(cx - 52, cy - 10, 104, 76, 4, fill="#e8c070", sw=5),
