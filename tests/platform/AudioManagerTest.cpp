@@ -331,6 +331,42 @@ TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
     fs::remove_all(dir);
 }
 
+// A manager that goes leaves its samples to the next one of the process (the tests start a game
+// after a game): the next takes them for the files as they were, and decodes a file that changed
+// in between afresh.
+TEST_F(AudioManagerTest, SamplesLeftBehindAreTakenOnlyFromTheSameFile) {
+    const fs::path dir = FreshDir("left");
+    for (const auto& entry : fs::directory_iterator(kAudioDir))
+        fs::copy_file(entry.path(), dir / entry.path().filename());
+    const auto lengths = [](const AudioManager& a) {
+        std::map<std::string, float> out;
+        for (const auto& [name, seconds] : a.ClipLengths())
+            out[name] = seconds;
+        return out;
+    };
+    std::map<std::string, float> before;
+    {
+        AudioManager first(prefs);
+        ASSERT_TRUE(first.Init(true));
+        ASSERT_GT(first.LoadAll(dir.string()), 0);
+        ASSERT_TRUE(first.PlayMusic("Spooky"));
+        before = lengths(first);
+    }
+    // The hit is now the game's tune, a file of another size and length.
+    fs::copy_file(dir / "gamemusic.ogg", dir / "hit1.ogg", fs::copy_options::overwrite_existing);
+    AudioManager next(prefs);
+    ASSERT_TRUE(next.Init(true));
+    ASSERT_GT(next.LoadAll(dir.string()), 0);
+    std::map<std::string, float> after = lengths(next);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_FLOAT_EQ(after["Hit1"], before["GameMusic"]);
+    after["Hit1"] = before["Hit1"];
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(next.PlaySFX("Hit2"));
+    EXPECT_TRUE(next.PlayMusic("Spooky"));
+    fs::remove_all(dir);
+}
+
 TEST_F(AudioManagerTest, BadPlaylistKeepsTheOneLoaded) {
     const std::size_t before = audio->ClipCount();
     const fs::path dir = FreshDir("bad");

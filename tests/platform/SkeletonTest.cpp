@@ -8,6 +8,7 @@
 
 #include "support/SceneFrames.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,11 +206,8 @@ TEST(SkeletonRig, JsonRigsAreReadAndBadOnesRefusedWithTheReason) {
 TEST(SkeletonRig, EveryZombieOfTheArtRigBuildsAndWalks) {
     const std::string path = std::string(MF_ASSET_DIR) + "/atlas/rig.json";
     std::vector<std::string> names;
-    for (int i = 1; i <= 13; ++i) {
-        char n[16];
-        std::snprintf(n, sizeof n, "zombie_%02d", i);
-        names.push_back(n);
-    }
+    for (int i = 1; i <= 13; ++i)
+        names.push_back(fmt::format("zombie_{:02d}", i));
     names.push_back("zombie_tutorial");
     for (const std::string& name : names) {
         SkeletonRig rig;

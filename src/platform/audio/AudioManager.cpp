@@ -10,19 +10,45 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace mf {
 // A clip's samples as the device plays them, decoded before the mixer sees them. `decoded`
 // is false for a file that is not Ogg Vorbis or does not decode: the mixer's own loader
 // then has its say, and its error is the one reported.
+namespace {
+// A file's size and last write as it was read; unknown for a file that cannot be looked at.
+struct FileStamp {
+    bool known = false;
+    std::uintmax_t size = 0;
+    int64_t written = 0; // ns of the file system's clock
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, ec);
+    if (ec) return {};
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    stamp.written = std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+    stamp.known = true;
+    return stamp;
+}
+} // namespace
+
 struct AudioManager::Samples {
     bool decoded = false;
     std::vector<uint8_t> bytes;
+    FileStamp stamp; // of the file before it was read
 };
 
 namespace {
@@ -128,8 +154,11 @@ void DecodeSideBySide(const std::vector<std::string>& paths, const std::vector<s
                       const DeviceFormat& device, std::vector<AudioManager::Samples>& out) {
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < order.size();)
-            out[order[k]].decoded = Decode(paths[order[k]], device, out[order[k]].bytes);
+        for (size_t k; (k = next.fetch_add(1)) < order.size();) {
+            AudioManager::Samples& samples = out[order[k]];
+            samples.stamp = StampOf(paths[order[k]]);
+            samples.decoded = Decode(paths[order[k]], device, samples.bytes);
+        }
     };
     const size_t helpers =
         std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1, order.size());
@@ -172,6 +201,46 @@ struct PrefetchedClips {
 std::unique_ptr<PrefetchedClips>& Prefetched() {
     static std::unique_ptr<PrefetchedClips> prefetched;
     return prefetched;
+}
+
+// The samples the last manager of the process decoded, left behind when it went: a game started
+// again in the same process takes them instead of decoding the same files once more. Only the
+// last manager's are kept, and a running game holds none here (its clips hold them).
+struct LeftSamples {
+    std::string path;
+    FileStamp stamp;
+    DeviceFormat device;
+    std::vector<uint8_t> bytes;
+};
+
+struct LeftBehind {
+    std::mutex mutex;
+    std::vector<LeftSamples> samples;
+};
+
+LeftBehind& Left() {
+    static LeftBehind left;
+    return left;
+}
+
+// Takes the samples left behind from this file, when it has not changed since, in this format.
+bool TakeLeft(const std::string& path, const DeviceFormat& device, AudioManager::Samples& out) {
+    LeftBehind& left = Left();
+    std::lock_guard lock(left.mutex);
+    if (left.samples.empty()) return false;
+    const auto it = std::find_if(left.samples.begin(), left.samples.end(),
+                                 [&](const LeftSamples& l) { return l.path == path; });
+    if (it == left.samples.end()) return false;
+    LeftSamples taken = std::move(*it);
+    left.samples.erase(it);
+    const FileStamp now = StampOf(path);
+    if (!now.known || !(now == taken.stamp) || taken.device.frequency != device.frequency ||
+        taken.device.format != device.format || taken.device.channels != device.channels)
+        return false;
+    out.decoded = true;
+    out.bytes = std::move(taken.bytes);
+    out.stamp = now;
+    return true;
 }
 } // namespace
 
@@ -220,6 +289,8 @@ AudioManager::AudioManager(Preferences& preferences) : preferences_(preferences)
 }
 
 AudioManager::~AudioManager() {
+    // At the very end of a run nobody comes after.
+    if (!leaveDeviceToExit_) LeaveSamplesBehind();
     StopMusic();
     if (leaveDeviceToExit_ && device_) {
         // Silence now; the device itself goes with the process.
@@ -341,6 +412,27 @@ bool AudioManager::Init(bool headless) {
     return true;
 }
 
+void AudioManager::LeaveSamplesBehind() {
+    DeviceFormat device;
+    if (!device_ || !QueryDevice(device)) return;
+    std::vector<LeftSamples> left;
+    const auto leave = [&](const std::shared_ptr<AudioClip>& c) {
+        if (!c || c->samples_.empty() || c->fileWritten_ == 0) return;
+        for (const LeftSamples& l : left)
+            if (l.path == c->path_) return;
+        // The move keeps the buffer where it is, so a channel still playing it reads on until
+        // the clip halts it.
+        left.push_back({c->path_, {true, c->fileSize_, c->fileWritten_}, device, std::move(c->samples_)});
+    };
+    for (const auto& c : clips_)
+        leave(c);
+    for (const Voice& v : voices_)
+        leave(v.clip);
+    LeftBehind& behind = Left();
+    std::lock_guard lock(behind.mutex);
+    behind.samples = std::move(left);
+}
+
 void AudioManager::CloseDevice() {
     if (device_) Mix_CloseAudio();
     device_ = false;
@@ -364,11 +456,18 @@ std::shared_ptr<AudioClip> AudioManager::LoadClip(const std::string& folder, con
     if (std::shared_ptr<AudioClip> held = Held(name, path, music)) return held;
     Samples own;
     DeviceFormat device;
-    if (!decoded && QueryDevice(device)) own.decoded = Decode(path, device, own.bytes);
+    if (!decoded && QueryDevice(device) && !TakeLeft(path, device, own)) {
+        own.stamp = StampOf(path);
+        own.decoded = Decode(path, device, own.bytes);
+    }
     if (!decoded) decoded = &own;
     if (decoded->decoded) {
         // The chunk plays the clip's own buffer and leaves it to the clip to free.
         clip->samples_ = std::move(decoded->bytes);
+        if (decoded->stamp.known) {
+            clip->fileSize_ = decoded->stamp.size;
+            clip->fileWritten_ = decoded->stamp.written;
+        }
         clip->chunk_ = Mix_QuickLoad_RAW(clip->samples_.data(), Uint32(clip->samples_.size()));
     } else {
         clip->chunk_ = Mix_LoadWAV(path.c_str());
@@ -433,6 +532,7 @@ int AudioManager::LoadAll(const std::string& folder) {
                     continue;
                 }
             }
+            if (TakeLeft(paths[i], device, decoded[i])) continue;
             order.push_back(i);
         }
         LongestFirst(order, entries);

@@ -42,6 +42,10 @@ struct AudioClip {
     Mix_Chunk* chunk_ = nullptr;   // null when there is no device
     std::string path_;             // the file the samples came from
     std::vector<uint8_t> samples_; // what chunk_ plays, when the manager decoded it itself
+    // The file's size and last write (ns) when it was read, so that samples a manager leaves
+    // behind are only taken again from the very same file.
+    std::uintmax_t fileSize_ = 0;
+    int64_t fileWritten_ = 0;
 };
 
 class AudioManager {
@@ -89,7 +93,10 @@ class AudioManager {
     // Loads every clip listed in folder/playlist.json. When any loads, the playlist is replaced
     // by them; otherwise (missing or malformed index, no readable clip) it is kept. Returns the
     // number loaded. A clip already held (in the playlist or playing) from the same file keeps
-    // its samples instead of being read and decoded again.
+    // its samples instead of being read and decoded again, and so does a clip whose samples the
+    // last manager of this process decoded from the same, unchanged file for the same format
+    // (a manager that goes leaves them behind for the next; the tests start hundreds of games,
+    // each with a manager of its own, in one process).
     int LoadAll(const std::string& folder);
     void Empty();
     // Loads one clip of folder/playlist.json into the playlist (replacing one of the same name).
@@ -155,6 +162,8 @@ class AudioManager {
     void ApplyMusicVolume(int voice);
     void ApplyEffectsVolume();
     void CloseDevice();
+    // Hands the samples this manager decoded to the next manager of the process (see LoadAll).
+    void LeaveSamplesBehind();
 
     Preferences& preferences_;
     bool musicOn_ = true;
