@@ -11,12 +11,6 @@
 
 namespace mf {
 namespace {
-// Written down rounded up, as the game's clock writes it: read back, never earlier than meant.
-DateTime WholeSecondUp(DateTime t) {
-    const int64_t part = t.ticks % DateTime::TicksPerSecond;
-    return part > 0 ? DateTime{t.ticks - part + DateTime::TicksPerSecond} : t;
-}
-
 // A beat is never late by more than a frame, as in the game.
 constexpr double BeatSlackSeconds = 1.0;
 } // namespace
@@ -60,7 +54,7 @@ void MenuClock::Save(double aheadSeconds) const {
     const std::optional<DateTime> now = StillRunning();
     if (!now || !Services::save) return;
     Services::save->SaveString(Statics::LastTimeStillRunning,
-                               NetworkTime::DeviceText(WholeSecondUp(now->AddSeconds(aheadSeconds))));
+                               NetworkTime::DeviceText(now->AddSeconds(aheadSeconds).WholeSecondUp()));
 }
 
 Routine MenuClock::Beat() {

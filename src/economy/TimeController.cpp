@@ -26,12 +26,6 @@
 
 namespace mf {
 namespace {
-// A moment written down is rounded up: read back, it is never earlier than the one we meant.
-DateTime WholeSecondUp(DateTime t) {
-    const int64_t part = t.ticks % DateTime::TicksPerSecond;
-    return part > 0 ? DateTime{t.ticks - part + DateTime::TicksPerSecond} : t;
-}
-
 // A beat is never late by more than a frame; a frame is at most a tenth of a second.
 constexpr double BeatSlackSeconds = 1.0;
 
@@ -60,7 +54,7 @@ void TimeController::Start() {
 
 void TimeController::OnDisable() {
     // The quit: its own save moment holds the coins too.
-    if (!stillRunningBase_) SetStillRunning(WholeSecondUp(scene().clock().UtcNow()));
+    if (!stillRunningBase_) SetStillRunning(scene().clock().UtcNow().WholeSecondUp());
     SaveStillRunning(0);
     SaveOffer();
     SaveSpin();
@@ -108,7 +102,7 @@ std::optional<DateTime> TimeController::NetworkNow() const {
 void TimeController::SaveStillRunning(double aheadSeconds) {
     const std::optional<DateTime> now = StillRunning();
     if (!now || !Services::save) return;
-    const DateTime written = WholeSecondUp(now->AddSeconds(aheadSeconds));
+    const DateTime written = now->AddSeconds(aheadSeconds).WholeSecondUp();
     Services::save->SaveString(Statics::LastTimeStillRunning, NetworkTime::DeviceText(written));
 }
 
@@ -343,7 +337,7 @@ Routine TimeController::GetTimeOfflineearningOnPause() {
     ++pauses_;
     away_ = true;
     const DateTime deviceNow = scene().clock().UtcNow();
-    if (!stillRunningBase_) SetStillRunning(WholeSecondUp(deviceNow));
+    if (!stillRunningBase_) SetStillRunning(deviceNow.WholeSecondUp());
     SaveStillRunning(0);
     const std::optional<DateTime> networkNow = NetworkNow();
     if (!networkNow) LogInfo("No network time yet; the device's UTC time marks the leaving");
@@ -354,7 +348,7 @@ Routine TimeController::GetTimeOfflineearningOnPause() {
 
 Routine TimeController::GetTimeeOfflineEarning() {
     const DateTime leftAt = scene().clock().UtcNow();
-    if (!stillRunningBase_) SetStillRunning(WholeSecondUp(leftAt));
+    if (!stillRunningBase_) SetStillRunning(leftAt.WholeSecondUp());
     SaveStillRunning(0);
     co_await LeavingForTheQuit(leftAt);
     co_await NextFrame();

@@ -24,6 +24,12 @@ struct DateTime {
     }
     double ToUnixSeconds() const { return double(ticks - UnixEpochTicks) / double(TicksPerSecond); }
     DateTime AddSeconds(double s) const { return DateTime{ticks + int64_t(s * double(TicksPerSecond))}; }
+    // The moment rounded up to its whole second: written down as text and read back, it is
+    // never earlier than the one meant.
+    DateTime WholeSecondUp() const {
+        const int64_t part = ticks % TicksPerSecond;
+        return part > 0 ? DateTime{ticks - part + TicksPerSecond} : *this;
+    }
     double SecondsSince(const DateTime& earlier) const {
         int64_t difference = 0;
         // Ticks far apart (a damaged save's) do not fit one int64; their distance is huge either way.
