@@ -10,7 +10,8 @@
 namespace mf {
 namespace {
 struct TimeAnswer {
-    std::string header; // the "date" header, "" when there was none
+    std::string header;    // the "date" header, "" when there was none
+    bool answered = false; // the server answered at all (false: timed out, refused, unreachable)
     double askedAt = 0;
     double answeredAt = 0;
 };
@@ -25,6 +26,7 @@ Routine AskTimeServer(TimeAnswer& answer) {
         while (!request->IsDone())
             co_await NextFrame();
         answer.answeredAt = RoutineClock::RealNow();
+        answer.answered = request->Ok();
         answer.header = request->Header("date").value_or(std::string());
     }
 }
@@ -57,8 +59,9 @@ Routine NetworkTime::Fetch(NetworkTimeResult& out, DateTime fallbackUtc) {
     TimeAnswer answer;
     co_await AskTimeServer(answer);
     std::optional<DateTime> date = ReadDate(answer);
-    // A second try when the first gave no date.
-    if (!date) {
+    // A second try when the first answered without a date. One that got no answer is not sent
+    // again: a silent server would only hold the player at the start for another time-out.
+    if (!date && answer.answered) {
         co_await AskTimeServer(answer);
         date = ReadDate(answer);
     }

@@ -163,6 +163,13 @@ Routine TimeController::CheckTimeForSpin() {
         now.text = NetworkTime::DeviceText(*known);
         now.answeredAt = scene().time.realtime;
         fromNetwork = true;
+    } else if (networkFailed_) {
+        // The return check could not have the network's time this start: asked again, a silent
+        // server would hold the start for its time-outs a second time for the same answer.
+        LogInfo("No network time this start; the wheel's day is read from the device's UTC time");
+        now.time = scene().clock().UtcNow();
+        now.text = NetworkTime::DeviceText(now.time);
+        now.answeredAt = scene().time.realtime;
     } else {
         co_await WheelNow(now, fromNetwork);
     }
@@ -182,6 +189,7 @@ Routine TimeController::CheckTimeForSpin() {
         co_return;
     }
     LogInfo("{} {}", NetworkTime::DeviceText(t), NextDay);
+    if (fromNetwork) DropADayFromTheFuture(t);
     const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
     if (!next || t > *next) {
         // The day is over (or its end cannot be read): three video spins again.
@@ -194,6 +202,23 @@ Routine TimeController::CheckTimeForSpin() {
     } else {
         SpinIsAvailable = true;
     }
+}
+
+void TimeController::DropADayFromTheFuture(DateTime trustedNow) {
+    // A day never ends more than a day after the moment it is judged by: one that does was
+    // started by a clock that lied ahead, and would keep the spins locked until the lie's date.
+    // It becomes the trusted day, ending at the next UTC midnight; the spins taken stay taken.
+    if (NextDay.empty()) return;
+    const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
+    if (!next || !(next->SecondsSince(trustedNow) > DaySeconds)) return;
+    const std::string trustedEnd = NetworkTime::DeviceText(trustedNow.Date().AddSeconds(DaySeconds));
+    LogWarning("The wheel's day end {} is more than a day after the network's {}; it is dropped and "
+               "the day ends at {}",
+               NextDay.substr(0, 64), NetworkTime::DeviceText(trustedNow), trustedEnd);
+    NextDay = trustedEnd;
+    // A countdown to the old end stops; the start check or the open wheel starts the true one.
+    if (watchedVideoCountSpinSistem > 2 && !countdownText_.empty())
+        StartCountdown(NetworkTime::Parse(NextDay)->SecondsSince(trustedNow));
 }
 
 DateTime TimeController::WheelClock() const {
@@ -399,6 +424,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // Nothing is paid now; the moment stays where it was, so a return with a connection pays
         // this absence too. An offer not yet collected needs no network.
         LogInfo("Nema Internetaa!");
+        networkFailed_ = true;
         OfferWhatIsKept();
         SayTheEarningsWait(start);
         co_return;
@@ -411,6 +437,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // The device's clock stood in: the one clock a player can wind. Measured from it, winding
         // it forward would pay, so this return counts as one without a connection.
         LogInfo("No network time; nothing is paid from the device clock");
+        networkFailed_ = true;
         OfferWhatIsKept();
         SayTheEarningsWait(start);
         co_return;
@@ -421,9 +448,23 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     const double realNow = scene().time.realtime;
     const DateTime returnedAt = now.time.AddSeconds(-(now.answeredAt - backAt));
     const DateTime runningNow = now.time.AddSeconds(1.0 + (realNow - now.askedAt));
-    const std::optional<DateTime> running = StillRunning();
-    SetStillRunning(running && *running > runningNow ? *running : runningNow);
     SetNetworkNow(now.time.AddSeconds(realNow - now.answeredAt));
+    networkFailed_ = false;
+    // The moment is written a beat ahead, so a game killed and started again within a beat finds
+    // it a little after the return: kept, those seconds are never paid. Further ahead than a beat
+    // it can only come from a clock that lied ahead; kept, it would swallow every honest absence
+    // until the lie's date. Dropped, the absence counts from the trusted moment on.
+    const std::optional<DateTime> running = StillRunning();
+    if (start && start->SecondsSince(returnedAt) > double(StillRunningBeatSeconds) + BeatSlackSeconds + 1.0) {
+        LogWarning("The stored moment {} is after the network's {}; it is dropped and the time away "
+                   "counts from now on",
+                   NetworkTime::DeviceText(*start), NetworkTime::DeviceText(returnedAt));
+        start.reset();
+        SetStillRunning(runningNow);
+    } else {
+        SetStillRunning(running && *running > runningNow ? *running : runningNow);
+    }
+    DropADayFromTheFuture(*NetworkNow());
 
     float added = 0.0f;
     if (start) {

@@ -140,6 +140,8 @@ class TimeController : public Component {
     // The network's "now" (the device's UTC time when it cannot be had), with the text it came as.
     Routine WheelNow(NetworkTimeResult& out, bool& fromNetwork);
     DateTime WheelMoment(const NetworkTimeResult& now, bool fromNetwork) const;
+    // A day ending more than a day after the trusted `trustedNow` ends at the trusted day's end.
+    void DropADayFromTheFuture(DateTime trustedNow);
     void StartCountdown(double seconds);
     // Watches, once the start check has decided, for the day's end while the game runs.
     Routine WatchTheDayEnd();
@@ -156,6 +158,7 @@ class TimeController : public Component {
     bool watching_ = false;      // the day's end is being watched
     bool offerWaits_ = false;    // an offer waits for the tutorial to let a panel open
     bool returnChecked_ = false; // the return check of this start has read the network (or failed to)
+    bool networkFailed_ = false; // the last return check had no network time: not asked again for the wheel
     bool away_ = false;          // between a pause and the next return
     int pauses_ = 0;             // a return that saw a pause meanwhile leaves the measuring to the next
 };

@@ -132,7 +132,7 @@ TEST_F(NetworkClock, TheTimeIsTheDateHeaderAsReceived) {
     EXPECT_EQ(server.dateRequests(), 1);
 }
 
-TEST_F(NetworkClock, AMissingOrUnreadableDateIsAskedForTwiceThenTheDeviceStandsIn) {
+TEST_F(NetworkClock, AMissingOrUnreadableDateIsAskedForTwiceASilentServerOnceThenTheDeviceStandsIn) {
     struct Case {
         const char* name;
         TimeServer::Date first, second;
@@ -148,7 +148,8 @@ TEST_F(NetworkClock, AMissingOrUnreadableDateIsAskedForTwiceThenTheDeviceStandsI
          false, 2},
         {"a date in another zone", TimeServer::Date::Text, TimeServer::Date::Text,
          "Wed, 23 Dec 2026 08:30:00 CET", false, 2},
-        {"no answer within the time-out", TimeServer::Date::Hang, TimeServer::Date::Hang, "", false, 2},
+        // A silent server is not asked again: a second time-out would only hold the start longer.
+        {"no answer within the time-out", TimeServer::Date::Hang, TimeServer::Date::Hang, "", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

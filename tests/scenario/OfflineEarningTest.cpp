@@ -329,6 +329,47 @@ TEST_F(OfflineEarnings, ATimeServerThatLiesYearsAheadPaysTheCapOnceAndNeverAgain
     EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
 }
 
+TEST_F(OfflineEarnings, AfterALieYearsAheadTheNextHonestAbsencesArePaidAgain) {
+    StoreBefore([](SaveStore& st) {
+        st.SaveString(Statics::LastTime, test::HttpDate(Left));
+        test::HundredASecondBoard(st);
+    });
+    server.SetNow(Left.AddSeconds(600));
+    server.QueueDate(test::TimeServer::Date::Text, "Tue, 23 Dec 2036 08:00:00 GMT");
+    auto s = Play();
+    EXPECT_FLOAT_EQ(Offered(*s), 720000.0f);
+    Press(*s, "OfflineCollectButton", 0.5);
+    // The first honest return finds the moments the lie left ten years ahead: it pays nothing and
+    // drops them, so the absences from here on are measured from the truth.
+    Away(*s, 600);
+    EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
+    EXPECT_NE(Log().find("it is dropped and the time away counts from now on"), std::string::npos);
+    const struct {
+        const char* name;
+        double away;
+        float offered;
+    } cases[] = {
+        {"half an hour", 1800, 180000.0f},
+        {"two hours", 7200, 720000.0f},
+        {"thirty days", 30 * 86400.0, 720000.0f},
+        {"a year", 365 * 86400.0, 720000.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Away(*s, c.away);
+        ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
+        EXPECT_LE(Offered(*s), c.offered);
+        EXPECT_GE(Offered(*s), c.offered - 2 * Slack);
+        Press(*s, "OfflineCollectButton", 0.5);
+    }
+    // And a game started again after a year away pays it too.
+    s->Quit();
+    s.reset();
+    server.Advance(365 * 86400.0);
+    auto again = Play();
+    EXPECT_GE(Offered(*again), 720000.0f - 2 * Slack);
+}
+
 TEST_F(OfflineEarnings, TheTutorialOpensNoPanelThoughTheAmountIsComputed) {
     auto s =
         BackAfter(1800, {}, [](SaveStore& store) { store.SaveBool(Statics::TutorialIsFinished, false); });
@@ -439,6 +480,48 @@ TEST_F(OfflineEarnings, AQuitWithASilentNetworkStillEndsAndSavesTheLeavingMoment
     ASSERT_TRUE(NetworkTime::Parse(lastTime));
     // The device's time: the probe was given up on.
     EXPECT_LE(std::abs(NetworkTime::Parse(lastTime)->SecondsSince(device)), 1.0);
+}
+
+TEST_F(OfflineEarnings, ASilentNetworkIsAskedOnceAStartForTheReturnAndTheWheelAlike) {
+    // Each request that times out holds the start for the time-out: asked once, it holds it once.
+    const struct {
+        const char* name;
+        bool probeSilent;
+        int probes, dates;
+    } cases[] = {
+        {"a time server that never answers", false, 1, 1},
+        {"a probe page that never answers", true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TimeServer silent;
+        if (c.probeSilent)
+            silent.SetProbe(0, "");
+        else
+            silent.SetDate(test::TimeServer::Date::Hang);
+        test::TempFolder saves;
+        ReturningPlayer(saves);
+        Options o;
+        o.headless = true;
+        o.saveDir = saves.String();
+        o.now = silent.Now().ToIso8601();
+        const std::string date = silent.DateUrl(), probe = silent.ProbeUrl();
+        Session s(o, GameSceneBuilder::Make([date, probe](GameData& d) {
+                      Quiet(d);
+                      d.economy.network.timeServer = date;
+                      d.economy.network.probePage = probe;
+                      d.economy.network.probeMarker = test::TimeServer::Marker;
+                      d.economy.network.timeoutSeconds = 0.3;
+                      d.economy.network.connectTimeoutSeconds = 0.3;
+                  }));
+        ASSERT_TRUE(s.ok()) << s.error();
+        // Well past both checks, however many time-outs they waited for.
+        for (int i = 0; i < 250; ++i)
+            s.Frame(0.01);
+        EXPECT_EQ(s.Snapshot()["wheel"]["video_spin_available"], true) << "the wheel's check has decided";
+        EXPECT_EQ(silent.probeRequests(), c.probes);
+        EXPECT_EQ(silent.dateRequests(), c.dates);
+    }
 }
 
 TEST_F(OfflineEarnings, TheShopVideoOfferComesBackTenSecondsLaterAndTheOpenShopRebuilds) {

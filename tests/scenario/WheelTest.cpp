@@ -423,3 +423,37 @@ TEST_F(Wheel, WithoutANetworkTheDevicesClockDecides) {
     EXPECT_EQ(WheelState(*s)["video_spins_today"], 0);
     EXPECT_EQ(WheelState(*s)["video_spin_available"], true);
 }
+
+TEST_F(Wheel, AfterADayStartedByALieYearsAheadTheSpinsComeBackAtTheTrueDaysEnd) {
+    // The time server lies ten years ahead while the day's three video spins are taken.
+    server.SetNow(Morning.AddSeconds(3652 * 86400.0));
+    {
+        auto s = Play();
+        TimeController::Instance->watchedVideoCountSpinSistem = 2;
+        Press(*s, "SpinButton", 0.3);
+        Panel().TakeReward();
+        SpinToTheRewardPanel(*s);
+        Press(*s, "SpinRewardButton", 0.3);
+        ASSERT_EQ(WheelState(*s)["video_spins_today"], 3);
+        ASSERT_GT(NetworkTime::Parse(WheelState(*s)["day_ends"].get<std::string>())->Year(), 2035);
+    }
+    // Honest again the same morning: the day ends at the true midnight, the spins stay taken.
+    server.SetNow(Morning);
+    {
+        auto s = Play();
+        const json w = WheelState(*s);
+        EXPECT_EQ(w["video_spins_today"], 3);
+        EXPECT_EQ(w["video_spin_available"], false);
+        ASSERT_TRUE(w["day_ends"].is_string());
+        EXPECT_EQ(NetworkTime::Parse(w["day_ends"].get<std::string>()), Midnight);
+        EXPECT_EQ(TimeController::Instance->CountdownText().substr(0, 3), "15:");
+        EXPECT_NE(Log().find("is more than a day after the network's"), std::string::npos);
+    }
+    // The first start after that midnight: three video spins again.
+    server.SetNow(Midnight.AddSeconds(60));
+    auto s = Play();
+    const json w = WheelState(*s);
+    EXPECT_EQ(w["video_spins_today"], 0);
+    EXPECT_EQ(w["video_spin_available"], true);
+    EXPECT_EQ(w["day_ends"], nullptr);
+}

@@ -87,6 +87,8 @@ class NetworkGameFixture : public GameFixture {
         s.SetScript({l});
         Run(s, settle);
     }
+    // What the game has logged in the save folder so far.
+    std::string Log() const { return TempFolder::ReadBytes(folder / "mergefront.log"); }
     static LocalAds& Ads() { return *static_cast<LocalAds*>(Services::ads); }
     static ManualClock& Device(Session& s) { return static_cast<ManualClock&>(s.scene().clock()); }
 };
