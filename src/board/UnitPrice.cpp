@@ -7,6 +7,10 @@
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 namespace mf {
 float UnitPrice::GetPrecentage(float discountPrecentage) {
     return (100.0f - discountPrecentage) / 100.0f;
@@ -35,9 +39,18 @@ void UnitPrice::OnDisable() {
 }
 
 void UnitPrice::Load() {
-    // A percentage off: above 100 a purchase would pay the player.
-    DiscountPrecentage = SaveReader("the unit discount")
-                             .Float(Statics::UnitPriceDiscountPrecentage, DiscountPrecentage, 0.0f, 100.0f);
+    // 0 while no discount is bought, else a step of the ladder: a larger one would make units
+    // free, or pay the player for them. Any step from the first to the last reads, so one an
+    // earlier ladder had between them still takes off what was bought.
+    SaveReader reader("the unit discount");
+    const float stored = reader.Float(Statics::UnitPriceDiscountPrecentage, DiscountPrecentage, 0.0f,
+                                      std::max(HighestDiscount, 0.0f));
+    if (stored != 0.0f && stored < LowestDiscount) {
+        reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
+                                   Statics::UnitPriceDiscountPrecentage, stored, LowestDiscount));
+        return;
+    }
+    DiscountPrecentage = stored;
 }
 
 void UnitPrice::Save() {

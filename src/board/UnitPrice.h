@@ -28,6 +28,11 @@ class UnitPrice : public Component {
     static float CostOf(float price, float discountPrecentage);
     static float CostOf(float price) { return CostOf(price, DiscountPrecentage); }
 
+    // The discount ladder's first and last percentages (the game data's): a stored discount
+    // outside them, other than 0, is one the game never wrote.
+    float LowestDiscount = 0.0f;
+    float HighestDiscount = 0.0f;
+
     // The discount lives in the save store ("UnitPriceDiscountPrecentage").
     void Load();
     void Save();

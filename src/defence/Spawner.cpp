@@ -11,9 +11,12 @@
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -192,8 +195,18 @@ const ZombieTemplate* Spawner::FindZombieByName(const std::string& name) const {
 }
 
 void Spawner::Load() {
-    if (SaveStore* store = Services::save)
-        LootingCoefficient = store->LoadInt(Statics::SpawnerLootingCoeficient).ValueOr(LootingCoefficient);
+    // 0 while no looting is bought, else a step of the ladder: a larger one would pay every kill
+    // many times over. Any step from the first to the last reads, so one an earlier ladder had
+    // between them still pays what was bought.
+    SaveReader reader("the looting upgrade");
+    const int32_t stored =
+        reader.Int(Statics::SpawnerLootingCoeficient, LootingCoefficient, 0, std::max(HighestLooting, 0));
+    if (stored != 0 && stored < LowestLooting) {
+        reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
+                                   Statics::SpawnerLootingCoeficient, stored, LowestLooting));
+        return;
+    }
+    LootingCoefficient = stored;
 }
 
 void Spawner::Save() {

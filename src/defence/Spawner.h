@@ -33,6 +33,10 @@ class Spawner : public Component {
 
     // Payout multiplier of the looting upgrade; 0 while none is owned.
     int32_t LootingCoefficient = 0;
+    // The looting ladder's first and last multipliers (the game data's): a stored coefficient
+    // outside them, other than 0, is one the game never wrote.
+    int32_t LowestLooting = 0;
+    int32_t HighestLooting = 0;
     Curve VremeSpawnovanja;
     Curve VremeSpawnovanjaBrojZombija;
     Curve MinOffset;

@@ -12,6 +12,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
@@ -40,8 +41,8 @@ void UnitsFieldCombat::Update() {
 
 void UnitsFieldCombat::Load() {
     // A stored level outside the four houses is damaged: the start value stays.
-    const auto stored = Services::save->LoadInt(Statics::UnitsFieldCombatHouseNumber);
-    if (stored && *stored >= 1 && *stored <= HighestHouse) _houseNumber = *stored;
+    _houseNumber =
+        SaveReader("the house").Int(Statics::UnitsFieldCombatHouseNumber, _houseNumber, 1, HighestHouse);
 }
 
 void UnitsFieldCombat::Save() {

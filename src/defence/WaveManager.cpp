@@ -14,9 +14,12 @@
 #include "platform/ui/RectTransform.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/PauseGame.h"
+#include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
@@ -327,21 +330,35 @@ void WaveManager::ShowLevel() {
 }
 
 void WaveManager::LoadData() {
-    SaveStore* store = Services::save;
-    if (!store) return;
-    if (store->KeyExists(Statics::WaveManagerCurrentLevel))
-        _currentWaveLevel = std::max(store->LoadInt(Statics::WaveManagerCurrentLevel).ValueOr(1), 1);
-    if (store->KeyExists(Statics::WaveManagerCurrentTime)) {
-        const std::string text = store->LoadString(Statics::WaveManagerCurrentTime).ValueOr("0");
+    if (!Services::save) return;
+    SaveReader reader("the waves");
+    // The game writes 1 up to one past the last wave (every wave won); a level beyond that, as a
+    // longer list of an earlier data file could leave, reads as every wave won.
+    const auto levels = int32_t(std::min(TimeToNextWave.size(), Waves.size()));
+    _currentWaveLevel = reader.Int(Statics::WaveManagerCurrentLevel, _currentWaveLevel, 1, levels + 1,
+                                   SaveReader::OutOfRange::Clamp);
+    // The timer is saved as whole seconds, at most the longest countdown the waves can give.
+    float longest = 0.0f;
+    for (const int32_t t : TimeToNextWave)
+        longest = std::max(longest, float(t));
+    float coefficient = TimeCoefficient.empty() ? 1.0f : 0.0f;
+    for (const float c : TimeCoefficient)
+        coefficient = std::max(coefficient, c);
+    const auto highest = int32_t(std::min(longest * coefficient, 1e9f));
+    if (reader.Has(Statics::WaveManagerCurrentTime)) {
+        const std::string text = reader.String(Statics::WaveManagerCurrentTime, "0");
         int32_t seconds = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-        if (error == std::errc() && end == text.data() + text.size() && seconds >= 0)
-            _timeleft = seconds;
+        if (error != std::errc() || end != text.data() + text.size() || seconds < 0)
+            reader.Damaged(fmt::format("{}: '{}' is not a number of seconds, read as absent",
+                                       Statics::WaveManagerCurrentTime, text));
+        else if (seconds > highest)
+            reader.Damaged(fmt::format("{}: {} is above {}, read as absent", Statics::WaveManagerCurrentTime,
+                                       seconds, highest));
         else
-            LogWarning("the saved wave timer '{}' is not a number of seconds: the level's timer runs", text);
+            _timeleft = seconds;
     }
-    if (store->KeyExists(Statics::WaveManagerWaweWasActive))
-        _waveWasActive = store->LoadBool(Statics::WaveManagerWaweWasActive).ValueOr(false);
+    _waveWasActive = reader.Bool(Statics::WaveManagerWaweWasActive, _waveWasActive);
 }
 
 void WaveManager::Save() {

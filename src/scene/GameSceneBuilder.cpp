@@ -1,8 +1,11 @@
 #include "scene/GameSceneBuilder.h"
 
 #include "board/BoardSceneBuilder.h"
+#include "board/UnitPrice.h"
 #include "defence/DefenceSceneBuilder.h"
+#include "defence/Spawner.h"
 #include "economy/EconomySceneBuilder.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/PresentationSceneBuilder.h"
@@ -47,6 +50,18 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     BoardSceneBuilder::Build(s, roots, data.units, data.board, data.box, data.unitSpawner);
     DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units, data.zombies, data.waves,
                                data.helicopter);
+    // The bought upgrades are kept by the board's prices and the street's spawner; what they may
+    // read back is the ladders' span.
+    if (GameObject* o = s.Find("UnitPrice"))
+        if (auto* price = o->GetComponent<UnitPrice>()) {
+            price->LowestDiscount = float(data.economy.upgrades.discount.front().precentage);
+            price->HighestDiscount = float(data.economy.upgrades.discount.back().precentage);
+        }
+    if (GameObject* o = s.Find("Spawner"))
+        if (auto* spawner = o->GetComponent<Spawner>()) {
+            spawner->LowestLooting = data.economy.upgrades.looting.front().precentage;
+            spawner->HighestLooting = data.economy.upgrades.looting.back().precentage;
+        }
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start, data.tutorial);
     // The options menu offers the store's restore where the store has one.

@@ -1,0 +1,187 @@
+// Hostile saved values of the board's and the street's keys, written straight into the store and
+// read back at start: each must read as the game would have written it or as absent, be logged
+// in one line, and pay nothing the game never sold.
+#include "app/Session.h"
+#include "board/UnitPrice.h"
+#include "defence/Spawner.h"
+#include "defence/WaveManager.h"
+#include "platform/storage/SaveStore.h"
+#include "scene/GameData.h"
+#include "scene/GameSceneBuilder.h"
+#include "state/Statics.h"
+#include "support/TempFolder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace mf;
+using nlohmann::json;
+
+namespace {
+int CountOf(const std::string& all, const std::string& what) {
+    int n = 0;
+    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// What the started game holds: a healthy save's values unless the case says otherwise.
+struct Expected {
+    int32_t looting = 4;
+    float discount = 10;
+    int32_t house = 2;
+    int32_t waveLevel = 3;
+    int32_t waveTimeLeft = 45;
+    bool waveWasActive = false;
+};
+
+void Healthy(SaveStore& s) {
+    s.SaveInt(Statics::SpawnerLootingCoeficient, 4);
+    s.SaveFloat(Statics::UnitPriceDiscountPrecentage, 10);
+    s.SaveInt(Statics::UnitsFieldCombatHouseNumber, 2);
+    s.SaveInt(Statics::WaveManagerCurrentLevel, 3);
+    s.SaveString(Statics::WaveManagerCurrentTime, "45");
+    s.SaveBool(Statics::WaveManagerWaweWasActive, false);
+}
+
+struct Case {
+    const char* name;
+    std::function<void(SaveStore&)> write;
+    std::function<void(Expected&)> expect;
+    const char* damaged; // the key the one damaged line names; null: none
+};
+
+std::vector<Case> Cases() {
+    auto looting = [](int32_t v) {
+        return [v](SaveStore& s) { s.SaveInt(Statics::SpawnerLootingCoeficient, v); };
+    };
+    auto discount = [](float v) {
+        return [v](SaveStore& s) { s.SaveFloat(Statics::UnitPriceDiscountPrecentage, v); };
+    };
+    auto house = [](int32_t v) {
+        return [v](SaveStore& s) { s.SaveInt(Statics::UnitsFieldCombatHouseNumber, v); };
+    };
+    auto level = [](int32_t v) {
+        return [v](SaveStore& s) { s.SaveInt(Statics::WaveManagerCurrentLevel, v); };
+    };
+    auto timer = [](const char* v) {
+        return [v](SaveStore& s) { s.SaveString(Statics::WaveManagerCurrentTime, v); };
+    };
+    auto noLooting = [](Expected& e) { e.looting = 0; };
+    auto noDiscount = [](Expected& e) { e.discount = 0; };
+    auto firstHouse = [](Expected& e) { e.house = 1; };
+    auto firstWave = [](Expected& e) { e.waveLevel = 1; };
+    auto noTimer = [](Expected& e) { e.waveTimeLeft = 0; };
+    auto nothing = [](Expected&) {};
+    const char* L = Statics::SpawnerLootingCoeficient;
+    const char* D = Statics::UnitPriceDiscountPrecentage;
+    const char* H = Statics::UnitsFieldCombatHouseNumber;
+    const char* W = Statics::WaveManagerCurrentLevel;
+    const char* T = Statics::WaveManagerCurrentTime;
+    return {
+        // The looting ladder runs x2 to x6: nothing else but 0 (none bought) was ever written.
+        {"looting a million", looting(1000000), noLooting, L},
+        {"looting one above the ladder", looting(7), noLooting, L},
+        {"looting below the ladder", looting(1), noLooting, L},
+        {"looting below 0", looting(-3), noLooting, L},
+        {"looting of another type", [L](SaveStore& s) { s.SaveString(L, "6"); }, noLooting, L},
+        {"looting as a float", [L](SaveStore& s) { s.SaveFloat(L, 6); }, noLooting, L},
+        {"looting the ladder's top", looting(6), [](Expected& e) { e.looting = 6; }, nullptr},
+        {"looting none bought", looting(0), noLooting, nullptr},
+        // The discount ladder runs 5 % to 30 %.
+        {"discount of every unit", discount(100), noDiscount, D},
+        {"discount above the ladder", discount(31), noDiscount, D},
+        {"discount below the ladder", discount(4), noDiscount, D},
+        {"discount of another type", [D](SaveStore& s) { s.SaveInt(D, 10); }, noDiscount, D},
+        {"discount the ladder's top", discount(30), [](Expected& e) { e.discount = 30; }, nullptr},
+        {"discount between two steps", discount(12.5f), [](Expected& e) { e.discount = 12.5f; }, nullptr},
+        // Four houses.
+        {"house 0", house(0), firstHouse, H},
+        {"house 5", house(5), firstHouse, H},
+        {"house of another type", [H](SaveStore& s) { s.SaveString(H, "4"); }, firstHouse, H},
+        {"house 4", house(4), [](Expected& e) { e.house = 4; }, nullptr},
+        // Fifty timed waves: level 51 is every wave won.
+        {"wave level 0", level(0), firstWave, W},
+        {"wave level far past the last", level(std::numeric_limits<int32_t>::max()),
+         [](Expected& e) { e.waveLevel = 51; }, W},
+        {"wave level of another type", [W](SaveStore& s) { s.SaveFloat(W, 3); }, firstWave, W},
+        {"wave level every wave won", level(51), [](Expected& e) { e.waveLevel = 51; }, nullptr},
+        {"wave timer of a year", timer("31536000"), noTimer, T},
+        {"wave timer below 0", timer("-5"), noTimer, T},
+        {"wave timer not a number", timer("soon"), noTimer, T},
+        {"wave timer of another type", [T](SaveStore& s) { s.SaveInt(T, 45); }, noTimer, T},
+        {"wave timer the longest countdown", timer("1200"), [](Expected& e) { e.waveTimeLeft = 1200; },
+         nullptr},
+        {"wave running of another type",
+         [](SaveStore& s) { s.SaveInt(Statics::WaveManagerWaweWasActive, 1); }, nothing,
+         Statics::WaveManagerWaweWasActive},
+    };
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileSave : public ::testing::TestWithParam<Case> {};
+} // namespace
+
+TEST_P(HostileSave, AValueTheGameNeverWroteReadsAsAbsentAndIsLoggedOnce) {
+    const Case& c = GetParam();
+    test::TempFolder folder;
+    {
+        auto store = SaveStore::Open(folder.String());
+        ASSERT_TRUE(store);
+        Healthy(*store);
+        c.write(*store);
+    }
+    Expected e;
+    c.expect(e);
+    Options o;
+    o.headless = true;
+    o.saveDir = folder.String();
+    Session s(o, GameSceneBuilder::Make());
+    ASSERT_TRUE(s.ok()) << s.error();
+    s.RunSeconds(0.1);
+    const json j = s.Snapshot();
+    ASSERT_TRUE(Spawner::Instance);
+    ASSERT_TRUE(WaveManager::Instance);
+    EXPECT_EQ(Spawner::Instance->LootingCoefficient, e.looting) << c.name;
+    EXPECT_EQ(UnitPrice::DiscountPrecentage, e.discount) << c.name;
+    EXPECT_EQ(j["house_level"], e.house) << c.name;
+    EXPECT_EQ(j["wave"]["level"], e.waveLevel) << c.name;
+    EXPECT_EQ(WaveManager::Instance->_timeleft, e.waveTimeLeft) << c.name;
+    EXPECT_EQ(WaveManager::Instance->_waveWasActive, e.waveWasActive) << c.name;
+
+    const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
+    EXPECT_EQ(CountOf(log, "damaged save entries"), c.damaged ? 1 : 0) << c.name << "\n" << log;
+    if (c.damaged) {
+        const size_t line = log.find("damaged save entries");
+        ASSERT_NE(line, std::string::npos) << c.name;
+        const std::string text = log.substr(line, log.find('\n', line) - line);
+        EXPECT_NE(text.find(c.damaged), std::string::npos) << c.name << ": " << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HostileSave, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             bool upper = true;
+                             for (const char ch : std::string(info.param.name)) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper ? char(std::toupper(static_cast<unsigned char>(ch))) : ch;
+                                 upper = false;
+                             }
+                             return name;
+                         });
