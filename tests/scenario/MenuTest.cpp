@@ -180,8 +180,11 @@ TEST_F(MenuTest, EveryMenuButtonClicks) {
         for (const char* b : c.before)
             Press(*s, b, 0.3);
         ASSERT_EQ(SceneOf(*s), "menu");
+        const int started = Services::audio->EffectsStarted();
         Press(*s, c.button, 0.02);
-        EXPECT_GE(Services::audio->EffectsPlaying(), 1);
+        // Started, not still sounding: the device plays a short click in real time, and on a
+        // loaded machine it may be over before the game's next frame.
+        EXPECT_GE(Services::audio->EffectsStarted(), started + 1);
         const std::string log = TempFolder::ReadBytes(saves / "mergefront.log");
         EXPECT_EQ(log.find("no clip named 'button'"), std::string::npos);
     }

@@ -738,7 +738,10 @@ bool AudioManager::PlaySFX(const std::string& name) {
     if (!effectsOn_) return false;
     std::shared_ptr<AudioClip> clip = Lookup(name);
     if (!clip) return false;
-    if (!device_ || !clip->chunk_) return true; // silent run: counted as played
+    if (!device_ || !clip->chunk_) {
+        ++effectsStarted_; // silent run: counted as played
+        return true;
+    }
     int channel = Mix_PlayChannel(-1, clip->chunk_, 0);
     if (channel < 0) {
         // Every effect channel busy: the oldest effect makes way.
@@ -746,6 +749,7 @@ bool AudioManager::PlaySFX(const std::string& name) {
         if (oldest >= 0) Mix_HaltChannel(oldest);
         channel = Mix_PlayChannel(-1, clip->chunk_, 0);
     }
+    if (channel >= 0) ++effectsStarted_;
     return channel >= 0;
 }
 

@@ -129,6 +129,9 @@ class AudioManager {
     bool PlaySFXAt(std::size_t index);
     // Effects sounding on the device right now.
     int EffectsPlaying() const;
+    // Effects started since the manager began (a short one may already have ended: the device
+    // plays in real time, whatever the game's clock does).
+    int EffectsStarted() const { return effectsStarted_; }
 
     // Advances the music fades; call every frame with real (unscaled) seconds.
     void Update(float realDeltaSeconds);
@@ -144,6 +147,7 @@ class AudioManager {
     void SetEffectsVolume(float volume);
 
   private:
+    int effectsStarted_ = 0;
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         bool started = false; // its channel plays
