@@ -186,7 +186,7 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
 
     MakeButton(s, roots.canvas, "ShopButton", "button_orange", "Shop", {220, 150},
                CanvasPoint(150, board.createButton.y), Color::Rgb(240, 140, 40))
-        ->onClick.AddListener([] { SceneController::Instance->CreateShop(); });
+        ->onClick.AddListener([] { SceneController::Instance->PressOpener(&SceneController::CreateShop); });
     // The buy button: child 0 its price label, child 1 the unit it buys, then the coin before the
     // price. All three sit on the button's face: the art's face is its upper 120 of 140 px with
     // rounded corners (the rest is the lip under it), so the row is centred 8 px above the

@@ -76,6 +76,11 @@ GameObject* SceneController::OpenPanel(const Template& panel) {
     return copy;
 }
 
+void SceneController::PressOpener(void (SceneController::*open)()) {
+    if (OpenPanels::Any()) return;
+    (this->*open)();
+}
+
 void SceneController::OpenMembership() {
     if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
     OpenPanel(Membership);

@@ -60,6 +60,11 @@ class SceneController : public Component {
     void CreateDiamontShop();
     void CreateShop();
     void OpenBoostSistem();
+    // A press of one of the play's panel buttons (the shops, the wheel, the time warp, the
+    // membership, the boost): they lie under any open panel, so a tap cannot reach them then, and
+    // a press from anywhere else (a script) does nothing too, rather than stack a panel under the
+    // open one.
+    void PressOpener(void (SceneController::*open)());
     // The panel's component, or null when it may not open now (a tutorial step, the switch off).
     OfflineEarning* CreatePanelOfflineEarning(float totalEarning);
 

@@ -170,7 +170,7 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     sc->OfflineEarnings = OfflineEarningsTemplate(switches.OfflineEarningsTripleButton);
     for (auto& [button, open] : wiring) {
         auto fn = open;
-        button->onClick.AddListener([fn] { (SceneController::Instance.get()->*fn)(); });
+        button->onClick.AddListener([fn] { SceneController::Instance->PressOpener(fn); });
     }
     s.CreateObject("PauseGame", roots.managers)->AddComponent<PauseGame>();
     s.CreateObject("SaveBeat", roots.managers)->AddComponent<SaveBeat>()->interval = beat.interval;
