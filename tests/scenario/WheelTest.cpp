@@ -11,12 +11,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/PauseGame.h"
+#include "state/Statics.h"
 #include "support/NetworkGame.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -422,4 +425,63 @@ TEST_F(Wheel, WithoutANetworkTheDevicesClockDecides) {
     auto s = Play({}, Midnight.AddSeconds(10));
     EXPECT_EQ(WheelState(*s)["video_spins_today"], 0);
     EXPECT_EQ(WheelState(*s)["video_spin_available"], true);
+}
+
+// A spin ended by a quit, mid-turn or with its reward panel up, has already taken its diamonds or
+// its video spin: the reward it drew is paid at the next start, once, and the start after that
+// pays nothing more.
+TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
+    server.SetNow(Morning);
+    const struct Case {
+        const char* name;
+        bool video;
+        bool onRewardPanel;
+    } cases[] = {{"diamonds, mid-turn", false, false},
+                 {"diamonds, on the reward panel", false, true},
+                 {"video, mid-turn", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder saves;
+        auto s = PlayIn(saves, [](GameData& d) { d.start.Diamond = 20; });
+        Press(*s, "SpinButton", 0.6);
+        ASSERT_TRUE(SpinSistem::Open);
+        if (c.video) {
+            Press(*s, "SpinVideoButton", 0.1);
+            Run(*s, 5.1);
+            Press(*s, "VideoCloseButton", 0.1);
+        } else {
+            Press(*s, "SpinDiamondsButton", 0.1);
+        }
+        ASSERT_TRUE(Panel().Spinning());
+        const Rewards r = Panel().Pending();
+        ASSERT_NE(r, Rewards::None);
+        if (c.onRewardPanel) SpinToTheRewardPanel(*s);
+        const Payout pay = Expected(r, Panel());
+        const int diamonds = Diamonds::Instance->Diamond;
+        EXPECT_EQ(diamonds, c.video ? 20 : 15);
+        const double coins = Coins::Instance->_coin;
+        const size_t boxes = s->Snapshot()["units"].size() + BufferUnits::Instance->units.size();
+        s->Quit();
+        s.reset();
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""),
+                  SpinSistem::RewardName(r));
+
+        auto again = PlayIn(saves);
+        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds);
+        // The board earns a few seconds' worth through the restart besides.
+        const double earned = Coins::Instance->_coin - coins;
+        EXPECT_GE(earned, pay.coins);
+        EXPECT_LE(earned, pay.coins + 10.0 * double(BufferPrice::EarningPerSecond));
+        if (r == Rewards::Box4X) {
+            EXPECT_EQ(again->Snapshot()["units"].size() + BufferUnits::Instance->units.size(), boxes + 4);
+        }
+        EXPECT_EQ(WheelState(*again)["video_spins_today"], c.video ? 1 : 0) << "the video spin stays taken";
+        again->Quit();
+        again.reset();
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""), "None");
+
+        auto third = PlayIn(saves);
+        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds) << "paid once";
+        third->Quit();
+    }
 }
