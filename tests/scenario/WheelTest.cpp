@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace mf;
 using nlohmann::json;
@@ -483,5 +484,42 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         auto third = PlayIn(saves);
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds) << "paid once";
         third->Quit();
+    }
+}
+
+// What the store may hold under the owed reward, by a save tool or a damaged row: only a reward the
+// wheel knows is paid, and whatever was there is cleared by the next save, so nothing is paid twice.
+TEST_F(Wheel, TheOwedRewardAsStoredHostileValuesTable) {
+    const struct Case {
+        const char* what;
+        std::function<void(SaveStore&)> write;
+        int diamonds; // paid at the start
+    } cases[] = {
+        {"a known reward", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "DiamondsHigh"); }, 7},
+        {"nothing owed", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "None"); }, 0},
+        {"a name the wheel does not know",
+         [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "Jackpot"); }, 0},
+        {"a name in the wrong case",
+         [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "diamondshigh"); }, 0},
+        {"an empty name", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, ""); }, 0},
+        {"a number instead of a name", [](SaveStore& st) { st.SaveInt(Statics::WheelRewardOwed, 3); }, 0},
+        {"a reward's index as text", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "3"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder saves;
+        StoreIn(saves, [&](SaveStore& st) {
+            st.SaveInt(Statics::Diamonds, 10);
+            c.write(st);
+        });
+        auto s = PlayIn(saves);
+        EXPECT_TRUE(s->ok());
+        EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds);
+        s->Quit();
+        s.reset();
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""), "None");
+        auto again = PlayIn(saves);
+        EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds) << "paid once";
+        again->Quit();
     }
 }
