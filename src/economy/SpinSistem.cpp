@@ -273,6 +273,10 @@ Routine SpinSistem::StartRotating() {
 
 const Curve* SpinSistem::GetAnimationCurve() {
     _reward = DrawReward(scene().random);
+    // The reward drawn is owed from now on, saved in the same moment as the diamonds or the video
+    // spin it cost: a kill or a quit before the reward button pays it at the next start.
+    TimeController::Instance->wheelRewardOwed = _reward;
+    if (SaveBeat::Instance) SaveBeat::Instance->Beat("wheel spin");
     return GetRandomAnimationCurve(wheelData.curves[size_t(_reward)]);
 }
 
@@ -382,8 +386,14 @@ void SpinSistem::GetSprite() {
     if (Text* t = TextIn(Deep(panel, "RewardCaption"))) t->text = caption;
 }
 
-void SpinSistem::GetReward() {
-    switch (_reward) {
+void SpinSistem::PayReward(Rewards r) {
+    const double price = GetPrice();
+    PayReward(r,
+              {StandardMoneyConst[0] * price, StandardMoneyConst[1] * price, StandardMoneyConst[2] * price});
+}
+
+void SpinSistem::PayReward(Rewards r, const std::array<double, 3>& money) {
+    switch (r) {
     case Rewards::None:
         LogInfo("Nistaaaaaaaaaaaa!");
         break;
@@ -397,13 +407,13 @@ void SpinSistem::GetReward() {
         Diamonds::Instance->IncreaseDiamonds(7);
         break;
     case Rewards::MoneyLow:
-        Coins::Instance->Increase(MoneyL);
+        Coins::Instance->Increase(money[0]);
         break;
     case Rewards::MoneyMid:
-        Coins::Instance->Increase(MoneyM);
+        Coins::Instance->Increase(money[1]);
         break;
     case Rewards::MoneyHigh:
-        Coins::Instance->Increase(MoneyH);
+        Coins::Instance->Increase(money[2]);
         break;
     case Rewards::Box4X:
         // Each box onto a random free tile, or onto the waiting list when the board is full.
@@ -413,9 +423,15 @@ void SpinSistem::GetReward() {
         Coins::Instance->Increase(double(BufferPrice::EarningPerSecond * TimeWarpSeconds));
         break;
     }
+}
+
+void SpinSistem::GetReward() {
+    PayReward(_reward, {MoneyL, MoneyM, MoneyH});
     const bool paid = _reward != Rewards::None;
     _reward = Rewards::None;
-    // What the player spun for is never lost to a kill.
+    TimeController::Instance->wheelRewardOwed = Rewards::None;
+    // What the player spun for is never lost to a kill: the payment and the cleared debt land in
+    // one save moment.
     if (paid) SaveBeat::Instance->Beat("wheel");
 }
 

@@ -55,7 +55,9 @@ class SpinSistem : public Component {
     WheelData wheelData;
     Vec2 SecondPositionDiamondButton{0, -584};
     const Template* particle = nullptr;
-    std::array<double, 3> MoneyConst{307, 614, 1530};
+    // The coin rewards' multiples of the price, low, mid and high.
+    static constexpr std::array<double, 3> StandardMoneyConst{307, 614, 1530};
+    std::array<double, 3> MoneyConst = StandardMoneyConst;
     double MoneyL = 0;
     double MoneyM = 0;
     double MoneyH = 0;
@@ -76,6 +78,10 @@ class SpinSistem : public Component {
     static double TotalTurn(const Curve& curve, float step);
     // The slot under the pointer (at the top) when the wheel stands at `rotation` degrees.
     static int SlotUnderPointer(double rotation);
+    // Pays a reward into the wallets or onto the board; `money` the low, mid and high coin amounts
+    // (by default the standard multiples of today's price).
+    static void PayReward(Rewards r);
+    static void PayReward(Rewards r, const std::array<double, 3>& money);
 
     // ---- the panel ----
     void Initialize();

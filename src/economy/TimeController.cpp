@@ -6,6 +6,7 @@
 #include "economy/CheckInternetConnection.h"
 #include "economy/NetworkTime.h"
 #include "economy/OfflineEarning.h"
+#include "economy/SpinSistem.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mf {
 namespace {
@@ -46,6 +49,7 @@ void TimeController::Start() {
     LastTime = Services::save ? Services::save->LoadString(Statics::LastTime).ValueOr(LastTime) : LastTime;
     VideoIsAvailable = true;
     LoadSpin();
+    if (wheelRewardOwed != WheelReward::None) StartRoutine(PayOwedWheelReward());
     // With the coins in the same save moment, so an offer collected and its coins land together.
     PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
     StartRoutine(StillRunningBeat());
@@ -122,12 +126,29 @@ void TimeController::LoadSpin() {
     watchedVideoCountSpinSistem = read.Int(Statics::TimeControlerWatchedVideoCountSpinSistem,
                                            watchedVideoCountSpinSistem, 0, 3, SaveReader::OutOfRange::Clamp);
     NextDay = read.String(Statics::TimeControlerNextDay, NextDay);
+    const std::string owed = read.String(Statics::WheelRewardOwed, "None");
+    const std::optional<WheelReward> reward = SpinSistem::ParseReward(owed);
+    if (!reward)
+        LogWarning("The wheel's owed reward '{}' is no reward; nothing is paid for it", owed.substr(0, 64));
+    wheelRewardOwed = reward.value_or(WheelReward::None);
+}
+
+Routine TimeController::PayOwedWheelReward() {
+    // After the first frame: the wallets, the board and the earnings have loaded by then.
+    co_await NextFrame();
+    const WheelReward owed = std::exchange(wheelRewardOwed, WheelReward::None);
+    if (owed == WheelReward::None) co_return;
+    LogInfo("The wheel pays {} from a spin the last run did not finish", SpinSistem::RewardName(owed));
+    SpinSistem::PayReward(owed);
+    // The payment and the cleared debt land together: a kill now pays it once, at the next start.
+    if (SaveBeat::Instance) SaveBeat::Instance->Beat("wheel");
 }
 
 void TimeController::SaveSpin() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveString(Statics::TimeControlerNextDay, NextDay);
     Services::save->SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, watchedVideoCountSpinSistem);
+    Services::save->SaveString(Statics::WheelRewardOwed, SpinSistem::RewardName(wheelRewardOwed));
 }
 
 Routine TimeController::WheelNow(NetworkTimeResult& out, bool& fromNetwork) {

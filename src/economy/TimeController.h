@@ -52,6 +52,9 @@ class TimeController : public Component {
     bool SpinIsAvailable = false;
     // Video spins taken since the day began (0 to 3). Saved.
     int32_t watchedVideoCountSpinSistem = 0;
+    // The wheel's reward drawn and not paid yet; None when nothing is owed. Saved with the spin's
+    // payment, and paid at the next start when a kill or a quit came before the reward button.
+    WheelReward wheelRewardOwed = WheelReward::None;
     // Seconds left on the countdown to NextDay.
     double _time = 0;
     // The moment the video spins come back, as time text; empty while no day runs. Saved.
@@ -137,6 +140,8 @@ class TimeController : public Component {
     Routine LeavingForTheQuit(DateTime leftAt);
     void LoadSpin();
     void SaveSpin();
+    // A reward the wheel owes from a spin that a kill or a quit ended: paid once the game stands.
+    Routine PayOwedWheelReward();
     // The network's "now" (the device's UTC time when it cannot be had), with the text it came as.
     Routine WheelNow(NetworkTimeResult& out, bool& fromNetwork);
     DateTime WheelMoment(const NetworkTimeResult& now, bool fromNetwork) const;

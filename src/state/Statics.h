@@ -65,6 +65,10 @@ class Statics {
     // once, though a lost first wave runs its timer down again. StartWaveTutorial stays set until
     // the first win, for the lesson's beat after it.
     static constexpr const char* WaveLessonFirstBeatShown = "WaveLessonFirstBeatShown";
+    // The wheel's reward drawn and not yet paid (the reward's name, "None" when nothing is owed),
+    // saved in the same moment as the spin's diamonds or video spin, so a kill or a quit mid-spin
+    // pays it at the next start instead of losing it.
+    static constexpr const char* WheelRewardOwed = "WheelRewardOwed";
 
     // A key of a per-index family: the prefix followed directly by the index in decimal
     // ("UnitSpawnerTileNumber" and 12 give "UnitSpawnerTileNumber12").

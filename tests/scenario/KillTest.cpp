@@ -276,3 +276,109 @@ TEST(KillTest, UnitsInTheHouseAreInTheirWindowsAgainAfterAKillAndFire) {
     EXPECT_GT(j["stats"]["shots"].get<int>(), 0);
     EXPECT_EQ(j["stats"]["passes"], 0);
 }
+
+namespace {
+int DiamondsOf(const std::string& reward) {
+    return reward == "DiamondsLow" ? 3 : reward == "DiamondsMid" ? 5 : reward == "DiamondsHigh" ? 7 : 0;
+}
+// As WaitFor, polled every millisecond: a headless spin's moments come a few milliseconds apart.
+bool WaitClosely(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+struct WheelStore {
+    int32_t diamonds = -1;
+    std::string owed;
+};
+WheelStore ReadWheel(const std::string& folder) {
+    auto store = SaveStore::Open(folder);
+    if (!store) return {};
+    return {store->LoadInt(Statics::Diamonds).ValueOr(-1),
+            store->LoadString(Statics::WheelRewardOwed).ValueOr("None")};
+}
+} // namespace
+
+// A diamond spin killed at every moment of it: just as its diamonds are saved, mid-turn or with
+// the reward panel up, just as the reward is paid, and again as the next start pays what it owes.
+// The reward button is pressed late in game time, so the spin stands on its panel a while. The
+// diamonds the spin took are never kept without its reward: the next start pays it, once.
+TEST(KillTest, ASpinKilledAtAnyMomentPaysItsRewardOnceAtTheNextStart) {
+    TempFolder folder;
+    const std::string save = folder.String();
+    const std::filesystem::path here = save;
+    const std::filesystem::path log = folder / "mergefront.log";
+    ReturningPlayerFolder(save);
+    ASSERT_EQ(
+        RunToEnd({MF_BINARY, "save", "set", Statics::Diamonds, "int", "1000", "--save-dir", save}, here), 0);
+    TempFolder::WriteBytes(folder / "spin.txt", "at 1 button SpinButton\nat 1.5 button SpinDiamondsButton\n"
+                                                "at 60 button SpinRewardButton\n");
+    const auto args = [&](const char* seconds, int seed, bool script) {
+        std::vector<std::string> a{MF_BINARY,   "--scene", "game",   "--headless",         "--offline",
+                                   "--seconds", seconds,   "--seed", std::to_string(seed), "--save-dir",
+                                   save};
+        if (script) a.insert(a.end(), {"--script", (folder / "spin.txt").string()});
+        return a;
+    };
+    const auto logFrom = [&] {
+        std::error_code ec;
+        return std::filesystem::exists(log) ? size_t(std::filesystem::file_size(log, ec)) : size_t(0);
+    };
+    enum { Drawn, Turning, Paid, Owed };
+    const char* named[] = {"the spin's save", "mid-spin", "the payout", "the next start's payout"};
+    std::mt19937 dice(20270102);
+    std::uniform_int_distribution<int> soon(0, 3), later(0, 250);
+    int owedAtKill = 0;
+    for (int kill = 0; kill < 9; ++kill) {
+        const int moment = kill % 3;
+        SCOPED_TRACE(fmt::format("kill {} at {}", kill, named[moment]));
+        const WheelStore before = ReadWheel(save);
+        ASSERT_EQ(before.owed, "None");
+        const size_t from = logFrom();
+        ChildProcess game(args("100000", 40 + kill, true), folder / "out.txt", folder / "err.txt");
+        ASSERT_TRUE(game.started());
+        const char* mark = moment == Paid ? "(wheel):" : "(wheel spin):";
+        ASSERT_TRUE(WaitClosely([&] { return Count(LogLines(log, from), mark) >= 1 || !game.running(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment == Turning ? later(dice) : soon(dice)));
+        game.Signal(SIGKILL);
+        ASSERT_EQ(game.Wait(), 128 + SIGKILL) << game.err();
+        const bool paidLogged = Count(LogLines(log, from), "(wheel):") >= 1;
+
+        const WheelStore killed = ReadWheel(save);
+        ASSERT_GE(killed.diamonds, 0) << "the store opens whole";
+        if (killed.owed == "None") {
+            // Not spun yet, or paid: never the diamonds taken and the reward gone.
+            EXPECT_TRUE(killed.diamonds == before.diamonds || paidLogged) << killed.diamonds;
+        } else {
+            EXPECT_EQ(killed.diamonds, before.diamonds - 5) << "owed " << killed.owed;
+            ++owedAtKill;
+            // The next start killed as it pays: what is owed stays owed, or is paid whole.
+            const size_t at = logFrom();
+            ChildProcess next(args("100000", 7, false), folder / "out.txt", folder / "err.txt");
+            ASSERT_TRUE(next.started());
+            ASSERT_TRUE(
+                WaitFor([&] { return Count(LogLines(log, at), "The wheel pays") >= 1 || !next.running(); }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(soon(dice)));
+            next.Signal(SIGKILL);
+            ASSERT_EQ(next.Wait(), 128 + SIGKILL) << next.err();
+            const WheelStore mid = ReadWheel(save);
+            if (mid.owed == "None")
+                EXPECT_EQ(mid.diamonds, killed.diamonds + DiamondsOf(killed.owed)) << named[Owed];
+            else
+                EXPECT_EQ(mid.diamonds, killed.diamonds) << named[Owed];
+        }
+        // A normal start pays whatever is still owed, and a second one nothing more.
+        const WheelStore pending = ReadWheel(save);
+        std::string err;
+        ASSERT_EQ(RunToEnd(args("0.5", 7, false), here, {}, nullptr, &err), 0) << err;
+        const WheelStore settled = ReadWheel(save);
+        EXPECT_EQ(settled.owed, "None");
+        EXPECT_EQ(settled.diamonds, pending.diamonds + DiamondsOf(pending.owed));
+        ASSERT_EQ(RunToEnd(args("0.5", 7, false), here, {}, nullptr, &err), 0) << err;
+        EXPECT_EQ(ReadWheel(save).diamonds, settled.diamonds);
+    }
+    EXPECT_GT(owedAtKill, 0) << "some kills fell inside a spin";
+}

@@ -11,16 +11,20 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/PauseGame.h"
+#include "state/Statics.h"
 #include "support/NetworkGame.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace mf;
 using nlohmann::json;
@@ -456,4 +460,99 @@ TEST_F(Wheel, AfterADayStartedByALieYearsAheadTheSpinsComeBackAtTheTrueDaysEnd) 
     EXPECT_EQ(w["video_spins_today"], 0);
     EXPECT_EQ(w["video_spin_available"], true);
     EXPECT_EQ(w["day_ends"], nullptr);
+
+// A spin ended by a quit, mid-turn or with its reward panel up, has already taken its diamonds or
+// its video spin: the reward it drew is paid at the next start, once, and the start after that
+// pays nothing more.
+TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
+    server.SetNow(Morning);
+    const struct Case {
+        const char* name;
+        bool video;
+        bool onRewardPanel;
+    } cases[] = {{"diamonds, mid-turn", false, false},
+                 {"diamonds, on the reward panel", false, true},
+                 {"video, mid-turn", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder saves;
+        auto s = PlayIn(saves, [](GameData& d) { d.start.Diamond = 20; });
+        Press(*s, "SpinButton", 0.6);
+        ASSERT_TRUE(SpinSistem::Open);
+        if (c.video) {
+            Press(*s, "SpinVideoButton", 0.1);
+            Run(*s, 5.1);
+            Press(*s, "VideoCloseButton", 0.1);
+        } else {
+            Press(*s, "SpinDiamondsButton", 0.1);
+        }
+        ASSERT_TRUE(Panel().Spinning());
+        const Rewards r = Panel().Pending();
+        ASSERT_NE(r, Rewards::None);
+        if (c.onRewardPanel) SpinToTheRewardPanel(*s);
+        const Payout pay = Expected(r, Panel());
+        const int diamonds = Diamonds::Instance->Diamond;
+        EXPECT_EQ(diamonds, c.video ? 20 : 15);
+        const double coins = Coins::Instance->_coin;
+        const size_t boxes = s->Snapshot()["units"].size() + BufferUnits::Instance->units.size();
+        s->Quit();
+        s.reset();
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""),
+                  SpinSistem::RewardName(r));
+
+        auto again = PlayIn(saves);
+        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds);
+        // The board earns a few seconds' worth through the restart besides.
+        const double earned = Coins::Instance->_coin - coins;
+        EXPECT_GE(earned, pay.coins);
+        EXPECT_LE(earned, pay.coins + 10.0 * double(BufferPrice::EarningPerSecond));
+        if (r == Rewards::Box4X) {
+            EXPECT_EQ(again->Snapshot()["units"].size() + BufferUnits::Instance->units.size(), boxes + 4);
+        }
+        EXPECT_EQ(WheelState(*again)["video_spins_today"], c.video ? 1 : 0) << "the video spin stays taken";
+        again->Quit();
+        again.reset();
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""), "None");
+
+        auto third = PlayIn(saves);
+        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds) << "paid once";
+        third->Quit();
+    }
+}
+
+// What the store may hold under the owed reward, by a save tool or a damaged row: only a reward the
+// wheel knows is paid, and whatever was there is cleared by the next save, so nothing is paid twice.
+TEST_F(Wheel, TheOwedRewardAsStoredHostileValuesTable) {
+    const struct Case {
+        const char* what;
+        std::function<void(SaveStore&)> write;
+        int diamonds; // paid at the start
+    } cases[] = {
+        {"a known reward", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "DiamondsHigh"); }, 7},
+        {"nothing owed", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "None"); }, 0},
+        {"a name the wheel does not know",
+         [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "Jackpot"); }, 0},
+        {"a name in the wrong case",
+         [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "diamondshigh"); }, 0},
+        {"an empty name", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, ""); }, 0},
+        {"a number instead of a name", [](SaveStore& st) { st.SaveInt(Statics::WheelRewardOwed, 3); }, 0},
+        {"a reward's index as text", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "3"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder saves;
+        StoreIn(saves, [&](SaveStore& st) {
+            st.SaveInt(Statics::Diamonds, 10);
+            c.write(st);
+        });
+        auto s = PlayIn(saves);
+        EXPECT_TRUE(s->ok());
+        EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds);
+        s->Quit();
+        s.reset();
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""), "None");
+        auto again = PlayIn(saves);
+        EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds) << "paid once";
+        again->Quit();
+    }
 }

@@ -14,6 +14,7 @@ TEST(Statics, KeysWhoseTextDiffersFromTheirName) {
     EXPECT_STREQ(Statics::BufferPriceBufferMonay, "BufferPriceBufferMonay");
     EXPECT_STREQ(Statics::TimeControlerWatchedVideoCountSpinSistem,
                  "TimeControlerWatchedVideoCountSpinSistem");
+    EXPECT_STREQ(Statics::WheelRewardOwed, "WheelRewardOwed");
 }
 
 TEST(Statics, IndexedKeysAppendThePlainDecimalIndex) {
