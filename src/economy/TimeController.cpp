@@ -155,11 +155,13 @@ void TimeController::LoadSpin() {
     SaveReader read("the wheel's video spins");
     watchedVideoCountSpinSistem = read.Int(Statics::TimeControlerWatchedVideoCountSpinSistem,
                                            watchedVideoCountSpinSistem, 0, 3, SaveReader::OutOfRange::Clamp);
-    const std::string nextDay = read.String(Statics::TimeControlerNextDay, "", MomentTextLength);
     // The day ends at most a day after the wheel's moment it started in.
-    if (!nextDay.empty() &&
-        ReadMoment(&read, Statics::TimeControlerNextDay, scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
-        NextDay = nextDay;
+    const size_t damagedBefore = read.damagedCount();
+    if (ReadMoment(&read, Statics::TimeControlerNextDay, scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
+        NextDay = Services::save->LoadString(Statics::TimeControlerNextDay).ValueOr(NextDay);
+    // A day's end that cannot be read starts a new day: three video spins again.
+    else if (read.damagedCount() > damagedBefore)
+        watchedVideoCountSpinSistem = 0;
 }
 
 void TimeController::SaveSpin() {

@@ -226,8 +226,13 @@ std::vector<Case> Cases() {
         {"a wheel's day end of 8 MiB", huge(Statics::TimeControlerNextDay), nothing, "TimeControlerNextDay",
          false, shortLog},
         {"a wheel's day end in the year 9999",
-         moment(Statics::TimeControlerNextDay, DateTime::FromCivil(9999, 1, 1)), nothing,
-         "TimeControlerNextDay"},
+         [](SaveStore& s) {
+             s.SaveString(Statics::TimeControlerNextDay,
+                          NetworkTime::DeviceText(DateTime::FromCivil(9999, 1, 1)));
+             s.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+         },
+         nothing, "TimeControlerNextDay", false,
+         [](Session& s) { EXPECT_EQ(s.Snapshot()["wheel"]["video_spins_today"], 0); }},
         {"experience above its threshold", [](SaveStore& s) { s.SaveFloat(Statics::userExperience, 1e9f); },
          nothing, "userExperience", false, level(1)},
         {"the last experience level",
