@@ -44,7 +44,7 @@ std::string BoostSistem::TimeText(int32_t seconds, bool days) {
 }
 
 int32_t BoostSistem::BlocksLit() const {
-    return time <= 0 ? 0 : (time + addTime - 1) / addTime;
+    return time <= 0 ? 0 : int32_t((int64_t(time) + addTime - 1) / addTime);
 }
 
 void BoostSistem::Awake() {
@@ -75,7 +75,7 @@ void BoostSistem::BoostDoubleSpeed() {
     if (FieldIsFree()) {
         // A block that starts from a whole minute (always so when no boost runs) brings Daz Eruv.
         if (time % 60 == 0) ShowMadMike = true;
-        time += addTime;
+        time = int32_t(std::min<int64_t>(int64_t(time) + addTime, INT32_MAX));
         SetSlider();
         WriteTime(true);
     } else {
@@ -278,10 +278,11 @@ void BoostSistem::GiveAtLeast(int32_t seconds) {
 
 void BoostSistem::Load() {
     SaveReader read("the boost");
-    const int32_t saved = read.Int(Statics::BoostSistemTotalTimeLeft, 0, INT32_MIN, INT32_MAX);
+    // Below 0 reads as no boost, on purpose; the game never holds more than its longest, a week.
+    const int32_t saved = read.Int(Statics::BoostSistemTotalTimeLeft, 0, INT32_MIN, Week);
     if (saved <= 0) return;
     LogInfo("{}", saved);
-    time += saved;
+    time = int32_t(std::min<int64_t>(int64_t(time) + saved, Week));
     LogInfo("{} total seconds ", time);
     StartBoost();
 }

@@ -111,7 +111,9 @@ void Experience::Increase(int32_t x) {
 
 void Experience::SetValue() {
     const float threshold = Threshold(LevelOfExperience);
-    if (userExperience < threshold) {
+    // The top level is the last: its bar stays full.
+    if (LevelOfExperience >= TopLevel) userExperience = std::min(userExperience, threshold);
+    if (userExperience < threshold || LevelOfExperience >= TopLevel) {
         SetFill(userExperience / threshold);
         return;
     }
@@ -245,8 +247,9 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
 
 void Experience::Loading() {
     SaveReader read("experience");
-    LevelOfExperience = read.Int(Statics::LevelOfExperience, LevelOfExperience, 1, INT32_MAX);
-    userExperience = read.Float(Statics::userExperience, userExperience, 0.0f, FLT_MAX);
+    LevelOfExperience = read.Int(Statics::LevelOfExperience, LevelOfExperience, 1, TopLevel);
+    // The game saves at most the threshold itself (a level whose gifts are still to come).
+    userExperience = read.Float(Statics::userExperience, userExperience, 0.0f, Threshold(LevelOfExperience));
     Loaded = true;
     SetValue();
     RefreshLabel();

@@ -27,6 +27,8 @@ class Experience : public Component {
     float userExperience = 1.0f;
     float IncreaseExperienceValue = 1.0f;
     int32_t LevelOfExperience = 1;
+    // No level beyond this one: the next would not fit the level's number.
+    static constexpr int32_t TopLevel = INT32_MAX;
     std::vector<float> experienceForTheCurrentLevel;
     // The bar: an image whose fill shows the points over the threshold.
     Ref<GameObject> FrontImage;

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/core/Time.h"
 #include "platform/storage/SaveStore.h"
+#include "state/SaveReader.h"
 #include "state/Statics.h"
 
 namespace mf {
@@ -17,13 +18,14 @@ constexpr double BeatSlackSeconds = 1.0;
 
 void MenuClock::Awake() {
     Instance.Publish(this);
-    if (SaveStore* store = Services::save) {
+    if (Services::save) {
         // Where the game left the moment (its quit, its way to the menu, or its last beat); a save
-        // from before the moment was kept starts where the last leaving was measured.
+        // from before the moment was kept starts where the last leaving was measured. No network
+        // time yet: the device's clock bounds it.
+        SaveReader read("the menu's moment");
+        const DateTime latest = scene().clock().UtcNow().AddSeconds(86400.0);
         for (const char* key : {Statics::LastTimeStillRunning, Statics::LastTime}) {
-            const auto text = store->LoadString(key);
-            if (!text) continue;
-            if (std::optional<DateTime> at = NetworkTime::Parse(*text)) {
+            if (std::optional<DateTime> at = TimeController::ReadMoment(&read, key, latest)) {
                 base_ = at;
                 break;
             }
@@ -107,9 +109,11 @@ void MenuClock::OnApplicationQuit() {
     // The wheel's day is judged by the network's moment when the leaving read one.
     const DateTime wheelNow =
         network_ ? network_->AddSeconds(scene().time.realtime - networkRealtime_) : deviceNow;
-    const std::string nextDay =
+    std::string nextDay =
         Services::save ? Services::save->LoadString(Statics::TimeControlerNextDay).ValueOr(std::string())
                        : "";
+    // Longer than the game writes: not a day's end, and not read.
+    if (nextDay.size() > TimeController::MomentTextLength) nextDay.clear();
     TimeController::ScheduleTheCallsBack(deviceNow, MaxOfflineEarningPerSecond,
                                          TimeController::WheelSecondsLeft(nextDay, wheelNow));
 }

@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -37,7 +38,37 @@ constexpr double FirstOfflineNotificationSeconds = 15.0;
 constexpr double DaySeconds = 86400.0;
 // Shorter than this by the device's clock, an absence the network could not time goes unsaid.
 constexpr double MinAbsenceToTellSeconds = 60.0;
+// No copy of the game ran before this: an earlier moment was never written by it.
+const DateTime EarliestMoment = DateTime::FromCivil(2020, 1, 1);
+// The best membership the shop sells multiplies the earning by this much.
+constexpr float HighestMembershipCoefficient = 1.2f;
 } // namespace
+
+std::optional<DateTime> TimeController::ReadMoment(SaveReader* read, const char* key, DateTime latest) {
+    if (!Services::save) return std::nullopt;
+    std::string text;
+    if (read) {
+        text = read->String(key, "", MomentTextLength);
+    } else {
+        const auto loaded = Services::save->LoadString(key);
+        if (!loaded || (*loaded).size() > MomentTextLength) return std::nullopt;
+        text = *loaded;
+    }
+    if (text.empty()) return std::nullopt;
+    const std::optional<DateTime> at = NetworkTime::Parse(text);
+    if (!at) {
+        if (read) read->Damaged(fmt::format("{}: '{}' is not a time, read as absent", key, text));
+        return std::nullopt;
+    }
+    if (*at < EarliestMoment || *at > latest) {
+        if (read)
+            read->Damaged(fmt::format("{}: {} lies outside {} to {}, read as absent", key, text,
+                                      NetworkTime::DeviceText(EarliestMoment),
+                                      NetworkTime::DeviceText(latest)));
+        return std::nullopt;
+    }
+    return at;
+}
 
 void TimeController::Awake() {
     Instance.Publish(this);
@@ -46,7 +77,12 @@ void TimeController::Awake() {
 }
 
 void TimeController::Start() {
-    LastTime = Services::save ? Services::save->LoadString(Statics::LastTime).ValueOr(LastTime) : LastTime;
+    {
+        SaveReader read("the leaving moment");
+        const DateTime latest = scene().clock().UtcNow().AddSeconds(DaySeconds);
+        if (ReadMoment(&read, Statics::LastTime, latest))
+            LastTime = Services::save->LoadString(Statics::LastTime).ValueOr(LastTime);
+    }
     VideoIsAvailable = true;
     LoadSpin();
     if (wheelRewardOwed != WheelReward::None) StartRoutine(PayOwedWheelReward());
@@ -67,20 +103,18 @@ void TimeController::OnDisable() {
 void TimeController::Load() {
     SaveStore* store = Services::save;
     if (!store) return;
-    offer_ = std::max(0.0f, store->LoadFloat(Statics::OfflineEarningOffer).ValueOr(0.0f));
-    if (!std::isfinite(offer_)) offer_ = 0.0f;
+    SaveReader read("the offline earnings", "measured from the leaving moment or not paid");
+    // Checked against the board's earning once the board is back (the return check).
+    offer_ = read.Float(Statics::OfflineEarningOffer, 0.0f, 0.0f, FLT_MAX);
+    offerChecked_ = false;
     stillRunningBase_.reset();
-    if (const auto text = store->LoadString(Statics::LastTimeStillRunning)) {
-        if (auto at = NetworkTime::Parse(*text))
-            SetStillRunning(*at);
-        else
-            LogWarning("The still-running moment '{}' cannot be read; measuring from LastTime",
-                       (*text).substr(0, 64));
-    }
-    // A save from before the moment was kept: it starts where the last leaving was measured.
+    // Read at set-up, before any network time: the device's clock bounds it, the network's later.
+    const DateTime latest = scene().clock().UtcNow().AddSeconds(DaySeconds);
+    if (auto at = ReadMoment(&read, Statics::LastTimeStillRunning, latest)) SetStillRunning(*at);
+    // A save from before the moment was kept: it starts where the last leaving was measured. Its
+    // damage is told by the start's own read.
     if (!stillRunningBase_)
-        if (const auto last = store->LoadString(Statics::LastTime))
-            if (auto at = NetworkTime::Parse(*last)) SetStillRunning(*at);
+        if (auto at = ReadMoment(nullptr, Statics::LastTime, latest)) SetStillRunning(*at);
 }
 
 std::optional<DateTime> TimeController::StillRunning() const {
@@ -125,8 +159,14 @@ void TimeController::LoadSpin() {
     SaveReader read("the wheel's video spins");
     watchedVideoCountSpinSistem = read.Int(Statics::TimeControlerWatchedVideoCountSpinSistem,
                                            watchedVideoCountSpinSistem, 0, 3, SaveReader::OutOfRange::Clamp);
-    NextDay = read.String(Statics::TimeControlerNextDay, NextDay);
-    const std::string owed = read.String(Statics::WheelRewardOwed, "None");
+    // The day ends at most a day after the wheel's moment it started in.
+    const size_t damagedBefore = read.damagedCount();
+    if (ReadMoment(&read, Statics::TimeControlerNextDay, scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
+        NextDay = Services::save->LoadString(Statics::TimeControlerNextDay).ValueOr(NextDay);
+    // A day's end that cannot be read starts a new day: three video spins again.
+    else if (read.damagedCount() > damagedBefore)
+        watchedVideoCountSpinSistem = 0;
+    const std::string owed = read.String(Statics::WheelRewardOwed, "None", 64);
     const std::optional<WheelReward> reward = SpinSistem::ParseReward(owed);
     if (!reward)
         LogWarning("The wheel's owed reward '{}' is no reward; nothing is paid for it", owed.substr(0, 64));
@@ -431,7 +471,22 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     co_await NextFrame();
     auto sentAwayAgain = [this, pausesAtReturn] { return pauses_ != pausesAtReturn; };
 
-    if (Services::save) LastTime = Services::save->LoadString(Statics::LastTime).ValueOr(LastTime);
+    // Read again, quietly: the start has already told of a damaged one.
+    if (ReadMoment(nullptr, Statics::LastTime, scene().clock().UtcNow().AddSeconds(DaySeconds)))
+        LastTime = Services::save->LoadString(Statics::LastTime).ValueOr(LastTime);
+    if (!offerChecked_) {
+        offerChecked_ = true;
+        // No offer is worth more than the longest absence paid at the best rate this board has.
+        const double most = double(MaxOfflineEarningPerSecond) * double(BufferPrice::EarningPerSecond) *
+                            double(std::max(HighestMembershipCoefficient,
+                                            BufferPrice::CoeficientForEarningPerSecondMembership));
+        if (double(offer_) > most) {
+            SaveReader read("the offline earnings");
+            read.Damaged(fmt::format("{}: {} is above the {} the board can earn, read as absent",
+                                     Statics::OfflineEarningOffer, offer_, most));
+            offer_ = 0.0f;
+        }
+    }
     std::optional<DateTime> start = from;
     if (!start && !LastTime.empty()) {
         start = NetworkTime::Parse(LastTime);

@@ -24,6 +24,7 @@
 #include <string>
 
 namespace mf {
+class SaveReader;
 class GameObject;
 class OfflineEarning;
 class Text;
@@ -91,6 +92,11 @@ class TimeController : public Component {
                                      std::optional<double> wheelSecondsLeft);
     // Seconds until the video spins come back by `now`, while a day runs; nothing otherwise.
     static std::optional<double> WheelSecondsLeft(const std::string& nextDay, DateTime now);
+    // The longest moment text the game writes, with room to spare.
+    static constexpr size_t MomentTextLength = 64;
+    // A moment the game wrote as time text under `key`: never before the game could have written
+    // one, never after `latest`. Absent or damaged: nothing, the damage noted on `read` when given.
+    static std::optional<DateTime> ReadMoment(SaveReader* read, const char* key, DateTime latest);
 
     // Leaving routines: when the application pauses, and at the quit (which waits for it: it
     // ends by setting the scene controller's appQuitting).
@@ -157,6 +163,8 @@ class TimeController : public Component {
     std::optional<DateTime> networkBase_;
     double networkRealtime_ = 0;
     float offer_ = 0.0f;
+    // The loaded offer was checked against what the restored board can earn.
+    bool offerChecked_ = false;
     Ref<OfflineEarning> panel_;
     std::string countdownText_;
     int countdown_ = 0;          // the countdown now running: an older one stops at its next second

@@ -9,6 +9,7 @@
 #include "platform/services/Ads.h"
 #include "platform/storage/SaveStore.h"
 #include "shop/AdMediationScript.h"
+#include "state/SaveReader.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
 
@@ -17,9 +18,14 @@
 namespace mf {
 void RewardVideoSystem::Awake() {
     Instance.Publish(this);
-    if (SaveStore* store = Services::save) {
-        ADS_AreAvailable = store->LoadBool(Statics::adsAreAvailable).ValueOr(ADS_AreAvailable);
-        ExperiedTimeForADS = store->LoadDateTime(Statics::ExperiedTimeForADS).ValueOr(ExperiedTimeForADS);
+    if (Services::save) {
+        SaveReader read("the ad removal");
+        ADS_AreAvailable = read.Bool(Statics::adsAreAvailable, ADS_AreAvailable);
+        // Read at set-up, before any network time: a removal bought now ends at most its seven
+        // days after the device's now, and a network time a day ahead of the device at most.
+        ExperiedTimeForADS =
+            read.Moment(Statics::ExperiedTimeForADS, ExperiedTimeForADS, DateTime::MinValue(),
+                        scene().clock().UtcNow().AddSeconds(AdRemovalSeconds + 86400.0));
     }
 }
 

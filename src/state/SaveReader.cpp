@@ -112,3 +112,25 @@ std::string SaveReader::String(const std::string& key, const std::string& absent
     return Read<std::string>(*this, key, "string").value_or(absent);
 }
 } // namespace mf
+
+namespace mf {
+std::string SaveReader::String(const std::string& key, const std::string& absent, size_t maxLength) {
+    std::optional<std::string> v = Read<std::string>(*this, key, "string");
+    if (!v) return absent;
+    if (v->size() <= maxLength) return std::move(*v);
+    Damaged(fmt::format("{}: {} characters, longer than the {} the game writes, read as absent", key,
+                        v->size(), maxLength));
+    return absent;
+}
+
+DateTime SaveReader::Moment(const std::string& key, DateTime absent, DateTime earliest, DateTime latest) {
+    const std::optional<DateTime> v = Read<DateTime>(*this, key, "date");
+    if (!v) return absent;
+    if (*v < earliest || *v > latest) {
+        Damaged(fmt::format("{}: {} lies outside {} to {}, read as absent", key, v->ToIso8601(),
+                            earliest.ToIso8601(), latest.ToIso8601()));
+        return absent;
+    }
+    return *v;
+}
+} // namespace mf

@@ -8,6 +8,8 @@
 //
 // A value the game accepts on purpose (a tile count below five reads as five) is not damaged:
 // the caller's own rule applies to it after the read, and nothing is logged.
+#include "platform/DateTime.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +37,11 @@ class SaveReader {
     bool Bool(const std::string& key, bool absent);
     uint64_t ULong(const std::string& key, uint64_t absent);
     std::string String(const std::string& key, const std::string& absent);
+    // A text the game never writes longer than maxLength: a longer one is damaged, and neither
+    // parsed nor quoted.
+    std::string String(const std::string& key, const std::string& absent, size_t maxLength);
+    // A stored moment within [earliest, latest].
+    DateTime Moment(const std::string& key, DateTime absent, DateTime earliest, DateTime latest);
     // The store holds the key, whatever its type.
     bool Has(const std::string& key) const;
 

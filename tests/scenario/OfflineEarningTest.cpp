@@ -310,7 +310,8 @@ TEST_F(OfflineEarnings, AnUnreadableLeavingMomentPaysNothing) {
     server.SetNow(Left.AddSeconds(1800));
     auto s = Play();
     EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
-    EXPECT_EQ(s->Snapshot()["offline"]["last_time"], "the day before yesterday");
+    // Damaged: it reads as absent, as if never written.
+    EXPECT_TRUE(s->Snapshot()["offline"]["last_time"].is_null());
 }
 
 TEST_F(OfflineEarnings, ATimeServerThatLiesYearsAheadPaysTheCapOnceAndNeverAgainForThatTime) {

@@ -6,11 +6,17 @@
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
+#include "economy/BoostSistem.h"
+#include "economy/Experience.h"
+#include "economy/NetworkTime.h"
+#include "economy/TimeController.h"
+#include "platform/DateTime.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
+#include "shop/RewardVideoSystem.h"
 #include "state/Statics.h"
 #include "support/TempFolder.h"
 
@@ -74,6 +80,7 @@ struct Case {
     std::function<void(Expected&)> expect; // what differs from the healthy save
     const char* damaged;                   // the entry the one damaged line names; null: none
     bool buy = false;                      // a purchase then pays the First's 1,000 and raises its price 15 %
+    std::function<void(Session&)> more = nullptr; // what else the game must do with it
 };
 
 std::map<int, std::string> Board(const json& j) {
@@ -96,6 +103,33 @@ std::vector<Case> Cases() {
         return [n](SaveStore& s) { s.SaveInt(Statics::UnitSpawnerUnitsCount, n); };
     };
     auto nothing = [](Expected&) {};
+    auto boost = [](int32_t t) {
+        return [t](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, t); };
+    };
+    auto boostLeft = [](int32_t low, int32_t high) {
+        return [low, high](Session& s) {
+            const int left = s.Snapshot()["boost"]["seconds_left"].get<int>();
+            EXPECT_GE(left, low);
+            EXPECT_LE(left, high);
+        };
+    };
+    auto moment = [](const char* key, DateTime at) {
+        return [key, at](SaveStore& s) { s.SaveString(key, NetworkTime::DeviceText(at)); };
+    };
+    auto huge = [](const char* key) {
+        return [key](SaveStore& s) { s.SaveString(key, std::string(8u << 20, '7')); };
+    };
+    auto runningSince2020 = [](Session&) {
+        const std::optional<DateTime> at = TimeController::Instance->StillRunning();
+        if (at) {
+            EXPECT_GT(*at, DateTime::FromCivil(2020, 1, 1));
+        }
+    };
+    // The hostile text is quoted nowhere whole: the log stays small.
+    auto shortLog = [](Session&) {};
+    auto level = [](int32_t l) {
+        return [l](Session& s) { EXPECT_EQ(s.Snapshot()["experience"]["level"], l); };
+    };
     return {
         {"coins below 0", [](SaveStore& s) { s.SaveFloat(Statics::Coin, -500); }, coins(20000), "Coin"},
         {"coins not a number", [](SaveStore& s) { s.SaveFloat(Statics::Coin, NaN); }, coins(20000), "Coin",
@@ -153,6 +187,64 @@ std::vector<Case> Cases() {
          nullptr},
         {"a boost time below 0", [](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, -4); },
          nothing, nullptr},
+        // The economy's and the shop's keys, each against what the game can write.
+        {"a boost of 31 years", boost(1000000000), nothing, "BoostSistemTotalTimeLeft", false,
+         boostLeft(0, 0)},
+        {"a boost at the int's end", boost(2147483547), nothing, "BoostSistemTotalTimeLeft", false,
+         boostLeft(0, 0)},
+        {"a boost of a week", boost(BoostSistem::Week), nothing, nullptr, false,
+         boostLeft(BoostSistem::Week - 2, BoostSistem::Week)},
+        {"an offer of 1e30", [](SaveStore& s) { s.SaveFloat(Statics::OfflineEarningOffer, 1e30f); }, nothing,
+         "OfflineEarningOffer", false, [](Session&) { EXPECT_EQ(TimeController::Instance->Offer(), 0.0f); }},
+        {"an offer of another type", [](SaveStore& s) { s.SaveString(Statics::OfflineEarningOffer, "1e30"); },
+         nothing, "OfflineEarningOffer", false,
+         [](Session&) { EXPECT_EQ(TimeController::Instance->Offer(), 0.0f); }},
+        {"an ad removal until the year 9999",
+         [](SaveStore& s) {
+             s.SaveDateTime(Statics::ExperiedTimeForADS, DateTime::FromCivil(9999, 12, 31));
+             s.SaveBool(Statics::adsAreAvailable, false);
+         },
+         nothing, "ExperiedTimeForADS", false,
+         [](Session&) {
+             EXPECT_EQ(RewardVideoSystem::Instance->ExperiedTimeForADS, DateTime::MinValue());
+             EXPECT_TRUE(RewardVideoSystem::Instance->ADS_AreAvailable);
+         }},
+        {"ads available of another type", [](SaveStore& s) { s.SaveInt(Statics::adsAreAvailable, 0); },
+         nothing, "adsAreAvailable"},
+        {"a still-running moment in the year 1",
+         moment(Statics::LastTimeStillRunning, DateTime::FromCivil(1, 1, 1)), nothing, "LastTimeStillRunning",
+         false, runningSince2020},
+        {"a still-running moment of another type",
+         [](SaveStore& s) { s.SaveInt(Statics::LastTimeStillRunning, 5); }, nothing, "LastTimeStillRunning",
+         false, runningSince2020},
+        {"a leaving moment in the year 9999", moment(Statics::LastTime, DateTime::FromCivil(9999, 1, 1)),
+         nothing, "LastTime", false,
+         [](Session& s) { EXPECT_TRUE(s.Snapshot()["offline"]["last_time"].is_null()); }},
+        {"a leaving moment of 8 MiB", huge(Statics::LastTime), nothing, "LastTime", false, shortLog},
+        {"a still-running moment of 8 MiB", huge(Statics::LastTimeStillRunning), nothing,
+         "LastTimeStillRunning", false, shortLog},
+        {"a wheel's day end of 8 MiB", huge(Statics::TimeControlerNextDay), nothing, "TimeControlerNextDay",
+         false, shortLog},
+        {"a wheel's day end in the year 9999",
+         [](SaveStore& s) {
+             s.SaveString(Statics::TimeControlerNextDay,
+                          NetworkTime::DeviceText(DateTime::FromCivil(9999, 1, 1)));
+             s.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+         },
+         nothing, "TimeControlerNextDay", false,
+         [](Session& s) { EXPECT_EQ(s.Snapshot()["wheel"]["video_spins_today"], 0); }},
+        {"experience above its threshold", [](SaveStore& s) { s.SaveFloat(Statics::userExperience, 1e9f); },
+         nothing, "userExperience", false, level(1)},
+        {"the last experience level",
+         [](SaveStore& s) {
+             s.SaveInt(Statics::LevelOfExperience, INT32_MAX);
+             s.SaveFloat(Statics::userExperience, 0.0f);
+         },
+         nothing, nullptr, false,
+         [](Session& s) {
+             Experience::instance->Increase(1000000);
+             EXPECT_EQ(s.Snapshot()["experience"]["level"], INT32_MAX);
+         }},
     };
 }
 
@@ -211,7 +303,9 @@ TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingEls
     EXPECT_EQ(s.scene().Find("PriceLabel")->GetComponent<Text>()->text, e.firstPrice == 1000 ? "1K" : "1.15K")
         << c.name;
 
+    if (c.more) c.more(s);
     const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
+    EXPECT_LT(log.size(), 1u << 20) << c.name;
     EXPECT_EQ(CountOf(log, "damaged save entries"), c.damaged ? 1 : 0) << c.name << "\n" << log;
     if (c.damaged) {
         const size_t line = log.find("damaged save entries");

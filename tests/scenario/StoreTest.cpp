@@ -115,7 +115,8 @@ TEST_F(StoreTest, TheLongBoostsLeaveTheLargerOfTheTimeLeftAndTheirOwn) {
         {"DiamondShopButton", "SpecialOfferButton", 3 * Day, 3 * Day},
         {"DiamondShopButton", "SpecialOfferButton", 7 * Day, 7 * Day}, // bought during a membership week
         {"MembershipButton", "MembershipBuyButton", 3 * Day, 7 * Day},
-        {"MembershipButton", "MembershipBuyButton", 9 * Day, 9 * Day},
+        // More than the week the game ever holds is damaged: read as none, the week is given.
+        {"MembershipButton", "MembershipBuyButton", 9 * Day, 7 * Day},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.left) + " s left");

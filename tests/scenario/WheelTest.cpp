@@ -441,17 +441,15 @@ TEST_F(Wheel, AfterADayStartedByALieYearsAheadTheSpinsComeBackAtTheTrueDaysEnd) 
         ASSERT_EQ(WheelState(*s)["video_spins_today"], 3);
         ASSERT_GT(NetworkTime::Parse(WheelState(*s)["day_ends"].get<std::string>())->Year(), 2035);
     }
-    // Honest again the same morning: the day ends at the true midnight, the spins stay taken.
+    // Honest again the same morning: a day's end years past the device's clock was never the
+    // game's own; it is dropped at load, logged, and the wheel's day starts afresh.
     server.SetNow(Morning);
     {
         auto s = Play();
         const json w = WheelState(*s);
-        EXPECT_EQ(w["video_spins_today"], 3);
-        EXPECT_EQ(w["video_spin_available"], false);
-        ASSERT_TRUE(w["day_ends"].is_string());
-        EXPECT_EQ(NetworkTime::Parse(w["day_ends"].get<std::string>()), Midnight);
-        EXPECT_EQ(TimeController::Instance->CountdownText().substr(0, 3), "15:");
-        EXPECT_NE(Log().find("is more than a day after the network's"), std::string::npos);
+        EXPECT_EQ(w["video_spins_today"], 0);
+        EXPECT_EQ(w["video_spin_available"], true);
+        EXPECT_NE(Log().find(Statics::TimeControlerNextDay), std::string::npos);
     }
     // The first start after that midnight: three video spins again.
     server.SetNow(Midnight.AddSeconds(60));
@@ -460,6 +458,7 @@ TEST_F(Wheel, AfterADayStartedByALieYearsAheadTheSpinsComeBackAtTheTrueDaysEnd) 
     EXPECT_EQ(w["video_spins_today"], 0);
     EXPECT_EQ(w["video_spin_available"], true);
     EXPECT_EQ(w["day_ends"], nullptr);
+}
 
 // A spin ended by a quit, mid-turn or with its reward panel up, has already taken its diamonds or
 // its video spin: the reward it drew is paid at the next start, once, and the start after that
