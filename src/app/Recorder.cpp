@@ -94,7 +94,9 @@ bool CopySaveFolder(const std::string& saveDir, const std::string& copy, std::st
     for (const fs::directory_entry& e : fs::directory_iterator(saveDir, ec)) {
         const std::string name = e.path().filename().string();
         // The lock belongs to the game playing; the log is this run's own and holds nothing to play.
-        if (!e.is_regular_file() || name == SaveFolderLock::FileName || name == "mergefront.log") continue;
+        if (!e.is_regular_file() || name == SaveFolderLock::FileName || name == "mergefront.log" ||
+            name == "mergefront.log.1")
+            continue;
         fs::copy_file(e.path(), fs::path(copy) / name, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             error = (fs::path(copy) / name).string() + ": " + ec.message();

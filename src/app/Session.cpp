@@ -76,15 +76,23 @@ Session::Session(const Options& options, SceneBuild game, SceneBuild menu)
                  SaveFolderLock::FileName + " is held)";
         return;
     }
+    // A lock that cannot be taken would let a second game play over this one's progress.
+    if (locked == SaveFolderLock::Outcome::Failed) {
+        error_ = "cannot lock the save folder " + saveDir_ + " (" + lockWhy + "); remove or mend " +
+                 SaveFolderLock::FileName + " and start again";
+        return;
+    }
     const std::string logPath = saveDir_ + "/mergefront.log";
-    if (!SetLogFile(logPath)) LogWarning("Cannot write the log {}; it goes to the terminal only", logPath);
+    std::string logWhy;
+    if (!SetLogFile(logPath, &logWhy))
+        LogWarning("Cannot write the log {} ({}); it goes to the terminal only", logPath, logWhy);
     store_ = SaveStore::Open(saveDir_);
     if (!store_) {
         error_ = "the save store " + (std::filesystem::path(saveDir_) / SaveStore::FileName).string() +
                  " cannot be opened (see the lines above, or mergefront.log)";
         return;
     }
-    if (locked == SaveFolderLock::Outcome::Failed)
+    if (locked == SaveFolderLock::Outcome::NoFile)
         LogWarning("Cannot lock the save folder ({}); a second game on it would not be refused", lockWhy);
     OpenSideStores();
     http_ = std::make_unique<HttpClient>(options_.offline);

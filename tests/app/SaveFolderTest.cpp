@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -104,4 +107,73 @@ TEST(SaveFolder, OneGameAtATimeAndAKilledOneNeverLocksOutItsRestart) {
                        {}, &out, &err),
               0)
         << err;
+}
+
+// What stands in a file's place (a folder, a pipe) is refused at once and named, never waited on:
+// a pipe would hold an ordinary open until someone wrote to it. Without a lock a second game could
+// play over this one's progress, so the run does not start; the other files are side matters.
+TEST(SaveFolder, WhatIsNotARegularFileIsRefusedAtOnceAndNamed) {
+    struct Case {
+        const char* file;
+        bool pipe;          // a named pipe, else a folder
+        int code;           // how the run ends
+        const char* saying; // besides the file's name, on stderr
+    };
+    for (const Case c :
+         {Case{"mergefront.lock", false, 2, "cannot lock the save folder"},
+          Case{"mergefront.lock", true, 2, "cannot lock the save folder"},
+          Case{"mergefront.log", true, 0, "terminal only"}, Case{"analytics.jsonl", true, 0, "log only"}}) {
+        SCOPED_TRACE(std::string(c.file) + (c.pipe ? " as a pipe" : " as a folder"));
+        TempFolder folder;
+        const fs::path save = folder / "save";
+        fs::create_directories(save);
+        const fs::path file = save / c.file;
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        else
+            fs::create_directories(file);
+        std::string out, err;
+        const int code = RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds",
+                                   "0.2", "--save-dir", save.string()},
+                                  folder.Path(), {}, &out, &err);
+        EXPECT_EQ(code, c.code) << err;
+        EXPECT_NE(err.find(file.string() + " is not a regular file"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.saying), std::string::npos) << err;
+    }
+}
+
+// The folder removed under a playing game: its saves would go into files no later run finds.
+TEST(SaveFolder, AFolderDeletedWhileTheGamePlaysIsAFailedSave) {
+    TempFolder folder;
+    const fs::path save = folder / "save";
+    ChildProcess game({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "100000000",
+                       "--save-dir", save.string()},
+                      folder / "game.out", folder / "game.err");
+    ASSERT_TRUE(WaitFor([&] { return game.err().find("Playing headless") != std::string::npos; }))
+        << game.err();
+    fs::remove_all(save);
+    ASSERT_TRUE(game.Signal(SIGTERM)); // quits as a player would: the game saves on its way out
+    EXPECT_EQ(game.Wait(), 3) << game.err();
+    EXPECT_NE(game.err().find("deleted or moved away"), std::string::npos) << game.err();
+    EXPECT_NE(game.err().find("progress of this run was not kept"), std::string::npos) << game.err();
+}
+
+// A long-played game keeps one full log and the current one, and no more.
+TEST(SaveFolder, TheLogIsKeptUnderItsLimit) {
+    TempFolder folder;
+    const fs::path save = folder / "save";
+    fs::create_directories(save);
+    {
+        std::ofstream full(save / "mergefront.log");
+        full << std::string((1 << 20) + 10, 'x');
+    }
+    std::string out, err;
+    ASSERT_EQ(RunToEnd({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "0.1",
+                        "--save-dir", save.string()},
+                       folder.Path(), {}, &out, &err),
+              0)
+        << err;
+    EXPECT_EQ(fs::file_size(save / "mergefront.log.1"), (1u << 20) + 10) << "the full log is the older one";
+    EXPECT_LT(fs::file_size(save / "mergefront.log"), 1u << 20);
+    EXPECT_NE(ReadText(save / "mergefront.log").find("Playing headless"), std::string::npos);
 }

@@ -74,8 +74,9 @@ TEST(SaveNotice, ShowsWhileSavesFailAndNeverTakesATap) {
 
         Scene scene;
         GameObject* canvas = Canvas::Create(scene, "Canvas", 0);
-        GameObject* top = scene.CreateObject("TopButton", canvas);
-        top->AddComponent<RectTransform>(Vec2{1080, 200}, Vec2{0.5f, 1.0f});
+        // Under the banner's place, low on the screen.
+        GameObject* top = scene.CreateObject("LowButton", canvas);
+        top->AddComponent<RectTransform>(Vec2{1080, 700}, Vec2{0.5f, 0.0f});
         top->AddComponent<Image>();
         int taps = 0;
         top->AddComponent<Button>()->onClick.AddListener([&] { ++taps; });
@@ -88,9 +89,9 @@ TEST(SaveNotice, ShowsWhileSavesFailAndNeverTakesATap) {
         EXPECT_TRUE(BannerUp(scene));
         EXPECT_GE(store->failedSaves(), 1);
         // A tap on the banner reaches the game's button under it.
-        scene.input.PointerPress({540, 30});
+        scene.input.PointerPress({540, 1635});
         test::RunFrames(scene, 1);
-        scene.input.PointerRelease({540, 30});
+        scene.input.PointerRelease({540, 1635});
         test::RunFrames(scene, 2);
         EXPECT_EQ(taps, 1);
 

@@ -1,6 +1,7 @@
 #include "platform/services/LocalAnalytics.h"
 
 #include "platform/Log.h"
+#include "platform/storage/FolderFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +21,13 @@ LocalAnalytics::LocalAnalytics(const std::string& saveDir, Clock utcNow)
     : path_(FilePath(saveDir)), utcNow_(utcNow ? std::move(utcNow) : Clock(SystemUtcNow)) {
     std::error_code ec;
     std::filesystem::create_directories(saveDir, ec);
-    file_.open(path_, std::ios::app);
-    if (!file_) LogWarning("Analytics: cannot write {}; events go to the log only", path_);
+    std::string why;
+    file_ = OpenFolderFileForAppend(path_, why);
+    if (!file_) LogWarning("Analytics: cannot write {} ({}); events go to the log only", path_, why);
+}
+
+LocalAnalytics::~LocalAnalytics() {
+    if (file_) std::fclose(file_);
 }
 
 std::string LocalAnalytics::FilePath(const std::string& saveDir) {
@@ -45,8 +51,8 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::optional<Param
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     LogInfo("Analytics{}: {}", initialized_ ? "" : " (not initialized)", text);
     if (file_) {
-        file_ << text << '\n';
-        file_.flush();
+        std::fprintf(file_, "%s\n", text.c_str());
+        std::fflush(file_);
     }
 }
 } // namespace mf

@@ -6,7 +6,7 @@
 #include "platform/DateTime.h"
 #include "platform/services/Analytics.h"
 
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -17,6 +17,9 @@ class LocalAnalytics final : public Analytics {
 
     // No clock: the system's UTC time.
     explicit LocalAnalytics(const std::string& saveDir, Clock utcNow = {});
+    ~LocalAnalytics() override;
+    LocalAnalytics(const LocalAnalytics&) = delete;
+    LocalAnalytics& operator=(const LocalAnalytics&) = delete;
 
     static std::string FilePath(const std::string& saveDir);
 
@@ -30,7 +33,7 @@ class LocalAnalytics final : public Analytics {
   private:
     std::string path_;
     Clock utcNow_;
-    std::ofstream file_;
+    std::FILE* file_ = nullptr;
     bool initialized_ = false;
     std::function<void(bool)> onHideUnity_;
 };

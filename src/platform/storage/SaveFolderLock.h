@@ -14,7 +14,8 @@ class SaveFolderLock {
     enum class Outcome {
         Held,   // ours until the object goes
         Busy,   // another game holds the folder
-        Failed, // the lock file could not be made or locked; why() says why
+        Failed, // the lock file could not be made or locked, or is not a regular file; why says why
+        NoFile, // the folder takes no new file (read-only), so no game can hold a lock in it
     };
 
     // Takes the folder's lock for this process, creating the lock file in the (existing) folder.

@@ -17,8 +17,10 @@ SaveNotice* SaveNotice::Create(Scene& scene, const SaveStore& store) {
     notice->store_ = &store;
 
     GameObject* banner = scene.CreateObject("SaveNoticeBanner", root);
-    banner->AddComponent<RectTransform>(Vec2{1080, 84}, Vec2{0.5f, 1.0f});
-    banner->localPosition = {0, -42};
+    // In the strip of grass between the board and the shop row: at the top it hid the coin and
+    // diamond counters, which a player watches most while their progress is at risk.
+    banner->AddComponent<RectTransform>(Vec2{1080, 84}, Vec2{0.5f, 0.0f});
+    banner->localPosition = {0, 285};
     auto* back = banner->AddComponent<Image>(std::string(), Color::Rgb(150, 24, 24, 225));
     back->raycastTarget = false;
     GameObject* label = scene.CreateObject("SaveNoticeText", banner);

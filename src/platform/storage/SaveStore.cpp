@@ -294,11 +294,22 @@ std::vector<SaveEntry> SaveStore::ListEntries() const {
     return entries;
 }
 
+// A store whose file was deleted or moved away while the game plays still takes every write, into
+// a file no later run will find: such saves are lost, and must count as failed ones.
+bool SaveStore::FileMoved() const {
+    int moved = 0;
+    if (sqlite3_file_control(db_->Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    if (moved)
+        LogError("{}: the save file was deleted or moved away; nothing can be saved to it", db_->Name());
+    return moved != 0;
+}
+
 bool SaveStore::BeginSaveMoment() {
     if (momentDepth_++ > 0) return !momentDoomed_;
     // IMMEDIATE takes the write lock now, so a moment that cannot write fails before it saves anything.
     // Its commit then says false and counts the failure.
-    momentDoomed_ = momentFailed_ = !db_->Exec("BEGIN IMMEDIATE");
+    momentDoomed_ = momentFailed_ = FileMoved() || !db_->Exec("BEGIN IMMEDIATE");
     return !momentDoomed_;
 }
 
@@ -308,7 +319,7 @@ bool SaveStore::CommitSaveMoment() {
         return false;
     }
     if (--momentDepth_ > 0) return !momentDoomed_;
-    if (!momentDoomed_ && db_->Exec("COMMIT")) {
+    if (!momentDoomed_ && !FileMoved() && db_->Exec("COMMIT")) {
         Landed(true);
         return true;
     }

@@ -91,6 +91,7 @@ class SaveStore {
     template <typename T> LoadResult<T> LoadAs(const std::string& key) const;
     bool WriteAllowed(const std::string& key) const;
     bool Finish(int rc, const char* what, const std::string& key);
+    bool FileMoved() const;
     void EndMoment();
     void Landed(bool ok);
 
