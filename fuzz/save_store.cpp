@@ -127,6 +127,78 @@ const std::vector<std::string>& GameKeys() {
     return keys;
 }
 
+// Values of the game's own types at the edges of what it writes and far past them.
+constexpr float FloatEdges[] = {0.0f,
+                                -1.0f,
+                                1.0f,
+                                1.2f,
+                                5.0f,
+                                30.0f,
+                                100.0f,
+                                1e6f,
+                                1e9f,
+                                1e30f,
+                                std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN(),
+                                -std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::max()};
+constexpr int32_t IntEdges[] = {0,
+                                1,
+                                -1,
+                                6,
+                                7,
+                                30,
+                                100,
+                                35,
+                                36,
+                                604800,
+                                604801,
+                                1000000,
+                                1000000000,
+                                2147483547,
+                                std::numeric_limits<int32_t>::max(),
+                                std::numeric_limits<int32_t>::min()};
+constexpr int64_t TickEdges[] = {0,
+                                 1,
+                                 mf::DateTime::UnixEpochTicks,
+                                 638'000'000'000'000'000, // 2022
+                                 640'000'000'000'000'000,
+                                 mf::DateTime::MaxTicks};
+
+// A row of one of the game's keys with a value of a type the game writes, through the store, as
+// an earlier build, a hand edit or `mergefront save set` leaves it.
+void WriteTyped(FuzzedDataProvider& in) {
+    mf::SaveStore& store = *Save().store;
+    const std::string& key = GameKeys()[in.ConsumeIntegralInRange<size_t>(0, GameKeys().size() - 1)];
+    const bool edge = in.ConsumeBool();
+    switch (in.ConsumeIntegralInRange(0, 6)) {
+    case 0:
+        store.SaveBool(key, in.ConsumeBool());
+        break;
+    case 1:
+        store.SaveInt(key, edge ? in.PickValueInArray(IntEdges) : in.ConsumeIntegral<int32_t>());
+        break;
+    case 2:
+        store.SaveFloat(key, edge ? in.PickValueInArray(FloatEdges) : in.ConsumeFloatingPoint<float>());
+        break;
+    case 3:
+        store.SaveULong(key, edge ? uint64_t(in.PickValueInArray(Edges)) : in.ConsumeIntegral<uint64_t>());
+        break;
+    case 4:
+        store.SaveString(key, in.ConsumeRandomLengthString(64));
+        break;
+    case 5:
+        store.SaveDateTime(
+            key, mf::DateTime{edge ? in.PickValueInArray(TickEdges)
+                                   : in.ConsumeIntegralInRange<int64_t>(0, mf::DateTime::MaxTicks)});
+        break;
+    default:
+        store.SaveVector3(key, {in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(),
+                                in.ConsumeFloatingPoint<float>()});
+        break;
+    }
+}
+
 // Megabyte cells are one pick in eight and one per input at most: each costs a tenth of a second
 // under the sanitizers, and the small cells find more.
 void Bind(sqlite3_stmt* insert, FuzzedDataProvider& in, bool& hugeDone) {
@@ -394,6 +466,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     sqlite3_finalize(insert);
     sqlite3_exec(files.raw, "COMMIT", nullptr, nullptr, nullptr);
+    const int typed = in.ConsumeIntegralInRange(0, 6);
+    for (int r = 0; r < typed && in.remaining_bytes() > 0; ++r)
+        WriteTyped(in);
 
     for (const mf::SaveEntry& entry : files.store->ListEntries()) {
         CheckText(entry.value);
