@@ -383,11 +383,15 @@ void CheckRanges(const std::string& rows) {
                   say("offline offer", clock.Offer()));
     MF_FUZZ_CHECK(std::isfinite(clock.totalEarning) && clock.totalEarning >= 0 && clock.totalEarning <= cap,
                   say("offline total", clock.totalEarning));
+    // Levels go on past the last threshold; one more must still fit, and the points never reach
+    // the largest threshold (the game levels up there).
     const mf::Experience& xp = *mf::Experience::instance;
-    const int32_t levels = int32_t(xp.experienceForTheCurrentLevel.size());
-    MF_FUZZ_CHECK(xp.LevelOfExperience >= 1 && xp.LevelOfExperience <= levels + 1,
+    MF_FUZZ_CHECK(xp.LevelOfExperience >= 1 && xp.LevelOfExperience < std::numeric_limits<int32_t>::max(),
                   say("experience level", xp.LevelOfExperience));
-    MF_FUZZ_CHECK(std::isfinite(xp.userExperience) && xp.userExperience >= 0,
+    float most = 1.0f;
+    for (float t : xp.experienceForTheCurrentLevel)
+        most = std::max(most, t);
+    MF_FUZZ_CHECK(std::isfinite(xp.userExperience) && xp.userExperience >= 0 && xp.userExperience <= most,
                   say("experience", xp.userExperience));
     const int32_t looting = mf::Spawner::Instance->LootingCoefficient;
     MF_FUZZ_CHECK(looting == 0 || (looting >= b.lootingMin && looting <= b.lootingMax),
