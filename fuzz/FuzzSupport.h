@@ -14,9 +14,8 @@ namespace mf::fuzz {
 // A folder of its own under the system's temp folder, removed when the program ends normally.
 class ScratchFolder {
   public:
-    explicit ScratchFolder(const std::string& what) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("mf-fuzz-" + what + "-XXXXXX")).string();
+    explicit ScratchFolder(const std::string& what, const std::filesystem::path& base = TempBase()) {
+        std::string pattern = (base / ("mf-fuzz-" + what + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) {
             std::perror("mkdtemp");
             std::abort();
@@ -30,6 +29,13 @@ class ScratchFolder {
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     const std::string& path() const { return path_; }
+    static std::filesystem::path TempBase() { return std::filesystem::temp_directory_path(); }
+    // Memory where the system has it: a target that syncs its files every run is not held up by
+    // the disk.
+    static std::filesystem::path MemoryBase() {
+        std::error_code ec;
+        return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : TempBase();
+    }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
   private:

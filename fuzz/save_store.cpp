@@ -1,13 +1,30 @@
 // The save store and the managers' reader over a damaged save.db: rows of any type code with any
 // cell (integers at the edges, reals, text, blobs, megabytes of either) are written straight into
 // the file through SQLite, as another program or a broken disk would leave them, and then read back
-// through the store's typed reads, its listing, the `save` tool's text form and SaveReader.
+// through the store's typed reads, its listing, the `save` tool's text form and SaveReader; then
+// the game scene is built over that store (every manager reads its keys at set-up), a few frames
+// are run headless, and no wallet, rate or time may have left the range the game itself can write.
+// Most keys are the game's own names, so that the rows reach the managers.
 #include "FuzzSupport.h"
+#include "app/CommandLine.h"
+#include "app/Session.h"
+#include "board/UnitPrice.h"
+#include "defence/Spawner.h"
+#include "economy/BoostSistem.h"
+#include "economy/BufferPrice.h"
+#include "economy/Experience.h"
+#include "economy/TimeController.h"
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/SaveValue.h"
+#include "scene/GameData.h"
+#include "scene/GameSceneBuilder.h"
+#include "state/Coins.h"
+#include "state/Diamonds.h"
 #include "state/SaveReader.h"
+#include "state/Statics.h"
 
+#include <SDL.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
 
@@ -24,7 +41,8 @@
 
 namespace {
 struct Files {
-    mf::fuzz::ScratchFolder folder{"save"};
+    // Every save moment of the game syncs the file: in memory, a run is three times quicker.
+    mf::fuzz::ScratchFolder folder{"save", mf::fuzz::ScratchFolder::MemoryBase()};
     std::unique_ptr<mf::SaveStore> store;
     sqlite3* raw = nullptr; // a second connection, the "other program"
 
@@ -62,6 +80,124 @@ constexpr int64_t Edges[] = {0,
                              0x80000000, // -0
                              mf::DateTime::UnixEpochTicks,
                              3'155'378'975'999'999'999}; // the last tick of year 9999
+
+// The keys the managers read at set-up; the indexed ones with their first indexes.
+const std::vector<std::string>& GameKeys() {
+    static const std::vector<std::string> keys = [] {
+        using S = mf::Statics;
+        std::vector<std::string> k = {S::Coin,
+                                      S::NumberOfAvailableTiles,
+                                      S::LastTime,
+                                      S::Diamonds,
+                                      S::TimeControlerNextDay,
+                                      S::TimeControlerWatchedVideoCountSpinSistem,
+                                      S::userExperience,
+                                      S::LevelOfExperience,
+                                      S::UnitsFieldCombatHouseNumber,
+                                      S::TutorialIsFinished,
+                                      S::StartWaveTutorial,
+                                      S::BufferPriceBufferMonay,
+                                      S::CoeficientForEarningPerSecondMembership,
+                                      S::BoostSistemTotalTimeLeft,
+                                      S::UnitControllerReachLevel,
+                                      S::UnitPriceDiscountPrecentage,
+                                      S::SpawnerLootingCoeficient,
+                                      S::SpawnerCountNumberOfZombies,
+                                      S::UnitSpawnerUnitsCount,
+                                      S::WaveManagerCurrentLevel,
+                                      S::WaveManagerCurrentTime,
+                                      S::WaveManagerWaweWasActive,
+                                      S::SpinNotification,
+                                      S::OfflineEarningNotification,
+                                      S::ComeBackAfterSevenDays,
+                                      S::adsAreAvailable,
+                                      S::ExperiedTimeForADS,
+                                      S::LastTimeStillRunning,
+                                      S::OfflineEarningOffer,
+                                      S::StoreGrantedTransactions,
+                                      S::WaveLessonFirstBeatShown};
+        for (const char* prefix :
+             {S::SpawnerZombieName, S::SpawnerZombiePosition, S::SpawnerZombieHealth,
+              S::SpawnerZombieSpeedAnimation, S::UnitManagerUnitPrice, S::UnitSpawnerUnitType,
+              S::UnitSpawnerTileNumber, S::UnitSpawnerIamOnCombatTile, S::UnitSpawnerCombatTileIndex})
+            for (int i = 0; i < 2; ++i)
+                k.push_back(S::IndexedKey(prefix, i));
+        return k;
+    }();
+    return keys;
+}
+
+// Values of the game's own types at the edges of what it writes and far past them.
+constexpr float FloatEdges[] = {0.0f,
+                                -1.0f,
+                                1.0f,
+                                1.2f,
+                                5.0f,
+                                30.0f,
+                                100.0f,
+                                1e6f,
+                                1e9f,
+                                1e30f,
+                                std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN(),
+                                -std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::max()};
+constexpr int32_t IntEdges[] = {0,
+                                1,
+                                -1,
+                                6,
+                                7,
+                                30,
+                                100,
+                                35,
+                                36,
+                                604800,
+                                604801,
+                                1000000,
+                                1000000000,
+                                2147483547,
+                                std::numeric_limits<int32_t>::max(),
+                                std::numeric_limits<int32_t>::min()};
+constexpr int64_t TickEdges[] = {0,
+                                 1,
+                                 mf::DateTime::UnixEpochTicks,
+                                 638'000'000'000'000'000, // 2022
+                                 640'000'000'000'000'000,
+                                 mf::DateTime::MaxTicks};
+
+// A row of one of the game's keys with a value of a type the game writes, through the store, as
+// an earlier build, a hand edit or `mergefront save set` leaves it.
+void WriteTyped(FuzzedDataProvider& in) {
+    mf::SaveStore& store = *Save().store;
+    const std::string& key = GameKeys()[in.ConsumeIntegralInRange<size_t>(0, GameKeys().size() - 1)];
+    const bool edge = in.ConsumeBool();
+    switch (in.ConsumeIntegralInRange(0, 6)) {
+    case 0:
+        store.SaveBool(key, in.ConsumeBool());
+        break;
+    case 1:
+        store.SaveInt(key, edge ? in.PickValueInArray(IntEdges) : in.ConsumeIntegral<int32_t>());
+        break;
+    case 2:
+        store.SaveFloat(key, edge ? in.PickValueInArray(FloatEdges) : in.ConsumeFloatingPoint<float>());
+        break;
+    case 3:
+        store.SaveULong(key, edge ? uint64_t(in.PickValueInArray(Edges)) : in.ConsumeIntegral<uint64_t>());
+        break;
+    case 4:
+        store.SaveString(key, in.ConsumeRandomLengthString(64));
+        break;
+    case 5:
+        store.SaveDateTime(
+            key, mf::DateTime{edge ? in.PickValueInArray(TickEdges)
+                                   : in.ConsumeIntegralInRange<int64_t>(0, mf::DateTime::MaxTicks)});
+        break;
+    default:
+        store.SaveVector3(key, {in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(),
+                                in.ConsumeFloatingPoint<float>()});
+        break;
+    }
+}
 
 // Megabyte cells are one pick in eight and one per input at most: each costs a tenth of a second
 // under the sanitizers, and the small cells find more.
@@ -188,10 +324,125 @@ void ReadEverything(const std::string& key, FuzzedDataProvider& in) {
     (void)reader.String(key, "absent");
     MF_FUZZ_CHECK(reader.Has(key) == store.KeyExists(key), key);
 }
+const mf::GameData& Shipped() {
+    static const mf::GameData data = [] {
+        mf::GameDataResult r = mf::LoadGameData(MF_DATA_DIR);
+        MF_FUZZ_CHECK(r, r.error);
+        return *r.data;
+    }();
+    return data;
+}
+
+// The ranges the game can write: the highest earning rate (the base and every tile holding the
+// best earner, before the boost and the membership raise it) and the ladders' first and last steps.
+struct Bounds {
+    double earning = 0;
+    int32_t lootingMin = 0, lootingMax = 0;
+    float discountMin = 0, discountMax = 0;
+};
+
+const Bounds& Limits() {
+    static const Bounds b = [] {
+        const mf::GameData& d = Shipped();
+        Bounds r;
+        uint64_t best = 0;
+        for (const mf::UnitData& u : d.units)
+            best = std::max(best, u.earningPerSecond);
+        r.earning = double(mf::BufferPrice::BaseEarningPerSecond + best * d.board.tiles.size());
+        const auto& up = d.economy.upgrades;
+        r.lootingMin = up.looting.front().precentage;
+        r.lootingMax = up.looting.back().precentage;
+        r.discountMin = float(up.discount.front().precentage);
+        r.discountMax = float(up.discount.back().precentage);
+        return r;
+    }();
+    return b;
+}
+
+constexpr int32_t WeekSeconds = 7 * 24 * 3600;
+
+void CheckRanges(const std::string& rows) {
+    const Bounds& b = Limits();
+    auto say = [&](const char* what, double v) {
+        return std::string(what) + " = " + std::to_string(v) + " after " + rows;
+    };
+    const double coins = mf::Coins::Instance->_coin;
+    MF_FUZZ_CHECK(std::isfinite(coins) && coins >= 0, say("coins", coins));
+    const int32_t diamonds = mf::Diamonds::Instance->Diamond;
+    MF_FUZZ_CHECK(diamonds >= 0, say("diamonds", diamonds));
+    const double rate = double(mf::BufferPrice::EarningPerSecond);
+    MF_FUZZ_CHECK(rate >= 0 && rate <= b.earning, say("earning per second", rate));
+    const float membership = mf::BufferPrice::CoeficientForEarningPerSecondMembership;
+    MF_FUZZ_CHECK(std::isfinite(membership) && membership >= 1.0f && membership <= 1.2f,
+                  say("membership coefficient", membership));
+    const int32_t boost = mf::BoostSistem::Instance->time;
+    MF_FUZZ_CHECK(boost >= 0 && boost <= WeekSeconds, say("boost seconds", boost));
+    const mf::TimeController& clock = *mf::TimeController::Instance;
+    const double cap = double(clock.MaxOfflineEarningPerSecond) * b.earning * 2 * membership;
+    MF_FUZZ_CHECK(std::isfinite(clock.Offer()) && clock.Offer() >= 0 && clock.Offer() <= cap,
+                  say("offline offer", clock.Offer()));
+    MF_FUZZ_CHECK(std::isfinite(clock.totalEarning) && clock.totalEarning >= 0 && clock.totalEarning <= cap,
+                  say("offline total", clock.totalEarning));
+    // Levels go on past the last threshold; one more must still fit, and the points never reach
+    // the largest threshold (the game levels up there).
+    const mf::Experience& xp = *mf::Experience::instance;
+    MF_FUZZ_CHECK(xp.LevelOfExperience >= 1 && xp.LevelOfExperience < std::numeric_limits<int32_t>::max(),
+                  say("experience level", xp.LevelOfExperience));
+    float most = 1.0f;
+    for (float t : xp.experienceForTheCurrentLevel)
+        most = std::max(most, t);
+    MF_FUZZ_CHECK(std::isfinite(xp.userExperience) && xp.userExperience >= 0 && xp.userExperience <= most,
+                  say("experience", xp.userExperience));
+    const int32_t looting = mf::Spawner::Instance->LootingCoefficient;
+    MF_FUZZ_CHECK(looting == 0 || (looting >= b.lootingMin && looting <= b.lootingMax),
+                  say("looting", looting));
+    const float discount = mf::UnitPrice::DiscountPrecentage;
+    MF_FUZZ_CHECK(discount == 0 || (discount >= b.discountMin && discount <= b.discountMax),
+                  say("discount", discount));
+}
+
+// The rows as the game's keys hold them, for the report of a broken range.
+std::string Rows() {
+    std::string text;
+    for (const mf::SaveEntry& entry : Save().store->ListEntries())
+        text += entry.key.substr(0, 40) + "=" + mf::ValueToText(entry.value).substr(0, 40) + "; ";
+    return text;
+}
+
+// The game over the hostile store: built, started, a few frames run, as a player's start would.
+void PlayOverTheStore() {
+    const std::string rows = Rows();
+    {
+        mf::Options o;
+        o.headless = true;
+        o.offline = true; // no fuzz run reaches out to the network
+        o.scene = "game";
+        o.saveDir = Save().folder.path();
+        o.seed = 7;
+        // The shipped data, read once: reading it again every run would cost more than the rest.
+        mf::SceneBuild build = mf::GameSceneBuilder::Make();
+        build.build = [](mf::Scene& s, std::string* error) {
+            return mf::GameSceneBuilder::Build(s, Shipped(), error);
+        };
+        mf::Session session(o, std::move(build));
+        MF_FUZZ_CHECK(session.ok(), session.error());
+        for (int frame = 0; frame < 5; ++frame)
+            session.Frame();
+        CheckRanges(rows);
+    }
+    mf::Services::save = Save().store.get();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     mf::fuzz::QuietLog();
+    // The sound system already runs on a silent driver, so a headless game stays without a sound
+    // device: opening and closing one would cost each run a tenth of a second in its mixer thread.
+    SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        std::fprintf(stderr, "no silent sound driver: %s\n", SDL_GetError());
+    (void)Limits();
     return 0;
 }
 
@@ -206,7 +457,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int rows = in.ConsumeIntegralInRange(0, 8);
     bool hugeDone = false;
     for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r) {
-        keys.push_back(in.ConsumeRandomLengthString(24));
+        keys.push_back(in.ConsumeBool()
+                           ? GameKeys()[in.ConsumeIntegralInRange<size_t>(0, GameKeys().size() - 1)]
+                           : in.ConsumeRandomLengthString(24));
         sqlite3_bind_text(insert, 1, keys.back().data(), int(keys.back().size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(
             insert, 2, in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 6) : in.ConsumeIntegral<int64_t>());
@@ -217,6 +470,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     sqlite3_finalize(insert);
     sqlite3_exec(files.raw, "COMMIT", nullptr, nullptr, nullptr);
+    const int typed = in.ConsumeIntegralInRange(0, 6);
+    for (int r = 0; r < typed && in.remaining_bytes() > 0; ++r)
+        WriteTyped(in);
 
     for (const mf::SaveEntry& entry : files.store->ListEntries()) {
         CheckText(entry.value);
@@ -227,5 +483,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& key : keys)
         ReadEverything(key, in);
     ReadEverything("absent key", in);
+    PlayOverTheStore();
     return 0;
 }
