@@ -383,10 +383,10 @@ void CheckRanges(const std::string& rows) {
                   say("offline offer", clock.Offer()));
     MF_FUZZ_CHECK(std::isfinite(clock.totalEarning) && clock.totalEarning >= 0 && clock.totalEarning <= cap,
                   say("offline total", clock.totalEarning));
-    // Levels go on past the last threshold; one more must still fit, and the points never reach
-    // the largest threshold (the game levels up there).
+    // Levels go on past the last threshold up to the top level, where they stop (never wrap); the
+    // points never reach the largest threshold (the game levels up there).
     const mf::Experience& xp = *mf::Experience::instance;
-    MF_FUZZ_CHECK(xp.LevelOfExperience >= 1 && xp.LevelOfExperience < std::numeric_limits<int32_t>::max(),
+    MF_FUZZ_CHECK(xp.LevelOfExperience >= 1 && xp.LevelOfExperience <= mf::Experience::TopLevel,
                   say("experience level", xp.LevelOfExperience));
     float most = 1.0f;
     for (float t : xp.experienceForTheCurrentLevel)
