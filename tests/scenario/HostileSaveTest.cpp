@@ -9,6 +9,7 @@
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Statics.h"
+#include "support/DamagedSave.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -27,13 +28,6 @@ using namespace mf;
 using nlohmann::json;
 
 namespace {
-int CountOf(const std::string& all, const std::string& what) {
-    int n = 0;
-    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // What the started game holds: a healthy save's values unless the case says otherwise.
 struct Expected {
     int32_t looting = 4;
@@ -162,26 +156,10 @@ TEST_P(HostileSave, AValueTheGameNeverWroteReadsAsAbsentAndIsLoggedOnce) {
     EXPECT_EQ(WaveManager::Instance->_waveWasActive, e.waveWasActive) << c.name;
 
     const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
-    EXPECT_EQ(CountOf(log, "damaged save entries"), c.damaged ? 1 : 0) << c.name << "\n" << log;
-    if (c.damaged) {
-        const size_t line = log.find("damaged save entries");
-        ASSERT_NE(line, std::string::npos) << c.name;
-        const std::string text = log.substr(line, log.find('\n', line) - line);
-        EXPECT_NE(text.find(c.damaged), std::string::npos) << c.name << ": " << text;
-    }
+    test::ExpectOneDamagedLine(log, c.damaged, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HostileSave, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char ch : std::string(info.param.name)) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     upper = true;
-                                     continue;
-                                 }
-                                 name += upper ? char(std::toupper(static_cast<unsigned char>(ch))) : ch;
-                                 upper = false;
-                             }
-                             return name;
+                             return test::CaseName(info.param.name);
                          });

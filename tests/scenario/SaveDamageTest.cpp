@@ -18,6 +18,7 @@
 #include "scene/GameSceneBuilder.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Statics.h"
+#include "support/DamagedSave.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -39,13 +40,6 @@ using nlohmann::json;
 namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
-
-int CountOf(const std::string& all, const std::string& what) {
-    int n = 0;
-    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 void BoardUnit(SaveStore& s, int i, const char* type, int tile) {
     s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
@@ -306,26 +300,10 @@ TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingEls
     if (c.more) c.more(s);
     const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
     EXPECT_LT(log.size(), 1u << 20) << c.name;
-    EXPECT_EQ(CountOf(log, "damaged save entries"), c.damaged ? 1 : 0) << c.name << "\n" << log;
-    if (c.damaged) {
-        const size_t line = log.find("damaged save entries");
-        ASSERT_NE(line, std::string::npos) << c.name;
-        const std::string text = log.substr(line, log.find('\n', line) - line);
-        EXPECT_NE(text.find(c.damaged), std::string::npos) << c.name << ": " << text;
-    }
+    test::ExpectOneDamagedLine(log, c.damaged, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SaveDamage, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name;
-                             bool upper = true;
-                             for (const char ch : std::string(info.param.name)) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     upper = true;
-                                     continue;
-                                 }
-                                 name += upper ? char(std::toupper(static_cast<unsigned char>(ch))) : ch;
-                                 upper = false;
-                             }
-                             return name;
+                             return test::CaseName(info.param.name);
                          });
