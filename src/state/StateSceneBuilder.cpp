@@ -10,6 +10,7 @@
 #include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/Panel.h"
 #include "state/PauseGame.h"
 #include "state/SaveBeat.h"
@@ -159,6 +160,8 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
 
     // ---- the managers ----
     roots.managers = s.CreateObject("Managers");
+    // First: every feature's manager reaches the kernel from its Awake on.
+    s.CreateObject("GameKernel", roots.managers)->AddComponent<GameKernel>();
     auto* sc = s.CreateObject("SceneController", roots.managers)->AddComponent<SceneController>();
     sc->SavingEnabled = switches.SavingEnabled;
     sc->ShowUnlockedItem = switches.ShowUnlockedItem;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace mf;
 
 namespace {
@@ -75,4 +77,47 @@ TEST(ManagerPatternDeathTest, AMissingManagerStopsTheGameNamingIt) {
             s.Begin();
         },
         "Keeper is missing");
+}
+
+// A handler that invokes the broadcast again, clears it, or subscribes more: every call stays
+// inside the list (the address sanitizer build reads it), and the nested Invoke does not prune
+// the list from under the outer one.
+TEST(ManagerPattern, ABroadcastStaysWholeWhenAHandlerInvokesItAgainOrClearsIt) {
+    Scene s;
+    Keeper* keeper = s.CreateObject("Keeper")->AddComponent<Keeper>();
+    GameObject* gone = s.CreateObject("Gone");
+    Reader* owner = gone->AddComponent<Reader>();
+    Reader* other = s.CreateObject("Other")->AddComponent<Reader>();
+    s.Begin();
+
+    BroadcastOf<int> hits;
+    std::vector<int> heard;
+    int depth = 0;
+    hits.Subscribe(owner, [&](int v) {
+        heard.push_back(v);
+        if (depth++ == 0) {
+            hits.Invoke(v + 10);  // again, from inside
+            s.Destroy(gone);      // its own owner goes meanwhile
+        }
+    });
+    hits.Subscribe(other, [&](int v) {
+        heard.push_back(-v);
+        hits.Subscribe(other, [&](int w) { heard.push_back(1000 + w); }); // called next time
+    });
+    hits.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<int>{1, 11, -11, -1}));
+    test::RunFrames(s, 1);
+    heard.clear();
+    hits.Invoke(2); // the destroyed owner is not called; the subscribed ones are
+    EXPECT_EQ(heard, (std::vector<int>{-2, 1002, 1002}));
+
+    // A handler that clears the list: the rest of this Invoke calls nothing more.
+    Broadcast cleared;
+    int calls = 0;
+    cleared.Subscribe(other, [&] { ++calls; cleared.Clear(); });
+    cleared.Subscribe(other, [&] { ++calls; });
+    cleared.Invoke();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(cleared.size(), 0u);
+    (void)keeper;
 }

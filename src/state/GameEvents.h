@@ -1,0 +1,40 @@
+#pragma once
+// What happened in the game, raised by the feature where it happened and heard by whoever cares
+// (the tutorial, the sounds, the saves). A feature never calls up into the folders above it: it
+// raises one of these, and those above subscribe (`Subscribe(this, handler)`; the subscription goes
+// with its owner).
+//
+// An event names what happened, in the past tense, with what it happened to. Add a new one here
+// beside its kin, with a line saying who raises it and when.
+#include "platform/core/Broadcast.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mf {
+class GameObject;
+
+struct GameEvents {
+    // The board: a merge made `unit` (the new, higher unit).
+    BroadcastOf<GameObject*> unitMerged;
+    // The house: a unit was dropped into one of its windows / called back to its tile.
+    BroadcastOf<GameObject*> unitPlacedInHouse;
+    BroadcastOf<GameObject*> unitRecalledFromHouse;
+    // The fight: a projectile hit a zombie; a zombie died; a zombie walked past the house.
+    BroadcastOf<GameObject*> zombieHit;
+    BroadcastOf<GameObject*> zombieKilled;
+    BroadcastOf<GameObject*> zombiePassed;
+    // The highest unit level the player has made, after it rose.
+    BroadcastOf<int32_t> reachedLevelChanged;
+    // A panel showed / went (its name, as the snapshot gives it).
+    BroadcastOf<const std::string&> panelOpened;
+    BroadcastOf<const std::string&> panelClosed;
+    // The game was frozen by its first holder / goes on after its last holder let go.
+    Broadcast gamePaused;
+    Broadcast gameResumed;
+    // A wave's number as the player sees it (1 for the first).
+    BroadcastOf<int32_t> waveBegun;
+    BroadcastOf<int32_t> waveWon;
+    BroadcastOf<int32_t> waveLost;
+};
+} // namespace mf
