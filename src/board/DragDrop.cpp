@@ -12,9 +12,9 @@
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "state/GameKernel.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
-#include "tutorial/TutorialSistem.h"
 
 namespace mf {
 namespace {
@@ -22,7 +22,7 @@ constexpr int HeldOrder = 50;
 constexpr int RestingOrder = 5;
 
 bool TutorialActive() {
-    return TutorialSistem::Instance->TutorialSistemIsActive;
+    return GameKernel::Guiding().IsGuiding();
 }
 
 void SetOrder(UnitScript* u, int order) {
@@ -38,7 +38,7 @@ void DragDrop::Awake() {
 }
 
 void DragDrop::Update() {
-    if (TutorialSistem::Instance->NarratorIsActive || !TileAvailable || ObjectIsMoving) return;
+    if (GameKernel::Guiding().IsNarrating() || !TileAvailable || ObjectIsMoving) return;
     if (PanelExsist) {
         ResetTimer();
         return;
@@ -81,7 +81,7 @@ void DragDrop::Press(Vec2 p) {
             continue;
         }
         if (tag == "UnitClone") {
-            if (!TutorialSistem::Instance->AllowPlayerToGetWeaponBack) continue;
+            if (!GameKernel::Guiding().MayRecallUnit()) continue;
             if (auto* clone = hit->GetComponent<UnitCloneScript>()) clone->CallMyParrentBack(0.3f);
             return;
         }
@@ -186,7 +186,7 @@ void DragDrop::TileRules(UnitScript* u, Tile* t) {
 }
 
 void DragDrop::HouseRules(UnitScript* u) {
-    if (TutorialSistem::Instance->MergeItems) {
+    if (!GameKernel::Guiding().MayPlaceInHouse()) {
         SendBack(u);
         DestroyUnitClone();
         LogInfo("Moramo da mergujemo Iteme");

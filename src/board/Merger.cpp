@@ -13,7 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
-#include "tutorial/TutorialSistem.h"
+#include "state/GameKernel.h"
 
 namespace mf {
 namespace {
@@ -121,9 +121,7 @@ void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
     if (made) Experience::instance->Increase(_unitManager->GetIndexFromList(made->UnitType));
     _unit = nullptr;
     DragDrop::ObjectIsMoving = false;
-    if (made && TutorialSistem::Instance->TutorialSistemIsActive)
-        TutorialSistem::Instance->StartRoutine(
-            TutorialSistem::Instance->TwelfthPart(made->gameObject()->position()));
+    if (made) GameKernel::Instance->events.unitMerged.Invoke(made->gameObject());
 }
 
 void Merger::SwitchCoordinates(UnitScript* first, UnitScript* second) {

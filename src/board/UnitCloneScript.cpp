@@ -11,7 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteBar.h"
 #include "platform/render/SpriteRenderer.h"
-#include "tutorial/TutorialSistem.h"
+#include "state/GameKernel.h"
 
 #include <algorithm>
 
@@ -103,7 +103,7 @@ void UnitCloneScript::FinishRecall(const Ref<GameObject>& window) {
         }
     if (UnitScript* unit = Parent.get()) {
         unit->gameObject()->tag = "Unit";
-        if (TutorialSistem::Instance->TutorialSistemIsActive) TutorialSistem::Instance->EleventhPart();
+        GameKernel::Instance->events.unitRecalledFromHouse.Invoke(unit->gameObject());
         unit->IamOnCombatTile = nullptr;
     }
     scene().Destroy(gameObject());

@@ -8,11 +8,11 @@
 #include "platform/audio/AudioManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/storage/SaveStore.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <limits>
 
@@ -55,11 +55,10 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
             if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
             analytics->LogEvent("fb_mobile_level_achieved");
         }
-        if (!SceneController::TutorialSistemIsActive()) {
+        if (!GameKernel::Guiding().IsGuiding()) {
             UnitSpawner::Instance->SetButton();
         }
-        if (UnitController::ReachLevel == 4)
-            TutorialSistem::Instance->StartRoutine(TutorialSistem::Instance->ShopTutorial());
+        GameKernel::Instance->events.reachedLevelChanged.Invoke(UnitController::ReachLevel);
     }
     return n < int(Units.size()) ? &Units[size_t(n)] : nullptr;
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
 #include "state/SaveBeat.h"
@@ -27,7 +28,6 @@
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <fmt/format.h>
 
@@ -38,7 +38,7 @@
 namespace mf {
 namespace {
 bool TutorialFinished() {
-    return TutorialSistem::Instance->TutorialSistemIsFinished;
+    return GameKernel::Guiding().OpeningIsFinished();
 }
 } // namespace
 
@@ -242,7 +242,7 @@ Routine UnitSpawner::Spawn() {
             w -= 0.1f;
         }
         co_await WaitWhile(paused);
-        co_await WaitWhile([] { return TutorialSistem::Instance->OpenShopSistem; });
+        co_await WaitWhile([] { return GameKernel::Guiding().Teaches(Guide::Lesson::Shop); });
         Tile* tile = TileManager::Instance->GetRandomTile();
         const Template* item = RandomRecomendedUnit();
         if (!item) continue;

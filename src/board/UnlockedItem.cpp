@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
 
@@ -27,11 +28,11 @@ void UnlockedItem::Start() {
     auto close = [this] { scene().Destroy(gameObject()); };
     if (quitButton) quitButton->onClick.AddListener(close);
     if (BackgroundButton) BackgroundButton->onClick.AddListener(close);
-    if (!SceneController::TutorialSistemIsActive()) PauseGame::Instance->Pause();
+    if (!GameKernel::Guiding().IsGuiding()) PauseGame::Instance->Pause();
 }
 
 void UnlockedItem::OnDestroy() {
     DragDrop::PanelExsist = false;
-    if (!SceneController::TutorialSistemIsActive() && PauseGame::Instance) PauseGame::Instance->Continue();
+    if (!GameKernel::Guiding().IsGuiding() && PauseGame::Instance) PauseGame::Instance->Continue();
 }
 } // namespace mf

@@ -17,6 +17,7 @@
 #include "defence/UnitsFieldCombat.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
+#include "defence/ZombieScriptTutorialSistem.h"
 #include "platform/Log.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HurtFlash.h"
@@ -36,7 +37,6 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
 #include "state/SceneController.h"
-#include "tutorial/ZombieScriptTutorialSistem.h"
 
 #include <nlohmann/json.hpp>
 

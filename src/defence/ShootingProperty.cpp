@@ -3,6 +3,7 @@
 #include "defence/HealthBar.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
+#include "defence/ZombieScriptTutorialSistem.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
@@ -11,8 +12,7 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "tutorial/TutorialSistem.h"
-#include "tutorial/ZombieScriptTutorialSistem.h"
+#include "state/GameKernel.h"
 
 #include <cmath>
 #include <string>
@@ -68,6 +68,7 @@ void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
             PlaySFX(stem + std::to_string(scene().random.Range(1, 3)));
             zombie->Hit();
             LowerHealthBar(zombie->gameObject(), Damage);
+            GameKernel::Instance->events.zombieHit.Invoke(zombie->gameObject());
         }
         gameObject()->layer = SpentLayer;
     }
@@ -87,8 +88,7 @@ void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
         if (zombie) {
             zombie->DecreaseHealth(Damage, gameObject()->position(), collision.collider);
             zombie->Hit();
-            TutorialSistem* tutorial = TutorialSistem::Instance;
-            tutorial->StartRoutine(tutorial->EighthPart());
+            GameKernel::Instance->events.zombieHit.Invoke(zombie->gameObject());
         }
         gameObject()->layer = SpentLayer;
     }

@@ -10,11 +10,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <fmt/format.h>
 
@@ -94,7 +94,7 @@ void Spawner::Spawn() {
     // count is the street's.
     std::erase_if(ZombiesAlredyExist, [](const Ref<GameObject>& z) { return !z; });
 
-    if (TutorialSistem::Instance->TutorialSistemIsActive || !SpawnerIsActive) return;
+    if (GameKernel::Guiding().IsGuiding() || !SpawnerIsActive) return;
     const int32_t reachLevel = UnitController::ReachLevel;
     quarnKoeficijent = QuarnKoeficijent(reachLevel);
     if (AllZombies.empty()) return;
@@ -217,8 +217,7 @@ void Spawner::Save() {
 
 void Spawner::SaveZombies() {
     SaveStore* store = Services::save;
-    if (!SceneController::SavingIsOn() || !store || !TutorialSistem::Instance->TutorialSistemIsFinished)
-        return;
+    if (!SceneController::SavingIsOn() || !store || !GameKernel::Guiding().OpeningIsFinished()) return;
     std::vector<const ZombieScript*> street;
     for (const Ref<GameObject>& z : ZombiesAlredyExist)
         if (const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;

@@ -6,13 +6,13 @@
 #include "defence/ShootingProperty.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
+#include "defence/ZombieScriptTutorialSistem.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "state/PauseGame.h"
-#include "tutorial/ZombieScriptTutorialSistem.h"
 
 #include <cmath>
 

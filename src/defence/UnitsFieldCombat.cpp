@@ -11,12 +11,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <algorithm>
 
@@ -82,7 +82,6 @@ void UnitsFieldCombat::Initialize() {
 
 bool UnitsFieldCombat::FindSlotForUnit(UnitScript* unit) {
     if (!unit) return false;
-    if (TutorialSistem::Instance->TutorialSistemIsActive) TutorialSistem::Instance->SeventhPart();
     std::vector<size_t> free;
     for (size_t i = 0; i < FieldsForUnits.size(); ++i) {
         const GameObject* w = FieldsForUnits[i].get();
@@ -103,6 +102,7 @@ bool UnitsFieldCombat::FindSlotForUnit(UnitScript* unit) {
         });
     });
     BufferPrice::Instance->FindEarningPriceOfCurrentMaxLevel();
+    GameKernel::Instance->events.unitPlacedInHouse.Invoke(o);
     return true;
 }
 

@@ -13,11 +13,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "shop/RewardVideoSystem.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <fmt/format.h>
 
@@ -102,8 +102,7 @@ Routine WaveManager::StartTimeFirstWave(float TimeToNextWave) {
         // A wait for a condition that does not hold would still cost a frame: only awaited when
         // it holds, so the seconds stay a second long.
         if (Paused()) co_await WaitWhile(Paused);
-        TutorialSistem* tutorial = TutorialSistem::Instance;
-        if (tutorial->StartWaveTutorial && _time == 6) tutorial->StartRoutine(tutorial->TutorialBeforeWave());
+        GameKernel::Instance->events.waveCountdown.Invoke(_time);
     }
     _time = 0;
     --_timersRunning;
@@ -194,12 +193,10 @@ Routine WaveManager::StartWave() {
     if (AudioManager* audio = Services::audio) audio->PlaySFX("Victory");
     // A won wave lets a due ad break show.
     RewardVideoSystem::Instance->StartVideo();
-    TutorialSistem* tutorial = TutorialSistem::Instance;
-    if (tutorial->StartWaveTutorial) {
-        tutorial->StartRoutine(tutorial->TutorialAfterWave());
-        if (tutorial->NarratorIsActive)
-            co_await WaitWhile([] { return TutorialSistem::Instance->NarratorIsActive; });
-    }
+    GameKernel::Instance->events.waveWon.Invoke(_currentWaveLevel - 1);
+    // The narrator may have a word on the won wave: the next wave's timer waits for it.
+    if (GameKernel::Guiding().IsNarrating())
+        co_await WaitWhile([] { return GameKernel::Guiding().IsNarrating(); });
     StartRoutine(ChangeSpriteWaveTime());
     sos->StartRoutine(sos->WaveDefeated());
     CurrentTimeCoefficient = 0.0f;

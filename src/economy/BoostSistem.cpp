@@ -13,12 +13,12 @@
 #include "shop/AdMediationScript.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <fmt/format.h>
 
@@ -144,14 +144,14 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
             if (rewarded) BoostDoubleSpeed();
         });
     DragDrop::PanelExsist = true;
-    TutorialSistem* tutorial = TutorialSistem::Instance;
-    // The boost lesson shows how a boost is started: with one running it has nothing to show, and
-    // the panel opens as it always does.
-    if (tutorial->OpenBoostSistem && corutineIsAlredyActivated) tutorial->EndBoostLesson();
+    // The boost lesson shows how a boost is started: with one running it has nothing to show (the
+    // lesson ends as the panel shows), and the panel opens as it always does.
+    const bool lesson = GameKernel::Guiding().Teaches(Guide::Lesson::Boost) && !corutineIsAlredyActivated;
     if (Speed2x) {
         Speed2x->SetActive(true);
         SetSlider();
         WriteTime(false);
+        GameKernel::Instance->events.boostPanelOpened.Invoke(Speed2x.get(), false);
         return;
     }
     GameObject* panel = scene().Instantiate(obj, PanelParent.get());
@@ -163,22 +163,15 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
     WriteTime(false);
     SetSlider();
     AddButtonsFunction(panel);
-    if (tutorial->OpenBoostSistem) WireLesson(panel);
+    if (lesson) WireLesson(panel);
+    GameKernel::Instance->events.boostPanelOpened.Invoke(panel, true);
 }
 
 void BoostSistem::WireLesson(GameObject* panel) {
-    TutorialSistem* tutorial = TutorialSistem::Instance;
-    tutorial->OpenBoostSistem = false;
-    tutorial->TutorialSistemIsActive = false;
-    tutorial->BoostPanelInTutorial = panel;
-    // The panel has its own pointer now; the tutorial's frame round the x2 button goes.
-    if (GameObject* frame = tutorial->DoubleSpeedPanel.get()) frame->SetActive(false);
+    // The lesson's pointer is on the diamonds button: they buy a block and close the panel, which
+    // ends the lesson (see DestrojObject); short of diamonds the panel stays and its video or its
+    // close still end it.
     GameObject* b = Deep(panel, "BoostDiamondsButton");
-    if (b && tutorial->Mouse.build)
-        if (GameObject* hand = scene().Instantiate(tutorial->Mouse, b))
-            if (auto* a = hand->GetComponent<Animator>()) a->Play("ClickAnimation");
-    // The diamonds buy a block and close the panel, which ends the lesson (see DestrojObject);
-    // short of diamonds the panel stays and its video or its close still end it.
     if (auto* button = b ? b->GetComponent<Button>() : nullptr) {
         button->onClick.RemoveAllListeners();
         Ref<GameObject> self = panel;
@@ -189,9 +182,6 @@ void BoostSistem::WireLesson(GameObject* panel) {
             AddButtonsFunction(self.get());
         });
     }
-    if (GameObject* video = Deep(panel, "BoostVideoButton"))
-        if (auto* button = video->GetComponent<Button>())
-            button->onClick.AddListener([] { TutorialSistem::Instance->EndBoostLesson(); });
 }
 
 void BoostSistem::AddButtonsFunction(GameObject* x) {
@@ -233,8 +223,7 @@ void BoostSistem::Unbind() {
 
 void BoostSistem::DestrojObject(GameObject* x) {
     // However the lesson's panel closes, the lesson is over with it.
-    if (TutorialSistem* tutorial = TutorialSistem::Instance; tutorial->BoostPanelInTutorial.get() == x)
-        tutorial->EndBoostLesson();
+    GameKernel::Instance->events.boostPanelClosed.Invoke(x);
     Unbind();
     DragDrop::PanelExsist = false;
     if (time <= 0) {

@@ -58,8 +58,8 @@ class BoostSistem : public Component {
     void SetSlider();
     void OpenBoostPanel(const Template& obj);
     void AddButtonsFunction(GameObject* x);
-    // The boost lesson's panel: its own pointer on the diamonds button, and every way out of the
-    // panel ends the lesson.
+    // The boost lesson's panel: its diamonds button buys a block and closes the panel; every way
+    // out of the panel ends the lesson (the tutorial hears it close).
     void WireLesson(GameObject* panel);
     void DestrojObject(GameObject* x);
     void SpawnMadMike();

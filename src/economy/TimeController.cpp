@@ -14,6 +14,7 @@
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
@@ -556,7 +557,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         // The tutorial or a lesson holds the game: the moment moves on all the same, so the
         // amount is kept with the offer and offered once a panel may open. Switched off, the
         // panel never opens: the new amount goes with the moment, an older offer waits.
-        kept = !offered && SceneController::TutorialSistemIsActive();
+        kept = !offered && GameKernel::Guiding().IsGuiding();
         if (offered || kept) offer_ += added;
         if (kept) StartRoutine(OfferOnceAPanelMayOpen());
     }
@@ -578,7 +579,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
 void TimeController::OfferWhatIsKept() {
     // A return the network cannot time still makes an older offer, or keeps it for when the
     // tutorial lets a panel open.
-    if (offer_ > 0.0f && !ShowOffer(offer_) && SceneController::TutorialSistemIsActive())
+    if (offer_ > 0.0f && !ShowOffer(offer_) && GameKernel::Guiding().IsGuiding())
         StartRoutine(OfferOnceAPanelMayOpen());
 }
 
@@ -586,7 +587,7 @@ Routine TimeController::OfferOnceAPanelMayOpen() {
     if (offerWaits_) co_return;
     offerWaits_ = true;
     co_await WaitUntil([] {
-        return !SceneController::TutorialSistemIsActive() && !DragDrop::PanelExsist &&
+        return !GameKernel::Guiding().IsGuiding() && !DragDrop::PanelExsist &&
                !SceneController::PauseMenuIsOpen();
     });
     offerWaits_ = false;
@@ -597,7 +598,7 @@ void TimeController::SayTheEarningsWait(std::optional<DateTime> since) const {
     // Over the play only, not over the panel of an older offer nor a tutorial step's words. The
     // device's clock cannot time an absence to pay it, but it can tell one worth a word from a
     // trip to the main menu and back.
-    if (!since || panel_ || SceneController::TutorialSistemIsActive()) return;
+    if (!since || panel_ || GameKernel::Guiding().IsGuiding()) return;
     if (scene().clock().UtcNow().SecondsSince(*since) < MinAbsenceToTellSeconds) return;
     if (ShowMessage* message = ShowMessage::Instance) message->OfflineEarningsLater();
 }

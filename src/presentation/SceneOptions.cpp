@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/Paths.h"
 #include "presentation/PanelOptions.h"
+#include "state/GameKernel.h"
 #include "state/Panel.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
@@ -130,7 +131,7 @@ void SceneOptions::DisplayOptionsMenu(bool flag) {
 void SceneOptions::DisplayPauseMenu(bool flag) {
     if (!panelOptions || !panelOptions->pauseMenu || leaving_) return;
     if (flag == pauseHeld_) return;
-    if (flag && (SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist || PanelShown())) return;
+    if (flag && (GameKernel::Guiding().IsGuiding() || DragDrop::PanelExsist || PanelShown())) return;
     if (Services::audio) Services::audio->PlaySFX("button");
     if (flag) {
         PauseGame::Instance->Pause(this);

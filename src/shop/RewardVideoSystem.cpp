@@ -9,9 +9,9 @@
 #include "platform/services/Ads.h"
 #include "platform/storage/SaveStore.h"
 #include "shop/AdMediationScript.h"
+#include "state/GameKernel.h"
 #include "state/SaveReader.h"
 #include "state/Statics.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <algorithm>
 
@@ -45,7 +45,7 @@ void RewardVideoSystem::CheckADS_Status() {
 }
 
 void RewardVideoSystem::Update() {
-    if (!TutorialSistem::Instance->TutorialSistemIsFinished || !ADS_AreAvailable || videoIsReady) return;
+    if (!GameKernel::Guiding().OpeningIsFinished() || !ADS_AreAvailable || videoIsReady) return;
     // Game time only: a panel's pause does not hold it, being away does.
     timer += scene().time.deltaTime;
     if (timer >= float(WaitTime)) {

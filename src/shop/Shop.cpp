@@ -20,9 +20,9 @@
 #include "shop/AdMediationScript.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 #include "state/ShowMessage.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <fmt/format.h>
 
@@ -96,7 +96,7 @@ GameObject* Shop::Tab(size_t k) const {
 }
 
 void Shop::Awake() {
-    tutorial_ = TutorialSistem::Instance->OpenShopSistem;
+    tutorial_ = GameKernel::Guiding().Teaches(Guide::Lesson::Shop);
     GameObject* frame = Frame();
     GameObject* view = frame ? frame->child(0) : nullptr;
     GameObject* viewport = view ? view->child(0) : nullptr;
@@ -110,9 +110,9 @@ void Shop::Awake() {
         GameObject* content = _content.get();
         GameObject* row = content ? content->child(1) : nullptr;
         GameObject* video = row ? row->child(RowVideoButton) : nullptr;
-        const Template& mouse = TutorialSistem::Instance->Mouse;
-        if (video && mouse.build)
-            if (GameObject* hand = scene().Instantiate(mouse, video))
+        const Template* mouse = GameKernel::Guiding().LessonPointer();
+        if (video && mouse && mouse->build)
+            if (GameObject* hand = scene().Instantiate(*mouse, video))
                 if (auto* a = hand->GetComponent<Animator>()) a->Play("ClickAnimation");
         return;
     }
@@ -126,23 +126,19 @@ void Shop::Awake() {
 void Shop::OnEnable() {
     Ads* ads = Services::ads;
     if (!ads) return;
+    GameKernel::Instance->events.shopOpened.Invoke(gameObject());
+    Unbind();
     if (tutorial_) {
-        TutorialSistem* tutorial = TutorialSistem::Instance;
-        if (tutorial->shopVideoHandler) ads->RemoveRewardedVideoClosedHandler(tutorial->shopVideoHandler);
         // The lesson's unit comes for its video watched to the end; closed early, the shop stays
         // for the video to be asked again.
-        tutorial->shopVideoHandler =
-            ads->AddRewardedVideoClosedHandler([self = Ref<Shop>(this)](bool rewarded) {
-                if (!self || !self->videoAsked_) return;
-                self->videoAsked_ = false;
-                if (rewarded && TutorialSistem::Instance)
-                    TutorialSistem::Instance->SpawnItemAfterShopTutorial();
-            });
-        tutorial->ShopPanelInTutorial = gameObject();
+        videoHandler_ = ads->AddRewardedVideoClosedHandler([self = Ref<Shop>(this)](bool rewarded) {
+            if (!self || !self->videoAsked_) return;
+            self->videoAsked_ = false;
+            if (rewarded) GameKernel::Instance->events.shopLessonVideoWatched.Invoke(self->gameObject());
+        });
         LogInfo("Tutorial sistem!!!!!!!!!!!!!!!!");
         return;
     }
-    Unbind();
     // Only a video this shop asked for pays, not an ad break that happens to close while the shop
     // is open, and only when watched to its end.
     videoHandler_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
@@ -164,6 +160,12 @@ void Shop::OnDisable() {
     if (!tutorial_) Unbind();
     // Closing the shop lets a due ad break show; not at the scene's end, when the ads go too.
     if (!scene().quit() && RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();
+}
+
+// The lesson's shop keeps its video's handler while disabled (the video may be on its way); it
+// goes with the shop.
+void Shop::OnDestroy() {
+    Unbind();
 }
 
 void Shop::Unbind() {

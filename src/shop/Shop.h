@@ -116,6 +116,7 @@ class Shop : public Component {
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     GameObject* Frame() const;

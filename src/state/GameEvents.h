@@ -36,5 +36,14 @@ struct GameEvents {
     BroadcastOf<int32_t> waveBegun;
     BroadcastOf<int32_t> waveWon;
     BroadcastOf<int32_t> waveLost;
+    // The fight: the seconds left on the timer before the next wave, each time it counts one off.
+    BroadcastOf<int32_t> waveCountdown;
+    // The boost: its panel showed (`made` when made now, not the one kept while a boost runs);
+    // its panel closed (its close or ok button, or a purchase that closes it).
+    BroadcastOf<GameObject*, bool> boostPanelOpened;
+    BroadcastOf<GameObject*> boostPanelClosed;
+    // The shop: its panel showed; the video asked for in the shop lesson was watched to its end.
+    BroadcastOf<GameObject*> shopOpened;
+    BroadcastOf<GameObject*> shopLessonVideoWatched;
 };
 } // namespace mf

@@ -10,9 +10,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "presentation/SceneOptions.h"
+#include "state/GameKernel.h"
 #include "state/OpenPanels.h"
 #include "state/Panel.h"
-#include "tutorial/TutorialSistem.h"
 
 namespace mf {
 const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
@@ -20,11 +20,6 @@ const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
                                                         {8, 12},  {11, 12}, {8, 13}, {14, 14},
                                                         {14, 10}, {14, 8},  {14, 11}};
     return pairs;
-}
-
-bool SceneController::TutorialSistemIsActive() {
-    // Asked from panels' OnDestroy too, which may come after the tutorial's at the scene's end.
-    return TutorialSistem::Instance && TutorialSistem::Instance->TutorialSistemIsActive;
 }
 
 bool SceneController::PauseMenuIsOpen() {
@@ -82,43 +77,38 @@ void SceneController::PressOpener(void (SceneController::*open)()) {
 }
 
 void SceneController::OpenMembership() {
-    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
+    if (GameKernel::Guiding().IsGuiding() || PauseMenuIsOpen()) return;
     OpenPanel(Membership);
 }
 
 void SceneController::TimeWarp() {
-    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
+    if (GameKernel::Guiding().IsGuiding() || PauseMenuIsOpen()) return;
     OpenPanel(timeWarp);
 }
 
 void SceneController::OpenSpin() {
-    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
+    if (GameKernel::Guiding().IsGuiding() || PauseMenuIsOpen()) return;
     OpenPanel(Spin);
 }
 
 void SceneController::CreateDiamontShop() {
-    if (TutorialSistemIsActive() || PauseMenuIsOpen()) return;
+    if (GameKernel::Guiding().IsGuiding() || PauseMenuIsOpen()) return;
     OpenPanel(DiamondShop);
 }
 
 void SceneController::CreateShop() {
     if (PauseMenuIsOpen()) return;
-    TutorialSistem* tutorial = TutorialSistem::Instance;
-    const bool lesson = tutorial->OpenShopSistem;
-    if (TutorialSistemIsActive() && !lesson) return;
-    if (!OpenPanel(Shop)) return;
-    if (TutorialSistemIsActive() && lesson) {
-        tutorial->SetTutorialOverlay(false);
-        tutorial->NarratorIsActive = false;
-    }
+    // Only the shop lesson's shop opens while the tutorial leads; the lesson hears it open.
+    const Guide& guide = GameKernel::Guiding();
+    if (guide.IsGuiding() && !guide.Teaches(Guide::Lesson::Shop)) return;
+    OpenPanel(Shop);
 }
 
 void SceneController::OpenBoostSistem() {
     if (PauseMenuIsOpen()) return;
-    TutorialSistem* tutorial = TutorialSistem::Instance;
-    const bool lesson = tutorial->OpenBoostSistem;
-    if (TutorialSistemIsActive() && !lesson) return;
-    if (TutorialSistemIsActive() && lesson) tutorial->SetTutorialOverlay(false);
+    // Only the boost lesson's panel opens while the tutorial leads; the lesson hears it open.
+    const Guide& guide = GameKernel::Guiding();
+    if (guide.IsGuiding() && !guide.Teaches(Guide::Lesson::Boost)) return;
     if (!DoubleSpeedTemplate.build) {
         LogWarning("no template for this panel yet");
         return;
@@ -128,7 +118,7 @@ void SceneController::OpenBoostSistem() {
 }
 
 OfflineEarning* SceneController::CreatePanelOfflineEarning(float totalEarning) {
-    if (TutorialSistemIsActive() || !ShowOfflineEarning) return nullptr;
+    if (GameKernel::Guiding().IsGuiding() || !ShowOfflineEarning) return nullptr;
     GameObject* panel = OpenPanel(OfflineEarnings);
     auto* offline = panel ? panel->GetComponent<OfflineEarning>() : nullptr;
     if (!offline) {

@@ -50,7 +50,6 @@ class SceneController : public Component {
     // start after a quit begins the tutorial again with what it began with. The tutorial sets it.
     bool HoldProgress = false;
     static bool ProgressIsHeld() { return Instance && Instance->HoldProgress; }
-    static bool TutorialSistemIsActive();
     // The game's pause menu is up: the feature panels wait (their buttons lie under it).
     static bool PauseMenuIsOpen();
 

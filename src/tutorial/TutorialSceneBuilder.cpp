@@ -88,13 +88,9 @@ GameObject* Frame(Scene& s, GameObject* group, const char* name, const char* aro
     return frame;
 }
 
-// Where the hand points on a button without a child for it: its middle.
-void AimPoint(Scene& s, Button* b, size_t child) {
-    if (!b) return;
-    GameObject* o = b->gameObject();
-    while (o->childCount() < child)
-        Part(s, o, "Spacer", {0, 0});
-    if (o->childCount() == child) Part(s, o, "HandAim", {0, 0});
+// Where the hand points on a button: its middle.
+GameObject* AimPoint(Scene& s, Button* b) {
+    return b ? Part(s, b->gameObject(), "HandAim", {0, 0}) : nullptr;
 }
 
 Button* FindButton(Scene& s, const char* name) {
@@ -108,57 +104,71 @@ void TutorialSceneBuilder::Build(Scene& s, const SceneRoots&, const StartValues&
     // Over the main screen and its panels, under the notices (the back key's).
     GameObject* root = Canvas::Create(s, "TutorialSistem", 15);
     auto* tutorial = root->AddComponent<TutorialSistem>();
-    tutorial->TutorialSistemIsFinished = start.TutorialSistemIsFinished;
-    tutorial->StartWaveTutorial = start.StartWaveTutorial;
-    tutorial->Messages = data.Messages;
-    // Made by the street's builder with the other zombies.
-    if (const Template* zombie = s.LoadResource("Tutorial", "FirstZombie")) tutorial->FirstZombie = *zombie;
-    tutorial->Mouse = TutorialHand::Make();
+    TutorialParts parts;
 
     // ---- the overlay, hidden in normal play ----
     GameObject* overlay = Part(s, root, "Overlay", {0, 0});
-    // 0: the dimming background.
-    PassThrough(MakeImage(s, overlay, "Background", "", {1080, 1920}, {0, 0}, Color::Rgb(12, 8, 24, 140)));
-    // 1: the narrator's holder, and the narrator on it.
+    parts.overlay = overlay;
+    // The dimming background.
+    GameObject* background =
+        MakeImage(s, overlay, "Background", "", {1080, 1920}, {0, 0}, Color::Rgb(12, 8, 24, 140));
+    PassThrough(background);
+    parts.background = background->GetComponent<Image>();
+    // The narrator's holder, and the narrator on it.
     GameObject* holder = Part(s, overlay, "NarratorHolder", CanvasPoint(NarratorX, NarratorFeetY));
     GameObject* narrator = MakeImage(s, holder, "Narrator", "narrator", NarratorSize, {0, NarratorSize.y / 2},
                                      Color::Rgb(110, 140, 80));
     PassThrough(narrator);
-    NarratorAnimations(*narrator->AddComponent<Animator>());
-    // 2: the speech bubble; its content scales as it opens, with the text on it. The bubble turns
+    parts.narrator = holder;
+    parts.narratorAnimator = narrator->AddComponent<Animator>();
+    NarratorAnimations(*parts.narratorAnimator);
+    // The speech bubble; its content scales as it opens, with the text on it. The bubble turns
     // about a point right of its middle, so that mirrored (the narrator on the left) it moves
     // clear of the narrator and its tail still points at them.
     GameObject* bubble = Part(s, overlay, "SpeechBubble", CanvasPoint(600, 800));
     GameObject* content =
         MakeImage(s, bubble, "Content", "speech_bubble", {640, 310}, {-150, 0}, Color::Rgb(250, 246, 255));
     PassThrough(content);
-    BubbleAnimations(*content->AddComponent<Animator>());
+    parts.bubble = bubble;
+    parts.bubbleAnimator = content->AddComponent<Animator>();
+    BubbleAnimations(*parts.bubbleAnimator);
     Text* text = MakeLabel(s, content, "Text", "", {560, 200}, {0, 22}, 42);
     text->wrap = true;
     text->outline = false;
     text->color = Color::Rgb(42, 26, 46);
     PassThrough(text->gameObject());
+    parts.text = text;
     bubble->SetActive(false);
-    // 3: the tap-to-continue button, over the whole screen while the narrator waits for a tap.
-    MakeButton(s, overlay, "TapToContinueButton", "", "", {1080, 1920}, {0, 0}, Color::Clear());
-    // 4: its label, under the bubble.
-    PassThrough(
+    // The tap-to-continue button, over the whole screen while the narrator waits for a tap.
+    parts.tapButton =
+        MakeButton(s, overlay, "TapToContinueButton", "", "", {1080, 1920}, {0, 0}, Color::Clear());
+    // Its label, under the bubble.
+    GameObject* tapLabel =
         MakeLabel(s, overlay, "TapToContinue", "Tap to continue", {600, 70}, CanvasPoint(450, 995), 40)
-            ->gameObject());
-    // 5: the highlights, each around its control.
+            ->gameObject();
+    PassThrough(tapLabel);
+    parts.tapLabel = tapLabel;
+    // The highlights, each around its control.
     GameObject* group = Part(s, overlay, "Highlights", {0, 0});
-    tutorial->MiddleButton = FindButton(s, "CreateButton");
-    tutorial->DoubleSpeedButton = FindButton(s, "DoubleSpeedButton");
-    tutorial->ShopButton = FindButton(s, "ShopButton");
-    Frame(s, group, "MiddleButtonClick", "CreateButton", {360, 150}, CanvasPoint(540, 1770));
-    Frame(s, group, "getItemBack", "", {190, 190}, CanvasPoint(140, 1330));
-    Frame(s, group, "MergeItemsPanel", "", {1000, 190}, CanvasPoint(540, 1330));
-    Frame(s, group, "RedBarTop", "WaveTimeObject", {340, 160}, CanvasPoint(745, 350));
-    Frame(s, group, "DoubleSpeedPanel", "DoubleSpeedButton", {140, 110}, CanvasPoint(820, 210));
-    Frame(s, group, "OpenShopPanel", "ShopButton", {220, 150}, CanvasPoint(150, 1770));
-    AimPoint(s, tutorial->DoubleSpeedButton.get(), 1);
-    AimPoint(s, tutorial->ShopButton.get(), 1);
+    parts.buyButton = FindButton(s, "CreateButton");
+    parts.boostButton = FindButton(s, "DoubleSpeedButton");
+    parts.shopButton = FindButton(s, "ShopButton");
+    parts.buyFrame = Frame(s, group, "MiddleButtonClick", "CreateButton", {360, 150}, CanvasPoint(540, 1770));
+    parts.recallFrame = Frame(s, group, "getItemBack", "", {190, 190}, CanvasPoint(140, 1330));
+    parts.mergeFrame = Frame(s, group, "MergeItemsPanel", "", {1000, 190}, CanvasPoint(540, 1330));
+    parts.waveClockFrame = Frame(s, group, "RedBarTop", "WaveTimeObject", {340, 160}, CanvasPoint(745, 350));
+    parts.boostFrame =
+        Frame(s, group, "DoubleSpeedPanel", "DoubleSpeedButton", {140, 110}, CanvasPoint(820, 210));
+    parts.shopFrame = Frame(s, group, "OpenShopPanel", "ShopButton", {220, 150}, CanvasPoint(150, 1770));
+    // On the buy button the hand points at the coin before the price.
+    if (Button* buy = parts.buyButton.get()) parts.buyAim = buy->gameObject()->FindDescendant("CoinIcon");
+    parts.boostAim = AimPoint(s, parts.boostButton.get());
+    parts.shopAim = AimPoint(s, parts.shopButton.get());
     overlay->SetActive(false);
+
+    // The tutorial zombie is made by the street's builder with the other zombies.
+    tutorial->Configure(start.TutorialSistemIsFinished, start.StartWaveTutorial, data.Messages,
+                        s.LoadResource("Tutorial", "FirstZombie"), TutorialHand::Make(), std::move(parts));
 }
 
 void TutorialSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
@@ -172,8 +182,8 @@ void TutorialSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
                 {"from", {h.from.x, h.from.y}},
                 {"to", {h.to.x, h.to.y}}};
     }
-    j["tutorial"] = {{"finished", tut && tut->TutorialSistemIsFinished},
-                     {"active", tut && tut->TutorialSistemIsActive},
+    j["tutorial"] = {{"finished", tut && tut->OpeningIsFinished()},
+                     {"active", tut && tut->IsGuiding()},
                      {"step", tut && !tut->Step().empty() ? json(tut->Step()) : json(nullptr)},
                      {"hand", hand},
                      {"lesson", tut && !tut->Lesson().empty() ? json(tut->Lesson()) : json(nullptr)}};

@@ -8,6 +8,8 @@
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieScriptTutorialSistem.h"
+#include "economy/BoostSistem.h"
 #include "economy/BufferPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -22,13 +24,13 @@
 #include "platform/ui/Widgets.h"
 #include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialHand.h"
-#include "tutorial/ZombieScriptTutorialSistem.h"
 
 namespace mf {
 namespace {
@@ -44,69 +46,127 @@ TutorialSistem::TutorialSistem() = default;
 
 void TutorialSistem::Awake() {
     Instance.Publish(this);
+    GameKernel::Instance->SetGuide(this, this);
+    Listen();
     InitializeAnalytics();
 }
 
+void TutorialSistem::Listen() {
+    GameEvents& events = GameKernel::Instance->events;
+    events.unitPlacedInHouse.Subscribe(this, [this](GameObject*) {
+        if (TutorialSistemIsActive) SeventhPart();
+    });
+    events.unitRecalledFromHouse.Subscribe(this, [this](GameObject*) {
+        if (TutorialSistemIsActive) EleventhPart();
+    });
+    events.unitMerged.Subscribe(this, [this](GameObject* unit) {
+        if (TutorialSistemIsActive && unit) Run(TwelfthPart(unit->position()));
+    });
+    events.zombieHit.Subscribe(this, [this](GameObject* zombie) {
+        if (IsTutorialZombie(zombie)) Run(EighthPart());
+    });
+    events.zombieKilled.Subscribe(this, [this](GameObject* zombie) {
+        if (IsTutorialZombie(zombie)) Run(ZombieDie());
+    });
+    events.reachedLevelChanged.Subscribe(this, [this](int32_t level) {
+        if (level == 4) Run(ShopTutorial());
+    });
+    events.waveCountdown.Subscribe(this, [this](int32_t secondsLeft) {
+        if (StartWaveTutorial && secondsLeft == 6) Run(TutorialBeforeWave());
+    });
+    events.waveWon.Subscribe(this, [this](int32_t) {
+        if (StartWaveTutorial) Run(TutorialAfterWave());
+    });
+    events.shopOpened.Subscribe(this, [this](GameObject* shop) { ShopOpened(shop); });
+    events.shopLessonVideoWatched.Subscribe(this, [this](GameObject*) { SpawnItemAfterShopTutorial(); });
+    events.boostPanelOpened.Subscribe(
+        this, [this](GameObject* panel, bool made) { BoostPanelOpened(panel, made); });
+    events.boostPanelClosed.Subscribe(this, [this](GameObject* panel) {
+        // However the lesson's panel closes, the lesson is over with it.
+        if (panel && BoostPanelInTutorial.get() == panel) EndBoostLesson();
+    });
+}
+
+bool TutorialSistem::IsTutorialZombie(const GameObject* zombie) {
+    return zombie && zombie->GetComponent<ZombieScriptTutorialSistem>();
+}
+
+bool TutorialSistem::Teaches(Guide::Lesson lesson) const {
+    switch (lesson) {
+    case Guide::Lesson::Shop:
+        return OpenShopSistem;
+    case Guide::Lesson::Boost:
+        return OpenBoostSistem;
+    }
+    return false;
+}
+
 void TutorialSistem::Start() {
-    _waveManagerScript = WaveManager::Instance.get();
-    _bufferPriceScript = BufferPrice::Instance.get();
-    TakeOverlay();
     Load();
     if (SceneController* shell = SceneController::Instance.get())
         shell->HoldProgress = !TutorialSistemIsFinished;
     PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-    if (Button* b = MiddleButton.get(); b && !TutorialSistemIsFinished) SetButtonFirstTime(b);
+    if (Button* b = parts_.buyButton.get(); b && !TutorialSistemIsFinished) SetButtonFirstTime(b);
     if (TutorialSistemIsFinished)
         ContinueAfterTutorial();
     else
         Run(ShowNarrator());
 }
 
-void TutorialSistem::TakeOverlay() {
-    GameObject* overlay = gameObject()->child(0);
-    _obj = overlay;
-    if (!overlay) return;
-    auto part = [overlay](size_t k) { return overlay->child(k); };
-    if (GameObject* bg = part(0)) _background = bg->GetComponent<Image>();
-    if (GameObject* holder = part(1); holder && holder->child(0)) {
-        _narator = holder->child(0)->GetComponent<Image>();
-        _narratorAnimator = holder->child(0)->GetComponent<Animator>();
-    }
-    _messageObj = part(2);
-    if (GameObject* bubble = part(2); bubble && bubble->child(0)) {
-        _messageAnimator = bubble->child(0)->GetComponent<Animator>();
-        if (GameObject* text = bubble->child(0)->child(0)) _textField = text->GetComponent<mf::Text>();
-    }
-    if (GameObject* b = part(3)) _button = b->GetComponent<Button>();
-    _tapToContinue = part(4);
-    if (GameObject* group = part(5)) {
-        MiddleButtonClick = group->child(0);
-        getItemBack = group->child(1);
-        MergeItemsPanel = group->child(2);
-        RedBarTop = group->child(3);
-        DoubleSpeedPanel = group->child(4);
-        OpenShopPanel = group->child(5);
-    }
+void TutorialSistem::Configure(bool finished, bool waveLessonPending, std::vector<std::string> messages,
+                               const Template* zombie, Template hand, TutorialParts parts) {
+    TutorialSistemIsFinished = finished;
+    StartWaveTutorial = waveLessonPending;
+    Messages = std::move(messages);
+    if (zombie) FirstZombie = *zombie;
+    Mouse = std::move(hand);
+    parts_ = std::move(parts);
+}
+
+const std::string& TutorialSistem::StepName(TutorialStep step) {
+    // The names the snapshot and a player's log give; none between steps.
+    static const std::string names[] = {
+        "",
+        "ShowNarrator",
+        "ShowFirstMessage",
+        "ShowSecondMessage",
+        "ShowThirdMessage",
+        "FourthPart",
+        "FifthPart",
+        "SixthPart",
+        "SpawnZombie",
+        "FirstZombie",
+        "EighthPart",
+        "NinethPart",
+        "TenthPart",
+        "EleventhPart",
+        "TwelfthPart",
+        "ZombieDie",
+        "ShopTutorial",
+        "TutorialBeforeWave",
+        "NextStep",
+        "TutorialAfterWave",
+        "DoubleSpeed",
+    };
+    static_assert(std::size(names) == size_t(TutorialStep::DoubleSpeed) + 1, "a name for every step");
+    return names[size_t(step)];
 }
 
 void TutorialSistem::Update() {
     const Input& input = scene().input;
     if (input.DevKeyDown(Key::B)) Run(DoubleSpeed());
     if (input.DevKeyDown(Key::N)) Run(ShopTutorial());
-    if (input.DevKeyDown(Key::C) && GetReward) GetReward();
 }
 
 void TutorialSistem::OnDisable() {
     Save();
-    if (shopVideoHandler && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(shopVideoHandler);
-    shopVideoHandler = 0;
 }
 
 // ---- the hand-over and the saved flags ----
 
 void TutorialSistem::ContinueAfterTutorial() {
     TutorialSistemIsActive = false;
-    step_.clear();
+    step_ = TutorialStep::None;
     lesson_.clear();
     if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
     WaveManager::Instance->FirstWave();
@@ -138,8 +198,9 @@ void TutorialSistem::Save() {
 
 // ---- the overlay's machinery ----
 
-const std::string& TutorialSistem::MessageText(size_t index) const {
+const std::string& TutorialSistem::MessageText(TutorialMessage message) const {
     static const std::string none;
+    const size_t index = size_t(message);
     return index < Messages.size() ? Messages[index] : none;
 }
 
@@ -160,42 +221,42 @@ float TutorialSistem::HandSecondUpLoopTime() const {
 }
 
 void TutorialSistem::PlayNarrator(const char* state) {
-    if (Animator* a = _narratorAnimator.get()) a->Play(state);
+    if (Animator* a = parts_.narratorAnimator.get()) a->Play(state);
 }
 
 void TutorialSistem::PlayBubble(const char* state) {
-    if (Animator* a = _messageAnimator.get()) a->Play(state);
+    if (Animator* a = parts_.bubbleAnimator.get()) a->Play(state);
 }
 
-void TutorialSistem::SetText(size_t index) {
-    if (mf::Text* t = _textField.get()) t->text = MessageText(index);
+void TutorialSistem::SetText(TutorialMessage message) {
+    if (mf::Text* t = parts_.text.get()) t->text = MessageText(message);
 }
 
 void TutorialSistem::Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-void TutorialSistem::ShowNarratorFigure(bool on) {
-    if (Image* n = _narator.get()) Show(n->gameObject()->parent(), on);
+void TutorialSistem::ShowBackground(bool on) {
+    if (Image* bg = parts_.background.get()) Show(bg->gameObject(), on);
 }
 
 void TutorialSistem::ShowTapButton(bool on) {
-    if (Button* b = _button.get()) Show(b->gameObject(), on);
+    if (Button* b = parts_.tapButton.get()) Show(b->gameObject(), on);
 }
 
 void TutorialSistem::OnTap(std::function<void()> next) {
-    Button* b = _button.get();
+    Button* b = parts_.tapButton.get();
     if (!b) return;
     b->onClick.RemoveAllListeners();
     // The handler goes with its first run: one tap runs one step, however fast the taps come.
     b->onClick.AddListener([this, next = std::move(next)] {
-        if (Button* button = _button.get()) button->onClick.RemoveAllListeners();
+        if (Button* button = parts_.tapButton.get()) button->onClick.RemoveAllListeners();
         next();
     });
 }
 
 void TutorialSistem::ClearTap() {
-    if (Button* b = _button.get()) b->onClick.RemoveAllListeners();
+    if (Button* b = parts_.tapButton.get()) b->onClick.RemoveAllListeners();
 }
 
 void TutorialSistem::PutHand(Vec2 world, const char* state, Gesture gesture, Vec2 toWorld) {
@@ -256,7 +317,7 @@ TutorialSistem::Awaited TutorialSistem::Hand() const {
 }
 
 TutorialSistem::Awaited TutorialSistem::WaitsFor() const {
-    const Button* b = _button.get();
+    const Button* b = parts_.tapButton.get();
     if (b && b->gameObject()->activeInHierarchy() && b->onClick.ListenerCount() > 0) {
         const Vec2 at = WorldToScreen(b->gameObject()->position());
         return {Gesture::Continue, at, at};
@@ -264,11 +325,9 @@ TutorialSistem::Awaited TutorialSistem::WaitsFor() const {
     return Hand();
 }
 
-Vec2 TutorialSistem::AimOf(const Button* button, size_t child) const {
-    if (!button) return {0, 0};
-    const GameObject* o = button->gameObject();
-    const GameObject* aim = o->child(child);
-    return (aim ? aim : o)->position();
+Vec2 TutorialSistem::AimOf(const Ref<GameObject>& aim, const Ref<Button>& button) {
+    if (const GameObject* o = aim.get()) return o->position();
+    return button ? button->gameObject()->position() : Vec2{0, 0};
 }
 
 Vec2 TutorialSistem::HouseDropPoint() const {
@@ -277,14 +336,14 @@ Vec2 TutorialSistem::HouseDropPoint() const {
 }
 
 void TutorialSistem::EnableBuyButton(bool on) {
-    if (Button* b = MiddleButton.get()) b->interactable = on;
+    if (Button* b = parts_.buyButton.get()) b->interactable = on;
 }
 
-void TutorialSistem::Begin(const char* step, const char* lesson) {
+void TutorialSistem::Begin(TutorialStep step, const char* lesson) {
     step_ = step;
     if (lesson) lesson_ = lesson;
     // A player's log then tells how far the tutorial got.
-    LogInfo("tutorial: {}", step_);
+    LogInfo("tutorial: {}", StepName(step_));
 }
 
 Routine TutorialSistem::NarratorEnters(bool realTime) {
@@ -296,10 +355,10 @@ Routine TutorialSistem::NarratorEnters(bool realTime) {
     PlayNarrator("NarratorIdle");
 }
 
-Routine TutorialSistem::ChangeText(size_t index) {
+Routine TutorialSistem::ChangeText(TutorialMessage message) {
     PlayBubble("CloseMessage");
     co_await Wait(BubbleCloseTime());
-    SetText(index);
+    SetText(message);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
 }
@@ -307,7 +366,7 @@ Routine TutorialSistem::ChangeText(size_t index) {
 // ---- the opening tutorial ----
 
 Routine TutorialSistem::ShowNarrator() {
-    Begin("ShowNarrator");
+    Begin(TutorialStep::ShowNarrator);
     TutorialSistemIsActive = true;
     ShowOverlay(true);
     ShowNarratorFigure(true);
@@ -319,8 +378,8 @@ Routine TutorialSistem::ShowNarrator() {
 }
 
 Routine TutorialSistem::ShowFirstMessage() {
-    Begin("ShowFirstMessage");
-    SetText(0);
+    Begin(TutorialStep::ShowFirstMessage);
+    SetText(TutorialMessage::Welcome);
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
@@ -328,29 +387,29 @@ Routine TutorialSistem::ShowFirstMessage() {
 }
 
 Routine TutorialSistem::ShowSecondMessage() {
-    Begin("ShowSecondMessage");
-    co_await ChangeText(1);
+    Begin(TutorialStep::ShowSecondMessage);
+    co_await ChangeText(TutorialMessage::WeaponsEarn);
     OnTap([this] { Run(ShowThirdMessage()); });
 }
 
 Routine TutorialSistem::ShowThirdMessage() {
-    Begin("ShowThirdMessage");
-    co_await ChangeText(2);
+    Begin(TutorialStep::ShowThirdMessage);
+    co_await ChangeText(TutorialMessage::FollowTheHand);
     OnTap([this] {
         ShowNarratorFigure(false);
-        Show(_tapToContinue.get(), false);
+        Show(parts_.tapLabel.get(), false);
         ShowBubble(false);
         ShowTapButton(false);
-        Show(MiddleButtonClick.get(), true);
+        Show(parts_.buyFrame.get(), true);
         Run(FourthPart());
     });
 }
 
 Routine TutorialSistem::FourthPart() {
-    Begin("FourthPart");
+    Begin(TutorialStep::FourthPart);
     ClearTap();
-    PutHand(AimOf(MiddleButton.get(), 2), "ClickAnimation", Gesture::Tap, {});
-    SetButtonFirstTime(MiddleButton.get());
+    PutHand(AimOf(parts_.buyAim, parts_.buyButton), "ClickAnimation", Gesture::Tap, {});
+    SetButtonFirstTime(parts_.buyButton.get());
     co_await NextFrame();
 }
 
@@ -411,19 +470,15 @@ Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
     return made ? made->gameObject()->position() : Vec2{0, 0};
 }
 
-void TutorialSistem::Fifth() {
-    Run(FifthPart());
-}
-
 Routine TutorialSistem::FifthPart() {
-    Begin("FifthPart");
+    Begin(TutorialStep::FifthPart);
     RemoveHand();
-    Show(MiddleButtonClick.get(), false);
-    Show(_tapToContinue.get(), true);
+    Show(parts_.buyFrame.get(), false);
+    Show(parts_.tapLabel.get(), true);
     ShowNarratorFigure(true);
     ShowBubble(false);
     co_await NarratorEnters(false);
-    SetText(3);
+    SetText(TutorialMessage::DragIntoHouse);
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
@@ -436,7 +491,7 @@ Routine TutorialSistem::FifthPart() {
 }
 
 Routine TutorialSistem::SixthPart() {
-    Begin("SixthPart");
+    Begin(TutorialStep::SixthPart);
     PutHand(_secondMousePosition, "MouseMovingUp", Gesture::Drag, HouseDropPoint());
     while (true) {
         if (ObjectIsUp) {
@@ -460,27 +515,31 @@ void TutorialSistem::SeventhPart() {
 }
 
 Routine TutorialSistem::SpawnZombie() {
-    Begin("SpawnZombie");
+    Begin(TutorialStep::SpawnZombie);
     ClearTap();
     ShowBubble(false);
     ShowOverlay(true);
     ShowNarratorFigure(true);
     co_await NarratorEnters(true);
-    SetText(13);
+    SetText(TutorialMessage::ZombieComing);
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
     OnTap([this] {
         ShowOverlay(false);
-        Spawner& spawner = *Spawner::Instance;
-        if (!FirstZombie.build) return;
-        GameObject* zombie = scene().Instantiate(FirstZombie, Flat(spawner.GetRandomPosition()));
-        if (!zombie) return;
-        spawner.ZombiesAlredyExist.emplace_back(zombie);
-        zombie->SetParent(spawner.ParentForHealthBar.get(), true);
-        FirstZombieInStreet = zombie;
-        Begin("FirstZombie");
+        if (BringTutorialZombie()) Begin(TutorialStep::FirstZombie);
     });
+}
+
+GameObject* TutorialSistem::BringTutorialZombie() {
+    Spawner& spawner = *Spawner::Instance;
+    if (!FirstZombie.build) return nullptr;
+    GameObject* zombie = scene().Instantiate(FirstZombie, Flat(spawner.GetRandomPosition()));
+    if (!zombie) return nullptr;
+    spawner.ZombiesAlredyExist.emplace_back(zombie);
+    zombie->SetParent(spawner.ParentForHealthBar.get(), true);
+    FirstZombieInStreet = zombie;
+    return zombie;
 }
 
 void TutorialSistem::ContinueZombie() {
@@ -494,7 +553,7 @@ void TutorialSistem::ContinueZombie() {
 
 Routine TutorialSistem::EighthPart() {
     if (secondTime) co_return;
-    Begin("EighthPart");
+    Begin(TutorialStep::EighthPart);
     ClearTap();
     // The shooters hold fire; nothing else of the pause.
     PauseGame::Instance->pause = true;
@@ -506,8 +565,8 @@ Routine TutorialSistem::EighthPart() {
         }
     ShowBubble(false);
     ShowOverlay(true);
-    Show(_tapToContinue.get(), true);
-    SetText(4);
+    Show(parts_.tapLabel.get(), true);
+    SetText(TutorialMessage::BuyAnother);
     NarratorIsActive = true;
     ShowNarratorFigure(true);
     co_await NarratorEnters(false);
@@ -515,7 +574,7 @@ Routine TutorialSistem::EighthPart() {
     PlayBubble("OpenMessage");
     secondTime = true;
     OnTap([this] {
-        Show(_tapToContinue.get(), false);
+        Show(parts_.tapLabel.get(), false);
         ShowNarratorFigure(false);
         ShowBubble(false);
         NinethPart();
@@ -523,26 +582,26 @@ Routine TutorialSistem::EighthPart() {
 }
 
 void TutorialSistem::NinethPart() {
-    Begin("NinethPart");
-    SetButtonSecondTime(MiddleButton.get());
-    Show(MiddleButtonClick.get(), true);
-    PutHand(AimOf(MiddleButton.get(), 2), "ClickAnimation", Gesture::Tap, {});
+    Begin(TutorialStep::NinethPart);
+    SetButtonSecondTime(parts_.buyButton.get());
+    Show(parts_.buyFrame.get(), true);
+    PutHand(AimOf(parts_.buyAim, parts_.buyButton), "ClickAnimation", Gesture::Tap, {});
     ClearTap();
     ShowTapButton(false);
 }
 
 Routine TutorialSistem::TenthPart(Button* button) {
-    Begin("TenthPart");
+    Begin(TutorialStep::TenthPart);
     RemoveHand();
     // Its place is not kept for the script (the hand comes back to the first unit), only for the
     // merge's hand, which drags between the two.
     secondUnitPosition_ = SpawnItemForTutorial(button);
-    Show(MiddleButtonClick.get(), false);
+    Show(parts_.buyFrame.get(), false);
     ShowNarratorFigure(true);
     co_await NarratorEnters(true);
-    SetText(5);
+    SetText(TutorialMessage::CallBack);
     ShowBubble(true);
-    if (GameObject* frame = getItemBack.get()) {
+    if (GameObject* frame = parts_.recallFrame.get()) {
         frame->SetPosition(_secondMousePosition);
         frame->SetActive(true);
     }
@@ -554,16 +613,16 @@ Routine TutorialSistem::TenthPart(Button* button) {
 }
 
 void TutorialSistem::EleventhPart() {
-    Begin("EleventhPart");
-    Show(_tapToContinue.get(), false);
-    Show(getItemBack.get(), false);
-    if (GameObject* frame = MergeItemsPanel.get()) {
+    Begin(TutorialStep::EleventhPart);
+    Show(parts_.tapLabel.get(), false);
+    Show(parts_.recallFrame.get(), false);
+    if (GameObject* frame = parts_.mergeFrame.get()) {
         // Framed around both units, on their row.
         frame->SetPosition((_secondMousePosition + secondUnitPosition_) * 0.5f);
         frame->SetActive(true);
     }
     MergeItems = true;
-    SetText(6);
+    SetText(TutorialMessage::Merge);
     PlayBubble("OpenMessage");
     PutHand(_secondMousePosition, "MouseMergeAnimation", Gesture::Drag, secondUnitPosition_);
     PlayNarrator("NarratorIdle");
@@ -571,13 +630,13 @@ void TutorialSistem::EleventhPart() {
 }
 
 Routine TutorialSistem::TwelfthPart(Vec2 pos) {
-    Begin("TwelfthPart");
+    Begin(TutorialStep::TwelfthPart);
     MergeItems = false;
     PutHand(pos, "MouseMovingUpSecondAnimation", Gesture::Drag, HouseDropPoint());
     ShowNarratorFigure(false);
     ShowBubble(false);
-    Show(MergeItemsPanel.get(), false);
-    if (Image* bg = _background.get()) Show(bg->gameObject(), false);
+    Show(parts_.mergeFrame.get(), false);
+    ShowBackground(false);
     ObjectIsUp = false;
     while (true) {
         if (ObjectIsUp) {
@@ -597,15 +656,15 @@ Routine TutorialSistem::ZombieDie() {
     // A zombie brought to a player who has finished (a developer's test) tells nothing.
     if (TutorialSistemIsFinished) co_return;
     co_await Wait(1.5f);
-    Begin("ZombieDie");
+    Begin(TutorialStep::ZombieDie);
     ClearTap();
     ShowOverlay(true);
-    if (Image* bg = _background.get()) Show(bg->gameObject(), true);
-    Show(_tapToContinue.get(), true);
+    ShowBackground(true);
+    Show(parts_.tapLabel.get(), true);
     NarratorIsActive = true;
     ShowNarratorFigure(true);
     co_await NarratorEnters(true);
-    SetText(7);
+    SetText(TutorialMessage::GoodLuck);
     ShowBubble(true);
     PlayBubble("OpenMessage");
     ShowTapButton(true);
@@ -623,20 +682,20 @@ Routine TutorialSistem::ShopTutorial() {
     co_await WaitWhile([] { return DragDrop::PanelExsist; });
     while (!TileManager::Instance->GetRandomTile())
         co_await NextFrame();
-    Begin("ShopTutorial", "shop");
+    Begin(TutorialStep::ShopTutorial, "shop");
     ClearTap();
     PauseGame::Instance->Pause();
     TutorialSistemIsActive = true;
     OpenShopSistem = true;
-    if (Image* bg = _background.get()) Show(bg->gameObject(), true);
+    ShowBackground(true);
     ShowOverlay(true);
     ShowBubble(false);
-    SetText(9);
+    SetText(TutorialMessage::Shop);
     EnableBuyButton(false);
     ShowTapButton(false);
-    Show(_tapToContinue.get(), false);
-    Show(OpenShopPanel.get(), true);
-    PutHand(AimOf(ShopButton.get(), 1), "ClickAnimation", Gesture::Tap, {});
+    Show(parts_.tapLabel.get(), false);
+    Show(parts_.shopFrame.get(), true);
+    PutHand(AimOf(parts_.shopAim, parts_.shopButton), "ClickAnimation", Gesture::Tap, {});
     const bool tablet = CheckPlayersDevice::Instance->thisIsIPad;
     ShowNarratorFigure(true);
     PlayNarrator(tablet ? "NarattorLeftIPadAnimation" : "NarratorLeft");
@@ -646,8 +705,8 @@ Routine TutorialSistem::ShopTutorial() {
     ShowBubble(true);
     PlayBubble("OpenMessage");
     // The bubble points left, at the narrator; its text, mirrored twice, still reads.
-    if (GameObject* bubble = _messageObj.get()) bubble->localScale = {-1, 1};
-    if (mf::Text* t = _textField.get()) t->gameObject()->localScale = {-1, 1};
+    if (GameObject* bubble = parts_.bubble.get()) bubble->localScale = {-1, 1};
+    if (mf::Text* t = parts_.text.get()) t->gameObject()->localScale = {-1, 1};
     mirrored_ = true;
     co_await Wait(BubbleOpenTime());
 }
@@ -658,21 +717,28 @@ void TutorialSistem::SpawnItemAfterShopTutorial() {
     ShopButtonIsClicked();
     if (GameObject* shop = ShopPanelInTutorial.get()) scene().Destroy(shop);
     ShopPanelInTutorial = Ref<GameObject>();
-    // Given once: the handler goes with its first run.
-    if (shopVideoHandler && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(shopVideoHandler);
-    shopVideoHandler = 0;
     OpenShopSistem = false;
 }
 
+void TutorialSistem::ShopOpened(GameObject* shop) {
+    if (!OpenShopSistem) return;
+    ShopPanelInTutorial = shop;
+    // The shop shows its own pointer now: the overlay goes, and the narrator waits no more.
+    if (TutorialSistemIsActive) {
+        SetTutorialOverlay(false);
+        NarratorIsActive = false;
+    }
+}
+
 void TutorialSistem::ShopButtonIsClicked() {
-    if (Image* bg = _background.get()) Show(bg->gameObject(), false);
+    ShowBackground(false);
     if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
     TutorialSistemIsActive = false;
-    step_.clear();
+    step_ = TutorialStep::None;
     lesson_.clear();
     EnableBuyButton(true);
-    if (GameObject* bubble = _messageObj.get()) bubble->localScale = {1, 1};
-    if (mf::Text* t = _textField.get()) t->gameObject()->localScale = {1, 1};
+    if (GameObject* bubble = parts_.bubble.get()) bubble->localScale = {1, 1};
+    if (mf::Text* t = parts_.text.get()) t->gameObject()->localScale = {1, 1};
     mirrored_ = false;
 }
 
@@ -680,19 +746,19 @@ Routine TutorialSistem::TutorialBeforeWave() {
     // Told once: a lost first wave, or a start after a quit, runs the timer past 6 s again.
     if (WaveLessonFirstBeatShown) co_return;
     WaveLessonFirstBeatShown = true;
-    Begin("TutorialBeforeWave", "wave");
+    Begin(TutorialStep::TutorialBeforeWave, "wave");
     ClearTap();
     PauseGame::Instance->Pause();
     NarratorIsActive = true;
     DragDrop::PanelExsist = true;
-    Show(OpenShopPanel.get(), false);
+    Show(parts_.shopFrame.get(), false);
     ShowOverlay(true);
     ShowBubble(false);
-    if (Image* bg = _background.get()) Show(bg->gameObject(), true);
-    Show(_tapToContinue.get(), true);
+    ShowBackground(true);
+    Show(parts_.tapLabel.get(), true);
     ShowNarratorFigure(true);
     co_await NarratorEnters(true);
-    SetText(10);
+    SetText(TutorialMessage::WaveComing);
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
@@ -701,13 +767,13 @@ Routine TutorialSistem::TutorialBeforeWave() {
 }
 
 Routine TutorialSistem::NextStep() {
-    Begin("NextStep");
+    Begin(TutorialStep::NextStep);
     ClearTap();
-    Show(RedBarTop.get(), true);
-    Show(_tapToContinue.get(), false);
-    co_await ChangeText(11);
+    Show(parts_.waveClockFrame.get(), true);
+    Show(parts_.tapLabel.get(), false);
+    co_await ChangeText(TutorialMessage::WaveClock);
     OnTap([this] {
-        Show(RedBarTop.get(), false);
+        Show(parts_.waveClockFrame.get(), false);
         EndWaveBeat();
     });
 }
@@ -717,12 +783,12 @@ void TutorialSistem::EndWaveBeat() {
     PauseGame::Instance->Continue();
     NarratorIsActive = false;
     DragDrop::PanelExsist = false;
-    step_.clear();
+    step_ = TutorialStep::None;
     lesson_.clear();
 }
 
 Routine TutorialSistem::TutorialAfterWave() {
-    Begin("TutorialAfterWave", "wave");
+    Begin(TutorialStep::TutorialAfterWave, "wave");
     DragDrop::PanelExsist = true;
     StartWaveTutorial = false;
     ClearTap();
@@ -731,12 +797,12 @@ Routine TutorialSistem::TutorialAfterWave() {
     ShowBubble(false);
     ShowOverlay(true);
     ShowNarratorFigure(true);
-    if (Image* bg = _background.get()) Show(bg->gameObject(), true);
+    ShowBackground(true);
     // The last beat of the lesson asks for a tap like every other.
-    Show(_tapToContinue.get(), true);
+    Show(parts_.tapLabel.get(), true);
     ShowTapButton(true);
     co_await NarratorEnters(true);
-    SetText(12);
+    SetText(TutorialMessage::WaveBeaten);
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
@@ -745,18 +811,18 @@ Routine TutorialSistem::TutorialAfterWave() {
 
 Routine TutorialSistem::DoubleSpeed() {
     co_await WaitWhile([] { return DragDrop::PanelExsist; });
-    Begin("DoubleSpeed", "boost");
+    Begin(TutorialStep::DoubleSpeed, "boost");
     PauseGame::Instance->Pause();
     EnableBuyButton(false);
     TutorialSistemIsActive = true;
     OpenBoostSistem = true;
     ShowOverlay(true);
     ShowBubble(false);
-    SetText(8);
-    Show(_tapToContinue.get(), false);
+    SetText(TutorialMessage::DoubleSpeed);
+    Show(parts_.tapLabel.get(), false);
     ShowTapButton(false);
-    Show(DoubleSpeedPanel.get(), true);
-    PutHand(AimOf(DoubleSpeedButton.get(), 1), "ClickAnimation", Gesture::Tap, {});
+    Show(parts_.boostFrame.get(), true);
+    PutHand(AimOf(parts_.boostAim, parts_.boostButton), "ClickAnimation", Gesture::Tap, {});
     ShowNarratorFigure(true);
     PlayNarrator("Narrator");
     NarratorIsActive = true;
@@ -765,6 +831,30 @@ Routine TutorialSistem::DoubleSpeed() {
     ShowBubble(true);
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
+}
+
+void TutorialSistem::BoostPanelOpened(GameObject* panel, bool made) {
+    if (!OpenBoostSistem || !panel) return;
+    if (TutorialSistemIsActive) SetTutorialOverlay(false);
+    if (const BoostSistem* boost = BoostSistem::Instance.get(); boost && boost->corutineIsAlredyActivated) {
+        EndBoostLesson();
+        return;
+    }
+    if (!made) return;
+    OpenBoostSistem = false;
+    TutorialSistemIsActive = false;
+    BoostPanelInTutorial = panel;
+    // The panel has its own pointer now, on its diamonds button; the frame round the x2 button
+    // goes.
+    Show(parts_.boostFrame.get(), false);
+    GameObject* diamonds = panel->FindDescendant("BoostDiamondsButton");
+    if (diamonds && Mouse.build)
+        if (GameObject* hand = scene().Instantiate(Mouse, diamonds))
+            if (auto* a = hand->GetComponent<Animator>()) a->Play("ClickAnimation");
+    // Its video, asked for or not, ends the lesson as well.
+    if (GameObject* video = panel->FindDescendant("BoostVideoButton"))
+        if (auto* button = video->GetComponent<Button>())
+            button->onClick.AddListener([this] { EndBoostLesson(); });
 }
 
 void TutorialSistem::EndBoostLesson() {
@@ -777,10 +867,10 @@ void TutorialSistem::EndBoostLesson() {
     NarratorIsActive = false;
     ShowOverlay(false);
     RemoveHand();
-    Show(DoubleSpeedPanel.get(), false);
+    Show(parts_.boostFrame.get(), false);
     EnableBuyButton(true);
     if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
-    step_.clear();
+    step_ = TutorialStep::None;
     lesson_.clear();
     LogInfo("tutorial: the boost lesson is over");
 }

@@ -194,7 +194,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          },
          {"Shop"},
          {"Shop"},
-         [](Session&) { EXPECT_TRUE(T().OpenShopSistem) << "the lesson goes on"; }},
+         [](Session&) { EXPECT_TRUE(T().Teaches(Guide::Lesson::Shop)) << "the lesson goes on"; }},
         {"the double-speed panel of the boost lesson, whose close ends the lesson",
          [](Session& s) {
              T().StartRoutine(T().DoubleSpeed());

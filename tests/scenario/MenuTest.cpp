@@ -21,6 +21,7 @@
 #include "scene/GameSceneBuilder.h"
 #include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
@@ -245,7 +246,7 @@ TEST_F(MenuTest, TheMenuButtonIsRefusedWhileATutorialStepOrAPanelHoldsTheGame) {
         TempFolder saves;
         auto s = StartIn(saves, Quiet, 7, c.tutorial ? Player::New : Player::Returning);
         if (c.panel) Press(*s, c.panel);
-        ASSERT_TRUE(SceneController::TutorialSistemIsActive() || DragDrop::PanelExsist);
+        ASSERT_TRUE(GameKernel::Guiding().IsGuiding() || DragDrop::PanelExsist);
         const bool paused = PauseGame::Instance->pause;
         Press(*s, "MenuButton");
         EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);

@@ -457,7 +457,7 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     {
         auto s = Start({}, Player::New);
         s->RunSeconds(0.2);
-        ASSERT_TRUE(TutorialSistem::Instance->TutorialSistemIsActive);
+        ASSERT_TRUE(TutorialSistem::Instance->IsGuiding());
         EXPECT_FALSE(BufferPrice::Instance->startEarning);
         PauseGame::Instance->Pause();
         TutorialSistem::Instance->ContinueAfterTutorial();

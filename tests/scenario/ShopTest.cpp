@@ -396,12 +396,16 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
 TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson) {
     auto s = Start();
     TutorialSistem* tutorial = TutorialSistem::Instance;
-    tutorial->TutorialSistemIsActive = true;
-    tutorial->OpenShopSistem = true;
+    tutorial->StartRoutine(tutorial->ShopTutorial());
+    s->RunSeconds(1);
+    ASSERT_EQ(tutorial->Lesson(), "shop");
     Diamonds::Instance->Diamond = 100;
     Open(*s, 4);
     ASSERT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
-    EXPECT_EQ(tutorial->ShopPanelInTutorial.get(), s->scene().Find("Shop"));
+    // The tutorial's hand is the lesson's shop's own pointer.
+    const GameObject* pointer = s->scene().Find("Shop")->FindDescendant("Mouse");
+    ASSERT_TRUE(pointer && tutorial->HandVisible());
+    EXPECT_EQ(tutorial->Hand().from, WorldToScreen(pointer->position()));
     const double coins = Coins::Instance->_coin;
     for (const char* button :
          {"ShopCoinButton1", "ShopDiamondButton3", "ShopUpgradeTab", "ShopCloseButton", "ShopBackground"})
@@ -419,7 +423,7 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
     // Closed early: no unit, and the lesson waits for the video to be asked again.
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 0u);
-    EXPECT_TRUE(tutorial->OpenShopSistem);
+    EXPECT_TRUE(tutorial->Teaches(Guide::Lesson::Shop));
     Press(*s, "ShopVideoButton2");
     ASSERT_TRUE(Ads().Video().showing);
     s->RunSeconds(5.1);
@@ -430,8 +434,8 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
     EXPECT_EQ(j["units"][0]["boxed"], true);
     EXPECT_EQ(j["panels"], json::array());
     EXPECT_EQ(j["shop"], nullptr);
-    EXPECT_FALSE(tutorial->OpenShopSistem);
-    EXPECT_FALSE(tutorial->TutorialSistemIsActive);
+    EXPECT_FALSE(tutorial->Teaches(Guide::Lesson::Shop));
+    EXPECT_FALSE(tutorial->IsGuiding());
     EXPECT_FALSE(DragDrop::PanelExsist);
     // Given once: a later video pays nothing.
     ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());

@@ -6,6 +6,7 @@
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieScriptTutorialSistem.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -14,7 +15,6 @@
 #include "state/PauseGame.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialSistem.h"
-#include "tutorial/ZombieScriptTutorialSistem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,7 +64,7 @@ class TutorialTest : public test::GameFixture {
     }
     static bool PlayToTheHandOver(Session& s, double limit = 120) {
         return PlayUntil(
-            s, [] { return T().TutorialSistemIsFinished; }, limit, true);
+            s, [] { return T().OpeningIsFinished(); }, limit, true);
     }
     static bool PlayUntil(Session& s, const std::function<bool()>& reached, double limit, bool followHand) {
         const double end = s.runSeconds() + limit;
@@ -90,7 +90,7 @@ class TutorialTest : public test::GameFixture {
         return kinds;
     }
     static float TutorialZombieX() {
-        const GameObject* z = T().FirstZombieInStreet.get();
+        const GameObject* z = T().ZombieInStreet();
         return z ? z->position().x : 0.0f;
     }
 };
@@ -111,7 +111,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
         std::string broken;
         double next = 0;
         const double end = s->runSeconds() + 120;
-        while (!T().TutorialSistemIsFinished && s->runSeconds() < end) {
+        while (!T().OpeningIsFinished() && s->runSeconds() < end) {
             if (steps.empty() || steps.back() != Step()) steps.push_back(Step());
             if (GameObject* ok = DragDrop::PanelExsist ? s->scene().Find("QuitButton") : nullptr)
                 ok->GetComponent<Button>()->Press();
@@ -121,7 +121,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
             }
             s->Frame(0.01);
             // Nothing of normal play moves before the hand-over.
-            if (broken.empty() && !T().TutorialSistemIsFinished) {
+            if (broken.empty() && !T().OpeningIsFinished()) {
                 for (const std::string& kind : StreetZombies(*s))
                     if (kind != "FirstZombie") broken = "a street zombie at " + Step();
                 if (BufferPrice::Instance->startEarning) broken = "the earning at " + Step();
@@ -129,7 +129,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
                 if (WaveManager::Instance->TimersRunning() > 0) broken = "the wave timer at " + Step();
             }
         }
-        ASSERT_TRUE(T().TutorialSistemIsFinished) << "stuck at " << Step();
+        ASSERT_TRUE(T().OpeningIsFinished()) << "stuck at " << Step();
         EXPECT_EQ(broken, "");
         // (The narrator's entrance is over by the time the device check reveals the scene.)
         EXPECT_EQ(steps, (std::vector<std::string>{"ShowFirstMessage", "ShowSecondMessage",
@@ -143,7 +143,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
         EXPECT_GE(j["units"][0]["window"].get<int>(), 0);
         EXPECT_EQ(j["tutorial"]["active"], false);
         EXPECT_EQ(j["tutorial"]["hand"]["visible"], false);
-        EXPECT_FALSE(T().NarratorIsActive || T().MergeItems || PauseGame::Instance->pause);
+        EXPECT_FALSE(T().IsNarrating() || !T().MayPlaceInHouse() || PauseGame::Instance->pause);
         // Normal play: earning, boxes, the wave timer and the street's zombies.
         EXPECT_TRUE(BufferPrice::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1);
@@ -231,7 +231,7 @@ TEST_F(TutorialTest, ARestartBeforeTheHandOverBeginsAgainAtTheNarratorOnAnEmptyB
     s->RunSeconds(0.2);
     const json j = s->Snapshot();
     EXPECT_EQ(j["tutorial"]["step"], "ShowFirstMessage");
-    EXPECT_EQ(T()._textField->text, T().Messages[0]);
+    EXPECT_EQ(T().Parts().text->text, T().MessageText(TutorialMessage::Welcome));
     EXPECT_EQ(j["tutorial"]["finished"], false);
     EXPECT_EQ(j["units"], json::array());
     EXPECT_EQ(j["zombies"], json::array());
@@ -255,7 +255,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     const ScreenPoint trash = test::ShippedData().board.trash;
     Drag(*s, TileCentre(2), {trash.x, trash.y}, 1.5);
     ASSERT_EQ(T().Lesson(), "shop");
-    EXPECT_TRUE(T().TutorialSistemIsActive && PauseGame::Instance->pause);
+    EXPECT_TRUE(T().IsGuiding() && PauseGame::Instance->pause);
     EXPECT_FALSE(UnitSpawner::Instance->CreateButton->interactable);
     s->RunSeconds(1.5);
     // The hand shows the shop button; the shop opens in its lesson, the overlay goes, the buy
@@ -264,7 +264,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     Act(*s, true);
     s->RunSeconds(0.5);
     ASSERT_TRUE(PanelOpen(*s, "Shop"));
-    EXPECT_FALSE(T()._obj->activeSelf());
+    EXPECT_FALSE(T().Parts().overlay->activeSelf());
     EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);
     EXPECT_TRUE(T().HandVisible());
     Act(*s, true);
@@ -272,7 +272,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     Press(*s, "VideoCloseButton", 1);
     const json j = s->Snapshot();
     EXPECT_EQ(j["tutorial"]["lesson"], nullptr);
-    EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenShopSistem || PauseGame::Instance->pause);
+    EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Shop) || PauseGame::Instance->pause);
     EXPECT_FALSE(PanelOpen(*s, "Shop"));
     bool secondInABox = false;
     for (const json& u : j["units"])
@@ -302,19 +302,19 @@ TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin)
     Act(*s, true);
     s->RunSeconds(0.5);
     EXPECT_EQ(T().Lesson(), "");
-    EXPECT_FALSE(T().NarratorIsActive || DragDrop::PanelExsist);
+    EXPECT_FALSE(T().IsNarrating() || DragDrop::PanelExsist);
     s->RunSeconds(5.5);
     EXPECT_TRUE(WaveManager::Instance->WaveIsRunning()) << "the wave comes when the timer runs out";
     while (T().Lesson().empty() && s->runSeconds() < 300)
         s->Frame(0.01);
     ASSERT_EQ(Step(), "TutorialAfterWave");
-    EXPECT_FALSE(T().StartWaveTutorial);
+    EXPECT_FALSE(T().WaveLessonPending());
     s->RunSeconds(1.5);
-    EXPECT_EQ(T()._textField->text, T().Messages[12]);
+    EXPECT_EQ(T().Parts().text->text, T().MessageText(TutorialMessage::WaveBeaten));
     Act(*s, true);
     s->RunSeconds(0.5);
     EXPECT_EQ(T().Lesson(), "");
-    EXPECT_FALSE(T().NarratorIsActive || PauseGame::Instance->pause);
+    EXPECT_FALSE(T().IsNarrating() || PauseGame::Instance->pause);
 }
 
 TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) {
@@ -325,11 +325,11 @@ TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) 
     key.word = "b";
     GameFixture::Gesture(*s, key, 1.5);
     ASSERT_EQ(T().Lesson(), "boost");
-    EXPECT_TRUE(T().OpenBoostSistem && PauseGame::Instance->pause);
+    EXPECT_TRUE(T().Teaches(Guide::Lesson::Boost) && PauseGame::Instance->pause);
     Act(*s, true); // the hand shows the double-speed button
     s->RunSeconds(1);
     Press(*s, "BoostDiamondsButton", 1);
-    EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenBoostSistem || T().NarratorIsActive);
+    EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Boost) || T().IsNarrating());
     EXPECT_GT(s->Snapshot()["boost"]["seconds_left"].get<double>(), 0);
     EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable) << "the buy button works again";
 }
@@ -377,7 +377,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
     s->Quit();
     s.reset();
     s = Start(Quiet, 7, Player::New);
-    EXPECT_TRUE(T().TutorialSistemIsFinished);
+    EXPECT_TRUE(T().OpeningIsFinished());
     EXPECT_EQ(s->Snapshot()["coins"].get<double>(), coins);
     EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
 }
@@ -417,7 +417,7 @@ TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAn
     s->Quit();
     s.reset();
     s = Start(quick);
-    EXPECT_TRUE(T().StartWaveTutorial);
+    EXPECT_TRUE(T().WaveLessonPending());
     EXPECT_EQ(lessonUntilTheWave(), "") << "the timer after a start again";
 }
 
@@ -464,7 +464,7 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
             const GameObject* diamonds = s->scene().Find("BoostDiamondsButton");
             ASSERT_NE(diamonds, nullptr);
             EXPECT_LT((T().Hand().from - WorldToScreen(diamonds->position())).Length(), 60.0f);
-            EXPECT_FALSE(T().DoubleSpeedPanel->activeSelf());
+            EXPECT_FALSE(T().Parts().boostFrame->activeSelf());
         }
         for (const char* button : c.presses) {
             if (std::string_view(button) == "watch")
@@ -474,10 +474,10 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         }
         s->RunSeconds(1);
         EXPECT_EQ(T().Lesson(), "");
-        EXPECT_FALSE(T().TutorialSistemIsActive || T().OpenBoostSistem || T().NarratorIsActive);
+        EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Boost) || T().IsNarrating());
         EXPECT_FALSE(PauseGame::Instance->pause) << "the game goes on";
         EXPECT_FALSE(T().HandVisible());
-        EXPECT_FALSE(T().DoubleSpeedPanel->activeSelf());
+        EXPECT_FALSE(T().Parts().boostFrame->activeSelf());
         EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);
         EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1) << "no second hand-over, no second timer";
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"].get<double>() > 0, c.boosted);

@@ -4,13 +4,13 @@
 #include "defence/SOS_Call.h"
 #include "defence/ShowDamageText.h"
 #include "defence/Spawner.h"
+#include "defence/ZombieScriptTutorialSistem.h"
 #include "platform/Vector3.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "state/Coins.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialSistem.h"
-#include "tutorial/ZombieScriptTutorialSistem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,16 +29,11 @@ class TutorialZombieTest : public test::GameFixture {
     // The tutorial's zombie at the street's spawn point, as the tutorial brings it, at x (the
     // zombie parent's units, the logical pixels of the street).
     static ZombieScriptTutorialSistem* Bring(Session& s, float x) {
-        Spawner& sp = *Spawner::Instance;
-        GameObject* z =
-            s.scene().Instantiate(TutorialSistem::Instance->FirstZombie, Flat(sp.GetRandomPosition()));
+        // Under the zombie parent with its world size, as the street's zombies are.
+        GameObject* z = TutorialSistem::Instance->BringTutorialZombie();
         EXPECT_TRUE(z);
         if (!z) return nullptr;
-        // Under the zombie parent with its world size, as the street's zombies are.
-        z->SetParent(sp.ParentForHealthBar.get(), true);
         z->localPosition.x = x;
-        sp.ZombiesAlredyExist.emplace_back(z);
-        TutorialSistem::Instance->FirstZombieInStreet = z;
         s.Frame();
         return z->GetComponent<ZombieScriptTutorialSistem>();
     }

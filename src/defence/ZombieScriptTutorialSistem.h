@@ -1,8 +1,8 @@
 #pragma once
 // The opening tutorial's one zombie: it walks, is hurt, falls as a ragdoll, pays and fades like a
 // street zombie, but it never passes the house nor belongs to a wave, makes no sound, pays its own
-// price whatever the zombie value, and its death moves the tutorial on. The tutorial stops it and
-// lets it walk on.
+// price whatever the zombie value, and its death (a zombie killed) moves the tutorial on. The
+// tutorial stops it and lets it walk on.
 //
 // The template ("FirstZombie" in the "Tutorial" folder, made by the street's builder) is a street
 // zombie's figure with this script in place of the street's, its collider tagged "ZombieTutorial".
@@ -11,7 +11,6 @@
 #include "platform/core/Ref.h"
 
 namespace mf {
-class BufferPrice;
 class Collider2D;
 class ParticleSystemCoins;
 class Rigidbody2D;
@@ -23,7 +22,6 @@ class ZombieScriptTutorialSistem : public Component {
     bool walk = true;
     Ref<Skeleton> _skAnimation;
     // Found by the first tutorial zombie to start.
-    static inline Ref<BufferPrice> _buffer;
     static inline Ref<ParticleSystemCoins> _particleCoins;
     // True once dying has begun; every entry below is guarded by it.
     bool EnableRagdollCalled = false;
@@ -40,10 +38,7 @@ class ZombieScriptTutorialSistem : public Component {
     Routine DestroyZombie();
     Routine StartFade(float time);
 
-    ZombieScriptTutorialSistem() {
-        _buffer = Ref<BufferPrice>();
-        _particleCoins = Ref<ParticleSystemCoins>();
-    }
+    ZombieScriptTutorialSistem() { _particleCoins = Ref<ParticleSystemCoins>(); }
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

@@ -1,9 +1,8 @@
-#include "tutorial/ZombieScriptTutorialSistem.h"
+#include "defence/ZombieScriptTutorialSistem.h"
 
 #include "defence/ShowDamageText.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/anim/HurtFlash.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/core/GameObject.h"
@@ -12,14 +11,13 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "presentation/ParticleSystemCoins.h"
 #include "state/Coins.h"
-#include "tutorial/TutorialSistem.h"
+#include "state/GameKernel.h"
 
 #include <vector>
 
 namespace mf {
 
 void ZombieScriptTutorialSistem::Start() {
-    if (!_buffer) _buffer = BufferPrice::Instance.get();
     if (!_particleCoins) _particleCoins = ZombieScript::FindInScene<ParticleSystemCoins>(scene());
     _skAnimation = gameObject()->GetComponent<Skeleton>();
     body_ = gameObject()->GetComponent<Rigidbody2D>();
@@ -84,8 +82,7 @@ Routine ZombieScriptTutorialSistem::DestroyZombie() {
         std::erase_if(*list, [self](const Ref<GameObject>& z) { return z.get() == self; });
     }
     Coins::Instance->Increase(double(property.Price));
-    TutorialSistem* tutorial = TutorialSistem::Instance;
-    tutorial->StartRoutine(tutorial->ZombieDie());
+    GameKernel::Instance->events.zombieKilled.Invoke(gameObject());
     co_await Wait(2.0f);
     // The health bar is a child: it goes with the zombie.
     scene().Destroy(gameObject());
