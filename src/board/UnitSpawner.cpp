@@ -338,7 +338,7 @@ void UnitSpawner::LoadExistingItems() {
 }
 
 void UnitSpawner::PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& windows) {
-    UnitsFieldCombat* house = UnitsFieldCombat::Instance;
+    UnitsFieldCombat* house = UnitsFieldCombat::Instance.get();
     if (!house) return;
     // The house's windows are counted from the saved house level, loaded before this; a unit
     // saved in a window is only ever in one of that house, so any other index is damaged, and

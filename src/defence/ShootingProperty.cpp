@@ -87,7 +87,7 @@ void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
         if (zombie) {
             zombie->DecreaseHealth(Damage, gameObject()->position(), collision.collider);
             zombie->Hit();
-            TutorialSistem* tutorial = TutorialSistem::Instance;
+            TutorialSistem* tutorial = TutorialSistem::Instance.get();
             tutorial->StartRoutine(tutorial->EighthPart());
         }
         gameObject()->layer = SpentLayer;

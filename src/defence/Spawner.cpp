@@ -137,7 +137,7 @@ const ZombieTemplate* Spawner::FindCurrentZombie() {
     int k = RoundToInt(float(UnitController::ReachLevel) / 3.0f + float(scene().random.Range(-3, 2)) + s);
     if (k < 0) k = 1;
     if (k > last) k = last;
-    BufferPrice* buffer = BufferPrice::Instance;
+    BufferPrice* buffer = BufferPrice::Instance.get();
     for (int i = k; i >= 1; --i) {
         const float price = float(AllZombies[size_t(i)].values.Price);
         if (buffer->GetBufferMoney() > price) {

@@ -102,7 +102,7 @@ Routine WaveManager::StartTimeFirstWave(float TimeToNextWave) {
         // A wait for a condition that does not hold would still cost a frame: only awaited when
         // it holds, so the seconds stay a second long.
         if (Paused()) co_await WaitWhile(Paused);
-        TutorialSistem* tutorial = TutorialSistem::Instance;
+        TutorialSistem* tutorial = TutorialSistem::Instance.get();
         if (tutorial->StartWaveTutorial && _time == 6) tutorial->StartRoutine(tutorial->TutorialBeforeWave());
     }
     _time = 0;
@@ -122,7 +122,7 @@ Routine WaveManager::StartWave() {
     _waveIsRunning = true;
     _waveParts.clear();
     _waveZombies.clear();
-    SOS_Call* sos = SOS_Call::Instance;
+    SOS_Call* sos = SOS_Call::Instance.get();
     if (sos->SoSPanelAwailable) sos->StartRoutine(sos->WaveComing());
 
     const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
@@ -194,7 +194,7 @@ Routine WaveManager::StartWave() {
     if (AudioManager* audio = Services::audio) audio->PlaySFX("Victory");
     // A won wave lets a due ad break show.
     RewardVideoSystem::Instance->StartVideo();
-    TutorialSistem* tutorial = TutorialSistem::Instance;
+    TutorialSistem* tutorial = TutorialSistem::Instance.get();
     if (tutorial->StartWaveTutorial) {
         tutorial->StartRoutine(tutorial->TutorialAfterWave());
         if (tutorial->NarratorIsActive)

@@ -144,7 +144,7 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
             if (rewarded) BoostDoubleSpeed();
         });
     DragDrop::PanelExsist = true;
-    TutorialSistem* tutorial = TutorialSistem::Instance;
+    TutorialSistem* tutorial = TutorialSistem::Instance.get();
     // The boost lesson shows how a boost is started: with one running it has nothing to show, and
     // the panel opens as it always does.
     if (tutorial->OpenBoostSistem && corutineIsAlredyActivated) tutorial->EndBoostLesson();
@@ -167,7 +167,7 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
 }
 
 void BoostSistem::WireLesson(GameObject* panel) {
-    TutorialSistem* tutorial = TutorialSistem::Instance;
+    TutorialSistem* tutorial = TutorialSistem::Instance.get();
     tutorial->OpenBoostSistem = false;
     tutorial->TutorialSistemIsActive = false;
     tutorial->BoostPanelInTutorial = panel;
@@ -233,7 +233,7 @@ void BoostSistem::Unbind() {
 
 void BoostSistem::DestrojObject(GameObject* x) {
     // However the lesson's panel closes, the lesson is over with it.
-    if (TutorialSistem* tutorial = TutorialSistem::Instance; tutorial->BoostPanelInTutorial.get() == x)
+    if (TutorialSistem* tutorial = TutorialSistem::Instance.get(); tutorial->BoostPanelInTutorial.get() == x)
         tutorial->EndBoostLesson();
     Unbind();
     DragDrop::PanelExsist = false;

@@ -191,7 +191,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             break;
         case BonusTypeExperience::House: {
             // Alone, the gift shows the house the player moves into.
-            const UnitsFieldCombat* field = UnitsFieldCombat::Instance;
+            const UnitsFieldCombat* field = UnitsFieldCombat::Instance.get();
             const size_t next = size_t(field->_houseNumber);
             if (gifts.size() == 1 && icon && next < field->Houses.size())
                 if (GameObject* pic = ChildNamed(icon, "Picture"))

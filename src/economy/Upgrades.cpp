@@ -41,7 +41,7 @@ bool Upgrades::GetDiscount(mf::Discount& discount) {
         LogInfo("discount {} is not for sale now", discount.NameDiscount);
         return false;
     }
-    Coins* coins = Coins::Instance;
+    Coins* coins = Coins::Instance.get();
     if (!coins->CheckCoins(double(discount.DiscountPrice))) {
         ShowMessage::Instance->NotEnoughtCoins();
         return false;
@@ -67,7 +67,7 @@ bool Upgrades::GetLooting(mf::Looting& looting) {
         LogInfo("looting {} is not for sale now", looting.Name);
         return false;
     }
-    Coins* coins = Coins::Instance;
+    Coins* coins = Coins::Instance.get();
     if (!coins->CheckCoins(double(looting.LootingPrice))) {
         ShowMessage::Instance->NotEnoughtCoins();
         return false;
@@ -94,7 +94,7 @@ int32_t Upgrades::DiscountLevel() const {
 }
 
 int32_t Upgrades::LootingLevel() const {
-    const Spawner* spawner = Spawner::Instance;
+    const Spawner* spawner = Spawner::Instance.get();
     if (!spawner || spawner->LootingCoefficient == 0) return 0;
     for (size_t i = Looting.size(); i-- > 0;)
         if (Looting[i].LootingPrecentage == spawner->LootingCoefficient) return int32_t(i + 1);

@@ -127,7 +127,7 @@ void Shop::OnEnable() {
     Ads* ads = Services::ads;
     if (!ads) return;
     if (tutorial_) {
-        TutorialSistem* tutorial = TutorialSistem::Instance;
+        TutorialSistem* tutorial = TutorialSistem::Instance.get();
         if (tutorial->shopVideoHandler) ads->RemoveRewardedVideoClosedHandler(tutorial->shopVideoHandler);
         // The lesson's unit comes for its video watched to the end; closed early, the shop stays
         // for the video to be asked again.
@@ -370,7 +370,7 @@ void Shop::GetItemAfterWatchingVideo() {
     if (_unitRewardedVideo < 0) return;
     UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(_unitRewardedVideo)], true,
                                             false, false, 0);
-    TimeController* time = TimeController::Instance;
+    TimeController* time = TimeController::Instance.get();
     time->VideoIsAvailable = false;
     // The offer comes back after the cooldown; an open unit tab shows it again then (the upgrade
     // tab stays as it is: the unit tab is built afresh when the player turns back to it).

@@ -28,7 +28,7 @@ bool SceneController::TutorialSistemIsActive() {
 }
 
 bool SceneController::PauseMenuIsOpen() {
-    const SceneOptions* menus = SceneOptions::Instance;
+    const SceneOptions* menus = SceneOptions::Instance.get();
     return menus && menus->PauseMenuIsOpen();
 }
 
@@ -57,7 +57,7 @@ void SceneController::Update() {
         // The topmost open panel answers the back key (the pause and options menus among them),
         // as its close does or not at all; only over the play does back ask for a second press
         // to quit. (A scene built without the menus has no glue.)
-        SceneOptions* menus = SceneOptions::Instance;
+        SceneOptions* menus = SceneOptions::Instance.get();
         if (!OpenPanels::PressBack() && (!menus || !menus->CloseTopMenu())) StartRoutine(AppQuitting());
     }
     if (scene().input.DevKeyDown(Key::H) && bomb.build) {
@@ -103,7 +103,7 @@ void SceneController::CreateDiamontShop() {
 
 void SceneController::CreateShop() {
     if (PauseMenuIsOpen()) return;
-    TutorialSistem* tutorial = TutorialSistem::Instance;
+    TutorialSistem* tutorial = TutorialSistem::Instance.get();
     const bool lesson = tutorial->OpenShopSistem;
     if (TutorialSistemIsActive() && !lesson) return;
     if (!OpenPanel(Shop)) return;
@@ -115,7 +115,7 @@ void SceneController::CreateShop() {
 
 void SceneController::OpenBoostSistem() {
     if (PauseMenuIsOpen()) return;
-    TutorialSistem* tutorial = TutorialSistem::Instance;
+    TutorialSistem* tutorial = TutorialSistem::Instance.get();
     const bool lesson = tutorial->OpenBoostSistem;
     if (TutorialSistemIsActive() && !lesson) return;
     if (TutorialSistemIsActive() && lesson) tutorial->SetTutorialOverlay(false);

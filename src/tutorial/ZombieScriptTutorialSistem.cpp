@@ -84,7 +84,7 @@ Routine ZombieScriptTutorialSistem::DestroyZombie() {
         std::erase_if(*list, [self](const Ref<GameObject>& z) { return z.get() == self; });
     }
     Coins::Instance->Increase(double(property.Price));
-    TutorialSistem* tutorial = TutorialSistem::Instance;
+    TutorialSistem* tutorial = TutorialSistem::Instance.get();
     tutorial->StartRoutine(tutorial->ZombieDie());
     co_await Wait(2.0f);
     // The health bar is a child: it goes with the zombie.

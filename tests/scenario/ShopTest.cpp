@@ -395,7 +395,7 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
 
 TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson) {
     auto s = Start();
-    TutorialSistem* tutorial = TutorialSistem::Instance;
+    TutorialSistem* tutorial = TutorialSistem::Instance.get();
     tutorial->TutorialSistemIsActive = true;
     tutorial->OpenShopSistem = true;
     Diamonds::Instance->Diamond = 100;

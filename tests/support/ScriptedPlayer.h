@@ -64,7 +64,7 @@ class ScriptedPlayer {
         videoSince_ = -1;
         // A lesson the game gives along the way is followed as its hand shows; a new level's
         // announcement over it is closed first.
-        if (const TutorialSistem* t = TutorialSistem::Instance;
+        if (const TutorialSistem* t = TutorialSistem::Instance.get();
             t && t->WaitsFor().gesture != TutorialSistem::Gesture::None &&
             !(DragDrop::PanelExsist && s.scene().Find("QuitButton"))) {
             l.kind = ScriptLine::Kind::FollowHand;
