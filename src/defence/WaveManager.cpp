@@ -1,5 +1,6 @@
 #include "defence/WaveManager.h"
 
+#include "ads/RewardVideoSystem.h"
 #include "defence/SOS_Call.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
@@ -12,7 +13,6 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"

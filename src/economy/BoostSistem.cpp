@@ -1,5 +1,7 @@
 #include "economy/BoostSistem.h"
 
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/DragDrop.h"
 #include "economy/BufferPrice.h"
 #include "platform/Log.h"
@@ -10,8 +12,6 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"

@@ -53,6 +53,20 @@ std::string NetworkTime::DeviceText(DateTime utc) {
     return utc.ToIso8601();
 }
 
+Routine NetworkTime::NowIfConnected(DateTime deviceNow, DateTime& now) {
+    bool connected = false;
+    co_await CheckInternetConnection::CheckConnection(connected);
+    now = deviceNow;
+    if (!connected) {
+        LogInfo("Nema Internetaa!");
+        LogInfo("{}", deviceNow.ToIso8601());
+        co_return;
+    }
+    NetworkTimeResult fetched;
+    co_await Fetch(fetched, deviceNow);
+    now = fetched.time;
+}
+
 Routine NetworkTime::Fetch(NetworkTimeResult& out, DateTime fallbackUtc) {
     out = NetworkTimeResult{};
     const double startedAt = RoutineClock::RealNow();

@@ -1,5 +1,6 @@
 #include "economy/OfflineEarning.h"
 
+#include "ads/AdMediationScript.h"
 #include "board/DragDrop.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/services/Ads.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
 #include "state/Coins.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"

@@ -1,5 +1,7 @@
 #include "economy/SpinSistem.h"
 
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/UnitController.h"
 #include "board/UnitSpawner.h"
 #include "economy/BufferPrice.h"
@@ -13,8 +15,6 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"

@@ -1,11 +1,11 @@
 #include "economy/TimeWarp.h"
 
+#include "ads/RewardVideoSystem.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"

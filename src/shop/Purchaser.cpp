@@ -1,5 +1,6 @@
 #include "shop/Purchaser.h"
 
+#include "ads/RewardVideoSystem.h"
 #include "board/TileController.h"
 #include "economy/BoostSistem.h"
 #include "economy/BufferPrice.h"
@@ -10,7 +11,6 @@
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"
 #include "state/PauseGame.h"

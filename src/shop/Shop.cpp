@@ -1,5 +1,7 @@
 #include "shop/Shop.h"
 
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/DragDrop.h"
 #include "board/TileManager.h"
 #include "board/UnitController.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"
 #include "state/ShowMessage.h"

@@ -1,14 +1,12 @@
-#include "shop/RewardVideoSystem.h"
+#include "ads/RewardVideoSystem.h"
 
+#include "ads/AdMediationScript.h"
 #include "economy/BufferPrice.h"
-#include "economy/CheckInternetConnection.h"
-#include "economy/NetworkTime.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Ads.h"
 #include "platform/storage/SaveStore.h"
-#include "shop/AdMediationScript.h"
 #include "state/SaveReader.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
@@ -94,17 +92,8 @@ Routine RewardVideoSystem::RemoveAdsCorutine() {
     // keeps the week it was sold; the network's moment replaces it when it comes.
     ExperiedTimeForADS = deviceNow.AddSeconds(AdRemovalSeconds);
     Save();
-    bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
     DateTime start = deviceNow;
-    if (!connected) {
-        LogInfo("Nema Internetaa!");
-        LogInfo("{}", deviceNow.ToIso8601());
-    } else {
-        NetworkTimeResult now;
-        co_await NetworkTime::Fetch(now, deviceNow);
-        start = now.time;
-    }
+    if (networkNow) co_await networkNow(deviceNow, start);
     ExperiedTimeForADS = start.AddSeconds(AdRemovalSeconds);
     Save();
 }

@@ -1,4 +1,4 @@
-#include "shop/AdMediationScript.h"
+#include "ads/AdMediationScript.h"
 
 #include "platform/Log.h"
 #include "platform/Services.h"
