@@ -183,7 +183,7 @@ void BoostSistem::WireLesson(GameObject* panel) {
         button->onClick.RemoveAllListeners();
         Ref<GameObject> self = panel;
         button->onClick.AddListener([this, self] {
-            if (!self || !FieldIsFree() || !Diamonds::Instance->CheckDiamonds(DiamondsPerBlock)) return;
+            if (!self || !FieldIsFree() || !Diamonds::Instance->TrySpend(DiamondsPerBlock)) return;
             BoostDoubleSpeed();
             DestrojObject(self.get());
             AddButtonsFunction(self.get());
@@ -212,7 +212,7 @@ void BoostSistem::AddButtonsFunction(GameObject* x) {
     wire("BoostDiamondsButton", [this] {
         if (!FieldIsFree())
             ShowMessage::Instance->NoMoreBoost();
-        else if (Diamonds::Instance->CheckDiamonds(DiamondsPerBlock))
+        else if (Diamonds::Instance->TrySpend(DiamondsPerBlock))
             BoostDoubleSpeed();
     });
     for (const char* name : {"BoostCloseButton", "BoostOkButton"})

@@ -223,7 +223,7 @@ void SpinSistem::ShowVideoSpinsAgain() {
 void SpinSistem::GetRewardDiamonds() {
     if (spinning_ || _reward != Rewards::None) return;
     // Too few diamonds: the wallet says so, and nothing turns.
-    if (!Diamonds::Instance->CheckDiamonds(DiamondsPerSpin)) return;
+    if (!Diamonds::Instance->TrySpend(DiamondsPerSpin)) return;
     ButtonStats(false);
     spinning_ = true;
     StartRoutine(StartRotating());

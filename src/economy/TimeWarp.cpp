@@ -42,7 +42,7 @@ void TimeWarp::Start() {
 
 void TimeWarp::ExtraCoins(float hours, int32_t diam) {
     // Too few diamonds: the wallet says so, and the panel stays.
-    if (!Diamonds::Instance->CheckDiamonds(diam)) return;
+    if (!Diamonds::Instance->TrySpend(diam)) return;
     GetExtraCoins(hours);
     Close();
 }

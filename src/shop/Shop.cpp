@@ -310,7 +310,7 @@ void Shop::SetButton(GameObject* row, int32_t entry) {
     if (Button* b = Rewire(coin))
         b->onClick.AddListener([entry, price] {
             const Unit& un = UnitManager::Instance->Units[size_t(entry)];
-            UnitSpawner::Instance->SpawnUnitOnClick(un, false, true, false, 0);
+            UnitSpawner::Instance->SpawnUnitOnClick(un, {UnitPayment::Coins, UnitArrival::InBox});
             // The price has grown if the purchase went through.
             if (Text* t = price.get()) t->text = ToKMB(double(un.Stats->Price * UnitPrice::GetPrecentage()));
         });
@@ -351,9 +351,11 @@ void Shop::SetButtonDiamonds(GameObject* button, int32_t entry) {
             int32_t diamonds = 0;
             if (const Text* t = price.get())
                 std::from_chars(t->text.data(), t->text.data() + t->text.size(), diamonds);
-            if (Diamonds::Instance->JustCheckDiamonds(diamonds))
-                UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(entry)], false,
-                                                        false, true, diamonds);
+            // Too few diamonds is said before a full board is.
+            if (Diamonds::Instance->CanAfford(diamonds))
+                UnitSpawner::Instance->SpawnUnitOnClick(
+                    UnitManager::Instance->Units[size_t(entry)],
+                    {UnitPayment::Diamonds, UnitArrival::InBox, diamonds});
             else
                 ShowMessage::Instance->NotEnoughtDiamonds();
         });
@@ -368,8 +370,8 @@ void Shop::SetButtonUnlocketButNotAvailable(GameObject* row) {
 
 void Shop::GetItemAfterWatchingVideo() {
     if (_unitRewardedVideo < 0) return;
-    UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(_unitRewardedVideo)], true,
-                                            false, false, 0);
+    UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(_unitRewardedVideo)],
+                                            {UnitPayment::Video, UnitArrival::InBox});
     TimeController* time = TimeController::Instance.get();
     time->VideoIsAvailable = false;
     // The offer comes back after the cooldown; an open unit tab shows it again then (the upgrade

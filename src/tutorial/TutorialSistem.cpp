@@ -397,12 +397,7 @@ Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
     const Unit* unit = UnitSpawner::Instance->RecomendedUnit();
     if (!unit || !unit->ObjectToSpawn) return {0, 0};
     const float price = unit->Stats->Price;
-    if (!Coins::Instance->CheckCoins(double(price))) {
-        LogInfo("Nemas dovoljno novca!");
-        ShowMessage::Instance->NotEnoughtCoins();
-        return {0, 0};
-    }
-    Coins::Instance->Decrease(double(price));
+    if (!Coins::Instance->TrySpend(double(price))) return {0, 0};
     // On the board's list like every other unit: the merge hint can point at the two of them,
     // and the board saves what stands on it.
     UnitScript* made = UnitSpawner::Instance->MakeUnitAt(tile, *unit->ObjectToSpawn);
@@ -654,7 +649,8 @@ Routine TutorialSistem::ShopTutorial() {
 
 void TutorialSistem::SpawnItemAfterShopTutorial() {
     const std::vector<Unit>& units = UnitManager::Instance->Units;
-    if (units.size() > 1) UnitSpawner::Instance->SpawnUnitOnClick(units[1], true, false, false, 0);
+    if (units.size() > 1)
+        UnitSpawner::Instance->SpawnUnitOnClick(units[1], {UnitPayment::Video, UnitArrival::InBox});
     ShopButtonIsClicked();
     if (GameObject* shop = ShopPanelInTutorial.get()) scene().Destroy(shop);
     ShopPanelInTutorial = Ref<GameObject>();
