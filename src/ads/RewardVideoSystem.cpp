@@ -63,21 +63,19 @@ void RewardVideoSystem::StartVideo() {
 }
 
 Routine RewardVideoSystem::AdBreak() {
-    Ads* ads = Services::ads;
-    if (!ads) co_return;
-    closedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool) { VideoIsFinished(); });
+    closedHandler_ = Services::ads->AddRewardedVideoClosedHandler([this](bool) { VideoIsFinished(); });
     co_await NextFrame();
     if (!AdMediationScript::Instance->PlayVideo(Ads::AdBreakPlacement)) {
         // No video to show: the break stays due for the next trigger, and no handler is left to
         // be run by some other feature's video.
-        if (Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+        Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
         closedHandler_ = 0;
     }
 }
 
 void RewardVideoSystem::VideoIsFinished() {
     videoIsReady = false;
-    if (closedHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+    if (closedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
     closedHandler_ = 0;
 }
 
@@ -116,7 +114,7 @@ void RewardVideoSystem::Save() {
 }
 
 void RewardVideoSystem::OnDisable() {
-    if (closedHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+    if (closedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
     closedHandler_ = 0;
     Save();
 }

@@ -258,7 +258,7 @@ void UnitSpawner::Save() {
 }
 
 void UnitSpawner::SaveExistingItems() {
-    if (!SceneController::SavingIsOn() || !TutorialFinished()) return;
+    if (!SceneController::SavingIsOn() || !TutorialFinished() || !Services::save) return;
     SaveStore& store = *Services::save;
     struct Entry {
         mf::UnitType type;

@@ -88,8 +88,8 @@ int Spawner::CountLiveZombies() const {
 }
 
 void Spawner::Spawn() {
-    if (AudioManager* audio = Services::audio; audio && !audio->IsMusicPlaying())
-        audio->PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f);
+    if (!Services::audio->IsMusicPlaying())
+        Services::audio->PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f);
     // A zombie destroyed by anything but its own death leaves an empty entry: drop it, so the
     // count is the street's.
     std::erase_if(ZombiesAlredyExist, [](const Ref<GameObject>& z) { return !z; });

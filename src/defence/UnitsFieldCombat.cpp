@@ -46,7 +46,7 @@ void UnitsFieldCombat::Load() {
 }
 
 void UnitsFieldCombat::Save() {
-    if (!SceneController::SavingIsOn()) return;
+    if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveInt(Statics::UnitsFieldCombatHouseNumber, _houseNumber);
 }
 

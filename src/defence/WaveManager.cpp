@@ -191,7 +191,7 @@ Routine WaveManager::StartWave() {
     sp.SpawnerIsActive = true;
     ++_currentWaveLevel;
     ++sp.stats.waves_won;
-    if (AudioManager* audio = Services::audio) audio->PlaySFX("Victory");
+    Services::audio->PlaySFX("Victory");
     // A won wave lets a due ad break show.
     RewardVideoSystem::Instance->StartVideo();
     TutorialSistem* tutorial = TutorialSistem::Instance.get();

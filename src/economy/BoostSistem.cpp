@@ -135,14 +135,13 @@ void BoostSistem::WriteTime(bool days) {
 
 void BoostSistem::OpenBoostPanel(const Template& obj) {
     Unbind();
-    if (Services::ads)
-        // Only the video this panel asked for pays, and only when watched to its end: an ad
-        // break closing meanwhile, or a video closed early, adds nothing.
-        _video = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
-            if (!videoAsked_) return;
-            videoAsked_ = false;
-            if (rewarded) BoostDoubleSpeed();
-        });
+    // Only the video this panel asked for pays, and only when watched to its end: an ad break
+    // closing meanwhile, or a video closed early, adds nothing.
+    _video = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+        if (!videoAsked_) return;
+        videoAsked_ = false;
+        if (rewarded) BoostDoubleSpeed();
+    });
     DragDrop::PanelExsist = true;
     TutorialSistem* tutorial = TutorialSistem::Instance.get();
     // The boost lesson shows how a boost is started: with one running it has nothing to show, and
@@ -226,7 +225,7 @@ void BoostSistem::PlayVideo() {
 }
 
 void BoostSistem::Unbind() {
-    if (_video && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(_video);
+    if (_video) Services::ads->RemoveRewardedVideoClosedHandler(_video);
     _video = 0;
     videoAsked_ = false;
 }

@@ -172,7 +172,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         if (auto* text = t->GetComponent<Text>()) text->text = std::to_string(level);
 
     const std::vector<Data> gifts = GiftsFor(level);
-    if (Services::audio) Services::audio->PlaySFX("Magic Prize");
+    Services::audio->PlaySFX("Magic Prize");
     GameObject* groups = frame ? ChildNamed(frame, "Gifts") : nullptr;
     std::vector<std::function<void()>> steps;
     for (size_t i = 0; i < gifts.size(); ++i) {

@@ -151,14 +151,13 @@ void SpinSistem::Start() {
     FindPriceForGifts();
     StartRoutine(CheckSpinStatus(overlay_));
     SetButtons();
-    if (Ads* ads = Services::ads)
-        // Only the video this wheel asked for spins, and only when watched to its end: an ad
-        // break closing meanwhile, or a video closed early, turns nothing.
-        video_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
-            if (!videoAsked_) return;
-            videoAsked_ = false;
-            if (rewarded) TakeReward();
-        });
+    // Only the video this wheel asked for spins, and only when watched to its end: an ad break
+    // closing meanwhile, or a video closed early, turns nothing.
+    video_ = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+        if (!videoAsked_) return;
+        videoAsked_ = false;
+        if (rewarded) TakeReward();
+    });
 }
 
 void SpinSistem::Initialize() {
@@ -521,7 +520,7 @@ void SpinSistem::ClosePanel() {
 }
 
 void SpinSistem::Unbind() {
-    if (video_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(video_);
+    if (video_) Services::ads->RemoveRewardedVideoClosedHandler(video_);
     video_ = 0;
     videoAsked_ = false;
 }

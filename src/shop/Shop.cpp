@@ -125,7 +125,6 @@ void Shop::Awake() {
 
 void Shop::OnEnable() {
     Ads* ads = Services::ads;
-    if (!ads) return;
     if (tutorial_) {
         TutorialSistem* tutorial = TutorialSistem::Instance.get();
         if (tutorial->shopVideoHandler) ads->RemoveRewardedVideoClosedHandler(tutorial->shopVideoHandler);
@@ -167,7 +166,7 @@ void Shop::OnDisable() {
 }
 
 void Shop::Unbind() {
-    if (videoHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(videoHandler_);
+    if (videoHandler_) Services::ads->RemoveRewardedVideoClosedHandler(videoHandler_);
     videoHandler_ = 0;
 }
 

@@ -365,10 +365,9 @@ nlohmann::json ShopSnapshot(const Shop& shop) {
 
 void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& shop,
                              const StartValues& start) {
-    AdMediationScript::appKey_Android = shop.appKey_Android;
-    AdMediationScript::appKey_iOS = shop.appKey_iOS;
-    AdMediationScript::appKey.clear();
     auto* mediation = s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediationScript>();
+    mediation->appKey_Android = shop.appKey_Android;
+    mediation->appKey_iOS = shop.appKey_iOS;
     // Over the panels, where the video was asked for, above their frames; it never takes a tap.
     GameObject* notice = MakeImage(s, roots.notices, "VideoNoRewardNotice", "", {1000, 120},
                                    CanvasPoint(540, 330), Color::Rgb(20, 12, 32, 225));

@@ -34,7 +34,7 @@ namespace mf {
 namespace {
 void InitializeAnalytics() {
     Analytics* analytics = Services::analytics;
-    if (!analytics || analytics->IsInitialized()) return;
+    if (analytics->IsInitialized()) return;
     analytics->Initialize([] { LogInfo("analytics initialized"); },
                           [](bool shown) { LogInfo("Is game shown: {}", shown ? "True" : "False"); });
 }
@@ -98,7 +98,7 @@ void TutorialSistem::Update() {
 
 void TutorialSistem::OnDisable() {
     Save();
-    if (shopVideoHandler && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(shopVideoHandler);
+    if (shopVideoHandler) Services::ads->RemoveRewardedVideoClosedHandler(shopVideoHandler);
     shopVideoHandler = 0;
 }
 
@@ -117,7 +117,7 @@ void TutorialSistem::ContinueAfterTutorial() {
     // From here on what the player has is theirs: the next save keeps it.
     if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = false;
     InitializeAnalytics();
-    if (Analytics* analytics = Services::analytics) analytics->LogEvent("fb_mobile_tutorial_completion");
+    Services::analytics->LogEvent("fb_mobile_tutorial_completion");
     TutorialSistemIsFinished = true;
     LogInfo("tutorial: finished");
 }
@@ -655,7 +655,7 @@ void TutorialSistem::SpawnItemAfterShopTutorial() {
     if (GameObject* shop = ShopPanelInTutorial.get()) scene().Destroy(shop);
     ShopPanelInTutorial = Ref<GameObject>();
     // Given once: the handler goes with its first run.
-    if (shopVideoHandler && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(shopVideoHandler);
+    if (shopVideoHandler) Services::ads->RemoveRewardedVideoClosedHandler(shopVideoHandler);
     shopVideoHandler = 0;
     OpenShopSistem = false;
 }

@@ -41,7 +41,7 @@ TEST_F(AdBreaks, TheServiceStartsWithTheBuildsKeyAndAVideoIsAskedForThroughTheMe
     auto s = Play();
     EXPECT_TRUE(Ads().IsInitialized());
     EXPECT_TRUE(Ads().IsInterstitialLoaded());
-    EXPECT_EQ(AdMediationScript::appKey, test::ShippedData().shop.appKey_Android);
+    EXPECT_EQ(AdMediationScript::Instance->appKey, test::ShippedData().shop.appKey_Android);
     EXPECT_TRUE(AdMediationScript::Instance->PlayVideo());
     EXPECT_TRUE(Ads().Video().showing);
     Ads().Close();
