@@ -4,7 +4,7 @@
 
 namespace mf {
 std::optional<ScriptLine> FollowTheHand(Scene&) {
-    const TutorialSistem* tutorial = TutorialSistem::Instance;
+    const TutorialSistem* tutorial = TutorialSistem::Instance.get();
     if (!tutorial) return std::nullopt;
     const TutorialSistem::Awaited w = tutorial->WaitsFor();
     ScriptLine l;

@@ -23,7 +23,7 @@ Routine BoxProperty::OpenBoxRoutine() {
     }
     otvaranje = true;
     if (UnitInThisBox) UnitInThisBox->CountEarning();
-    if (Services::audio) Services::audio->PlaySFX("Selection");
+    Services::audio->PlaySFX("Selection");
     const float clip = openingClipLength;
     PlayOpening(clip);
     co_await Wait(clip - 0.3f);

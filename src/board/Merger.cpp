@@ -20,7 +20,7 @@ namespace {
 constexpr float MoveSeconds = 0.2f;
 
 void PlaySFX(const char* name) {
-    if (Services::audio) Services::audio->PlaySFX(name);
+    Services::audio->PlaySFX(name);
 }
 } // namespace
 

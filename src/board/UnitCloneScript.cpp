@@ -110,7 +110,7 @@ void UnitCloneScript::FinishRecall(const Ref<GameObject>& window) {
 }
 
 void UnitCloneScript::OnDestroy() {
-    if (DragDrop* dd = DragDrop::Instance) {
+    if (DragDrop* dd = DragDrop::Instance.get()) {
         auto& list = dd->UnitsCloneExistingObjects;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [this](const Ref<GameObject>& o) { return !o || o.get() == gameObject(); }),

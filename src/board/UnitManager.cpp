@@ -51,10 +51,9 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
                 ShowUnlockedItem(first, n, false);
         }
         UnitController::ReachLevel = a + 2;
-        if (Analytics* analytics = Services::analytics) {
-            if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
-            analytics->LogEvent("fb_mobile_level_achieved");
-        }
+        Analytics* analytics = Services::analytics;
+        if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
+        analytics->LogEvent("fb_mobile_level_achieved");
         if (!GameKernel::Guiding().IsGuiding()) {
             UnitSpawner::Instance->SetButton();
         }
@@ -69,7 +68,7 @@ void UnitManager::ShowUnlockedItem(int first, int second, bool queued) {
     if (auto* item = panel->GetComponent<mf::UnlockedItem>())
         item->SetUp(Units[size_t(first)], Units[size_t(second)]);
     DragDrop::PanelExsist = true;
-    if (queued && Services::audio) Services::audio->PlaySFX("Achievement");
+    if (queued) Services::audio->PlaySFX("Achievement");
 }
 
 int32_t UnitManager::GetIndexFromList(mf::UnitType unitType) const {

@@ -23,7 +23,7 @@ void UnitScript::OnDestroy() {
     // Also at the scene's end, when the managers may already be gone.
     if (_earningCounted && UnitStats && BufferPrice::Instance)
         BufferPrice::Instance->DecreaseEarningPerSecond(UnitStats->EarningPerSecond);
-    if (UnitSpawner* spawner = UnitSpawner::Instance) {
+    if (UnitSpawner* spawner = UnitSpawner::Instance.get()) {
         auto& list = spawner->UnitsExist;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [this](const Ref<UnitScript>& u) { return !u || u.get() == this; }),

@@ -148,7 +148,7 @@ void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
     }
 }
 
-void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, bool diamonds, int32_t price) {
+void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
     if (ShowMessage::Instance->MessageIsVisible) return;
     Tile* tile = TileManager::Instance->GetRandomTile();
     if (!tile) {
@@ -156,31 +156,28 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, boo
         return;
     }
     if (!un.ObjectToSpawn) return;
-    // Every purchase is saved at once: what the player paid for is never lost to a kill.
-    if (ADS) {
-        CreateBox(tile, *un.ObjectToSpawn);
-        SaveBeat::Instance->Beat("purchase");
-        return;
-    }
-    if (diamonds) {
-        if (!Diamonds::Instance->CheckDiamonds(price)) return;
-        CreateBox(tile, *un.ObjectToSpawn);
-        SaveBeat::Instance->Beat("purchase");
-        return;
-    }
     const float cost = UnitPrice::CostOf(un.Stats->Price);
-    if (!Coins::Instance->CheckCoins(double(cost))) {
-        LogInfo("Nemas dovoljno novca!");
-        ShowMessage::Instance->NotEnoughtCoins();
-        return;
+    switch (purchase.payment) {
+    case UnitPayment::Coins:
+        if (!Coins::Instance->TrySpend(cost)) return;
+        break;
+    case UnitPayment::Diamonds:
+        if (!Diamonds::Instance->TrySpend(purchase.diamondPrice)) return;
+        break;
+    case UnitPayment::Video:
+    case UnitPayment::Free:
+        break;
     }
-    Coins::Instance->Decrease(cost);
-    if (createBox)
+    if (purchase.arrival == UnitArrival::InBox)
         CreateBox(tile, *un.ObjectToSpawn);
     else
         MakeUnitAt(tile, *un.ObjectToSpawn);
-    UnitPrice::IncreasePriceOfItem(un.Stats->Price);
-    SetButton();
+    // Only a coin purchase raises the price on the spawn button.
+    if (purchase.payment == UnitPayment::Coins) {
+        UnitPrice::IncreasePriceOfItem(un.Stats->Price);
+        SetButton();
+    }
+    // Every purchase is saved at once: what the player paid for is never lost to a kill.
     SaveBeat::Instance->Beat("purchase");
 }
 
@@ -216,7 +213,9 @@ void UnitSpawner::SetButton() {
     if (!item || !button) return;
     ShowOnButton(button, *item, double(UnitPrice::CostOf(item->Stats->Price)));
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([this, item] { SpawnUnitOnClick(*item, false, false, false, 0); });
+    button->onClick.AddListener([this, item] {
+        SpawnUnitOnClick(*item, {UnitPayment::Coins, UnitArrival::OnTile});
+    });
 }
 
 void UnitSpawner::StartSpawning() {
@@ -259,7 +258,7 @@ void UnitSpawner::Save() {
 }
 
 void UnitSpawner::SaveExistingItems() {
-    if (!SceneController::SavingIsOn() || !TutorialFinished()) return;
+    if (!SceneController::SavingIsOn() || !TutorialFinished() || !Services::save) return;
     SaveStore& store = *Services::save;
     struct Entry {
         mf::UnitType type;
@@ -338,7 +337,7 @@ void UnitSpawner::LoadExistingItems() {
 }
 
 void UnitSpawner::PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& windows) {
-    UnitsFieldCombat* house = UnitsFieldCombat::Instance;
+    UnitsFieldCombat* house = UnitsFieldCombat::Instance.get();
     if (!house) return;
     // The house's windows are counted from the saved house level, loaded before this; a unit
     // saved in a window is only ever in one of that house, so any other index is damaged, and

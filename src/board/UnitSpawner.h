@@ -25,6 +25,21 @@ class UnitManager;
 class UnitScript;
 struct Unit;
 
+// How a unit bought on the board is paid for, and how it arrives there.
+enum class UnitPayment {
+    Coins,    // its price on the spawn button, which then grows
+    Diamonds, // UnitPurchase::diamondPrice
+    Video,    // a rewarded video watched to its end
+    Free,
+};
+enum class UnitArrival { OnTile, InBox };
+
+struct UnitPurchase {
+    UnitPayment payment = UnitPayment::Coins;
+    UnitArrival arrival = UnitArrival::OnTile;
+    int32_t diamondPrice = 0;
+};
+
 class UnitSpawner : public Component {
   public:
     static inline Published<UnitSpawner> Instance{"UnitSpawner"};
@@ -36,7 +51,9 @@ class UnitSpawner : public Component {
     std::vector<Ref<UnitScript>> UnitsExist;
     bool SpawningCubesAreActivated = false;
 
-    void SpawnUnitOnClick(const Unit& un, bool ADS, bool createBox, bool diamonds, int32_t price);
+    // Nothing while a message shows; the no-more-tiles message on a full board; the wallet's
+    // not-enough message when it cannot pay. A purchase is saved at once.
+    void SpawnUnitOnClick(const Unit& un, UnitPurchase purchase);
     // item null: a random recommended unit for each box.
     void SpawnExtraItems(int32_t NumberOfItems, const Template* item);
     void SpawnFreeItem(const Unit& un);

@@ -619,7 +619,7 @@ void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
 void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     // The house.
-    const UnitsFieldCombat* field = UnitsFieldCombat::Instance;
+    const UnitsFieldCombat* field = UnitsFieldCombat::Instance.get();
     j["house_level"] = field ? field->_houseNumber : 1;
     nlohmann::json windows = nlohmann::json::array();
     if (field) {
@@ -638,7 +638,7 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     j["house"] = {{"level", field ? field->_houseNumber : 1}, {"x", at.x}, {"y", at.y}, {"windows", windows}};
     // The street: every zombie under the zombies' parent, the dying ones too, and any live one
     // that walks elsewhere.
-    const Spawner* spawner = Spawner::Instance;
+    const Spawner* spawner = Spawner::Instance.get();
     nlohmann::json zombies = nlohmann::json::array();
     std::vector<const GameObject*> listed;
     auto add = [&](const GameObject* z, const GameObject* parent) {
@@ -677,7 +677,7 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
                   {"sos_calls", stats.sos_calls},
                   {"bombings", stats.bombings}};
     // The waves: seconds_left is what the timer shows (and what a save keeps).
-    const WaveManager* waves = WaveManager::Instance;
+    const WaveManager* waves = WaveManager::Instance.get();
     j["wave"] = {{"level", waves ? waves->_currentWaveLevel : 1},
                  {"seconds_left", waves ? waves->_time : 0},
                  {"running", waves && waves->WaveIsRunning()},
@@ -686,7 +686,7 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
                  {"parts_left", waves ? int(waves->_waveParts.size()) : 0},
                  {"lost", waves && waves->LostCurrentWave}};
     // The call for help: active from its banner to the end of its bombing.
-    const SOS_Call* sos = SOS_Call::Instance;
+    const SOS_Call* sos = SOS_Call::Instance.get();
     j["sos"] = {{"active", sos && !sos->SoSPanelAwailable},
                 {"seconds_left", sos ? sos->SecondsLeft() : 0},
                 {"helicopter", sos && sos->_helicopter},

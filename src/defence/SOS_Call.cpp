@@ -152,7 +152,7 @@ Routine SOS_Call::StartCountTime(int32_t time) {
 
 void SOS_Call::HelpNow() {
     if (!_countdownRuns) return;
-    if (!Diamonds::Instance->CheckDiamonds(HelpPrice)) return; // the wallet shows its message
+    if (!Diamonds::Instance->TrySpend(HelpPrice)) return; // the wallet shows its message
     // The countdown ends here: left running it could reach 0 during this bombing and ask for a
     // second helicopter.
     StopRoutine(_countdown);

@@ -20,7 +20,7 @@
 namespace mf {
 namespace {
 void PlaySFX(const std::string& name) {
-    if (Services::audio && !name.empty()) Services::audio->PlaySFX(name);
+    if (!name.empty()) Services::audio->PlaySFX(name);
 }
 
 // The health bar of a zombie is its child 1.

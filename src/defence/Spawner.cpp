@@ -88,8 +88,8 @@ int Spawner::CountLiveZombies() const {
 }
 
 void Spawner::Spawn() {
-    if (AudioManager* audio = Services::audio; audio && !audio->IsMusicPlaying())
-        audio->PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f);
+    if (!Services::audio->IsMusicPlaying())
+        Services::audio->PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f);
     // A zombie destroyed by anything but its own death leaves an empty entry: drop it, so the
     // count is the street's.
     std::erase_if(ZombiesAlredyExist, [](const Ref<GameObject>& z) { return !z; });
@@ -137,7 +137,7 @@ const ZombieTemplate* Spawner::FindCurrentZombie() {
     int k = RoundToInt(float(UnitController::ReachLevel) / 3.0f + float(scene().random.Range(-3, 2)) + s);
     if (k < 0) k = 1;
     if (k > last) k = last;
-    BufferPrice* buffer = BufferPrice::Instance;
+    BufferPrice* buffer = BufferPrice::Instance.get();
     for (int i = k; i >= 1; --i) {
         const float price = float(AllZombies[size_t(i)].values.Price);
         if (buffer->GetBufferMoney() > price) {

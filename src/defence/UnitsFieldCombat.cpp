@@ -46,7 +46,7 @@ void UnitsFieldCombat::Load() {
 }
 
 void UnitsFieldCombat::Save() {
-    if (!SceneController::SavingIsOn()) return;
+    if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveInt(Statics::UnitsFieldCombatHouseNumber, _houseNumber);
 }
 
@@ -208,11 +208,11 @@ Routine UnitsFieldCombat::TellUnitsCameBack(std::vector<Ref<GameObject>> units) 
     // called back only once it has landed, and is a board unit again (tagged "Unit") after that.
     auto back = [](const Ref<GameObject>& o) { return !o || o->tag == "Unit"; };
     co_await WaitUntil([&] { return std::all_of(units.begin(), units.end(), back); });
-    if (ShowMessage* message = ShowMessage::Instance) message->NewHouse();
+    if (ShowMessage* message = ShowMessage::Instance.get()) message->NewHouse();
     for (const Ref<GameObject>& o : units)
         if (auto* u = o ? o->GetComponent<UnitScript>() : nullptr; u && u->Tile) {
             GameObject* window = FieldsForUnits.empty() ? nullptr : FieldsForUnits[0].get();
-            if (DragDrop* dd = DragDrop::Instance) dd->PointToHouse(u->Tile.get(), window);
+            if (DragDrop* dd = DragDrop::Instance.get()) dd->PointToHouse(u->Tile.get(), window);
             break;
         }
 }

@@ -1,5 +1,6 @@
 #include "defence/WaveManager.h"
 
+#include "ads/RewardVideoSystem.h"
 #include "defence/SOS_Call.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
@@ -12,7 +13,6 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
@@ -121,7 +121,7 @@ Routine WaveManager::StartWave() {
     _waveIsRunning = true;
     _waveParts.clear();
     _waveZombies.clear();
-    SOS_Call* sos = SOS_Call::Instance;
+    SOS_Call* sos = SOS_Call::Instance.get();
     if (sos->SoSPanelAwailable) sos->StartRoutine(sos->WaveComing());
 
     const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
@@ -190,7 +190,7 @@ Routine WaveManager::StartWave() {
     sp.SpawnerIsActive = true;
     ++_currentWaveLevel;
     ++sp.stats.waves_won;
-    if (AudioManager* audio = Services::audio) audio->PlaySFX("Victory");
+    Services::audio->PlaySFX("Victory");
     // A won wave lets a due ad break show.
     RewardVideoSystem::Instance->StartVideo();
     GameKernel::Instance->events.waveWon.Invoke(_currentWaveLevel - 1);

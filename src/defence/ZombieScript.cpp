@@ -32,7 +32,7 @@ constexpr std::array<const char*, 4> kDying{"Zombie Dying v. 1", "Zombie Dying v
                                             "Zombie Dying v. 4"};
 
 void Play(const char* clip) {
-    if (AudioManager* audio = Services::audio) audio->PlaySFX(clip);
+    Services::audio->PlaySFX(clip);
 }
 
 } // namespace

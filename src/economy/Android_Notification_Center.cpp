@@ -8,7 +8,7 @@ namespace mf {
 void Android_Notification_Center::Start() {
     Instance.Publish(this);
     // The player is here: nothing needs to call them back until they leave again.
-    if (Notifications* n = Services::notifications) n->CancelAll();
+    Services::notifications->CancelAll();
 }
 
 void Android_Notification_Center::ShowAndroid_Notification(const std::string& Title,
@@ -17,7 +17,6 @@ void Android_Notification_Center::ShowAndroid_Notification(const std::string& Ti
                                                            int32_t numberOfNotification) {
     LogInfo("Kreiram Android Notifikaciju");
     Notifications* n = Services::notifications;
-    if (!n) return;
     NotificationChannel channel;
     channel.id = ID_Name;
     channel.name = "Default Channel";

@@ -1,5 +1,7 @@
 #include "economy/BoostSistem.h"
 
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/DragDrop.h"
 #include "economy/BufferPrice.h"
 #include "platform/Log.h"
@@ -10,8 +12,6 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/PauseGame.h"
@@ -135,14 +135,13 @@ void BoostSistem::WriteTime(bool days) {
 
 void BoostSistem::OpenBoostPanel(const Template& obj) {
     Unbind();
-    if (Services::ads)
-        // Only the video this panel asked for pays, and only when watched to its end: an ad
-        // break closing meanwhile, or a video closed early, adds nothing.
-        _video = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
-            if (!videoAsked_) return;
-            videoAsked_ = false;
-            if (rewarded) BoostDoubleSpeed();
-        });
+    // Only the video this panel asked for pays, and only when watched to its end: an ad break
+    // closing meanwhile, or a video closed early, adds nothing.
+    _video = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+        if (!videoAsked_) return;
+        videoAsked_ = false;
+        if (rewarded) BoostDoubleSpeed();
+    });
     DragDrop::PanelExsist = true;
     // The boost lesson shows how a boost is started: with one running it has nothing to show (the
     // lesson ends as the panel shows), and the panel opens as it always does.
@@ -176,7 +175,7 @@ void BoostSistem::WireLesson(GameObject* panel) {
         button->onClick.RemoveAllListeners();
         Ref<GameObject> self = panel;
         button->onClick.AddListener([this, self] {
-            if (!self || !FieldIsFree() || !Diamonds::Instance->CheckDiamonds(DiamondsPerBlock)) return;
+            if (!self || !FieldIsFree() || !Diamonds::Instance->TrySpend(DiamondsPerBlock)) return;
             BoostDoubleSpeed();
             DestrojObject(self.get());
             AddButtonsFunction(self.get());
@@ -202,7 +201,7 @@ void BoostSistem::AddButtonsFunction(GameObject* x) {
     wire("BoostDiamondsButton", [this] {
         if (!FieldIsFree())
             ShowMessage::Instance->NoMoreBoost();
-        else if (Diamonds::Instance->CheckDiamonds(DiamondsPerBlock))
+        else if (Diamonds::Instance->TrySpend(DiamondsPerBlock))
             BoostDoubleSpeed();
     });
     for (const char* name : {"BoostCloseButton", "BoostOkButton"})
@@ -216,7 +215,7 @@ void BoostSistem::PlayVideo() {
 }
 
 void BoostSistem::Unbind() {
-    if (_video && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(_video);
+    if (_video) Services::ads->RemoveRewardedVideoClosedHandler(_video);
     _video = 0;
     videoAsked_ = false;
 }

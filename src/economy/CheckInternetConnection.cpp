@@ -31,7 +31,7 @@ HttpOptions CheckInternetConnection::RequestOptions() {
 
 Routine CheckInternetConnection::GetHtmlFromUri(std::string resource, std::string& html) {
     html.clear();
-    if (!Services::http || resource.empty()) co_return;
+    if (resource.empty()) co_return;
     std::shared_ptr<HttpRequest> request = Services::http->Get(resource, RequestOptions());
     // An offline client answers at once; no frame is spent waiting for it. Polled, not a WaitUntil
     // holding a copy of the request: g++ 12 frees a local so captured in a coroutine twice.

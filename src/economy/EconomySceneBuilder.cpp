@@ -413,13 +413,13 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     j["earning_per_second"] = BufferPrice::EarningPerSecond;
     j["buffer"] = BufferPrice::Instance ? BufferPrice::Instance->bufferMoney : 0;
     j["boost_coefficient"] = BufferPrice::boostCoefficient;
-    const Experience* xp = Experience::instance;
+    const Experience* xp = Experience::instance.get();
     j["experience"] = {{"level", xp ? xp->LevelOfExperience : 1},
                        {"points", xp ? xp->userExperience : 1.0f},
                        {"threshold", xp ? xp->Threshold(xp->LevelOfExperience) : 0.0f}};
-    const Upgrades* up = Upgrades::Instance;
+    const Upgrades* up = Upgrades::Instance.get();
     j["upgrades"] = {{"discount", up ? up->DiscountLevel() : 0}, {"looting", up ? up->LootingLevel() : 0}};
-    const BoostSistem* boost = BoostSistem::Instance;
+    const BoostSistem* boost = BoostSistem::Instance.get();
     j["boost"] = {{"seconds_left", boost ? boost->time : 0}, {"coefficient", BufferPrice::boostCoefficient}};
     const TimeController* time = TimeController::Instance.get();
     const OfflineEarning* panel = time ? time->Panel() : nullptr;

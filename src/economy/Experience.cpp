@@ -172,7 +172,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         if (auto* text = t->GetComponent<Text>()) text->text = std::to_string(level);
 
     const std::vector<Data> gifts = GiftsFor(level);
-    if (Services::audio) Services::audio->PlaySFX("Magic Prize");
+    Services::audio->PlaySFX("Magic Prize");
     GameObject* groups = frame ? ChildNamed(frame, "Gifts") : nullptr;
     std::vector<std::function<void()>> steps;
     for (size_t i = 0; i < gifts.size(); ++i) {
@@ -191,7 +191,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             break;
         case BonusTypeExperience::House: {
             // Alone, the gift shows the house the player moves into.
-            const UnitsFieldCombat* field = UnitsFieldCombat::Instance;
+            const UnitsFieldCombat* field = UnitsFieldCombat::Instance.get();
             const size_t next = size_t(field->_houseNumber);
             if (gifts.size() == 1 && icon && next < field->Houses.size())
                 if (GameObject* pic = ChildNamed(icon, "Picture"))

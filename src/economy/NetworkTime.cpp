@@ -19,7 +19,7 @@ struct TimeAnswer {
 // One GET of the time server, polled each frame (see CheckInternetConnection::GetHtmlFromUri).
 Routine AskTimeServer(TimeAnswer& answer) {
     answer = TimeAnswer{};
-    if (Services::http && !CheckInternetConnection::Settings.timeServer.empty()) {
+    if (!CheckInternetConnection::Settings.timeServer.empty()) {
         answer.askedAt = RoutineClock::RealNow();
         std::shared_ptr<HttpRequest> request = Services::http->Get(
             CheckInternetConnection::Settings.timeServer, CheckInternetConnection::RequestOptions());
@@ -51,6 +51,20 @@ std::optional<DateTime> NetworkTime::Parse(const std::string& text) {
 
 std::string NetworkTime::DeviceText(DateTime utc) {
     return utc.ToIso8601();
+}
+
+Routine NetworkTime::NowIfConnected(DateTime deviceNow, DateTime& now) {
+    bool connected = false;
+    co_await CheckInternetConnection::CheckConnection(connected);
+    now = deviceNow;
+    if (!connected) {
+        LogInfo("Nema Internetaa!");
+        LogInfo("{}", deviceNow.ToIso8601());
+        co_return;
+    }
+    NetworkTimeResult fetched;
+    co_await Fetch(fetched, deviceNow);
+    now = fetched.time;
 }
 
 Routine NetworkTime::Fetch(NetworkTimeResult& out, DateTime fallbackUtc) {

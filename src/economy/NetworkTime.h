@@ -29,6 +29,9 @@ class NetworkTime {
     // (the caller's own moment: a leaving routine takes the moment the player left, not the one
     // at which the game came back and the routine could go on).
     static Routine Fetch(NetworkTimeResult& out, DateTime fallbackUtc);
+    // The probe first: with no connection `now` stays `deviceNow` and nothing is asked of the
+    // time server; with one, `now` is the fetched moment (or `deviceNow` standing in).
+    static Routine NowIfConnected(DateTime deviceNow, DateTime& now);
     // Either form of time text; nothing for anything else.
     static std::optional<DateTime> Parse(const std::string& text);
     // The device's UTC time as time text.

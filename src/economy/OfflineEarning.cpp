@@ -1,5 +1,6 @@
 #include "economy/OfflineEarning.h"
 
+#include "ads/AdMediationScript.h"
 #include "board/DragDrop.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/services/Ads.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
 #include "state/Coins.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
@@ -20,14 +20,13 @@ void OfflineEarning::Awake() {
 }
 
 void OfflineEarning::OnEnable() {
-    if (Ads* ads = Services::ads)
-        // Only the panel's own video pays, and only when watched to its end; closed early, the
-        // panel stays with its other ways to take the amount.
-        videoClosedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
-            if (!videoAsked_) return;
-            videoAsked_ = false;
-            if (rewarded) GetDoubleEarning();
-        });
+    // Only the panel's own video pays, and only when watched to its end; closed early, the panel
+    // stays with its other ways to take the amount.
+    videoClosedHandler_ = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+        if (!videoAsked_) return;
+        videoAsked_ = false;
+        if (rewarded) GetDoubleEarning();
+    });
 }
 
 void OfflineEarning::Start() {
@@ -64,8 +63,7 @@ void OfflineEarning::Pay(float factor) {
 }
 
 void OfflineEarning::OnDisable() {
-    if (videoClosedHandler_ && Services::ads)
-        Services::ads->RemoveRewardedVideoClosedHandler(videoClosedHandler_);
+    if (videoClosedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(videoClosedHandler_);
     videoClosedHandler_ = 0;
     DragDrop::PanelExsist = false;
     // At the scene's end nothing is continued: the offer stays saved for the next start.

@@ -1,5 +1,7 @@
 #include "economy/SpinSistem.h"
 
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/UnitController.h"
 #include "board/UnitSpawner.h"
 #include "economy/BufferPrice.h"
@@ -13,8 +15,6 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"
@@ -151,14 +151,13 @@ void SpinSistem::Start() {
     FindPriceForGifts();
     StartRoutine(CheckSpinStatus(overlay_));
     SetButtons();
-    if (Ads* ads = Services::ads)
-        // Only the video this wheel asked for spins, and only when watched to its end: an ad
-        // break closing meanwhile, or a video closed early, turns nothing.
-        video_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
-            if (!videoAsked_) return;
-            videoAsked_ = false;
-            if (rewarded) TakeReward();
-        });
+    // Only the video this wheel asked for spins, and only when watched to its end: an ad break
+    // closing meanwhile, or a video closed early, turns nothing.
+    video_ = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+        if (!videoAsked_) return;
+        videoAsked_ = false;
+        if (rewarded) TakeReward();
+    });
 }
 
 void SpinSistem::Initialize() {
@@ -223,7 +222,7 @@ void SpinSistem::ShowVideoSpinsAgain() {
 void SpinSistem::GetRewardDiamonds() {
     if (spinning_ || _reward != Rewards::None) return;
     // Too few diamonds: the wallet says so, and nothing turns.
-    if (!Diamonds::Instance->CheckDiamonds(DiamondsPerSpin)) return;
+    if (!Diamonds::Instance->TrySpend(DiamondsPerSpin)) return;
     ButtonStats(false);
     spinning_ = true;
     StartRoutine(StartRotating());
@@ -521,7 +520,7 @@ void SpinSistem::ClosePanel() {
 }
 
 void SpinSistem::Unbind() {
-    if (video_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(video_);
+    if (video_) Services::ads->RemoveRewardedVideoClosedHandler(video_);
     video_ = 0;
     videoAsked_ = false;
 }

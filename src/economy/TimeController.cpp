@@ -600,7 +600,7 @@ void TimeController::SayTheEarningsWait(std::optional<DateTime> since) const {
     // trip to the main menu and back.
     if (!since || panel_ || GameKernel::Guiding().IsGuiding()) return;
     if (scene().clock().UtcNow().SecondsSince(*since) < MinAbsenceToTellSeconds) return;
-    if (ShowMessage* message = ShowMessage::Instance) message->OfflineEarningsLater();
+    if (ShowMessage* message = ShowMessage::Instance.get()) message->OfflineEarningsLater();
 }
 
 void TimeController::StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList) {
@@ -629,7 +629,7 @@ std::optional<double> TimeController::WheelSecondsLeft(const std::string& nextDa
 void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSeconds,
                                           std::optional<double> wheelSecondsLeft) {
     LogInfo("Pozivam notifikaciju");
-    Android_Notification_Center* center = Android_Notification_Center::Instance;
+    Android_Notification_Center* center = Android_Notification_Center::Instance.get();
     if (!center) return;
     // The device clock plus so many seconds; the service keeps the instant in UTC.
     const std::string title = "Offline Earning";

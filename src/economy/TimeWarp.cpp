@@ -1,11 +1,11 @@
 #include "economy/TimeWarp.h"
 
+#include "ads/RewardVideoSystem.h"
 #include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"
@@ -42,7 +42,7 @@ void TimeWarp::Start() {
 
 void TimeWarp::ExtraCoins(float hours, int32_t diam) {
     // Too few diamonds: the wallet says so, and the panel stays.
-    if (!Diamonds::Instance->CheckDiamonds(diam)) return;
+    if (!Diamonds::Instance->TrySpend(diam)) return;
     GetExtraCoins(hours);
     Close();
 }

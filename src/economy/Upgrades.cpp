@@ -41,12 +41,7 @@ bool Upgrades::GetDiscount(mf::Discount& discount) {
         LogInfo("discount {} is not for sale now", discount.NameDiscount);
         return false;
     }
-    Coins* coins = Coins::Instance;
-    if (!coins->CheckCoins(double(discount.DiscountPrice))) {
-        ShowMessage::Instance->NotEnoughtCoins();
-        return false;
-    }
-    coins->Decrease(double(discount.DiscountPrice));
+    if (!Coins::Instance->TrySpend(double(discount.DiscountPrice))) return false;
     UnitPrice::DiscountPrecentage = float(discount.DiscountPrecentage);
     UnitSpawner::Instance->SetButton();
     discount.Owned = true;
@@ -67,12 +62,7 @@ bool Upgrades::GetLooting(mf::Looting& looting) {
         LogInfo("looting {} is not for sale now", looting.Name);
         return false;
     }
-    Coins* coins = Coins::Instance;
-    if (!coins->CheckCoins(double(looting.LootingPrice))) {
-        ShowMessage::Instance->NotEnoughtCoins();
-        return false;
-    }
-    coins->Decrease(double(looting.LootingPrice));
+    if (!Coins::Instance->TrySpend(double(looting.LootingPrice))) return false;
     Spawner::Instance->LootingCoefficient = looting.LootingPrecentage;
     looting.Owned = true;
     UnlockNextLooting(looting);
@@ -94,7 +84,7 @@ int32_t Upgrades::DiscountLevel() const {
 }
 
 int32_t Upgrades::LootingLevel() const {
-    const Spawner* spawner = Spawner::Instance;
+    const Spawner* spawner = Spawner::Instance.get();
     if (!spawner || spawner->LootingCoefficient == 0) return 0;
     for (size_t i = Looting.size(); i-- > 0;)
         if (Looting[i].LootingPrecentage == spawner->LootingCoefficient) return int32_t(i + 1);

@@ -26,7 +26,7 @@ bool IsShown(const GameObject* o) {
 void PutOnTop(GameObject* menu, const char* name) {
     if (!menu) return;
     OpenPanels::Open(menu, name, [] {
-        if (SceneOptions* menus = SceneOptions::Instance) menus->CloseTopMenu();
+        if (SceneOptions* menus = SceneOptions::Instance.get()) menus->CloseTopMenu();
     });
 }
 } // namespace

@@ -265,7 +265,7 @@ StoreRestoreRow* StoreRow(Scene& s, GameObject* optionsMenu, StoreRestoreHooks h
     component->note = MakeLabel(s, row, "RestoreNote", "", {700, 50}, {0, -55}, 36);
     component->note->raycastTarget = false;
     restore->onClick.AddListener([fn = hooks.restore] {
-        if (Services::audio) Services::audio->PlaySFX("button");
+        Services::audio->PlaySFX("button");
         if (fn) fn();
     });
     component->hooks = std::move(hooks);

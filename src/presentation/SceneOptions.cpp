@@ -41,21 +41,19 @@ void SceneOptions::Awake() {
 void SceneOptions::Start() {
     AudioManager* audio = Services::audio;
     const int index = scene().buildIndex;
-    if (audio) {
-        // The menu needs nothing but its tune and the click of its buttons; the game every clip
-        // its fights and panels play.
-        if (index == MenuSceneIndex) {
-            audio->Empty();
-            audio->LoadOne(PlaylistFolder(), "button");
-        } else {
-            audio->LoadAll(PlaylistFolder());
-        }
+    // The menu needs nothing but its tune and the click of its buttons; the game every clip its
+    // fights and panels play.
+    if (index == MenuSceneIndex) {
+        audio->Empty();
+        audio->LoadOne(PlaylistFolder(), "button");
+    } else {
+        audio->LoadAll(PlaylistFolder());
     }
     if (blackscreenAnimator) blackscreenAnimator->SetTrigger("toTransparent");
     const char* music = index == GameSceneIndex   ? "GameMusic"
                         : index == MenuSceneIndex ? "MenuMusic"
                                                   : nullptr;
-    if (!audio || !music) return;
+    if (!music) return;
     if (audio->LoadOne(PlaylistFolder(), music) && !audio->IsMusicPlaying())
         audio->PlayMusic(music, MusicTransition::Swift, 0.0f);
 }
@@ -86,7 +84,7 @@ bool SceneOptions::IsInMainMenu() const {
 }
 
 void SceneOptions::StartGame(bool flag) {
-    if (Services::audio) Services::audio->PlaySFX("button");
+    Services::audio->PlaySFX("button");
     if (flag)
         LoadGame();
     else
@@ -105,11 +103,9 @@ void SceneOptions::LoadMainMenu() {
 
 void SceneOptions::LeaveFor(int sceneIndex, const char* music) {
     leaving_ = true;
-    if (AudioManager* audio = Services::audio) {
-        // The tune is not in the menu's playlist yet: it is brought in for the cross-fade.
-        if (audio->LoadOne(PlaylistFolder(), music))
-            audio->PlayMusic(music, MusicTransition::CrossFade, kMusicFadeSeconds);
-    }
+    // The tune is not in the menu's playlist yet: it is brought in for the cross-fade.
+    if (Services::audio->LoadOne(PlaylistFolder(), music))
+        Services::audio->PlayMusic(music, MusicTransition::CrossFade, kMusicFadeSeconds);
     if (blackscreenAnimator) blackscreenAnimator->SetTrigger("toOpaque");
     StartRoutine(LoadAfterFade(sceneIndex));
 }
@@ -120,7 +116,7 @@ Routine SceneOptions::LoadAfterFade(int sceneIndex) {
 }
 
 void SceneOptions::DisplayOptionsMenu(bool flag) {
-    if (Services::audio) Services::audio->PlaySFX("button");
+    Services::audio->PlaySFX("button");
     if (!panelOptions) return;
     if (flag)
         panelOptions->ShowOptionsMenu();
@@ -132,7 +128,7 @@ void SceneOptions::DisplayPauseMenu(bool flag) {
     if (!panelOptions || !panelOptions->pauseMenu || leaving_) return;
     if (flag == pauseHeld_) return;
     if (flag && (GameKernel::Guiding().IsGuiding() || DragDrop::PanelExsist || PanelShown())) return;
-    if (Services::audio) Services::audio->PlaySFX("button");
+    Services::audio->PlaySFX("button");
     if (flag) {
         PauseGame::Instance->Pause(this);
         pauseHeld_ = true;
@@ -169,11 +165,11 @@ void SceneOptions::OnDestroy() {
 }
 
 void SceneOptions::PlaySoundInPlaylist(int index) {
-    if (Services::audio && index >= 0) Services::audio->PlaySFXAt(size_t(index));
+    if (index >= 0) Services::audio->PlaySFXAt(size_t(index));
 }
 
 void SceneOptions::QuitGame() {
-    if (Services::audio) Services::audio->PlaySFX("button");
+    Services::audio->PlaySFX("button");
 }
 
 void SceneOptions::Exit() {}

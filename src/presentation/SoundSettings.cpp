@@ -11,11 +11,9 @@ void SoundSettings::OnEnable() {
         LogError("Please assign the neccesary toggle variables in the inspector");
         return;
     }
-    if (AudioManager* audio = Services::audio) {
-        // Shown as they are, without calling back: nothing changes by opening the menu.
-        MusicToggle->SetIsOn(audio->MusicOn(), false);
-        SoundFxToggle->SetIsOn(audio->EffectsOn(), false);
-    }
+    // Shown as they are, without calling back: nothing changes by opening the menu.
+    MusicToggle->SetIsOn(Services::audio->MusicOn(), false);
+    SoundFxToggle->SetIsOn(Services::audio->EffectsOn(), false);
     MusicToggle->onValueChanged.AddListener([this](bool on) { ToggleBGMusic(on); });
     SoundFxToggle->onValueChanged.AddListener([this](bool on) { ToggleSoundFx(on); });
 }
@@ -26,10 +24,10 @@ void SoundSettings::OnDisable() {
 }
 
 void SoundSettings::ToggleBGMusic(bool flag) {
-    if (Services::audio) Services::audio->SetMusicOn(flag);
+    Services::audio->SetMusicOn(flag);
 }
 
 void SoundSettings::ToggleSoundFx(bool flag) {
-    if (Services::audio) Services::audio->SetEffectsOn(flag);
+    Services::audio->SetEffectsOn(flag);
 }
 } // namespace mf

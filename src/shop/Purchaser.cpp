@@ -1,5 +1,6 @@
 #include "shop/Purchaser.h"
 
+#include "ads/RewardVideoSystem.h"
 #include "board/TileController.h"
 #include "economy/BoostSistem.h"
 #include "economy/BufferPrice.h"
@@ -10,7 +11,6 @@
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"
 #include "state/PauseGame.h"
@@ -42,11 +42,7 @@ ProductDefinition Definition(const std::string& id, ProductType type, const std:
 }
 } // namespace
 
-Purchaser::Purchaser() {
-    // A new game meets its own store: the last one's may be gone with its session.
-    m_StoreController = nullptr;
-    m_StoreExtensionProvider = nullptr;
-}
+Purchaser::Purchaser() = default;
 
 void Purchaser::Awake() {
     Instance.Publish(this);
@@ -67,7 +63,7 @@ void Purchaser::OnDisable() {
 }
 
 void Purchaser::OnDestroy() {
-    if (Services::purchasing) Services::purchasing->DetachListener();
+    Services::purchasing->DetachListener();
     m_StoreController = nullptr;
     m_StoreExtensionProvider = nullptr;
 }
@@ -79,10 +75,6 @@ bool Purchaser::IsInitialized() const {
 void Purchaser::InitializePurchasing() {
     if (IsInitialized()) return;
     Purchasing* service = Services::purchasing;
-    if (!service) {
-        OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
-        return;
-    }
     const std::vector<ProductDefinition> products{
         Definition(Diamonds_30, ProductType::Consumable, "diamonds_30", "Diamonds_30"),
         Definition(Diamonds_180, ProductType::Consumable, "diamonds_180", "Diamonds_180"),
@@ -159,8 +151,10 @@ void Purchaser::BuyProductID(const std::string& productId) {
     LogInfo("Purchasing product asychronously: '{}'", product->definition.id);
     // The store's screen stands over the game until the store answers; the back key backs out
     // of it as its cancel does. Put on the list first: a store may answer at once.
-    OpenPanels::Open(gameObject(), "PurchaseSheet", [] {
-        if (m_StoreController) m_StoreController->CancelPurchaseScreen();
+    Ref<Purchaser> self = this;
+    OpenPanels::Open(gameObject(), "PurchaseSheet", [self] {
+        if (const Purchaser* purchaser = self.get(); purchaser && purchaser->m_StoreController)
+            purchaser->m_StoreController->CancelPurchaseScreen();
     });
     m_StoreController->InitiatePurchase(product->definition.id);
 }

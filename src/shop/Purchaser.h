@@ -37,9 +37,9 @@ class Purchaser : public Component, public PurchaseListener {
     static inline Published<Purchaser> Instance{"Purchaser"};
 
     // The service once it said it is initialized; null before. The stand-in keeps its controller
-    // and its Apple extension in one object.
-    static inline Purchasing* m_StoreController = nullptr;
-    static inline Purchasing* m_StoreExtensionProvider = nullptr;
+    // and its Apple extension in one object. This game's own: a new game meets its own store.
+    Purchasing* m_StoreController = nullptr;
+    Purchasing* m_StoreExtensionProvider = nullptr;
 
     std::string Membership = "membership";
     std::string Diamonds_30 = "diamonds_30";

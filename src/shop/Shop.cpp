@@ -1,5 +1,7 @@
 #include "shop/Shop.h"
 
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/DragDrop.h"
 #include "board/TileManager.h"
 #include "board/UnitController.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/NumberFormat.h"
@@ -125,7 +125,6 @@ void Shop::Awake() {
 
 void Shop::OnEnable() {
     Ads* ads = Services::ads;
-    if (!ads) return;
     GameKernel::Instance->events.shopOpened.Invoke(gameObject());
     Unbind();
     if (tutorial_) {
@@ -169,7 +168,7 @@ void Shop::OnDestroy() {
 }
 
 void Shop::Unbind() {
-    if (videoHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(videoHandler_);
+    if (videoHandler_) Services::ads->RemoveRewardedVideoClosedHandler(videoHandler_);
     videoHandler_ = 0;
 }
 
@@ -312,7 +311,7 @@ void Shop::SetButton(GameObject* row, int32_t entry) {
     if (Button* b = Rewire(coin))
         b->onClick.AddListener([entry, price] {
             const Unit& un = UnitManager::Instance->Units[size_t(entry)];
-            UnitSpawner::Instance->SpawnUnitOnClick(un, false, true, false, 0);
+            UnitSpawner::Instance->SpawnUnitOnClick(un, {UnitPayment::Coins, UnitArrival::InBox});
             // The price has grown if the purchase went through.
             if (Text* t = price.get()) t->text = ToKMB(double(un.Stats->Price * UnitPrice::GetPrecentage()));
         });
@@ -353,9 +352,11 @@ void Shop::SetButtonDiamonds(GameObject* button, int32_t entry) {
             int32_t diamonds = 0;
             if (const Text* t = price.get())
                 std::from_chars(t->text.data(), t->text.data() + t->text.size(), diamonds);
-            if (Diamonds::Instance->JustCheckDiamonds(diamonds))
-                UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(entry)], false,
-                                                        false, true, diamonds);
+            // Too few diamonds is said before a full board is.
+            if (Diamonds::Instance->CanAfford(diamonds))
+                UnitSpawner::Instance->SpawnUnitOnClick(
+                    UnitManager::Instance->Units[size_t(entry)],
+                    {UnitPayment::Diamonds, UnitArrival::InBox, diamonds});
             else
                 ShowMessage::Instance->NotEnoughtDiamonds();
         });
@@ -370,9 +371,9 @@ void Shop::SetButtonUnlocketButNotAvailable(GameObject* row) {
 
 void Shop::GetItemAfterWatchingVideo() {
     if (_unitRewardedVideo < 0) return;
-    UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(_unitRewardedVideo)], true,
-                                            false, false, 0);
-    TimeController* time = TimeController::Instance;
+    UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(_unitRewardedVideo)],
+                                            {UnitPayment::Video, UnitArrival::InBox});
+    TimeController* time = TimeController::Instance.get();
     time->VideoIsAvailable = false;
     // The offer comes back after the cooldown; an open unit tab shows it again then (the upgrade
     // tab stays as it is: the unit tab is built afresh when the player turns back to it).

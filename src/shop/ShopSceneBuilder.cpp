@@ -1,17 +1,18 @@
 #include "shop/ShopSceneBuilder.h"
 
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
 #include "economy/BufferPrice.h"
+#include "economy/NetworkTime.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
 #include "shop/Purchaser.h"
-#include "shop/RewardVideoSystem.h"
 #include "shop/Shop.h"
 #include "state/Panel.h"
 #include "state/SceneController.h"
@@ -364,10 +365,9 @@ nlohmann::json ShopSnapshot(const Shop& shop) {
 
 void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& shop,
                              const StartValues& start) {
-    AdMediationScript::appKey_Android = shop.appKey_Android;
-    AdMediationScript::appKey_iOS = shop.appKey_iOS;
-    AdMediationScript::appKey.clear();
     auto* mediation = s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediationScript>();
+    mediation->appKey_Android = shop.appKey_Android;
+    mediation->appKey_iOS = shop.appKey_iOS;
     // Over the panels, where the video was asked for, above their frames; it never takes a tap.
     GameObject* notice = MakeImage(s, roots.notices, "VideoNoRewardNotice", "", {1000, 120},
                                    CanvasPoint(540, 330), Color::Rgb(20, 12, 32, 225));
@@ -381,6 +381,7 @@ void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& 
     auto* video = s.CreateObject("RewardVideoSystem", roots.managers)->AddComponent<RewardVideoSystem>();
     video->WaitTime = shop.WaitTime;
     video->ADS_AreAvailable = start.adsAreAvailable;
+    video->networkNow = NetworkTime::NowIfConnected;
     // After the wallets, the board, the boost and the ads, which its grants touch.
     s.CreateObject("Purchaser", roots.managers)->AddComponent<Purchaser>();
 

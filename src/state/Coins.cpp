@@ -10,6 +10,7 @@
 #include "state/PauseGame.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
+#include "state/ShowMessage.h"
 #include "state/Statics.h"
 
 #include <cmath>
@@ -54,6 +55,20 @@ void Coins::Decrease(double x) {
         return;
     }
     StartRoutine(SetValuee(-x, false));
+}
+
+bool Coins::TrySpend(double x) {
+    if (!IsAmount(x)) {
+        Decrease(x); // refused and logged
+        return false;
+    }
+    if (!CanAfford(x)) {
+        LogInfo("Nemas dovoljno novca!");
+        ShowMessage::Instance->NotEnoughtCoins();
+        return false;
+    }
+    Spend(x);
+    return true;
 }
 
 Routine Coins::SetValuee(double number, bool increase) {

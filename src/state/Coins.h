@@ -26,9 +26,15 @@ class Coins : public Component {
     // An amount that is not a finite number of 0 or more changes nothing (and is logged): the
     // balance stays a number.
     void Increase(double x);
-    // A payment larger than the balance empties it; it never goes below 0.
+    // A loss larger than the balance empties it; it never goes below 0.
     void Decrease(double x);
-    bool CheckCoins(double x) const { return _coin - x >= 0.0; }
+    // Only checks: whether the balance covers x.
+    bool CanAfford(double x) const { return _coin - x >= 0.0; }
+    // Only pays (a payment the balance does not cover empties it).
+    void Spend(double x) { Decrease(x); }
+    // Every coin purchase: pays when the balance covers x, else shows the not-enough-coins
+    // message and changes nothing. True when paid.
+    bool TrySpend(double x);
     void InitialValue();
     void Load();
     void Save();

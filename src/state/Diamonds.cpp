@@ -1,5 +1,6 @@
 #include "state/Diamonds.h"
 
+#include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -32,13 +33,25 @@ void Diamonds::IncreaseDiamonds(int32_t x) {
     SetValue();
 }
 
-bool Diamonds::CheckDiamonds(int32_t x) {
-    if (Diamond < x) {
-        ShowMessage::Instance->NotEnoughtDiamonds();
-        return false;
+void Diamonds::Spend(int32_t x) {
+    if (x < 0 || !CanAfford(x)) {
+        LogWarning("diamonds: {} is not a payment the balance of {} covers; nothing is paid", x, Diamond);
+        return;
     }
     Diamond -= x;
     SetValue();
+}
+
+bool Diamonds::TrySpend(int32_t x) {
+    if (x < 0) {
+        Spend(x); // refused and logged
+        return false;
+    }
+    if (!CanAfford(x)) {
+        ShowMessage::Instance->NotEnoughtDiamonds();
+        return false;
+    }
+    Spend(x);
     return true;
 }
 

@@ -17,9 +17,14 @@ class Diamonds : public Component {
     int32_t Diamond = 10;
     Ref<Text> text;
 
-    // Check and payment in one: too few shows the not-enough-diamonds message and changes nothing.
-    bool CheckDiamonds(int32_t x);
-    bool JustCheckDiamonds(int32_t x) const { return Diamond >= x; }
+    // Only checks: whether the balance covers x.
+    bool CanAfford(int32_t x) const { return Diamond >= x; }
+    // Only pays. A payment the balance does not cover, or below 0, changes nothing (and is
+    // logged): the balance never goes below 0.
+    void Spend(int32_t x);
+    // Every diamond purchase: pays when the balance covers x, else shows the not-enough-diamonds
+    // message and changes nothing. True when paid.
+    bool TrySpend(int32_t x);
     void IncreaseDiamonds(int32_t x);
     void SetValue();
     void Load();

@@ -66,7 +66,7 @@ void PauseGame::Resume() {
     // A wave under way holds the board's earning and the spawner until it is won or lost; a
     // panel closed meanwhile must not start them early.
     // (Asked without requiring it: a panel going at the scene's end continues too.)
-    if (const WaveManager* waves = WaveManager::Instance; !waves || !waves->WaveIsRunning()) {
+    if (const WaveManager* waves = WaveManager::Instance.get(); !waves || !waves->WaveIsRunning()) {
         Spawner::Instance->SpawnerIsActive = true;
         BufferPrice::Instance->StartEarning();
     }

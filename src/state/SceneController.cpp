@@ -23,7 +23,7 @@ const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
 }
 
 bool SceneController::PauseMenuIsOpen() {
-    const SceneOptions* menus = SceneOptions::Instance;
+    const SceneOptions* menus = SceneOptions::Instance.get();
     return menus && menus->PauseMenuIsOpen();
 }
 
@@ -52,7 +52,7 @@ void SceneController::Update() {
         // The topmost open panel answers the back key (the pause and options menus among them),
         // as its close does or not at all; only over the play does back ask for a second press
         // to quit. (A scene built without the menus has no glue.)
-        SceneOptions* menus = SceneOptions::Instance;
+        SceneOptions* menus = SceneOptions::Instance.get();
         if (!OpenPanels::PressBack() && (!menus || !menus->CloseTopMenu())) StartRoutine(AppQuitting());
     }
     if (scene().input.DevKeyDown(Key::H) && bomb.build) {

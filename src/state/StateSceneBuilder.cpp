@@ -199,7 +199,7 @@ void StateSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
         CollectPanels(root, panels);
     j["panels"] = panels;
     j["message_visible"] = ShowMessage::Instance && ShowMessage::Instance->MessageIsVisible;
-    const SaveBeat* beat = SaveBeat::Instance;
+    const SaveBeat* beat = SaveBeat::Instance.get();
     j["save_beat"] = {{"interval", beat ? beat->interval : 0.0f}, {"beats", beat ? beat->beats() : 0}};
 }
 } // namespace mf

@@ -173,7 +173,7 @@ void TutorialSceneBuilder::Build(Scene& s, const SceneRoots&, const StartValues&
 
 void TutorialSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     using nlohmann::json;
-    const TutorialSistem* tut = TutorialSistem::Instance;
+    const TutorialSistem* tut = TutorialSistem::Instance.get();
     json hand = {{"visible", false}, {"gesture", nullptr}, {"from", nullptr}, {"to", nullptr}};
     if (tut && tut->HandVisible()) {
         const TutorialSistem::Awaited h = tut->Hand();

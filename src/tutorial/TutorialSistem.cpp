@@ -36,7 +36,7 @@ namespace mf {
 namespace {
 void InitializeAnalytics() {
     Analytics* analytics = Services::analytics;
-    if (!analytics || analytics->IsInitialized()) return;
+    if (analytics->IsInitialized()) return;
     analytics->Initialize([] { LogInfo("analytics initialized"); },
                           [](bool shown) { LogInfo("Is game shown: {}", shown ? "True" : "False"); });
 }
@@ -177,7 +177,7 @@ void TutorialSistem::ContinueAfterTutorial() {
     // From here on what the player has is theirs: the next save keeps it.
     if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = false;
     InitializeAnalytics();
-    if (Analytics* analytics = Services::analytics) analytics->LogEvent("fb_mobile_tutorial_completion");
+    Services::analytics->LogEvent("fb_mobile_tutorial_completion");
     TutorialSistemIsFinished = true;
     LogInfo("tutorial: finished");
 }
@@ -456,12 +456,7 @@ Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
     const Unit* unit = UnitSpawner::Instance->RecomendedUnit();
     if (!unit || !unit->ObjectToSpawn) return {0, 0};
     const float price = unit->Stats->Price;
-    if (!Coins::Instance->CheckCoins(double(price))) {
-        LogInfo("Nemas dovoljno novca!");
-        ShowMessage::Instance->NotEnoughtCoins();
-        return {0, 0};
-    }
-    Coins::Instance->Decrease(double(price));
+    if (!Coins::Instance->TrySpend(double(price))) return {0, 0};
     // On the board's list like every other unit: the merge hint can point at the two of them,
     // and the board saves what stands on it.
     UnitScript* made = UnitSpawner::Instance->MakeUnitAt(tile, *unit->ObjectToSpawn);
@@ -713,7 +708,8 @@ Routine TutorialSistem::ShopTutorial() {
 
 void TutorialSistem::SpawnItemAfterShopTutorial() {
     const std::vector<Unit>& units = UnitManager::Instance->Units;
-    if (units.size() > 1) UnitSpawner::Instance->SpawnUnitOnClick(units[1], true, false, false, 0);
+    if (units.size() > 1)
+        UnitSpawner::Instance->SpawnUnitOnClick(units[1], {UnitPayment::Video, UnitArrival::InBox});
     ShopButtonIsClicked();
     if (GameObject* shop = ShopPanelInTutorial.get()) scene().Destroy(shop);
     ShopPanelInTutorial = Ref<GameObject>();

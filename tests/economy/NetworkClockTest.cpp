@@ -33,7 +33,10 @@ class NetworkClock : public ::testing::Test {
     Component* owner = nullptr;
     test::TempFolder folder;
 
+    HttpClient* before_ = nullptr;
+
     void SetUp() override {
+        before_ = Services::http;
         Services::http = &http;
         CheckInternetConnection::Settings = {server.DateUrl(), server.ProbeUrl(), TimeServer::Marker, Timeout,
                                              ConnectTimeout};
@@ -44,7 +47,7 @@ class NetworkClock : public ::testing::Test {
     }
     void TearDown() override {
         CloseLogFile();
-        Services::http = nullptr;
+        Services::http = before_;
         CheckInternetConnection::Settings = {};
     }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 using namespace mf;
@@ -49,6 +50,22 @@ TEST(ManagerPattern, PublishedSlotEmptiesWithItsManagerAndCreationOrderNeverMatt
         EXPECT_FALSE(Keeper::Instance) << readerFirst;
         EXPECT_EQ(reader->keeper.get(), nullptr) << readerFirst;
     }
+}
+
+// A slot read as a bare pointer would keep the manager past its named stop without saying so:
+// the pointer comes out only through get().
+TEST(ManagerPattern, TheSlotGivesItsPointerOnlyThroughGet) {
+    static_assert(!std::is_convertible_v<const Published<Keeper>&, Keeper*>);
+    static_assert(!std::is_convertible_v<const Published<Keeper>&, const Keeper*>);
+    static_assert(std::is_same_v<decltype(Keeper::Instance.get()), Keeper*>);
+    Scene s;
+    EXPECT_EQ(Keeper::Instance.get(), nullptr);
+    EXPECT_TRUE(Keeper::Instance == nullptr);
+    Keeper* keeper = s.CreateObject("Keeper")->AddComponent<Keeper>();
+    s.Begin();
+    EXPECT_EQ(Keeper::Instance.get(), keeper);
+    EXPECT_TRUE(Keeper::Instance == keeper);
+    EXPECT_TRUE(bool(Keeper::Instance));
 }
 
 TEST(ManagerPattern, ASaveSubscriptionGoesWithItsOwner) {
@@ -96,8 +113,8 @@ TEST(ManagerPattern, ABroadcastStaysWholeWhenAHandlerInvokesItAgainOrClearsIt) {
     hits.Subscribe(owner, [&](int v) {
         heard.push_back(v);
         if (depth++ == 0) {
-            hits.Invoke(v + 10);  // again, from inside
-            s.Destroy(gone);      // its own owner goes meanwhile
+            hits.Invoke(v + 10); // again, from inside
+            s.Destroy(gone);     // its own owner goes meanwhile
         }
     });
     hits.Subscribe(other, [&](int v) {
@@ -114,7 +131,10 @@ TEST(ManagerPattern, ABroadcastStaysWholeWhenAHandlerInvokesItAgainOrClearsIt) {
     // A handler that clears the list: the rest of this Invoke calls nothing more.
     Broadcast cleared;
     int calls = 0;
-    cleared.Subscribe(other, [&] { ++calls; cleared.Clear(); });
+    cleared.Subscribe(other, [&] {
+        ++calls;
+        cleared.Clear();
+    });
     cleared.Subscribe(other, [&] { ++calls; });
     cleared.Invoke();
     EXPECT_EQ(calls, 1);

@@ -350,8 +350,8 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     ASSERT_EQ(SceneOf(*s), "game");
     ASSERT_TRUE(Coins::Instance);
     for (const Component* manager : std::initializer_list<const Component*>{
-             Coins::Instance, TileController::Instance, PauseGame::Instance, SceneController::Instance,
-             DragDrop::Instance, SceneOptions::Instance}) {
+             Coins::Instance.get(), TileController::Instance.get(), PauseGame::Instance.get(),
+             SceneController::Instance.get(), DragDrop::Instance.get(), SceneOptions::Instance.get()}) {
         EXPECT_EQ(&manager->gameObject()->scene(), &s->scene());
     }
     s->RunSeconds(1.0);

@@ -81,7 +81,7 @@ TEST_F(ProgressTest, AMergeReachingTheThresholdExactlyRaisesTheLevelAndTheGiftsC
 
 TEST_F(ProgressTest, LevelsPastTheListKeepTheLastThresholdAndPayACoinGift) {
     auto s = Start();
-    Experience* xp = Experience::instance;
+    Experience* xp = Experience::instance.get();
     const size_t listed = xp->experienceForTheCurrentLevel.size();
     xp->LevelOfExperience = int32_t(listed) + 5;
     EXPECT_EQ(xp->Threshold(xp->LevelOfExperience), xp->experienceForTheCurrentLevel.back());
@@ -112,7 +112,7 @@ TEST_F(ProgressTest, QuittingWithTheLevelUpPanelOpenShowsItAgainAtTheNextStart) 
 
 TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     auto s = Start();
-    Upgrades* up = Upgrades::Instance;
+    Upgrades* up = Upgrades::Instance.get();
     ASSERT_GE(up->Discount.size(), 2u);
     Coins::Instance->_coin = 1e12;
     // Level 2 before level 1 is not for sale.
@@ -233,7 +233,7 @@ TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
 
 TEST_F(ProgressTest, TheStoreGrantsReplaceTheRemainingTime) {
     auto s = Start();
-    BoostSistem* boost = BoostSistem::Instance;
+    BoostSistem* boost = BoostSistem::Instance.get();
     boost->BoostDoubleSpeed();
     boost->BoostDoubleSpeed();
     s->RunSeconds(1.0);

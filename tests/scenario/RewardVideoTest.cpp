@@ -1,4 +1,6 @@
 // Ad breaks and the membership's ad removal, played through the real scene with the ad stand-in.
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/UnitController.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
@@ -7,8 +9,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "shop/AdMediationScript.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
 #include "state/PauseGame.h"
 #include "support/NetworkGame.h"
@@ -41,7 +41,7 @@ TEST_F(AdBreaks, TheServiceStartsWithTheBuildsKeyAndAVideoIsAskedForThroughTheMe
     auto s = Play();
     EXPECT_TRUE(Ads().IsInitialized());
     EXPECT_TRUE(Ads().IsInterstitialLoaded());
-    EXPECT_EQ(AdMediationScript::appKey, test::ShippedData().shop.appKey_Android);
+    EXPECT_EQ(AdMediationScript::Instance->appKey, test::ShippedData().shop.appKey_Android);
     EXPECT_TRUE(AdMediationScript::Instance->PlayVideo());
     EXPECT_TRUE(Ads().Video().showing);
     Ads().Close();

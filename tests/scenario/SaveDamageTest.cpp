@@ -1,6 +1,7 @@
 // Saved values the game can never have written, read back at start: each is a damaged entry that
 // reads as its absent value (or is clamped where the game would have clamped it), is logged once,
 // and costs nothing else. Values the game accepts on purpose are neither damaged nor logged.
+#include "ads/RewardVideoSystem.h"
 #include "app/Script.h"
 #include "app/Session.h"
 #include "board/UnitController.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Canvas.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Statics.h"
 #include "support/DamagedSave.h"
 #include "support/TempFolder.h"

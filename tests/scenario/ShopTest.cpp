@@ -3,6 +3,8 @@
 // full board), the video offer's cooldown, the upgrade tab's ladders, the shop lesson's one
 // button and the ad break at closing.
 #include "shop/Shop.h"
+#include "ads/AdMediationScript.h"
+#include "ads/RewardVideoSystem.h"
 #include "board/DragDrop.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
@@ -16,8 +18,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
-#include "shop/AdMediationScript.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/NumberFormat.h"
@@ -395,7 +395,7 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
 
 TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson) {
     auto s = Start();
-    TutorialSistem* tutorial = TutorialSistem::Instance;
+    TutorialSistem* tutorial = TutorialSistem::Instance.get();
     tutorial->StartRoutine(tutorial->ShopTutorial());
     s->RunSeconds(1);
     ASSERT_EQ(tutorial->Lesson(), "shop");

@@ -2,6 +2,7 @@
 // membership bought on the purchasing stand-in's sheet, what each grants and that it grants it
 // once, the restore of the Apple stores, purchases backed out of, and the real binary killed
 // while it buys.
+#include "ads/RewardVideoSystem.h"
 #include "board/TileController.h"
 #include "economy/BoostSistem.h"
 #include "economy/BufferPrice.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "shop/Purchaser.h"
-#include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"

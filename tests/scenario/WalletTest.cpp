@@ -1,6 +1,8 @@
 // The coin and diamond wallets in the running scene.
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/UnitManager.h"
+#include "board/UnitSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -15,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -80,8 +85,8 @@ TEST_F(WalletTest, DiamondsArePaidOnlyInFull) {
     for (const Case c : {Case{3, 5, false, 3}, Case{5, 5, true, 0}}) {
         test::TempFolder own;
         Start(0, c.have, own);
-        EXPECT_TRUE(Diamonds::Instance->JustCheckDiamonds(c.have));
-        EXPECT_EQ(Diamonds::Instance->CheckDiamonds(c.pay), c.paid) << c.have;
+        EXPECT_TRUE(Diamonds::Instance->CanAfford(c.have));
+        EXPECT_EQ(Diamonds::Instance->TrySpend(c.pay), c.paid) << c.have;
         EXPECT_EQ(Diamonds::Instance->Diamond, c.left) << c.have;
         EXPECT_EQ(s->scene().Find("DiamondText")->GetComponent<Text>()->text, std::to_string(c.left));
         s->RunSeconds(0.05);
@@ -151,4 +156,119 @@ TEST_F(WalletTest, AnAmountThatIsNotANumberLeavesTheBalanceANumber) {
     EXPECT_EQ(Coins::Instance->_coin, 5000.0);
     EXPECT_EQ(s->Snapshot()["coins"], 5000);
     EXPECT_EQ(Label(), "5K");
+}
+
+namespace {
+// The wording a message on screen wears; "" when none shows.
+std::string MessageShown(const Scene& scene) {
+    std::string shown;
+    std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
+        if (o->name.find("TileMassage") != std::string::npos && o->activeInHierarchy())
+            for (const GameObject* picture : o->children())
+                if (const auto* image = picture->GetComponent<Image>();
+                    image && picture->name == "Picture" && image->sprite.rfind("msg_", 0) == 0)
+                    shown = image->sprite;
+        for (const GameObject* c : o->children())
+            walk(c);
+    };
+    for (const GameObject* root : scene.roots())
+        walk(root);
+    return shown;
+}
+} // namespace
+
+TEST_F(WalletTest, EveryPurchasePaysThroughItsWalletOrSaysWhichOneIsShort) {
+    enum class Wallet { Coins, Diamonds };
+    struct Case {
+        Wallet wallet;
+        double have, price;
+        bool paid;
+        double left;
+        const char* message; // the not-enough wording, "" for none
+    };
+    const Case cases[] = {
+        {Wallet::Coins, 1000, 400, true, 600, ""},
+        {Wallet::Coins, 400, 400, true, 0, ""},
+        {Wallet::Coins, 300, 400, false, 300, "msg_not_enough_coins"},
+        {Wallet::Coins, 1000, -5, false, 1000, ""},
+        {Wallet::Coins, 1000, std::nan(""), false, 1000, ""},
+        {Wallet::Diamonds, 5, 3, true, 2, ""},
+        {Wallet::Diamonds, 3, 3, true, 0, ""},
+        {Wallet::Diamonds, 2, 3, false, 2, "msg_not_enough_diamonds"},
+        {Wallet::Diamonds, 5, -1, false, 5, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            fmt::format("{} {} paying {}", c.wallet == Wallet::Coins ? "coins" : "diamonds", c.have, c.price);
+        test::TempFolder own;
+        const bool coins = c.wallet == Wallet::Coins;
+        Start(coins ? float(c.have) : 0.0f, coins ? 0 : int32_t(c.have), own);
+        // Checking never pays and never speaks.
+        if (coins) {
+            EXPECT_EQ(Coins::Instance->CanAfford(c.price), c.have >= c.price) << what;
+            EXPECT_EQ(Coins::Instance->_coin, c.have) << what;
+        } else {
+            EXPECT_EQ(Diamonds::Instance->CanAfford(int32_t(c.price)), c.have >= c.price) << what;
+            EXPECT_EQ(Diamonds::Instance->Diamond, int32_t(c.have)) << what;
+        }
+        const bool paid =
+            coins ? Coins::Instance->TrySpend(c.price) : Diamonds::Instance->TrySpend(int32_t(c.price));
+        EXPECT_EQ(paid, c.paid) << what;
+        s->RunSeconds(0.6);
+        EXPECT_EQ(coins ? s->Snapshot()["coins"].get<double>() : double(Diamonds::Instance->Diamond), c.left)
+            << what;
+        EXPECT_EQ(MessageShown(s->scene()), c.message) << what;
+        s.reset();
+    }
+}
+
+TEST_F(WalletTest, AUnitIsPaidForTheWayItsPurchaseSaysAndArrivesAsAsked) {
+    struct Case {
+        UnitPurchase purchase;
+        float coins;
+        int32_t diamonds;
+        bool bought, boxed;
+        double coinsLeft;
+        int32_t diamondsLeft;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{UnitPayment::Coins, UnitArrival::OnTile}, 5000, 30, true, false, 4000, 30, ""},
+        {{UnitPayment::Coins, UnitArrival::InBox}, 5000, 30, true, true, 4000, 30, ""},
+        {{UnitPayment::Coins, UnitArrival::OnTile}, 500, 30, false, false, 500, 30, "msg_not_enough_coins"},
+        {{UnitPayment::Diamonds, UnitArrival::InBox, 20}, 5000, 30, true, true, 5000, 10, ""},
+        {{UnitPayment::Diamonds, UnitArrival::InBox, 20},
+         5000,
+         10,
+         false,
+         false,
+         5000,
+         10,
+         "msg_not_enough_diamonds"},
+        {{UnitPayment::Video, UnitArrival::InBox}, 5000, 30, true, true, 5000, 30, ""},
+        {{UnitPayment::Free, UnitArrival::OnTile}, 5000, 30, true, false, 5000, 30, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what =
+            fmt::format("payment {} arrival {} with {} coins, {} diamonds", int(c.purchase.payment),
+                        int(c.purchase.arrival), c.coins, c.diamonds);
+        test::TempFolder own;
+        Start(c.coins, c.diamonds, own);
+        Unit& first = UnitManager::Instance->Units.at(0);
+        const float price = first.Stats->Price;
+        UnitSpawner::Instance->SpawnUnitOnClick(first, c.purchase);
+        s->RunSeconds(0.6);
+        const auto snap = s->Snapshot();
+        ASSERT_EQ(snap["units"].size(), c.bought ? 1u : 0u) << what;
+        if (c.bought) {
+            EXPECT_EQ(snap["units"][0]["boxed"], c.boxed) << what;
+        }
+        EXPECT_EQ(snap["coins"].get<double>(), c.coinsLeft) << what;
+        EXPECT_EQ(Diamonds::Instance->Diamond, c.diamondsLeft) << what;
+        EXPECT_EQ(MessageShown(s->scene()), c.message) << what;
+        // Only a purchase with coins raises the price on the spawn button.
+        const bool paidCoins = c.bought && c.purchase.payment == UnitPayment::Coins;
+        EXPECT_EQ(first.Stats->Price > price, paidCoins) << what;
+        s.reset();
+    }
 }

@@ -64,7 +64,7 @@ class ScriptedPlayer {
         videoSince_ = -1;
         // A lesson the game gives along the way is followed as its hand shows; a new level's
         // announcement over it is closed first.
-        if (const TutorialSistem* t = TutorialSistem::Instance;
+        if (const TutorialSistem* t = TutorialSistem::Instance.get();
             t && t->WaitsFor().gesture != TutorialSistem::Gesture::None &&
             !(DragDrop::PanelExsist && s.scene().Find("QuitButton"))) {
             l.kind = ScriptLine::Kind::FollowHand;
@@ -130,8 +130,7 @@ class ScriptedPlayer {
             wheelVideos_ = 0;
             return true;
         }
-        if (Diamonds::Instance->JustCheckDiamonds(WarpPrice() + HelpReserve) &&
-            s.scene().Find("TimeWarpButton")) {
+        if (Diamonds::Instance->CanAfford(WarpPrice() + HelpReserve) && s.scene().Find("TimeWarpButton")) {
             Press(s, "TimeWarpButton");
             return true;
         }
@@ -168,9 +167,8 @@ class ScriptedPlayer {
             return;
         }
         if (s.scene().Find("TimeWarpFirstButton")) {
-            Press(s, Diamonds::Instance->JustCheckDiamonds(WarpPrice() + HelpReserve)
-                         ? "TimeWarpFirstButton"
-                         : "TimeWarpCloseButton");
+            Press(s, Diamonds::Instance->CanAfford(WarpPrice() + HelpReserve) ? "TimeWarpFirstButton"
+                                                                              : "TimeWarpCloseButton");
             return;
         }
     }
@@ -179,7 +177,7 @@ class ScriptedPlayer {
     static std::string NextUpgrade() {
         const Upgrades& up = *Upgrades::Instance;
         const auto affordable = [](uint64_t price) {
-            return Coins::Instance->CheckCoins(2.0 * double(price));
+            return Coins::Instance->CanAfford(2.0 * double(price));
         };
         const size_t d = size_t(up.DiscountLevel());
         if (d < up.Discount.size() && affordable(up.Discount[d].DiscountPrice))
@@ -207,7 +205,7 @@ class ScriptedPlayer {
     bool Decide(Session& s, ScriptLine& l) {
         // The call for help counts down: pay for the helicopter now rather than wait for it.
         if (GameObject* help = s.scene().Find("HelpButton");
-            help && Diamonds::Instance->JustCheckDiamonds(SOS_Call::HelpPrice)) {
+            help && Diamonds::Instance->CanAfford(SOS_Call::HelpPrice)) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "HelpButton";
             ++helps_;
@@ -296,7 +294,7 @@ class ScriptedPlayer {
         // Buy when it can.
         const Unit* offer = UnitSpawner::Instance->RecomendedUnit();
         if (offer && TileManager::Instance->HasFreeTile() &&
-            Coins::Instance->CheckCoins(double(UnitPrice::CostOf(offer->Stats->Price)))) {
+            Coins::Instance->CanAfford(double(UnitPrice::CostOf(offer->Stats->Price)))) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "CreateButton";
             return true;

@@ -5,7 +5,8 @@
 // Music plays on two voices (two reserved mixer channels playing looping clips) so that one
 // tune can fade into the next; the fades are driven by Update(), which the game calls every
 // frame with real time. Effects share the remaining channels. Whether music is playing is our
-// own bookkeeping, so it answers the same with a silent device or none at all.
+// own bookkeeping, so it answers the same with a silent device or none at all. SilentAudio
+// (platform/services/NoServices.h) is the sound of a run without one: it loads and plays nothing.
 #include "platform/storage/Preferences.h"
 
 #include <array>
@@ -59,7 +60,7 @@ class AudioManager {
 
     // Reads the four settings (volumes 1 and both on when absent).
     explicit AudioManager(Preferences& preferences);
-    ~AudioManager();
+    virtual ~AudioManager();
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 
@@ -68,7 +69,7 @@ class AudioManager {
 
     // Opens the audio device. Headless runs use SDL's silent "dummy" driver; when no device
     // opens at all the manager keeps working without sound. Returns whether a device is open.
-    bool Init(bool headless);
+    virtual bool Init(bool headless);
     // Opens the device as a window's Init would, on a worker thread: the window opens while
     // the sound system probes its drivers (and, on a machine without sound, gives up on them,
     // which can take a tenth of a second). The next Init takes that device and logs what the
@@ -97,10 +98,10 @@ class AudioManager {
     // last manager of this process decoded from the same, unchanged file for the same format
     // (a manager that goes leaves them behind for the next; the tests start hundreds of games,
     // each with a manager of its own, in one process).
-    int LoadAll(const std::string& folder);
+    virtual int LoadAll(const std::string& folder);
     void Empty();
     // Loads one clip of folder/playlist.json into the playlist (replacing one of the same name).
-    const AudioClip* LoadOne(const std::string& folder, const std::string& name);
+    virtual const AudioClip* LoadOne(const std::string& folder, const std::string& name);
     // A missing name logs "no clip named ..." and gives null.
     const AudioClip* Find(const std::string& name) const;
     std::size_t ClipCount() const { return clips_.size(); }
@@ -111,8 +112,8 @@ class AudioManager {
     // ---- music ----
     // Starts the named clip as looping background music. Asking for the tune that is already
     // playing (or fading in) changes nothing. A duration of 0 cuts whatever the transition.
-    bool PlayMusic(const std::string& name, MusicTransition transition = MusicTransition::Swift,
-                   float seconds = 1.0f);
+    virtual bool PlayMusic(const std::string& name, MusicTransition transition = MusicTransition::Swift,
+                           float seconds = 1.0f);
     // True from PlayMusic until StopMusic, also while the music is switched off.
     bool IsMusicPlaying() const;
     void StopMusic();
@@ -125,8 +126,8 @@ class AudioManager {
 
     // ---- effects ----
     // Plays a clip once. Nothing plays (false) when effects are off or the name is missing.
-    bool PlaySFX(const std::string& name);
-    bool PlaySFXAt(std::size_t index);
+    virtual bool PlaySFX(const std::string& name);
+    virtual bool PlaySFXAt(std::size_t index);
     // Effects sounding on the device right now.
     int EffectsPlaying() const;
     // Effects started since the manager began (a short one may already have ended: the device

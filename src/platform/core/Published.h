@@ -9,7 +9,8 @@
 // Reaching through an empty slot (`->`, `*`) is a missing manager: a fault in how the scene was
 // built. It stops the game at once with the manager's name instead of silently doing nothing.
 // Code that may legitimately run without the manager (a unit destroyed while the scene is torn
-// down) asks first, with `if (X::Instance)` or `get()`.
+// down) asks first, with `if (X::Instance)` or `get()`. The pointer comes out only through
+// `get()`, so every place that keeps the manager past the named check says so.
 #include "platform/core/Ref.h"
 
 #include <cstddef>
@@ -33,8 +34,6 @@ template <typename T> class Published {
     explicit operator bool() const { return ref_.get() != nullptr; }
     bool operator==(std::nullptr_t) const { return ref_.get() == nullptr; }
     bool operator==(const T* p) const { return ref_.get() == p; }
-    // Read as the pointer where one is needed (`T* x = T::Instance;`, comparisons).
-    operator T*() const { return ref_.get(); }
     const char* name() const { return name_; }
 
   private:

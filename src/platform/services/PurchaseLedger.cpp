@@ -5,16 +5,27 @@
 #include <filesystem>
 
 namespace mf {
+namespace {
+bool MakeTables(ServiceDatabase& db) {
+    return db.IsOpen() && db.Exec("CREATE TABLE IF NOT EXISTS transactions("
+                                  " transaction_id TEXT PRIMARY KEY,"
+                                  " product_id TEXT NOT NULL,"
+                                  " state TEXT NOT NULL CHECK (state IN ('pending', 'acknowledged')),"
+                                  " recorded_utc TEXT NOT NULL);"
+                                  "CREATE TABLE IF NOT EXISTS grants("
+                                  " transaction_id TEXT PRIMARY KEY,"
+                                  " granted_utc TEXT NOT NULL);");
+}
+} // namespace
+
 PurchaseLedger::PurchaseLedger(const std::string& saveDir)
     : db_((std::filesystem::path(saveDir) / FileName).string()) {
-    open_ = db_.IsOpen() && db_.Exec("CREATE TABLE IF NOT EXISTS transactions("
-                                     " transaction_id TEXT PRIMARY KEY,"
-                                     " product_id TEXT NOT NULL,"
-                                     " state TEXT NOT NULL CHECK (state IN ('pending', 'acknowledged')),"
-                                     " recorded_utc TEXT NOT NULL);"
-                                     "CREATE TABLE IF NOT EXISTS grants("
-                                     " transaction_id TEXT PRIMARY KEY,"
-                                     " granted_utc TEXT NOT NULL);");
+    open_ = MakeTables(db_);
+}
+
+// SQLite's own name for a database that lives in memory and goes with its handle.
+PurchaseLedger::PurchaseLedger(InMemory) : db_(":memory:") {
+    open_ = MakeTables(db_);
 }
 
 bool PurchaseLedger::RecordPending(const std::string& transactionId, const std::string& productId) {

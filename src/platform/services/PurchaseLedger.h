@@ -28,6 +28,9 @@ class PurchaseLedger {
     static constexpr const char* FileName = "purchases.db";
 
     explicit PurchaseLedger(const std::string& saveDir);
+    // A ledger in memory, for a run without a store: open and empty, and nothing in it lasts.
+    struct InMemory {};
+    explicit PurchaseLedger(InMemory);
 
     bool IsOpen() const { return open_; }
     const std::string& Error() const { return db_.Error(); }

@@ -1,4 +1,4 @@
-#include "shop/AdMediationScript.h"
+#include "ads/AdMediationScript.h"
 
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -11,34 +11,32 @@
 namespace mf {
 void AdMediationScript::Start() {
     appKey = appKey_Android;
-    if (Ads* ads = Services::ads) {
-        ads->Init(appKey);
-        ads->ValidateIntegration();
-        ads->SetAdaptersDebug(true);
-        // Added before any feature's handler: the game is let go before a reward is paid.
-        closedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) { VideoClosed(rewarded); });
-    }
+    Ads* ads = Services::ads;
+    ads->Init(appKey);
+    ads->ValidateIntegration();
+    ads->SetAdaptersDebug(true);
+    // Added before any feature's handler: the game is let go before a reward is paid.
+    closedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool rewarded) { VideoClosed(rewarded); });
     LogInfo("Ads: mediation started");
     Instance.Publish(this);
     LoadInterstitial();
 }
 
 void AdMediationScript::OnDisable() {
-    if (closedHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+    if (closedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
     closedHandler_ = 0;
 }
 
 void AdMediationScript::LoadInterstitial() {
-    if (Ads* ads = Services::ads) ads->LoadInterstitial();
+    Services::ads->LoadInterstitial();
 }
 
 bool AdMediationScript::PlayVideo(const std::string& placement) {
-    if (Analytics* analytics = Services::analytics) {
-        if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
-        analytics->LogEvent("fb_mobile_content_view");
-    }
+    Analytics* analytics = Services::analytics;
+    if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
+    analytics->LogEvent("fb_mobile_content_view");
     Ads* ads = Services::ads;
-    if (!ads || !ads->IsRewardedVideoAvailable()) {
+    if (!ads->IsRewardedVideoAvailable()) {
         LogInfo("Nema dostupnog videa (no rewarded video available)");
         return false;
     }
@@ -76,6 +74,6 @@ Routine AdMediationScript::SayNoReward() {
 
 void AdMediationScript::OnApplicationPause(bool paused) {
     LogInfo("Ads: application paused {}", paused ? "True" : "False");
-    if (Ads* ads = Services::ads) ads->SetPaused(paused);
+    Services::ads->SetPaused(paused);
 }
 } // namespace mf

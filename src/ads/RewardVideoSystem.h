@@ -7,8 +7,10 @@
 #include "platform/DateTime.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
+#include "platform/core/Routine.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace mf {
 class RewardVideoSystem : public Component {
@@ -22,6 +24,10 @@ class RewardVideoSystem : public Component {
     bool videoIsReady = false;
     int32_t WaitTime = 250;
     float timer = 0.0f;
+    // The network clock, handed in by the builder (it belongs to the economy, which stands on the
+    // ads): sets `now` to the network's moment, or to `deviceNow` when no network answers. Unset,
+    // the removal runs on the device's moment.
+    std::function<Routine(DateTime deviceNow, DateTime& now)> networkNow;
 
     // Shows an ad break if one is due.
     void StartVideo();

@@ -18,10 +18,10 @@ class AdMediationScript : public Component {
   public:
     static inline Published<AdMediationScript> Instance{"AdMediationScript"};
     // Settings of the build (data/services.json), set by the shop's scene builder.
-    static inline std::string appKey_iOS;
-    static inline std::string appKey_Android;
+    std::string appKey_iOS;
+    std::string appKey_Android;
     // The key the service is started with.
-    static inline std::string appKey;
+    std::string appKey;
 
     // Said for a while after a rewarded video closed before its end (none: nothing is shown).
     Ref<GameObject> noRewardNotice;

@@ -1,14 +1,12 @@
-#include "shop/RewardVideoSystem.h"
+#include "ads/RewardVideoSystem.h"
 
+#include "ads/AdMediationScript.h"
 #include "economy/BufferPrice.h"
-#include "economy/CheckInternetConnection.h"
-#include "economy/NetworkTime.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Ads.h"
 #include "platform/storage/SaveStore.h"
-#include "shop/AdMediationScript.h"
 #include "state/GameKernel.h"
 #include "state/SaveReader.h"
 #include "state/Statics.h"
@@ -65,21 +63,19 @@ void RewardVideoSystem::StartVideo() {
 }
 
 Routine RewardVideoSystem::AdBreak() {
-    Ads* ads = Services::ads;
-    if (!ads) co_return;
-    closedHandler_ = ads->AddRewardedVideoClosedHandler([this](bool) { VideoIsFinished(); });
+    closedHandler_ = Services::ads->AddRewardedVideoClosedHandler([this](bool) { VideoIsFinished(); });
     co_await NextFrame();
     if (!AdMediationScript::Instance->PlayVideo(Ads::AdBreakPlacement)) {
         // No video to show: the break stays due for the next trigger, and no handler is left to
         // be run by some other feature's video.
-        if (Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+        Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
         closedHandler_ = 0;
     }
 }
 
 void RewardVideoSystem::VideoIsFinished() {
     videoIsReady = false;
-    if (closedHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+    if (closedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
     closedHandler_ = 0;
 }
 
@@ -94,17 +90,8 @@ Routine RewardVideoSystem::RemoveAdsCorutine() {
     // keeps the week it was sold; the network's moment replaces it when it comes.
     ExperiedTimeForADS = deviceNow.AddSeconds(AdRemovalSeconds);
     Save();
-    bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
     DateTime start = deviceNow;
-    if (!connected) {
-        LogInfo("Nema Internetaa!");
-        LogInfo("{}", deviceNow.ToIso8601());
-    } else {
-        NetworkTimeResult now;
-        co_await NetworkTime::Fetch(now, deviceNow);
-        start = now.time;
-    }
+    if (networkNow) co_await networkNow(deviceNow, start);
     ExperiedTimeForADS = start.AddSeconds(AdRemovalSeconds);
     Save();
 }
@@ -127,7 +114,7 @@ void RewardVideoSystem::Save() {
 }
 
 void RewardVideoSystem::OnDisable() {
-    if (closedHandler_ && Services::ads) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
+    if (closedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
     closedHandler_ = 0;
     Save();
 }
