@@ -14,9 +14,8 @@
 
 namespace mf {
 class Collider2D;
-class ParticleSystemCoins;
+class HealthBar;
 class Rigidbody2D;
-class ShakeScriprt;
 class Skeleton;
 
 class ZombieScript : public Component {
@@ -28,19 +27,18 @@ class ZombieScript : public Component {
     static constexpr int DyingSortingOrder = 9;
 
     ZombieProperty property;
+    // The bar over its head, handed by the template that makes the zombie.
+    Ref<HealthBar> healthBar;
     bool walk = true;
     bool thisIsWaveZombie = false;
     // The skeleton is the walking animation, the renderer whose order is set and the ragdoll.
     Ref<Skeleton> _skAnimation;
-    // Found in the scene by the first zombie to start and shared by all.
-    static inline Ref<ParticleSystemCoins> _particleCoins;
     // True once the zombie has started dying; every entry below is guarded by it.
     bool EnableRagdollCalled = false;
     Ref<GameObject> _objectForSortingLayer;
     float _positionY = 0.0f;
     // The animation speed to restore after a pause.
     float timeScaleAnimation = 1.0f;
-    static inline Ref<ShakeScriprt> _shake;
     Ref<Rigidbody2D> _rigidbody2D;
     // The passing line in the zombie parent's units: the left edge of the screen.
     float ZombiePositionForDie = -540.0f;
