@@ -85,8 +85,8 @@ Rect Outline(const Skeleton& sk) {
 }
 
 // One zombie of the "Zombies" folder. The root carries the script, the skeleton (walk, renderer
-// and ragdoll), a kinematic body and the "Zombie" collider; child 0 holds the bones, child 1 is
-// the health bar, a small canvas of its own so its fill can be cut like the UI's.
+// and ragdoll), a kinematic body and the "Zombie" collider; under it the bones and the health bar,
+// a small canvas of its own so its fill can be cut like the UI's.
 // The tutorial's zombie is the same figure with the tutorial's script, its colliders tagged
 // "ZombieTutorial" and its own name.
 Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<const SkeletonRig>& rig,

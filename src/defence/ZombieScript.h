@@ -4,8 +4,8 @@
 //
 // The template (built by the street's builder) carries on its root this script, the Skeleton
 // (walk animation, renderer and ragdoll in one), a kinematic Rigidbody2D, the BoxCollider2D tagged
-// "Zombie" on physics layer 10, a HurtFlash and a RagdollLauncher; child 0 holds the bones and
-// child 1 is the HealthBar.
+// "Zombie" on physics layer 10, a HurtFlash and a RagdollLauncher; under it the bones and the
+// HealthBar, which the template hands the script.
 #include "defence/ZombieProperty.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -64,10 +64,10 @@ class ZombieScript : public Component {
     float Payout() const;
 
     // What the street's zombies and the tutorial's share. The draw order by the height on the
-    // street: lower is nearer, drawn in front (the reference is the zombie parent's child 1,
-    // "ObjectForSortingLayerZombies", found once). The fade of a fallen figure from fully seen to
-    // gone, delay seconds after its death. The first component of a kind in the scene, hidden
-    // objects included.
+    // street: lower is nearer, drawn in front (the reference is the spawner's walk line,
+    // "ObjectForSortingLayerZombies", taken once by a zombie under the spawner's street). The fade
+    // of a fallen figure from fully seen to gone, delay seconds after its death. The first
+    // component of a kind in the scene, hidden objects included.
     static void SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
                              float& positionY);
     static Routine FadeOut(Ref<Skeleton> skeleton, float delay);

@@ -216,9 +216,9 @@ Button* Closer(Scene& s, GameObject* parent, GameObject* panel, Vec2 at) {
     return close;
 }
 
-// The diamond shop: child 0 holds the dimmed background that closes, child 1 the frame with the
-// pack list (child 0, six packs) and the special offer's holder (child 1, whose card's child 0
-// is the offer's button), child 2 the close cross. Closing it shows no ad break.
+// The diamond shop: the dimmed background that closes, the frame with the pack list (six packs)
+// and the special offer's card with its button, and the close cross. Closing it shows no ad
+// break.
 Template DiamondShopTemplate() {
     return Template{
         "DiamondShop", [](Scene& s, GameObject* parent) {
@@ -269,7 +269,7 @@ Template DiamondShopTemplate() {
                 MakeLabel(s, b, "Amount", list[i].amount, {240, 70}, {0, -62}, 54);
             }
 
-            // The special offer: a wide card, its button the card's first child.
+            // The special offer: a wide card with its button.
             GameObject* holder = s.CreateObject("SpecialOfferHolder", frame);
             holder->AddComponent<RectTransform>(Vec2{900, 330});
             holder->localPosition = {0, -470};
@@ -296,8 +296,8 @@ Template DiamondShopTemplate() {
         }};
 }
 
-// The membership offer: child 0 the close cross, child 1 the frame whose child 0 is the buy
-// button. Closing it lets a due ad break show.
+// The membership offer: the close cross, and the frame with the buy button. Closing it lets a due
+// ad break show.
 Template MembershipTemplate() {
     return Template{
         "Membership", [](Scene& s, GameObject* parent) {
