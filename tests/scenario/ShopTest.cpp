@@ -68,7 +68,8 @@ class ShopTest : public test::GameFixture {
     }
     static std::string TextOf(Session& s, const std::string& button) {
         GameObject* b = s.scene().Find(button);
-        const Text* t = b && b->child(0) ? b->child(0)->GetComponent<Text>() : nullptr;
+        const GameObject* price = b ? b->FindChild("Price") : nullptr;
+        const Text* t = price ? price->GetComponent<Text>() : nullptr;
         return t ? t->text : "<none>";
     }
     static ScrollList* List(Session& s) {

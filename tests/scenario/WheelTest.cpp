@@ -57,7 +57,7 @@ class Wheel : public test::NetworkGameFixture {
         return "<none>";
     }
     static bool RewardPanelUp() {
-        const GameObject* p = Panel().gameObject()->child(4);
+        const GameObject* p = Panel().parts.rewardPanel.get();
         return p && p->activeSelf();
     }
     // Runs the spin under way until its reward panel shows; the reward it will pay.
