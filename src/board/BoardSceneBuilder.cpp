@@ -143,7 +143,7 @@ GameObject* BuildTile(Scene& s, GameObject* container, size_t i, ScreenPoint at,
                                                                                                   tileSize};
     lock->SetActive(false);
     tile->lock = lock;
-    // Child 0 the fill, child 1 its back.
+    // The fill before its back: the engine's sprite bar takes its first child for the fill.
     GameObject* bar = s.CreateObject("ShootingBar", t);
     tile->shootingBar = bar->AddComponent<SpriteBar>();
     tile->shootingBar->width = 1.4f;

@@ -43,7 +43,7 @@ void Show(GameObject* o, bool on = true) {
     if (o) o->SetActive(on);
 }
 
-// The button of a row's child, its old handlers gone.
+// The button on an object, its old handlers gone.
 Button* Rewire(GameObject* o) {
     auto* b = o ? o->GetComponent<Button>() : nullptr;
     if (b) b->onClick.RemoveAllListeners();
