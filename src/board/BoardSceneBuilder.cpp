@@ -50,11 +50,12 @@ Template UnitTemplate(const UnitData& u) {
             script->UnitType = u.type;
             script->Scale = {u.scale, u.scale, 1};
             script->PositionOnTile = {u.positionOnTile[0], u.positionOnTile[1], u.positionOnTile[2]};
-            // Child 0 marks the foot of the unit; child 1 is the merge glow.
+            // The foot of the unit, then the merge glow.
             s.CreateObject("Foot", o)->localPosition = {0, -0.7f};
             GameObject* glow = s.CreateObject("Glow", o);
             glow->AddComponent<SpriteRenderer>("merge_glow", SortingLayers::Id("Units"), 6);
             glow->SetActive(false);
+            script->glow = glow;
             return o;
         }};
 }
@@ -72,7 +73,7 @@ Template PlaceholderTemplate(const UnitData& u) {
                     }};
 }
 
-// A box on a tile: child 0 takes the taps and opens; under it the box and its lid.
+// A box on a tile: the part that takes the taps and opens, and under it the box and its lid.
 Template BoxTemplate(const BoxData& d) {
     return Template{
         "Box", [d](Scene& s, GameObject* parent) {
@@ -85,10 +86,12 @@ Template BoxTemplate(const BoxData& d) {
             property->Scale = {d.Scale, d.Scale, 1};
             property->PositionOnTile = {d.PositionOnTile[0], d.PositionOnTile[1], d.PositionOnTile[2]};
             GameObject* body = s.CreateObject("Body", box);
-            body->AddComponent<SpriteRenderer>("box_closed", SortingLayers::Id("Units"), 10);
+            property->body = body->AddComponent<SpriteRenderer>("box_closed", SortingLayers::Id("Units"), 10);
             GameObject* lid = s.CreateObject("Lid", box);
             lid->AddComponent<SpriteRenderer>("box_lid", SortingLayers::Id("Units"), 11);
             lid->localPosition = {0, 0.42f};
+            property->lid = lid;
+            root->AddComponent<BoxParts>()->property = property;
             return root;
         }};
 }
@@ -133,15 +136,17 @@ GameObject* BuildTile(Scene& s, GameObject* container, size_t i, ScreenPoint at,
     t->tag = "Tile";
     t->localPosition = ScreenToWorld({at.x, at.y});
     t->AddComponent<SpriteRenderer>("tile", SortingLayers::Id("Tiles"), 0)->drawSize = {tileSize, tileSize};
-    t->AddComponent<Tile>();
+    auto* tile = t->AddComponent<Tile>();
     t->AddComponent<HitBox>(Vec2{tileSize / 100.0f, tileSize / 100.0f}, 0);
     GameObject* lock = s.CreateObject("Lock", t);
     lock->AddComponent<SpriteRenderer>("tile_locked", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize,
                                                                                                   tileSize};
     lock->SetActive(false);
-    // Child 0 the fill, child 1 its back.
+    tile->lock = lock;
+    // The fill before its back: the engine's sprite bar takes its first child for the fill.
     GameObject* bar = s.CreateObject("ShootingBar", t);
-    bar->AddComponent<SpriteBar>()->width = 1.4f;
+    tile->shootingBar = bar->AddComponent<SpriteBar>();
+    tile->shootingBar->width = 1.4f;
     bar->localPosition = {0, -tileSize * 0.40f / 100.0f};
     s.CreateObject("Fill", bar)
         ->AddComponent<SpriteRenderer>("placeholder_bar_fill", SortingLayers::Id("Tiles"), 3)
@@ -154,6 +159,7 @@ GameObject* BuildTile(Scene& s, GameObject* container, size_t i, ScreenPoint at,
     back->AddComponent<SpriteRenderer>("tile_back", SortingLayers::Id("Tiles"), 1)->drawSize = {tileSize,
                                                                                                 tileSize};
     back->SetActive(false);
+    tile->backMarker = back;
     t->SetActive(false); // the controller opens them at start
     return t;
 }
@@ -187,16 +193,18 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
     MakeButton(s, roots.canvas, "ShopButton", "button_orange", "Shop", {220, 150},
                CanvasPoint(150, board.createButton.y), Color::Rgb(240, 140, 40))
         ->onClick.AddListener([] { SceneController::Instance->PressOpener(&SceneController::CreateShop); });
-    // The buy button: child 0 its price label, child 1 the unit it buys, then the coin before the
-    // price. All three sit on the button's face: the art's face is its upper 120 of 140 px with
-    // rounded corners (the rest is the lip under it), so the row is centred 8 px above the
-    // middle, and the unit picture, whose level badge is its top-left corner, keeps clear of the
-    // face's rounded corner.
+    // The buy button: its price label, the unit it buys, and the coin before the price. All three sit on the
+    // button's face: the art's face is its upper 120 of 140 px with rounded corners (the rest is the lip
+    // under it), so the row is centred 8 px above the middle, and the unit picture, whose level badge is its
+    // top-left corner, keeps clear of the face's rounded corner.
     Button* createButton =
         MakeButton(s, roots.canvas, "CreateButton", "button_green", "", {360, 150},
                    CanvasPoint(board.createButton.x, board.createButton.y), Color::Rgb(70, 180, 80));
-    MakeLabel(s, createButton->gameObject(), "PriceLabel", "", {160, 80}, {80, 8}, 52);
-    MakeImage(s, createButton->gameObject(), "UnitImage", "", {96, 96}, {-102, 8}, Color::Clear());
+    auto* createParts = createButton->gameObject()->AddComponent<UnitBuyButtonParts>();
+    createParts->price = MakeLabel(s, createButton->gameObject(), "PriceLabel", "", {160, 80}, {80, 8}, 52);
+    createParts->picture =
+        MakeImage(s, createButton->gameObject(), "UnitImage", "", {96, 96}, {-102, 8}, Color::Clear())
+            ->GetComponent<Image>();
     MakeImage(s, createButton->gameObject(), "CoinIcon", "coin_small", {48, 48}, {-24, 8},
               Color::Rgb(240, 190, 40));
 

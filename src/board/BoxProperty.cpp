@@ -53,9 +53,8 @@ Routine BoxProperty::DestroyBox(float time) {
 
 void BoxProperty::PlayOpening(float seconds) {
     GameObject* o = gameObject();
-    if (GameObject* body = o->child(0))
-        if (auto* sprite = body->GetComponent<SpriteRenderer>()) sprite->sprite = "box_open";
-    if (GameObject* lid = o->child(1)) {
+    if (SpriteRenderer* sprite = body.get()) sprite->sprite = "box_open";
+    if (GameObject* lid = this->lid.get()) {
         TweenManager& tweens = scene().tweens;
         tweens.LocalMove(lid, lid->localPosition + Vec2{0.35f, 0.9f}, seconds).SetEase(Ease::OutQuad);
         Ref<GameObject> ref = lid;

@@ -1,7 +1,7 @@
 #pragma once
 // A box waiting on a tile with a unit inside. It opens once, by its timer or by a tap,
 // whichever comes first: the lid flies off, the unit grows out, and the unit's rate joins the
-// board's earning at that moment. Sits on child 0 of the box object (the part a finger taps).
+// board's earning at that moment. Sits on the part of the box object a finger taps.
 #include "platform/Vector3.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -9,6 +9,7 @@
 #include <functional>
 
 namespace mf {
+class SpriteRenderer;
 class UnitScript;
 
 class BoxProperty : public Component {
@@ -23,6 +24,9 @@ class BoxProperty : public Component {
     float openingClipLength = 0.6f;
     // What opening does to the unit: bind it to the spawner and grow it.
     std::function<void()> Do;
+    // Handed by the box's template: the box's picture and its lid.
+    Ref<SpriteRenderer> body;
+    Ref<GameObject> lid;
 
     void OpenBox();
     void Start() override;
@@ -33,5 +37,10 @@ class BoxProperty : public Component {
     // The lid flies off and the box shows its open side.
     void PlayOpening(float seconds);
     void FadeSprites(float seconds);
+};
+
+// On the box object the template makes: the part that opens.
+struct BoxParts : Component {
+    Ref<BoxProperty> property;
 };
 } // namespace mf

@@ -81,7 +81,7 @@ void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* 
     if (Tile* own = first->Tile.get()) own->LetGoOfUnit();
     scene().Destroy(second->gameObject());
     GameObject* o = first->gameObject();
-    if (GameObject* glow = o->child(1)) glow->SetActive(true);
+    if (GameObject* glow = first->glow.get()) glow->SetActive(true);
     scene().tweens.ColorTo(o, {1, 1, 1, 0}, SpeedAnimation);
     scene()
         .tweens.Scale(o, o->localScale + o->localScale / 100.0f * 40.0f, SpeedAnimation)
@@ -98,7 +98,7 @@ void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
             GameObject* o = made->gameObject();
             // It fades in out of the glow and shrinks to its resting size.
             if (auto* sprite = o->GetComponent<SpriteRenderer>()) sprite->color = {1, 1, 1, 0};
-            GameObject* glow = o->child(1);
+            GameObject* glow = made->glow.get();
             if (glow) glow->SetActive(true);
             Ref<GameObject> glowRef = glow;
             scene().tweens.ColorTo(o, {1, 1, 1, 1}, SpeedAnimation).OnComplete([glowRef] {

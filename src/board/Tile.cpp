@@ -17,7 +17,7 @@ void Tile::ResetUnitType() {
 }
 
 void Tile::TurnBackButton(bool x) {
-    GameObject* marker = gameObject()->child(2);
+    GameObject* marker = backMarker.get();
     if (marker && marker->activeSelf() != x) marker->SetActive(x);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// One tile of the merge board. Child 0 is the lock overlay, child 1 the shooting-bar image,
-// child 2 the back marker; its index is its place under the tile container.
+// One tile of the merge board; its index is its place under the tile container.
 #include "board/UnitType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace mf {
+class SpriteBar;
 class UnitScript;
 
 class Tile : public Component {
@@ -16,6 +16,11 @@ class Tile : public Component {
     bool Visible = false;
     // Reserved: a box waits here unopened, or the unit is away and its placeholder stands in.
     bool CloneIsOnThisTile = false;
+    // Handed by the builder: the lock over a tile still to be bought, the bar of a placeholder
+    // whose unit shoots from the house, and the marker that calls that unit back.
+    Ref<GameObject> lock;
+    Ref<SpriteBar> shootingBar;
+    Ref<GameObject> backMarker;
 
     // What stands on the tile has one owner, the tile: the spawner, drag and drop, the merger,
     // the boxes and the placeholders all change it through these, never by writing the fields.

@@ -56,7 +56,7 @@ void TileController::ShowUnlockedTile() {
     if (!tile) return;
     tile->SetTileActive(true, false);
     tile->gameObject()->tag = "LockTile";
-    if (GameObject* lock = tile->gameObject()->child(0)) lock->SetActive(true);
+    if (GameObject* lock = tile->lock.get()) lock->SetActive(true);
 }
 
 void TileController::UnlockTile() {
@@ -64,7 +64,7 @@ void TileController::UnlockTile() {
     if (Tile* tile = GetTileWithIndex(AvailableTiles)) {
         tile->gameObject()->tag = "Tile";
         tile->Visible = true;
-        if (GameObject* lock = tile->gameObject()->child(0)) lock->SetActive(false);
+        if (GameObject* lock = tile->lock.get()) lock->SetActive(false);
         tile->TileAnimation();
     }
     ++AvailableTiles;

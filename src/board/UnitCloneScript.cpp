@@ -18,8 +18,7 @@
 namespace mf {
 namespace {
 SpriteBar* BarOf(Tile* t) {
-    GameObject* bar = t ? t->gameObject()->child(1) : nullptr;
-    return bar ? bar->GetComponent<SpriteBar>() : nullptr;
+    return t ? t->shootingBar.get() : nullptr;
 }
 } // namespace
 
@@ -89,11 +88,11 @@ void UnitCloneScript::Recall(float time) {
 }
 
 void UnitCloneScript::FinishRecall(const Ref<GameObject>& window) {
-    if (GameObject* w = window.get()) {
-        if (GameObject* picture = w->child(0)) picture->SetActive(true);
-    }
+    if (GameObject* w = window.get())
+        if (auto* combat = w->GetComponent<CombatTile>())
+            if (GameObject* picture = combat->emptyPicture.get()) picture->SetActive(true);
     if (Tile* t = TileScript.get()) {
-        if (GameObject* bar = t->gameObject()->child(1)) bar->SetActive(false);
+        if (SpriteBar* bar = BarOf(t)) bar->gameObject()->SetActive(false);
         t->TurnBackButton(false);
     }
     if (GameObject* w = window.get())

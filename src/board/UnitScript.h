@@ -1,6 +1,6 @@
 #pragma once
 // A unit standing on the board: its level, the shared catalog record of that level, its tile,
-// and where it rests on that tile. Child 1 is the white glow laid over it during a merge.
+// and where it rests on that tile, with the white glow laid over it during a merge.
 #include "board/UnitType.h"
 #include "platform/Vector3.h"
 #include "platform/core/Component.h"
@@ -22,6 +22,8 @@ class UnitScript : public Component {
     Ref<GameObject> IamOnCombatTile;
     // Set once the unit is usable (at once, or when its box opens); null while boxed.
     Ref<Component> UnitSpawnerScript;
+    // The merge glow, handed by the unit's template.
+    Ref<GameObject> glow;
 
     void SetTile(mf::Tile* tile);
     // Adds this unit's rate to the board's earning, once: from then on its destruction takes

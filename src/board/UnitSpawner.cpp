@@ -99,8 +99,8 @@ UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
     if (!tile || !BoxSprite.build) return nullptr;
     GameObject* box = scene().Instantiate(BoxSprite, tile->gameObject());
     tile->SetReserved(true);
-    GameObject* lid = box->child(0);
-    auto* property = lid ? lid->GetComponent<BoxProperty>() : nullptr;
+    const BoxParts* parts = box->GetComponent<BoxParts>();
+    BoxProperty* property = parts ? parts->property.get() : nullptr;
     if (property) {
         box->localScale = Flat(property->Scale);
         box->localPosition = Flat(property->PositionOnTile);
@@ -197,14 +197,13 @@ const Template* UnitSpawner::RandomRecomendedUnit() {
 
 void UnitSpawner::ShowOnButton(Button* button, const Unit& item, double price) {
     if (!button) return;
-    GameObject* o = button->gameObject();
-    if (GameObject* label = o->child(0))
-        if (auto* text = label->GetComponent<Text>()) text->text = ToKMB(price);
-    if (GameObject* picture = o->child(1))
-        if (auto* image = picture->GetComponent<Image>()) {
-            image->sprite = item.Sprite;
-            image->color = Color::White();
-        }
+    const auto* parts = button->gameObject()->GetComponent<UnitBuyButtonParts>();
+    if (!parts) return;
+    if (Text* text = parts->price.get()) text->text = ToKMB(price);
+    if (Image* image = parts->picture.get()) {
+        image->sprite = item.Sprite;
+        image->color = Color::White();
+    }
 }
 
 void UnitSpawner::SetButton() {

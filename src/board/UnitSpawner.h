@@ -24,6 +24,14 @@ class UnitController;
 class UnitManager;
 class UnitScript;
 struct Unit;
+class Image;
+class Text;
+
+// On a button that buys a unit, handed by its builder: the price label and the unit's picture.
+struct UnitBuyButtonParts : Component {
+    Ref<Text> price;
+    Ref<Image> picture;
+};
 
 // How a unit bought on the board is paid for, and how it arrives there.
 enum class UnitPayment {
@@ -46,7 +54,7 @@ class UnitSpawner : public Component {
 
     float MinimumInterval = 10.0f;
     float MaximumInterval = 20.0f;
-    Ref<Button> CreateButton; // child 0 its price label, child 1 its unit picture
+    Ref<Button> CreateButton; // carries its UnitBuyButtonParts
     Template BoxSprite;
     std::vector<Ref<UnitScript>> UnitsExist;
     bool SpawningCubesAreActivated = false;
@@ -64,7 +72,7 @@ class UnitSpawner : public Component {
     const Template* RandomRecomendedUnit();
     void GetValueForObject(UnitScript* x) const;
     void SetButton();
-    // A buy button's face: the unit's picture (child 1) and the price (child 0, short form).
+    // A buy button's face: the unit's picture and the price (short form), on its UnitBuyButtonParts.
     static void ShowOnButton(Button* button, const Unit& item, double price);
     void StartSpawning();
     void Save();

@@ -1,6 +1,5 @@
 #pragma once
-// One window of the house: the board unit placed in it and that unit's shooter. Child 0 is the
-// picture of the empty window.
+// One window of the house: the board unit placed in it and that unit's shooter.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -14,6 +13,8 @@ class CombatTile : public Component {
     Ref<GameObject> Unit;
     Ref<mf::TypeUnit> UnitForShooting;
     bool Lock = false;
+    // The picture of the empty window, handed by the builder: hidden while a unit is in it.
+    Ref<GameObject> emptyPicture;
 
     void DestroyObjectForShooting();
 };

@@ -85,8 +85,8 @@ Rect Outline(const Skeleton& sk) {
 }
 
 // One zombie of the "Zombies" folder. The root carries the script, the skeleton (walk, renderer
-// and ragdoll), a kinematic body and the "Zombie" collider; child 0 holds the bones, child 1 is
-// the health bar, a small canvas of its own so its fill can be cut like the UI's.
+// and ragdoll), a kinematic body and the "Zombie" collider; under it the bones and the health bar,
+// a small canvas of its own so its fill can be cut like the UI's.
 // The tutorial's zombie is the same figure with the tutorial's script, its colliders tagged
 // "ZombieTutorial" and its own name.
 Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<const SkeletonRig>& rig,
@@ -125,15 +125,18 @@ Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<co
             bar->localScale = {0.01f / scale, 0.01f / scale}; // a canvas pixel is a screen pixel
             bar->AddComponent<RectTransform>(Vec2{float(kHealthBarWidth), float(kHealthBarHeight)});
             bar->AddComponent<Canvas>()->sortingOrder = -1; // under the main screen's UI
-            bar->AddComponent<HealthBar>();
+            auto* health = bar->AddComponent<HealthBar>();
+            if (auto* zombie = root->GetComponent<ZombieScript>()) zombie->healthBar = health;
             GameObject* back =
                 MakeImage(s, bar, "Bar", "health_back", {float(kHealthBarWidth), float(kHealthBarHeight)},
                           {0, 0}, Color::Rgb(30, 20, 34));
+            health->bar = back;
             back->GetComponent<Image>()->raycastTarget = false;
             GameObject* fill = MakeImage(s, back, "Fill", "health_fill",
                                          {float(kHealthBarWidth - 8), float(kHealthBarHeight - 8)}, {0, 0},
                                          Color::Rgb(220, 60, 50));
             fill->GetComponent<Image>()->raycastTarget = false;
+            health->fill = fill->GetComponent<Image>();
             back->SetActive(false);
             return root;
         }};
@@ -173,8 +176,9 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     zombies->localScale = {0.01f, 0.01f};
     GameObject* spawnPoint = s.CreateObject("ObjectForGettingPosition", zombies);
     spawnPoint->localPosition = {kSpawnX, kWalkLineY * 100.0f};
-    // Child 1: the zombies' draw order counts from the walk line.
-    s.CreateObject("ObjectForSortingLayerZombies", zombies)->localPosition = {0.0f, kWalkLineY * 100.0f};
+    // The zombies' draw order counts from the walk line.
+    GameObject* walkLine = s.CreateObject("ObjectForSortingLayerZombies", zombies);
+    walkLine->localPosition = {0.0f, kWalkLineY * 100.0f};
 
     GameObject* floor = s.CreateObject("Floor", roots.world);
     floor->tag = "Floor";
@@ -209,6 +213,7 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     spawner->TemplateValues = data.templates;
     spawner->ObjectForGettingPosition = spawnPoint;
     spawner->ParentForHealthBar = zombies;
+    spawner->ObjectForSortingLayerZombies = walkLine;
 }
 
 // Emitters that effects play copies of: a muzzle flash and a hit splash in three sizes.
@@ -335,14 +340,18 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
         GameObject* house = s.CreateObject(h.sprite, field);
         house->AddComponent<SpriteRenderer>(h.sprite, SortingLayers::Id("Background"), 1);
         GameObject* windows = s.CreateObject("Windows", house);
+        HouseLevel parts{house, windows, {}};
         for (size_t w = 0; w < h.windows.size(); ++w) {
             GameObject* window = s.CreateObject("Window" + std::to_string(w), windows);
             window->tag = "Window";
             window->localPosition = {h.windows[w].x / 100.0f, h.windows[w].y / 100.0f};
-            window->AddComponent<CombatTile>();
-            s.CreateObject("Frame", window)
-                ->AddComponent<SpriteRenderer>("window_frame", SortingLayers::Id("Background"), 2);
+            auto* tile = window->AddComponent<CombatTile>();
+            GameObject* frame = s.CreateObject("Frame", window);
+            frame->AddComponent<SpriteRenderer>("window_frame", SortingLayers::Id("Background"), 2);
+            tile->emptyPicture = frame;
+            parts.window.emplace_back(window);
         }
+        combat->houseLevels.push_back(std::move(parts));
         house->SetActive(false); // the combat field shows its level's house
     }
     combat->LockWindow =
@@ -355,8 +364,10 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
     GameObject* flash = Canvas::Create(s, "FlashWhite", 40);
     GameObject* holder = s.CreateObject("Flash", flash);
     holder->AddComponent<RectTransform>(Vec2{1080, 1920});
-    MakeImage(s, holder, "White", "", {1080, 1920}, {0, 0}, Color::Rgb(255, 255, 255, 0));
-    MakeImage(s, holder, "Picture", "", {1080, 1920}, {0, 0}, Color::Rgb(255, 255, 255, 0));
+    combat->flash.white =
+        MakeImage(s, holder, "White", "", {1080, 1920}, {0, 0}, Color::Rgb(255, 255, 255, 0));
+    combat->flash.picture =
+        MakeImage(s, holder, "Picture", "", {1080, 1920}, {0, 0}, Color::Rgb(255, 255, 255, 0));
     flash->SetActive(false);
     combat->FlashWhite = flash;
 
@@ -398,18 +409,21 @@ AnimationClip WaveTimeAnimation() {
     return flip;
 }
 
-// The timer widget: the face, and the five texts the wave manager writes (children 0 to 4:
-// minutes, seconds, wave level, killed, wave size). A button, so a player or a script can press it.
+// The timer widget: the face, and the five texts the wave manager writes (minutes, seconds, wave
+// level, killed, wave size). A button, so a player or a script can press it.
 GameObject* BuildWaveWidget(Scene& s, GameObject* canvas, WaveManager& waves) {
     GameObject* widget = MakeImage(s, canvas, "WaveTimeObject", "wave_timer", {340, 160},
                                    CanvasPoint(745, 350), Color::Rgb(60, 40, 90));
     widget->AddComponent<Button>();
     widget->AddComponent<Animator>()->AddState("WaveTimeAnimation", WaveTimeAnimation());
-    MakeLabel(s, widget, "Minutes", "", {90, 70}, {0, -15}, 58);
-    MakeLabel(s, widget, "Seconds", "", {90, 70}, {100, -15}, 58);
-    MakeLabel(s, widget, "WaveLevel", "", {90, 46}, {88, 49}, 40, TextAlign::Left);
-    MakeLabel(s, widget, "Killed", "0", {90, 70}, {0, -15}, 58)->gameObject()->SetActive(false);
-    MakeLabel(s, widget, "WaveSize", "0", {90, 70}, {100, -15}, 58)->gameObject()->SetActive(false);
+    WaveWidgetParts& parts = waves.widget;
+    parts.minutes = MakeLabel(s, widget, "Minutes", "", {90, 70}, {0, -15}, 58);
+    parts.seconds = MakeLabel(s, widget, "Seconds", "", {90, 70}, {100, -15}, 58);
+    parts.waveLevel = MakeLabel(s, widget, "WaveLevel", "", {90, 46}, {88, 49}, 40, TextAlign::Left);
+    parts.killed = MakeLabel(s, widget, "Killed", "0", {90, 70}, {0, -15}, 58);
+    parts.killed->gameObject()->SetActive(false);
+    parts.waveSize = MakeLabel(s, widget, "WaveSize", "0", {90, 70}, {100, -15}, 58);
+    parts.waveSize->gameObject()->SetActive(false);
     for (GameObject* c : widget->children())
         if (auto* t = c->GetComponent<Text>()) t->raycastTarget = false;
     waves.WaveTimeObject = widget;
@@ -462,8 +476,8 @@ AnimationClip SosCallPanel() {
     return clip;
 }
 
-// The SOS panel over the street: child 0 holds the ribbon (with the helicopter's silhouette that
-// sweeps behind the words), the banner text and the call panel with its countdown and help button.
+// The SOS panel over the street: the ribbon (with the helicopter's silhouette that sweeps behind
+// the words), the banner text and the call panel with its countdown and help button.
 void BuildSOSPanel(Scene& s, GameObject* canvas, SOS_Call& sos) {
     GameObject* root = s.CreateObject("SOSObject", canvas);
     root->AddComponent<RectTransform>(Vec2{1080, 1920});
@@ -506,6 +520,7 @@ void BuildSOSPanel(Scene& s, GameObject* canvas, SOS_Call& sos) {
 
     sos.SOSObject = root;
     sos.HelicopterBackground = silhouette;
+    sos.parts = {ribbon, banner, panel, seconds, help};
 }
 
 // The rotor's blur: the blades seen edge-on, widening and narrowing.
@@ -525,7 +540,7 @@ void Blink(AnimationClip& clip, float length, const std::string& path, float per
 }
 
 // The rescue helicopter: it flies in from the right, nose first, lets its bombs go one after the
-// other and climbs away to the left. Children 0 to 5 are what it looks like; child 6 holds its bombs.
+// other and climbs away to the left; its bombs hang in a bay of their own.
 Template HelicopterTemplate(const HelicopterData& h, const Template& bomb) {
     return Template{
         "Helicopter", [h, bomb](Scene& s, GameObject* parent) {
@@ -559,6 +574,7 @@ Template HelicopterTemplate(const HelicopterData& h, const Template& bomb) {
             GameObject* bay = s.CreateObject("Bombs", root);
             for (const HelicopterData::Bomb& b : h.bombs)
                 if (GameObject* o = bomb.build(s, bay)) o->localPosition = {b.x / scale, b.y / scale};
+            root->AddComponent<HelicopterParts>()->bombBay = bay;
 
             const float length = h.Bombing.back().time;
             AnimationClip hover{"Hover", 0.24f, true};

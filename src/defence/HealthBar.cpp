@@ -15,18 +15,16 @@ void HealthBar::SetHealthBar(float damage) {
     StartRoutine(Show());
     // A bar without its fill, or a zombie that started with no health, changes nothing: the
     // zombie's own health is what counts.
-    GameObject* bar = gameObject()->child(0);
-    GameObject* fill = bar ? bar->child(0) : nullptr;
-    Image* image = fill ? fill->GetComponent<Image>() : nullptr;
+    Image* image = fill.get();
     if (!image || !(MaxHealthZombie > 0.0f)) return;
     image->fillAmount = Clamp01(image->fillAmount - damage / MaxHealthZombie);
 }
 
 Routine HealthBar::Show() {
-    Ref<GameObject> bar = gameObject()->child(0);
-    if (!bar || bar->activeSelf()) co_return;
-    bar->SetActive(true);
+    Ref<GameObject> shown = bar;
+    if (!shown || shown->activeSelf()) co_return;
+    shown->SetActive(true);
     co_await Wait(1.0f);
-    if (bar) bar->SetActive(false);
+    if (shown) shown->SetActive(false);
 }
 } // namespace mf

@@ -1,12 +1,13 @@
 #pragma once
-// The bar over a zombie's head (the zombie's child 1): hidden until a hit, then shown for a second
-// from the first hit of a burst. Its child 0 is the bar, whose child 0 is the fill image.
+// The bar over a zombie's head: hidden until a hit, then shown for a second from the first hit of
+// a burst.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 #include <cstdint>
 
 namespace mf {
+class Image;
 class ZombieScript;
 
 class HealthBar : public Component {
@@ -15,6 +16,9 @@ class HealthBar : public Component {
     // The zombie's health when the bar started: the full bar.
     float MaxHealthZombie = 0.0f;
     int32_t ZombieHealth = 0; // not read
+    // Handed by the zombie's template: the bar shown after a hit, and its fill.
+    Ref<GameObject> bar;
+    Ref<Image> fill;
 
     // Lowers the fill by damage / MaxHealthZombie and shows the bar.
     void SetHealthBar(float damage);

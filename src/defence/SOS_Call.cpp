@@ -26,41 +26,25 @@ const Published<WaveManager>& SOS_Call::WaveManagerSlot() {
 
 void SOS_Call::Start() {
     Instance.Publish(this);
-    if (GameObject* panel = Panel()) {
-        if (GameObject* holder = panel->child(0))
-            if (GameObject* seconds = holder->child(0)) _secondsText = seconds->GetComponent<Text>();
-        _animatorPanel = panel->GetComponent<Animator>();
-        if (GameObject* help = panel->child(1))
-            if (auto* button = help->GetComponent<Button>())
-                button->onClick.AddListener([this] { HelpNow(); });
-    }
-    if (Text* text = BannerText()) _animatorText = text->gameObject()->GetComponent<Animator>();
+    _secondsText = parts.seconds;
+    if (GameObject* panel = parts.panel.get()) _animatorPanel = panel->GetComponent<Animator>();
+    if (Button* help = parts.help.get()) help->onClick.AddListener([this] { HelpNow(); });
+    if (Text* text = parts.banner.get()) _animatorText = text->gameObject()->GetComponent<Animator>();
 }
 
 void SOS_Call::Update() {
     if (scene().input.DevKeyDown(Key::V)) ShowSOSpanel(false);
 }
 
-GameObject* SOS_Call::Panel() const {
-    GameObject* holder = SOSObject ? SOSObject->child(0) : nullptr;
-    return holder ? holder->child(2) : nullptr;
-}
-
-Text* SOS_Call::BannerText() const {
-    GameObject* holder = SOSObject ? SOSObject->child(0) : nullptr;
-    GameObject* text = holder ? holder->child(1) : nullptr;
-    return text ? text->GetComponent<Text>() : nullptr;
-}
-
-GameObject* SOS_Call::Ribbon() const {
-    GameObject* holder = SOSObject ? SOSObject->child(0) : nullptr;
-    return holder ? holder->child(0) : nullptr;
+GameObject* SOS_Call::BombBay() const {
+    const HelicopterParts* h = _helicopter ? _helicopter->GetComponent<HelicopterParts>() : nullptr;
+    return h ? h->bombBay.get() : nullptr;
 }
 
 // The ribbon behind the words is shown while there are words on it.
 void SOS_Call::SetBanner(const std::string& text) {
-    if (Text* banner = BannerText()) banner->text = text;
-    if (GameObject* ribbon = Ribbon()) ribbon->SetActive(!text.empty());
+    if (Text* banner = parts.banner.get()) banner->text = text;
+    if (GameObject* ribbon = parts.ribbon.get()) ribbon->SetActive(!text.empty());
 }
 
 void SOS_Call::ShowSOSpanel(bool WaveZombie) {
@@ -81,7 +65,7 @@ void SOS_Call::PanelRoutine(bool WaveZombie) {
     ++Spawner::Instance->stats.sos_calls;
     if (SOSObject) SOSObject->SetActive(true);
     SoSPanelAwailable = false;
-    if (GameObject* panel = Panel()) panel->SetActive(false);
+    if (GameObject* panel = parts.panel.get()) panel->SetActive(false);
     if (WaveZombie) {
         SetBanner("YOU'VE BEEN DEFEATED BY ZOMBIE WAVE");
         _waveManagerScript->StopWave();
@@ -111,7 +95,7 @@ void SOS_Call::PanelRoutine(bool WaveZombie) {
 }
 
 void SOS_Call::AfterSilhouette() {
-    if (Text* banner = BannerText()) {
+    if (Text* banner = parts.banner.get()) {
         GameObject* text = banner->gameObject();
         scene()
             .tweens.ColorTo(text, Color::White().WithAlpha(0.0f), 0.5f)
@@ -120,7 +104,7 @@ void SOS_Call::AfterSilhouette() {
                 if (Text* t = banner.get()) t->color = Color::White();
             });
     }
-    if (GameObject* panel = Panel()) {
+    if (GameObject* panel = parts.panel.get()) {
         panel->SetActive(true);
         if (Animator* a = _animatorPanel.get()) a->Play("SosCall-Panel");
         // The call has no close: back over it does nothing (nor does it ask to quit). It leaves
@@ -163,7 +147,7 @@ void SOS_Call::HelpNow() {
 void SOS_Call::DestroyAllZombies() {
     SetBanner("");
     if (SOSObject && SOSObject->activeSelf()) {
-        if (GameObject* panel = Panel()) panel->SetActive(false);
+        if (GameObject* panel = parts.panel.get()) panel->SetActive(false);
         SOSObject->SetActive(false);
     }
     // One helicopter at a time: a request while one bombs is already being answered.
@@ -176,8 +160,7 @@ void SOS_Call::CreateHelicopter() {
 }
 
 int SOS_Call::BombsLeft() const {
-    GameObject* h = _helicopter.get();
-    GameObject* bay = h ? h->child(6) : nullptr;
+    GameObject* bay = BombBay();
     return bay ? int(bay->children().size()) : 0;
 }
 
@@ -187,7 +170,7 @@ Routine SOS_Call::HelicopterBombing(std::function<void()> action) {
     if (!_helicopter) CreateHelicopter();
     GameObject* helicopter = _helicopter.get();
     Bombs.clear();
-    if (GameObject* bay = helicopter ? helicopter->child(6) : nullptr)
+    if (GameObject* bay = BombBay())
         for (GameObject* bomb : bay->children())
             Bombs.emplace_back(bomb);
     float flight = 0.0f;
@@ -228,7 +211,7 @@ Routine SOS_Call::Banner(std::string text) {
     if (SoSPanelAwailable && !call) {
         SetBanner("");
         if (SOSObject) SOSObject->SetActive(false);
-    } else if (BannerText() && BannerText()->text == text) {
+    } else if (parts.banner && parts.banner->text == text) {
         SetBanner("");
     }
 }

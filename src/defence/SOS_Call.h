@@ -10,11 +10,9 @@
 // From the banner to the end of the bombing the call is unavailable: more zombies through raise
 // no second call (a wave zombie still loses its wave).
 //
-// SOSObject's child 0 holds the banner's ribbon (child 0, with the silhouette), the banner text
-// (child 1, its animator with "SOSCallText") and the call panel (child 2, its animator with
-// "SosCall-Panel"; the panel's child 0 holds the countdown text, its child 1 is the help
-// button). The helicopter template has the states "Hover" and "Bombing" (the second clip is the
-// bombing flight) and its bombs under its child 6.
+// The banner text's animator has "SOSCallText", the call panel's "SosCall-Panel". The helicopter
+// template has the states "Hover" and "Bombing" (the second clip is the bombing flight) and hands
+// its bomb bay on the helicopter.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
@@ -27,8 +25,23 @@
 
 namespace mf {
 class Animator;
+class Button;
 class Text;
 class WaveManager;
+
+// The call's pieces over the street, handed by the builder that makes them.
+struct SOSParts {
+    Ref<GameObject> ribbon; // behind the banner's words, with the helicopter's silhouette
+    Ref<Text> banner;
+    Ref<GameObject> panel; // the call panel
+    Ref<Text> seconds;     // its countdown
+    Ref<Button> help;
+};
+
+// On the helicopter the template makes: where its bombs hang.
+struct HelicopterParts : Component {
+    Ref<GameObject> bombBay;
+};
 
 class SOS_Call : public Component {
   public:
@@ -40,6 +53,7 @@ class SOS_Call : public Component {
 
     int32_t _waitTime = 10;
     Ref<GameObject> SOSObject;
+    SOSParts parts;
     Ref<Text> _secondsText;
     Ref<Animator> _animatorText;
     Ref<Animator> _animatorPanel;
@@ -83,9 +97,7 @@ class SOS_Call : public Component {
     void AfterSilhouette();
     void SetBanner(const std::string& text);
     Routine Banner(std::string text);
-    GameObject* Panel() const;
-    Text* BannerText() const;
-    GameObject* Ribbon() const;
+    GameObject* BombBay() const;
 
     RoutineId _countdown = 0;
     bool _countdownRuns = false;

@@ -23,10 +23,8 @@ void PlaySFX(const std::string& name) {
     if (!name.empty()) Services::audio->PlaySFX(name);
 }
 
-// The health bar of a zombie is its child 1.
-void LowerHealthBar(GameObject* zombie, float damage) {
-    if (GameObject* bar = zombie->child(1))
-        if (auto* health = bar->GetComponent<HealthBar>()) health->SetHealthBar(damage);
+void LowerHealthBar(const ZombieScript& zombie, float damage) {
+    if (HealthBar* health = zombie.healthBar.get()) health->SetHealthBar(damage);
 }
 } // namespace
 
@@ -67,7 +65,7 @@ void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
             const std::string stem = TimeToDestroy != 0.0f ? "Hit" : "bullet_impact_body_flesh_0";
             PlaySFX(stem + std::to_string(scene().random.Range(1, 3)));
             zombie->Hit();
-            LowerHealthBar(zombie->gameObject(), Damage);
+            LowerHealthBar(*zombie, Damage);
             GameKernel::Instance->events.zombieHit.Invoke(zombie->gameObject());
         }
         gameObject()->layer = SpentLayer;

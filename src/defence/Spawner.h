@@ -49,6 +49,8 @@ class Spawner : public Component {
     Template HealthBar; // not read
     // Parent of the street zombies (scaled 0.01: its local units are logical pixels).
     Ref<GameObject> ParentForHealthBar;
+    // The walk line under it, which the zombies' draw order counts from.
+    Ref<GameObject> ObjectForSortingLayerZombies;
     bool SpawnerIsActive = true;
     bool WaveIsCalled = false;
     // No countdown runs: the next frame may begin one.

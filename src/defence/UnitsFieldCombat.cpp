@@ -51,21 +51,19 @@ void UnitsFieldCombat::Save() {
 }
 
 void UnitsFieldCombat::Initialize() {
-    for (GameObject* house : gameObject()->children())
-        if (house != FlashWhite.get()) house->SetActive(false);
-    GameObject* house = gameObject()->child(size_t(_houseNumber - 1));
+    for (const HouseLevel& level : houseLevels)
+        if (level.house) level.house->SetActive(false);
+    if (_houseNumber < 1 || size_t(_houseNumber) > houseLevels.size()) return;
+    const HouseLevel& level = houseLevels[size_t(_houseNumber - 1)];
+    GameObject* house = level.house.get();
     if (!house) return;
     _house = house;
     house->SetActive(true);
-    for (GameObject* c : house->children())
-        if (c->name == "Windows") {
-            _windows = c;
-            break;
-        }
+    _windows = level.windows;
     if (!_windows) return;
-    NumberOfFields = int32_t(_windows->children().size());
-    for (GameObject* w : _windows->children())
-        FieldsForUnits.emplace_back(w);
+    NumberOfFields = int32_t(level.window.size());
+    for (const Ref<GameObject>& w : level.window)
+        FieldsForUnits.push_back(w);
     // Entries past the house's own windows (left over from before the first build) are locked.
     for (size_t i = size_t(NumberOfFields); i < FieldsForUnits.size(); ++i) {
         GameObject* w = FieldsForUnits[i].get();
@@ -75,7 +73,7 @@ void UnitsFieldCombat::Initialize() {
         if (LockWindow.build) {
             GameObject* lock = scene().Instantiate(LockWindow, w);
             lock->localScale = {1, 1};
-            if (GameObject* picture = w->child(0)) lock->localPosition = picture->localPosition;
+            if (GameObject* picture = tile->emptyPicture.get()) lock->localPosition = picture->localPosition;
         }
     }
 }
@@ -131,7 +129,8 @@ void UnitsFieldCombat::InWindow(const Ref<UnitScript>& unit, const Ref<GameObjec
         return;
     }
     unit->IamOnCombatTile = window;
-    if (GameObject* picture = window->child(0)) picture->SetActive(false);
+    if (auto* tile = window->GetComponent<CombatTile>())
+        if (GameObject* picture = tile->emptyPicture.get()) picture->SetActive(false);
     if (TypeUnit* shooter = CombatController::Instance->CreateUnit(unit.get()))
         shooter->gameObject()->localScale = {0, 0};
 }
@@ -157,7 +156,9 @@ void UnitsFieldCombat::ChangeHouse() {
 }
 
 void UnitsFieldCombat::NextHouse() {
-    GameObject* fourth = gameObject()->child(size_t(HighestHouse - 1));
+    GameObject* fourth = houseLevels.size() >= size_t(HighestHouse)
+                             ? houseLevels[size_t(HighestHouse - 1)].house.get()
+                             : nullptr;
     if ((fourth && fourth->activeSelf()) || _houseNumber > HighestHouse - 1) return;
     // Every unit in the house goes back to the board first, and the player is told once.
     std::vector<Ref<GameObject>> inHouse;
@@ -174,9 +175,8 @@ void UnitsFieldCombat::NextHouse() {
         ChangeHouse();
         return;
     }
-    GameObject* holder = flash->child(0);
-    GameObject* image = holder ? holder->child(0) : nullptr;
-    GameObject* second = holder ? holder->child(1) : nullptr;
+    GameObject* image = this->flash.white.get();
+    GameObject* second = this->flash.picture.get();
     flash->SetActive(true);
     if (!image) {
         ChangeHouse();

@@ -2,9 +2,6 @@
 // The house on the left of the street and its windows. A unit dragged onto the house flies into
 // a free window, chosen at random, and its shooter fights from there; its placeholder keeps its
 // tile. The house has four levels; each further one has more windows.
-//
-// Children of this object: the four houses in level order; each has a child "Windows" whose
-// children are the windows (each with a CombatTile; its child 0 the empty-window picture).
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
@@ -16,6 +13,20 @@
 
 namespace mf {
 class UnitScript;
+
+// One level of the house as the builder made it: the house, its windows' holder and the windows
+// in window order (each with a CombatTile).
+struct HouseLevel {
+    Ref<GameObject> house;
+    Ref<GameObject> windows;
+    std::vector<Ref<GameObject>> window;
+};
+
+// The white flash of a house change: the flash, and the picture shown once it has faded.
+struct HouseFlashParts {
+    Ref<GameObject> white;
+    Ref<GameObject> picture;
+};
 
 class UnitsFieldCombat : public Component {
   public:
@@ -35,8 +46,10 @@ class UnitsFieldCombat : public Component {
     // Current house level, 1 to 4.
     int32_t _houseNumber = 1;
     Ref<GameObject> _house;
-    // Child 0 holds the flash (its child 0) and a second picture (its child 1).
+    // The houses in level order.
+    std::vector<HouseLevel> houseLevels;
     Ref<GameObject> FlashWhite;
+    HouseFlashParts flash;
     std::vector<std::string> Houses;
 
     // True when the unit was taken into a free window; false when the house has none.

@@ -30,13 +30,8 @@ namespace mf {
 namespace {
 constexpr float PartInterval = 7.5f;
 
-Text* TextOf(GameObject* widget, size_t child) {
-    GameObject* o = widget ? widget->child(child) : nullptr;
-    return o ? o->GetComponent<Text>() : nullptr;
-}
-
-void Show(GameObject* widget, size_t child, bool on) {
-    if (GameObject* o = widget ? widget->child(child) : nullptr) o->SetActive(on);
+void Show(const Ref<Text>& text, bool on) {
+    if (text) text->gameObject()->SetActive(on);
 }
 
 bool Paused() {
@@ -51,9 +46,9 @@ const Published<Spawner>& WaveManager::SpawnerSlot() {
 void WaveManager::Awake() {
     Instance.Publish(this);
     GameObject* widget = WaveTimeObject.get();
-    _minutesTextField = TextOf(widget, 0);
-    _secondsTextField = TextOf(widget, 1);
-    _currentWaveTextField = TextOf(widget, 2);
+    _minutesTextField = this->widget.minutes;
+    _secondsTextField = this->widget.seconds;
+    _currentWaveTextField = this->widget.waveLevel;
     if (widget) {
         _animator = widget->GetComponent<Animator>();
         _WaveImage = widget->GetComponent<Image>();
@@ -239,9 +234,8 @@ void WaveManager::KiledZombie() {
     // Only this wave's own zombies count: one left over from a lost wave dying now does not bring
     // the win closer while this wave's zombies still walk.
     KilledZombieInWave = CountDeadOfThisWave();
-    GameObject* killed = WaveTimeObject ? WaveTimeObject->child(3) : nullptr;
-    if (killed && killed->activeSelf())
-        if (auto* text = killed->GetComponent<Text>()) text->text = std::to_string(KilledZombieInWave);
+    if (Text* killed = widget.killed.get(); killed && killed->gameObject()->activeSelf())
+        killed->text = std::to_string(KilledZombieInWave);
 }
 
 int32_t WaveManager::CountDeadOfThisWave() const {
@@ -289,7 +283,6 @@ void WaveManager::AddZombiesInListsForShooting(GameObject* part) {
 }
 
 Routine WaveManager::ChangeSpriteWaveTime() {
-    GameObject* widget = WaveTimeObject.get();
     Animator* animator = _animator.get();
     if (animator) {
         animator->Play("WaveTimeAnimation");
@@ -300,19 +293,19 @@ Routine WaveManager::ChangeSpriteWaveTime() {
     if (!face) co_return;
     if (face->sprite == WaveTimeSprite) {
         face->sprite = CountZombiesSprite;
-        for (size_t i = 0; i < 3; ++i)
-            Show(widget, i, false);
-        Show(widget, 3, true);
-        Show(widget, 4, true);
-        if (Text* killed = TextOf(widget, 3)) killed->text = std::to_string(KilledZombieInWave);
-        if (Text* size = TextOf(widget, 4)) size->text = std::to_string(ZombieCount);
+        for (const Ref<Text>* t : {&widget.minutes, &widget.seconds, &widget.waveLevel})
+            Show(*t, false);
+        Show(widget.killed, true);
+        Show(widget.waveSize, true);
+        if (Text* killed = widget.killed.get()) killed->text = std::to_string(KilledZombieInWave);
+        if (Text* size = widget.waveSize.get()) size->text = std::to_string(ZombieCount);
     } else {
         ShowLevel();
         face->sprite = WaveTimeSprite;
-        for (size_t i = 0; i < 3; ++i)
-            Show(widget, i, true);
-        Show(widget, 3, false);
-        Show(widget, 4, false);
+        for (const Ref<Text>* t : {&widget.minutes, &widget.seconds, &widget.waveLevel})
+            Show(*t, true);
+        Show(widget.killed, false);
+        Show(widget.waveSize, false);
     }
 }
 

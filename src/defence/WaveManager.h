@@ -5,8 +5,7 @@
 // starts, the board earns again); a zombie through to the house loses it (the SOS call says so
 // through StopWave): the same level comes again after a timer scaled by the next coefficient.
 //
-// The widget (WaveTimeObject) has the minutes, seconds, wave-level, killed-count and wave-size
-// texts as its children 0 to 4, the face as its image and the state "WaveTimeAnimation" on its
+// The widget (WaveTimeObject) has the face as its image and the state "WaveTimeAnimation" on its
 // animator. A wave template's children are its parts, in release order, each hidden until it
 // is released; a part's children are its zombies, flagged as wave zombies.
 #include "platform/core/Component.h"
@@ -23,6 +22,16 @@ class Animator;
 class Image;
 class Spawner;
 class Text;
+
+// The timer widget's texts, handed by the builder that makes the widget: the countdown and the
+// wave's level, or, while a wave runs, its kills and its size.
+struct WaveWidgetParts {
+    Ref<Text> minutes;
+    Ref<Text> seconds;
+    Ref<Text> waveLevel;
+    Ref<Text> killed;
+    Ref<Text> waveSize;
+};
 
 class WaveManager : public Component {
   public:
@@ -44,6 +53,7 @@ class WaveManager : public Component {
     // Whole seconds left on the timer.
     int32_t _time = 0;
     Ref<GameObject> WaveTimeObject;
+    WaveWidgetParts widget;
     std::string CountZombiesSprite;
     std::string WaveTimeSprite;
     int32_t ZombieCount = 0;

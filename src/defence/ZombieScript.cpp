@@ -1,5 +1,6 @@
 #include "defence/ZombieScript.h"
 
+#include "defence/HealthBar.h"
 #include "defence/SOS_Call.h"
 #include "defence/ShowDamageText.h"
 #include "defence/Spawner.h"
@@ -60,8 +61,6 @@ void ZombieScript::Start() {
     ZombiePositionForDie = -540.0f;
     _rigidbody2D = gameObject()->GetComponent<Rigidbody2D>();
     _skAnimation = gameObject()->GetComponent<Skeleton>();
-    if (!_shake) _shake = FindInScene<ShakeScriprt>(scene());
-    if (!_particleCoins) _particleCoins = FindInScene<ParticleSystemCoins>(scene());
     if (!property.zombies) property.zombies = &Spawner::Instance->ZombiesAlredyExist;
 }
 
@@ -80,7 +79,7 @@ void ZombieScript::Update() {
     GameObject* self = gameObject();
     if (self->localPosition.x <= ZombiePositionForDie) {
         DestroyZombieImmediately();
-        if (ShakeScriprt* shake = _shake.get()) shake->PlayAnimation();
+        if (ShakeScriprt* shake = ShakeScriprt::Instance.get()) shake->PlayAnimation();
         Device::Vibrate();
         return;
     }
@@ -89,11 +88,11 @@ void ZombieScript::Update() {
 
 void ZombieScript::SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
                                 float& positionY) {
-    if (!reference) {
-        GameObject* parent = self->parent();
-        GameObject* line = parent ? parent->child(1) : nullptr;
-        if (line && line->name == "ObjectForSortingLayerZombies") reference = line;
-    }
+    // The line the spawner's street hands over; a zombie under any other parent is not sorted.
+    if (!reference)
+        if (const Spawner* spawner = Spawner::Instance.get();
+            spawner && spawner->ParentForHealthBar && self->parent() == spawner->ParentForHealthBar.get())
+            reference = spawner->ObjectForSortingLayerZombies;
     const GameObject* line = reference.get();
     if (!line || !skeleton) return;
     positionY = self->position().y - line->position().y;
@@ -137,7 +136,7 @@ void ZombieScript::EnableRagdoll(bool IncreaseMoney) {
     if (skeleton) skeleton->ApplyRagdoll();
     DestroyZombie(IncreaseMoney);
     if (IncreaseMoney)
-        if (ParticleSystemCoins* coins = _particleCoins.get())
+        if (ParticleSystemCoins* coins = ParticleSystemCoins::Instance.get())
             coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
     ++Spawner::Instance->stats.kills;
@@ -154,7 +153,7 @@ void ZombieScript::DestroyZombie(bool IncreaseMoney) {
     }
     LeaveLiveList();
     GameObject* self = gameObject();
-    if (GameObject* bar = self->child(1)) scene().Destroy(bar);
+    if (HealthBar* bar = healthBar.get()) scene().Destroy(bar->gameObject());
     scene().Destroy(self, 2.0f);
 }
 

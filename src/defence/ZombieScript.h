@@ -4,8 +4,8 @@
 //
 // The template (built by the street's builder) carries on its root this script, the Skeleton
 // (walk animation, renderer and ragdoll in one), a kinematic Rigidbody2D, the BoxCollider2D tagged
-// "Zombie" on physics layer 10, a HurtFlash and a RagdollLauncher; child 0 holds the bones and
-// child 1 is the HealthBar.
+// "Zombie" on physics layer 10, a HurtFlash and a RagdollLauncher; under it the bones and the
+// HealthBar, which the template hands the script.
 #include "defence/ZombieProperty.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -14,9 +14,8 @@
 
 namespace mf {
 class Collider2D;
-class ParticleSystemCoins;
+class HealthBar;
 class Rigidbody2D;
-class ShakeScriprt;
 class Skeleton;
 
 class ZombieScript : public Component {
@@ -28,19 +27,18 @@ class ZombieScript : public Component {
     static constexpr int DyingSortingOrder = 9;
 
     ZombieProperty property;
+    // The bar over its head, handed by the template that makes the zombie.
+    Ref<HealthBar> healthBar;
     bool walk = true;
     bool thisIsWaveZombie = false;
     // The skeleton is the walking animation, the renderer whose order is set and the ragdoll.
     Ref<Skeleton> _skAnimation;
-    // Found in the scene by the first zombie to start and shared by all.
-    static inline Ref<ParticleSystemCoins> _particleCoins;
     // True once the zombie has started dying; every entry below is guarded by it.
     bool EnableRagdollCalled = false;
     Ref<GameObject> _objectForSortingLayer;
     float _positionY = 0.0f;
     // The animation speed to restore after a pause.
     float timeScaleAnimation = 1.0f;
-    static inline Ref<ShakeScriprt> _shake;
     Ref<Rigidbody2D> _rigidbody2D;
     // The passing line in the zombie parent's units: the left edge of the screen.
     float ZombiePositionForDie = -540.0f;
@@ -66,10 +64,10 @@ class ZombieScript : public Component {
     float Payout() const;
 
     // What the street's zombies and the tutorial's share. The draw order by the height on the
-    // street: lower is nearer, drawn in front (the reference is the zombie parent's child 1,
-    // "ObjectForSortingLayerZombies", found once). The fade of a fallen figure from fully seen to
-    // gone, delay seconds after its death. The first component of a kind in the scene, hidden
-    // objects included.
+    // street: lower is nearer, drawn in front (the reference is the spawner's walk line,
+    // "ObjectForSortingLayerZombies", taken once by a zombie under the spawner's street). The fade
+    // of a fallen figure from fully seen to gone, delay seconds after its death. The first
+    // component of a kind in the scene, hidden objects included.
     static void SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
                              float& positionY);
     static Routine FadeOut(Ref<Skeleton> skeleton, float delay);

@@ -18,7 +18,6 @@
 namespace mf {
 
 void ZombieScriptTutorialSistem::Start() {
-    if (!_particleCoins) _particleCoins = ZombieScript::FindInScene<ParticleSystemCoins>(scene());
     _skAnimation = gameObject()->GetComponent<Skeleton>();
     body_ = gameObject()->GetComponent<Rigidbody2D>();
     // The pace the template was made with: no tablet factor.
@@ -72,7 +71,8 @@ void ZombieScriptTutorialSistem::EnableRagdoll() {
     walk = false;
     if (skeleton) skeleton->ApplyRagdoll();
     StartRoutine(DestroyZombie());
-    if (ParticleSystemCoins* coins = _particleCoins.get()) coins->FindAvailableParticles(self->position());
+    if (ParticleSystemCoins* coins = ParticleSystemCoins::Instance.get())
+        coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
 }
 

@@ -21,8 +21,6 @@ class ZombieScriptTutorialSistem : public Component {
     ZombieProperty property;
     bool walk = true;
     Ref<Skeleton> _skAnimation;
-    // Found by the first tutorial zombie to start.
-    static inline Ref<ParticleSystemCoins> _particleCoins;
     // True once dying has begun; every entry below is guarded by it.
     bool EnableRagdollCalled = false;
     Ref<GameObject> _objectForSortingLayer;
@@ -38,7 +36,6 @@ class ZombieScriptTutorialSistem : public Component {
     Routine DestroyZombie();
     Routine StartFade(float time);
 
-    ZombieScriptTutorialSistem() { _particleCoins = Ref<ParticleSystemCoins>(); }
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

@@ -26,16 +26,6 @@
 #include <climits>
 
 namespace mf {
-namespace {
-GameObject* Deep(const GameObject* o, const std::string& name) {
-    for (GameObject* c : o->children()) {
-        if (c->name == name) return c;
-        if (GameObject* d = Deep(c, name)) return d;
-    }
-    return nullptr;
-}
-} // namespace
-
 std::string BoostSistem::TimeText(int32_t seconds, bool days) {
     const int32_t d = seconds / Day, h = seconds % Day / 3600, m = seconds % 3600 / 60, s = seconds % 60;
     if (days && seconds > Day) return fmt::format("{} Days {}h:{}m:{}s", d, h, m, s);
@@ -110,7 +100,7 @@ Routine BoostSistem::DoubleSpeed() {
 }
 
 void BoostSistem::SetSlider() {
-    GameObject* bar = SliderBar.get();
+    BoostPanelParts* bar = SliderBar.get();
     if (!bar) return;
     const int32_t lit = std::min(BlocksLit(), fields);
     const int32_t r = time % addTime;
@@ -119,12 +109,12 @@ void BoostSistem::SetSlider() {
     SliderField.clear();
     PoljeUBaru = lit + 1;
     for (int32_t k = 1; k <= fields; ++k) {
-        GameObject* field = bar->child(size_t(k));
-        if (!field) break;
-        GameObject* fill = field->child(0);
-        if (!fill) continue;
+        if (size_t(k) > bar->fills.size()) break;
+        Image* image = bar->fills[size_t(k - 1)].get();
+        if (!image) continue;
+        GameObject* fill = image->gameObject();
         fill->SetActive(k <= lit);
-        if (auto* image = fill->GetComponent<Image>()) image->fillAmount = k < lit ? 1.0f : float(x);
+        image->fillAmount = k < lit ? 1.0f : float(x);
         if (k <= lit) SliderField.emplace_back(fill);
     }
 }
@@ -155,10 +145,9 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
     }
     GameObject* panel = scene().Instantiate(obj, PanelParent.get());
     Speed2x = panel;
-    SliderBar = Deep(panel, "SliderBar");
-    GameObject* label = SliderBar ? SliderBar->child(0) : nullptr;
-    text = label ? label->GetComponent<Text>() : nullptr;
-    if (SliderBar) fields = std::max(1, int32_t(SliderBar->children().size()) - 1);
+    SliderBar = panel->GetComponent<BoostPanelParts>();
+    text = SliderBar ? SliderBar->time : nullptr;
+    if (SliderBar) fields = std::max(1, int32_t(SliderBar->fills.size()));
     WriteTime(false);
     SetSlider();
     AddButtonsFunction(panel);
@@ -170,7 +159,8 @@ void BoostSistem::WireLesson(GameObject* panel) {
     // The lesson's pointer is on the diamonds button: they buy a block and close the panel, which
     // ends the lesson (see DestrojObject); short of diamonds the panel stays and its video or its
     // close still end it.
-    GameObject* b = Deep(panel, "BoostDiamondsButton");
+    BoostPanelParts* parts = panel->GetComponent<BoostPanelParts>();
+    GameObject* b = parts && parts->diamonds ? parts->diamonds->gameObject() : nullptr;
     if (auto* button = b ? b->GetComponent<Button>() : nullptr) {
         button->onClick.RemoveAllListeners();
         Ref<GameObject> self = panel;
@@ -185,27 +175,28 @@ void BoostSistem::WireLesson(GameObject* panel) {
 
 void BoostSistem::AddButtonsFunction(GameObject* x) {
     Ref<GameObject> self = x;
-    auto wire = [x](const char* name, std::function<void()> fn) {
-        GameObject* o = Deep(x, name);
-        if (auto* b = o ? o->GetComponent<Button>() : nullptr) {
+    BoostPanelParts* parts = x->GetComponent<BoostPanelParts>();
+    if (!parts) return;
+    auto wire = [](const Ref<Button>& button, std::function<void()> fn) {
+        if (Button* b = button.get()) {
             b->onClick.RemoveAllListeners();
             b->onClick.AddListener(std::move(fn));
         }
     };
-    wire("BoostVideoButton", [this] {
+    wire(parts->video, [this] {
         if (FieldIsFree())
             PlayVideo();
         else
             ShowMessage::Instance->NoMoreBoost();
     });
-    wire("BoostDiamondsButton", [this] {
+    wire(parts->diamonds, [this] {
         if (!FieldIsFree())
             ShowMessage::Instance->NoMoreBoost();
         else if (Diamonds::Instance->TrySpend(DiamondsPerBlock))
             BoostDoubleSpeed();
     });
-    for (const char* name : {"BoostCloseButton", "BoostOkButton"})
-        wire(name, [this, self] {
+    for (const Ref<Button>& button : {parts->close, parts->ok})
+        wire(button, [this, self] {
             if (self) DestrojObject(self.get());
         });
 }
@@ -228,7 +219,7 @@ void BoostSistem::DestrojObject(GameObject* x) {
     if (time <= 0) {
         scene().Destroy(x);
         Speed2x = Ref<GameObject>();
-        SliderBar = Ref<GameObject>();
+        SliderBar = Ref<BoostPanelParts>();
         text = Ref<Text>();
     } else {
         x->SetActive(false);

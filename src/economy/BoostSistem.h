@@ -15,7 +15,20 @@
 #include <vector>
 
 namespace mf {
+class Button;
+class Image;
 class Text;
+
+// What the double-speed panel is made of, handed on the panel by the template that makes it.
+struct BoostPanelParts : Component {
+    Ref<Text> time; // the remaining time, over the bar
+    // The bar's fields' fills, in bar order: one field per block of time.
+    std::vector<Ref<Image>> fills;
+    Ref<Button> video;
+    Ref<Button> diamonds;
+    Ref<Button> close;
+    Ref<Button> ok;
+};
 
 class BoostSistem : public Component {
   public:
@@ -25,15 +38,14 @@ class BoostSistem : public Component {
     static constexpr int32_t Week = 7 * Day;
 
     // The panel now made, kept hidden between openings while boost time remains.
-    static inline Ref<GameObject> Speed2x;
+    Ref<GameObject> Speed2x;
     // Whole seconds of boost left; 0 when none runs.
     int32_t time = 0;
     int32_t addTime = 150;
     bool corutineIsAlredyActivated = false;
-    // Of the open panel: the time text (the bar's first child) and the bar, whose further
-    // children are the fields, each with its fill image as first child.
+    // Of the open panel: the time text and the bar's fields.
     Ref<Text> text;
-    Ref<GameObject> SliderBar;
+    Ref<BoostPanelParts> SliderBar;
     // The greatest stack: the bar's fields.
     int32_t fields = 10;
     // The fields now lit, in bar order; the last one drains.
@@ -68,7 +80,6 @@ class BoostSistem : public Component {
     void Load();
     void Save();
 
-    BoostSistem() { Speed2x = Ref<GameObject>(); }
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -29,7 +29,6 @@
 
 namespace mf {
 namespace {
-constexpr int kGiftPlaces = 3; // icons per kind: a level gives at most three gifts
 const Color kFrame = Color::Rgb(70, 60, 90);
 const Color kHeader = Color::Rgb(120, 90, 160);
 
@@ -60,66 +59,75 @@ Button* CloseCross(Scene& s, GameObject* frame, const std::string& name, Vec2 fr
 // The level-up panel: the level in a star, one group of icons per kind of gift (tile, house,
 // diamonds, money) with an icon per place, and two buttons that close it and hand out the gifts.
 Template ExperiencePanelTemplate() {
-    return Template{"ExperiencePanel", [](Scene& s, GameObject* parent) {
-                        const Vec2 size{900, 1000};
-                        GameObject* frame = nullptr;
-                        GameObject* root = Sheet(s, parent, "ExperiencePanel", "Level up!", size, &frame);
-                        CloseCross(s, frame, "ExperienceCloseButton", size);
-                        MakeImage(s, frame, "Star", "star", {240, 240}, {0, 220}, Color::Rgb(250, 210, 60));
-                        MakeLabel(s, frame, "LevelText", "", {200, 120}, {0, 210}, 84);
-                        MakeLabel(s, frame, "GiftsTitle", "Your gifts", {700, 80}, {0, 40}, 52);
-                        GameObject* gifts = s.CreateObject("Gifts", frame);
-                        gifts->AddComponent<RectTransform>(Vec2{900, 300});
-                        struct Kind {
-                            const char* group;
-                            const char* sprite;
-                            Color fallback;
-                            bool amount;
-                        };
-                        const Kind kinds[] = {{"TileGifts", "tile", Color::Rgb(150, 120, 90), false},
-                                              {"HouseGifts", "house_2", Color::Rgb(190, 120, 80), false},
-                                              {"DiamondGifts", "diamond", Color::Rgb(80, 200, 240), true},
-                                              {"MoneyGifts", "coin", Color::Rgb(240, 190, 40), true}};
-                        for (const Kind& k : kinds) {
-                            GameObject* group = s.CreateObject(k.group, gifts);
-                            group->AddComponent<RectTransform>(Vec2{900, 300});
-                            for (int i = 0; i < kGiftPlaces; ++i) {
-                                GameObject* icon =
-                                    MakeImage(s, group, fmt::format("Gift{}", i), "", {240, 260},
-                                              {-260.0f + 260.0f * float(i), -140}, Color::Rgb(50, 44, 70));
-                                GameObject* pic =
-                                    MakeImage(s, icon, "Picture", k.sprite, {170, 170}, {0, 20}, k.fallback);
-                                pic->GetComponent<Image>()->preserveAspect = true;
-                                if (k.amount)
-                                    MakeLabel(s, icon, "Amount", "", {240, 70}, {0, -95}, 46);
-                                else
-                                    MakeLabel(s, icon, "Amount",
-                                              std::string(k.group) == "TileGifts" ? "New tile" : "New house",
-                                              {240, 70}, {0, -95}, 40);
-                                icon->SetActive(false);
-                            }
-                        }
-                        MakeButton(s, frame, "ExperienceOkButton", "button_green", "Collect", {420, 130},
+    return Template{
+        "ExperiencePanel", [](Scene& s, GameObject* parent) {
+            const Vec2 size{900, 1000};
+            GameObject* frame = nullptr;
+            GameObject* root = Sheet(s, parent, "ExperiencePanel", "Level up!", size, &frame);
+            auto* parts = root->AddComponent<ExperiencePanelParts>();
+            parts->close = CloseCross(s, frame, "ExperienceCloseButton", size);
+            MakeImage(s, frame, "Star", "star", {240, 240}, {0, 220}, Color::Rgb(250, 210, 60));
+            parts->level = MakeLabel(s, frame, "LevelText", "", {200, 120}, {0, 210}, 84);
+            MakeLabel(s, frame, "GiftsTitle", "Your gifts", {700, 80}, {0, 40}, 52);
+            GameObject* gifts = s.CreateObject("Gifts", frame);
+            gifts->AddComponent<RectTransform>(Vec2{900, 300});
+            struct Kind {
+                BonusTypeExperience kind;
+                const char* group;
+                const char* sprite;
+                Color fallback;
+                bool amount;
+            };
+            const Kind kinds[] = {
+                {BonusTypeExperience::Tile, "TileGifts", "tile", Color::Rgb(150, 120, 90), false},
+                {BonusTypeExperience::House, "HouseGifts", "house_2", Color::Rgb(190, 120, 80), false},
+                {BonusTypeExperience::Diamonds, "DiamondGifts", "diamond", Color::Rgb(80, 200, 240), true},
+                {BonusTypeExperience::Money, "MoneyGifts", "coin", Color::Rgb(240, 190, 40), true}};
+            for (const Kind& k : kinds) {
+                GameObject* group = s.CreateObject(k.group, gifts);
+                group->AddComponent<RectTransform>(Vec2{900, 300});
+                ExperiencePanelParts::Group& places = *parts->PlacesFor(k.kind);
+                for (size_t i = 0; i < ExperiencePanelParts::Places; ++i) {
+                    GameObject* icon = MakeImage(s, group, fmt::format("Gift{}", i), "", {240, 260},
+                                                 {-260.0f + 260.0f * float(i), -140}, Color::Rgb(50, 44, 70));
+                    GameObject* pic =
+                        MakeImage(s, icon, "Picture", k.sprite, {170, 170}, {0, 20}, k.fallback);
+                    pic->GetComponent<Image>()->preserveAspect = true;
+                    ExperienceGiftPlace& place = places[i];
+                    place.card = icon;
+                    place.picture = pic->GetComponent<Image>();
+                    if (k.amount)
+                        place.amount = MakeLabel(s, icon, "Amount", "", {240, 70}, {0, -95}, 46);
+                    else
+                        place.amount = MakeLabel(
+                            s, icon, "Amount", std::string(k.group) == "TileGifts" ? "New tile" : "New house",
+                            {240, 70}, {0, -95}, 40);
+                    icon->SetActive(false);
+                }
+            }
+            parts->ok = MakeButton(s, frame, "ExperienceOkButton", "button_green", "Collect", {420, 130},
                                    {0, -390}, Color::Rgb(70, 180, 80));
-                        return root;
-                    }};
+            return root;
+        }};
 }
 
-// The double-speed panel: the bar (its first child the remaining time, then one field per block,
-// each with its fill), the video and diamonds buttons, and two close buttons.
+// The double-speed panel: the bar (the remaining time over one field per block, each with its
+// fill), the video and diamonds buttons, and two close buttons.
 Template DoubleSpeedPanelTemplate(int fields) {
     return Template{
         "DoubleSpeedTemplate", [fields](Scene& s, GameObject* parent) {
             const Vec2 size{940, 1000};
             GameObject* frame = nullptr;
             GameObject* root = Sheet(s, parent, "DoubleSpeedTemplate", "Double speed", size, &frame);
-            BackPresses(root, CloseCross(s, frame, "BoostCloseButton", size));
+            auto* parts = root->AddComponent<BoostPanelParts>();
+            parts->close = CloseCross(s, frame, "BoostCloseButton", size);
+            BackPresses(root, parts->close.get());
             MakeImage(s, frame, "Clock", "clock", {200, 200}, {0, 230}, Color::Rgb(90, 170, 230));
             MakeLabel(s, frame, "Explain", "Earnings and fire rate x2", {820, 80}, {0, 90}, 46);
             GameObject* bar = s.CreateObject("SliderBar", frame);
             bar->AddComponent<RectTransform>(Vec2{860, 200});
             bar->localPosition = {0, -40};
-            MakeLabel(s, bar, "TimeText", "00:00:00", {600, 80}, {0, 60}, 56);
+            parts->time = MakeLabel(s, bar, "TimeText", "00:00:00", {600, 80}, {0, 60}, 56);
             const float w = 840.0f / float(fields);
             for (int k = 0; k < fields; ++k) {
                 GameObject* field = MakeImage(s, bar, fmt::format("Field{}", k + 1), "bar_back", {w - 8, 60},
@@ -127,25 +135,28 @@ Template DoubleSpeedPanelTemplate(int fields) {
                 GameObject* fill =
                     MakeImage(s, field, "Fill", "bar_fill", {w - 20, 46}, {0, 0}, Color::Rgb(90, 200, 90));
                 fill->SetActive(false);
+                parts->fills.emplace_back(fill->GetComponent<Image>());
             }
             Button* video = MakeButton(s, frame, "BoostVideoButton", "button_orange", "", {380, 150},
                                        {-210, -260}, Color::Rgb(240, 140, 40));
             MakeImage(s, video->gameObject(), "Icon", "video", {90, 90}, {-110, 0},
                       Color::Rgb(255, 255, 255));
             MakeLabel(s, video->gameObject(), "Label", "+2:30", {220, 100}, {50, 0}, 52);
+            parts->video = video;
             Button* diamonds = MakeButton(s, frame, "BoostDiamondsButton", "button_blue", "", {380, 150},
                                           {210, -260}, Color::Rgb(60, 120, 220));
             MakeImage(s, diamonds->gameObject(), "Icon", "diamond", {90, 90}, {-110, 0},
                       Color::Rgb(80, 200, 240));
             MakeLabel(s, diamonds->gameObject(), "Label", "3  +2:30", {240, 100}, {50, 0}, 48);
-            MakeButton(s, frame, "BoostOkButton", "button_green", "OK", {300, 110}, {0, -410},
-                       Color::Rgb(70, 180, 80));
+            parts->diamonds = diamonds;
+            parts->ok = MakeButton(s, frame, "BoostOkButton", "button_green", "OK", {300, 110}, {0, -410},
+                                   Color::Rgb(70, 180, 80));
             return root;
         }};
 }
 
-// The time-warp panel: child 0 the frame (its first child the close cross), child 1 the three
-// offers (each a buy button, the hours and the coins it pays), child 2 a second close button.
+// The time-warp panel: the frame with its close cross, the three offers (each a buy button, the
+// hours and the coins it pays) and a second close button.
 Template TimeWarpTemplate() {
     return Template{
         "timeWarp", [](Scene& s, GameObject* parent) {
@@ -154,7 +165,9 @@ Template TimeWarpTemplate() {
             // A narrower ribbon: the cross comes first among the frame's children, so it is
             // drawn under the ribbon and must stand clear of it.
             GameObject* root = Sheet(s, parent, "timeWarp", "Time warp", size, &frame, 640);
+            TimeWarpParts parts;
             Button* close = CloseCross(s, frame, "TimeWarpCloseButton", size);
+            parts.closeCross = close;
             BackPresses(root, close);
             GameObject* cross = close->gameObject();
             cross->SetSiblingIndex(0);
@@ -168,19 +181,22 @@ Template TimeWarpTemplate() {
                                               {0, y}, Color::Rgb(50, 44, 70));
                 Button* buy = MakeButton(s, offer, names[i], "button_blue", "", {260, 130}, {270, 0},
                                          Color::Rgb(60, 120, 220));
+                parts.offers[size_t(i)] = offer;
+                parts.buy[size_t(i)] = buy;
                 MakeImage(s, buy->gameObject(), "Icon", "diamond_small", {60, 60}, {-70, 0},
                           Color::Rgb(80, 200, 240));
                 MakeLabel(s, buy->gameObject(), "Price", std::to_string(o.diamonds), {150, 90}, {35, 0}, 52);
                 MakeLabel(s, offer, "Hours", fmt::format("{} hours", int(o.hours)), {360, 80}, {-70, 45}, 54,
                           TextAlign::Left);
-                MakeLabel(s, offer, "Coins", "", {360, 80}, {-70, -45}, 54, TextAlign::Left);
+                parts.coins[size_t(i)] =
+                    MakeLabel(s, offer, "Coins", "", {360, 80}, {-70, -45}, 54, TextAlign::Left);
                 MakeImage(s, offer, "Clock", "clock", {120, 120}, {-340, 0}, Color::Rgb(90, 170, 230));
                 MakeImage(s, offer, "Coin", "coin_small", {60, 60}, {-330, -45}, Color::Rgb(240, 190, 40))
                     ->SetActive(false);
             }
-            MakeButton(s, root, "TimeWarpOkButton", "button_green", "Later", {300, 110}, {0, -440},
-                       Color::Rgb(70, 180, 80));
-            root->AddComponent<TimeWarp>();
+            parts.later = MakeButton(s, root, "TimeWarpOkButton", "button_green", "Later", {300, 110},
+                                     {0, -440}, Color::Rgb(70, 180, 80));
+            root->AddComponent<TimeWarp>()->parts = parts;
             return root;
         }};
 }
@@ -205,22 +221,23 @@ AnimationClip Pop(const std::string& name, float seconds, const std::string& pat
     return clip;
 }
 
-// The wheel of fortune (see SpinSistem.h for the order of the children the component reads):
-// the wheel with the coin amounts on slots 1, 6 and 3 and the pointer at the top, the video and
-// diamonds buttons, the waiting overlay with the countdown, three ways to close it, and the
-// reward panel over it all.
+// The wheel of fortune: the wheel with the coin amounts on slots 1, 6 and 3 and the pointer at the top, the
+// video and diamonds buttons, the waiting overlay with the countdown, three ways to close it, and the reward
+// panel over it all.
 Template SpinTemplate(const WheelData& data) {
     return Template{
         "Spin", [data](Scene& s, GameObject* parent) {
             const Vec2 size{960, 1600};
             GameObject* frame = nullptr;
             GameObject* root = Sheet(s, parent, "Spin", "Wheel of fortune", size, &frame, 700);
-            // 0: a tap beside the frame closes the wheel as well.
+            SpinParts parts;
+            // A tap beside the frame closes the wheel as well.
             Button* backdrop =
                 MakeButton(s, root, "SpinCloseButton1", "", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 0));
             backdrop->gameObject()->SetSiblingIndex(0);
+            parts.closeBackdrop = backdrop;
 
-            // 2: the content.
+            // The content.
             GameObject* content = s.CreateObject("Content", root);
             content->AddComponent<RectTransform>(Vec2{1080, 1920});
             GameObject* holder = s.CreateObject("WheelHolder", content);
@@ -232,6 +249,7 @@ Template SpinTemplate(const WheelData& data) {
             glow->GetComponent<Image>()->raycastTarget = false;
             GameObject* wheel =
                 MakeImage(s, holder, "Wheel", "wheel", {700, 700}, {0, 0}, Color::Rgb(240, 180, 60));
+            parts.wheel = wheel;
             // One child per slot, at the amount's place between the slot's icon and the hub.
             for (int k = 0; k < WheelData::Slots; ++k) {
                 const float a = float(k) * SpinSistem::SlotDegrees * 3.14159265f / 180.0f;
@@ -240,8 +258,11 @@ Template SpinTemplate(const WheelData& data) {
                 slot->localPosition = {158.0f * std::sin(a), 158.0f * std::cos(a)};
                 slot->localRotation = -float(k) * SpinSistem::SlotDegrees;
                 const WheelReward r = data.slots[size_t(k)];
-                if (r == WheelReward::MoneyLow || r == WheelReward::MoneyMid || r == WheelReward::MoneyHigh)
-                    MakeLabel(s, slot, "Amount", "", {150, 60}, {0, 0}, 36)->outline = true;
+                if (r == WheelReward::MoneyLow || r == WheelReward::MoneyMid || r == WheelReward::MoneyHigh) {
+                    Text* amount = MakeLabel(s, slot, "Amount", "", {150, 60}, {0, 0}, 36);
+                    amount->outline = true;
+                    parts.slotAmounts[size_t(k)] = amount;
+                }
             }
             GameObject* pointer = MakeImage(s, holder, "Pointer", "wheel_pointer", {100, 128}, {0, 360},
                                             Color::Rgb(220, 50, 40));
@@ -252,69 +273,84 @@ Template SpinTemplate(const WheelData& data) {
             MakeImage(s, video->gameObject(), "Icon", "video", {90, 90}, {-130, 0},
                       Color::Rgb(255, 255, 255));
             MakeLabel(s, video->gameObject(), "Label", "Spin", {160, 90}, {0, 0}, 52);
-            MakeLabel(s, video->gameObject(), "Count", "", {120, 90}, {125, 0}, 48);
+            parts.videoButton = video;
+            parts.videoCount = MakeLabel(s, video->gameObject(), "Count", "", {120, 90}, {125, 0}, 48);
             Button* diamonds = MakeButton(s, content, "SpinDiamondsButton", "button_blue", "", {400, 150},
                                           {220, -584}, Color::Rgb(60, 120, 220));
             MakeImage(s, diamonds->gameObject(), "Icon", "diamond", {90, 90}, {-130, 0},
                       Color::Rgb(80, 200, 240));
             MakeLabel(s, diamonds->gameObject(), "Label",
                       fmt::format("Spin  {}", SpinSistem::DiamondsPerSpin), {260, 90}, {40, 0}, 52);
+            parts.diamondsButton = diamonds;
             MakeLabel(s, content, "Note", "Three free spins a day", {800, 70}, {0, -220}, 44);
 
-            // 4: the waiting overlay, shown once the day's video spins are used up.
+            // The waiting overlay, shown once the day's video spins are used up.
             GameObject* overlay = MakeImage(s, content, "WaitingOverlay", "bar_back", {720, 160}, {0, -375},
                                             Color::Rgb(30, 20, 34));
-            MakeLabel(s, overlay, "WaitTitle", "Free spins are back in", {680, 60}, {0, 34}, 42)
-                ->gameObject()
-                ->SetActive(false);
+            parts.overlay = overlay;
+            parts.waitTitle =
+                MakeLabel(s, overlay, "WaitTitle", "Free spins are back in", {680, 60}, {0, 34}, 42)
+                    ->gameObject();
+            parts.waitTitle->SetActive(false);
             Text* countdown = MakeLabel(s, overlay, "Countdown", "", {680, 70}, {0, -34}, 56);
             countdown->color = Color::Rgb(255, 214, 90);
             countdown->gameObject()->SetActive(false);
+            parts.countdown = countdown;
             auto* overlayAnim = overlay->AddComponent<Animator>();
             overlayAnim->AddState("SpinSistemTextAnimFirstObject", Pop("First", 0.3f, "WaitTitle"));
             overlayAnim->AddState("SpinSistemTextAnimSecondObject", Pop("Second", 0.3f, "Countdown"));
             overlay->SetActive(false);
 
-            // 5: the bottom row.
+            // The bottom row.
             GameObject* bottom = s.CreateObject("Bottom", content);
             bottom->AddComponent<RectTransform>(Vec2{900, 120});
             bottom->localPosition = {0, -728};
-            MakeButton(s, bottom, "SpinCloseButton2", "button_grey", "No thanks", {300, 76}, {0, 0},
-                       Color::Rgb(150, 150, 160), 40);
+            parts.closeBottom = MakeButton(s, bottom, "SpinCloseButton2", "button_grey", "No thanks",
+                                           {300, 76}, {0, 0}, Color::Rgb(150, 150, 160), 40);
 
-            // 3: the close cross.
+            // The close cross.
             // Back closes the wheel as its cross does: not while it spins or shows a reward.
-            BackPresses(root, MakeButton(s, root, "SpinCloseButton", "close_button",
-                                         HasSprite("close_button") ? "" : "X", {110, 110},
-                                         {size.x / 2 - 50, size.y / 2 - 60}, Color::Rgb(200, 60, 60)));
+            parts.closeCross =
+                MakeButton(s, root, "SpinCloseButton", "close_button", HasSprite("close_button") ? "" : "X",
+                           {110, 110}, {size.x / 2 - 50, size.y / 2 - 60}, Color::Rgb(200, 60, 60));
+            BackPresses(root, parts.closeCross.get());
 
-            // 4: the reward panel: a shade, and the body with its button, title and framed reward.
+            // The reward panel: a shade, and the body with its button, title and framed reward.
             GameObject* reward = s.CreateObject("RewardPanel", root);
             reward->AddComponent<RectTransform>(Vec2{1080, 1920});
+            parts.rewardPanel = reward;
             MakeImage(s, reward, "Shade", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 170));
             GameObject* body = s.CreateObject("Body", reward);
             body->AddComponent<RectTransform>(Vec2{800, 900});
-            MakeButton(s, body, "SpinRewardButton", "button_green", "Collect", {420, 140}, {0, -360},
-                       Color::Rgb(70, 180, 80), 60);
+            parts.rewardButton = MakeButton(s, body, "SpinRewardButton", "button_green", "Collect",
+                                            {420, 140}, {0, -360}, Color::Rgb(70, 180, 80), 60);
             Text* won = MakeLabel(s, body, "RewardTitle", "You won!", {700, 120}, {0, 360}, 96);
             won->outline = true;
             won->color = Color::Rgb(255, 214, 90);
             GameObject* rewardFrame =
                 MakeImage(s, body, "RewardFrame", "panel_frame", {620, 520}, {0, 20}, Color::Rgb(70, 60, 90));
+            parts.rewardFrame = rewardFrame;
             MakeImage(s, rewardFrame, "Back", "", {540, 440}, {0, 0}, Color::Rgb(40, 30, 60, 235));
             MakeImage(s, rewardFrame, "Ribbon", "panel_header", {520, 110}, {0, -185},
                       Color::Rgb(120, 90, 160));
-            MakeLabel(s, rewardFrame, "RewardCaption", "", {460, 80}, {0, -180}, 44);
+            parts.rewardCaption = MakeLabel(s, rewardFrame, "RewardCaption", "", {460, 80}, {0, -180}, 44);
             GameObject* icons = s.CreateObject("RewardIcons", rewardFrame);
             icons->AddComponent<RectTransform>(Vec2{540, 440});
-            MakeImage(s, icons, "Clock", "clock", {220, 220}, {0, 40}, Color::Rgb(90, 170, 230));
+            parts.rewardIcons = icons;
+            parts.clockIcon =
+                MakeImage(s, icons, "Clock", "clock", {220, 220}, {0, 40}, Color::Rgb(90, 170, 230));
             GameObject* coin =
                 MakeImage(s, icons, "Coins", "coin", {200, 200}, {0, 60}, Color::Rgb(240, 190, 40));
-            MakeLabel(s, coin, "Amount", "", {400, 90}, {0, -130}, 64)->outline = true;
+            parts.coinsIcon = coin;
+            parts.coinsAmount = MakeLabel(s, coin, "Amount", "", {400, 90}, {0, -130}, 64);
+            parts.coinsAmount->outline = true;
             GameObject* diamond =
                 MakeImage(s, icons, "Diamonds", "diamond", {200, 200}, {0, 60}, Color::Rgb(80, 200, 240));
-            MakeLabel(s, diamond, "Amount", "", {300, 90}, {0, -130}, 64)->outline = true;
-            MakeImage(s, icons, "Boxes", "wheel_box", {288, 240}, {0, 40}, Color::Rgb(110, 130, 60));
+            parts.diamondsIcon = diamond;
+            parts.diamondsAmount = MakeLabel(s, diamond, "Amount", "", {300, 90}, {0, -130}, 64);
+            parts.diamondsAmount->outline = true;
+            parts.boxesIcon =
+                MakeImage(s, icons, "Boxes", "wheel_box", {288, 240}, {0, 40}, Color::Rgb(110, 130, 60));
             for (GameObject* icon : icons->children())
                 icon->SetActive(false);
             auto* rewardAnim = reward->AddComponent<Animator>();
@@ -327,6 +363,7 @@ Template SpinTemplate(const WheelData& data) {
 
             auto* spin = root->AddComponent<SpinSistem>();
             spin->wheelData = data;
+            spin->parts = parts;
             return root;
         }};
 }
@@ -427,7 +464,7 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
         {"last_time", nullptr}, {"panel", panel != nullptr}, {"amount", panel ? panel->totalEarning : 0.0f}};
     if (time && !time->LastTime.empty()) offline["last_time"] = time->LastTime;
     j["offline"] = offline;
-    const SpinSistem* spin = SpinSistem::Open.get();
+    const SpinSistem* spin = time ? time->Wheel() : nullptr;
     nlohmann::json wheel = {{"video_spins_today", time ? time->watchedVideoCountSpinSistem : 0},
                             {"day_ends", nullptr},
                             {"video_spin_available", time && time->SpinIsAvailable},

@@ -32,38 +32,21 @@
 #include <utility>
 
 namespace mf {
-namespace {
-// The panel's icon groups, one per kind of gift, in the order of the kinds.
-const char* GroupName(BonusTypeExperience kind) {
+ExperiencePanelParts::Group* ExperiencePanelParts::PlacesFor(BonusTypeExperience kind) {
     switch (kind) {
     case BonusTypeExperience::Tile:
-        return "TileGifts";
+        return &tileGifts;
     case BonusTypeExperience::House:
-        return "HouseGifts";
+        return &houseGifts;
     case BonusTypeExperience::Diamonds:
-        return "DiamondGifts";
+        return &diamondGifts;
     case BonusTypeExperience::Money:
-        return "MoneyGifts";
+        return &moneyGifts;
     case BonusTypeExperience::None:
         break;
     }
-    return "";
-}
-
-GameObject* ChildNamed(const GameObject* o, const std::string& name) {
-    for (GameObject* c : o->children())
-        if (c->name == name) return c;
     return nullptr;
 }
-
-GameObject* Deep(const GameObject* o, const std::string& name) {
-    for (GameObject* c : o->children()) {
-        if (c->name == name) return c;
-        if (GameObject* d = Deep(c, name)) return d;
-    }
-    return nullptr;
-}
-} // namespace
 
 float Experience::Threshold(int32_t level) const {
     if (experienceForTheCurrentLevel.empty()) return 1.0f;
@@ -167,24 +150,22 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
     DragDrop::PanelExsist = true;
     PauseGame::Instance->Pause();
     GameObject* panel = scene().Instantiate(ExperiencePanel, PanelParent.get());
-    GameObject* frame = panel->child(0);
-    if (GameObject* t = frame ? ChildNamed(frame, "LevelText") : nullptr)
-        if (auto* text = t->GetComponent<Text>()) text->text = std::to_string(level);
+    ExperiencePanelParts* parts = panel->GetComponent<ExperiencePanelParts>();
+    if (Text* text = parts ? parts->level.get() : nullptr) text->text = std::to_string(level);
 
     const std::vector<Data> gifts = GiftsFor(level);
     Services::audio->PlaySFX("Magic Prize");
-    GameObject* groups = frame ? ChildNamed(frame, "Gifts") : nullptr;
     std::vector<std::function<void()>> steps;
     for (size_t i = 0; i < gifts.size(); ++i) {
         const Data& gift = gifts[i];
-        GameObject* group = groups ? ChildNamed(groups, GroupName(gift.BonusType)) : nullptr;
-        GameObject* icon = group ? group->child(i) : nullptr;
+        ExperiencePanelParts::Group* group = parts ? parts->PlacesFor(gift.BonusType) : nullptr;
+        const ExperienceGiftPlace* place = group && i < group->size() ? &(*group)[i] : nullptr;
+        GameObject* icon = place ? place->card.get() : nullptr;
         if (icon) {
             icon->SetActive(true);
             if (gifts.size() == 1) icon->localPosition.x = 0.0f;
         }
-        Text* caption = nullptr;
-        if (GameObject* c = icon ? ChildNamed(icon, "Amount") : nullptr) caption = c->GetComponent<Text>();
+        Text* caption = place ? place->amount.get() : nullptr;
         switch (gift.BonusType) {
         case BonusTypeExperience::Tile:
             steps.emplace_back([] { TileController::Instance->UnlockTile(); });
@@ -194,8 +175,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             const UnitsFieldCombat* field = UnitsFieldCombat::Instance.get();
             const size_t next = size_t(field->_houseNumber);
             if (gifts.size() == 1 && icon && next < field->Houses.size())
-                if (GameObject* pic = ChildNamed(icon, "Picture"))
-                    if (auto* image = pic->GetComponent<Image>()) image->sprite = field->Houses[next];
+                if (Image* image = place->picture.get()) image->sprite = field->Houses[next];
             steps.emplace_back([] { UnitsFieldCombat::Instance->NextHouse(); });
             break;
         }
@@ -235,13 +215,12 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         DragDrop::PanelExsist = false;
     };
     if (!self) co_return;
-    for (const char* name : {"ExperienceCloseButton", "ExperienceOkButton"})
-        if (GameObject* b = Deep(self.get(), name))
-            if (auto* button = b->GetComponent<Button>()) button->onClick.AddListener(close);
-    // From now on the back key collects as the OK does; before, it does nothing over the panel.
-    if (auto* marker = self->GetComponent<Panel>())
-        if (GameObject* ok = Deep(self.get(), "ExperienceOkButton"))
-            marker->backButton = ok->GetComponent<Button>();
+    if ((parts = self->GetComponent<ExperiencePanelParts>()) != nullptr) {
+        for (const Ref<Button>& button : {parts->close, parts->ok})
+            if (button) button->onClick.AddListener(close);
+        // From now on the back key collects as the OK does; before, it does nothing over the panel.
+        if (auto* marker = self->GetComponent<Panel>()) marker->backButton = parts->ok;
+    }
     if (!show) close();
 }
 

@@ -12,12 +12,38 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 namespace mf {
+class Button;
+class Image;
 class Text;
+
+// One place for a gift on the level-up panel: its card, the picture and the amount under it.
+struct ExperienceGiftPlace {
+    Ref<GameObject> card;
+    Ref<Image> picture;
+    Ref<Text> amount;
+};
+
+// What the level-up panel is made of, handed on the panel by the template that makes it.
+struct ExperiencePanelParts : Component {
+    static constexpr size_t Places = 3; // a level gives at most three gifts
+    using Group = std::array<ExperienceGiftPlace, Places>;
+    Ref<Text> level;
+    Group tileGifts;
+    Group houseGifts;
+    Group diamondGifts;
+    Group moneyGifts;
+    Ref<Button> close;
+    Ref<Button> ok;
+
+    // The places for one kind of gift; none for no kind.
+    Group* PlacesFor(BonusTypeExperience kind);
+};
 
 class Experience : public Component {
   public:

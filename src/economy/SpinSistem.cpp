@@ -31,31 +31,6 @@ namespace {
 constexpr const char* kNames[] = {"None",     "DiamondsLow", "DiamondsMid", "DiamondsHigh", "MoneyLow",
                                   "MoneyMid", "MoneyHigh",   "Box4X",       "TimeWarp"};
 
-GameObject* Deep(const GameObject* o, const std::string& name) {
-    if (!o) return nullptr;
-    for (GameObject* c : o->children()) {
-        if (c->name == name) return c;
-        if (GameObject* d = Deep(c, name)) return d;
-    }
-    return nullptr;
-}
-
-Button* ButtonIn(const GameObject* o) {
-    return o ? o->GetComponent<Button>() : nullptr;
-}
-
-Text* TextIn(const GameObject* o) {
-    return o ? o->GetComponent<Text>() : nullptr;
-}
-
-// The text of a slot of the wheel: the label inside the slot's child.
-Text* SlotLabel(const GameObject* wheel, size_t slot) {
-    const GameObject* s = wheel ? wheel->child(slot) : nullptr;
-    if (!s) return nullptr;
-    if (Text* t = TextIn(s)) return t;
-    return TextIn(s->child(0));
-}
-
 float FirstClipLength(const GameObject* o, size_t index) {
     const Animator* a = o ? o->GetComponent<Animator>() : nullptr;
     if (!a) return 0.0f;
@@ -146,7 +121,7 @@ int SpinSistem::SlotUnderPointer(double rotation) {
 // ---- the panel ----
 
 void SpinSistem::Start() {
-    Open = this;
+    TimeController::Instance->ShowWheel(this);
     Initialize();
     FindPriceForGifts();
     StartRoutine(CheckSpinStatus(overlay_));
@@ -161,25 +136,22 @@ void SpinSistem::Start() {
 }
 
 void SpinSistem::Initialize() {
-    GameObject* root = gameObject();
-    GameObject* content = root->child(2);
-    GameObject* holder = content ? content->child(0) : nullptr;
-    wheel = holder ? holder->child(1) : nullptr;
-    DiamondsButton = ButtonIn(content ? content->child(2) : nullptr);
+    wheel = parts.wheel;
+    DiamondsButton = parts.diamondsButton;
     if (Button* b = DiamondsButton.get()) {
         diamondsAt_ = b->gameObject()->localPosition;
         diamondsScale_ = b->gameObject()->localScale;
     }
-    ADSRewardButton = ButtonIn(content ? content->child(1) : nullptr);
-    CloseButton = ButtonIn(root->child(3));
-    CloseButton1 = ButtonIn(root->child(0));
-    GameObject* bottom = content ? content->child(5) : nullptr;
-    CloseButton2 = ButtonIn(bottom ? bottom->child(0) : nullptr);
-    overlay_ = content ? content->child(4) : nullptr;
-    rewardPanel_ = root->child(4);
-    LowLabel = SlotLabel(wheel.get(), 1);
-    MidLabel = SlotLabel(wheel.get(), 6);
-    HighLabel = SlotLabel(wheel.get(), 3);
+    ADSRewardButton = parts.videoButton;
+    CloseButton = parts.closeCross;
+    CloseButton1 = parts.closeBackdrop;
+    CloseButton2 = parts.closeBottom;
+    overlay_ = parts.overlay;
+    rewardPanel_ = parts.rewardPanel;
+    // The coin amounts sit on slots 1, 6 and 3.
+    LowLabel = parts.slotAmounts[1];
+    MidLabel = parts.slotAmounts[6];
+    HighLabel = parts.slotAmounts[3];
     particle = scene().LoadResource("Particle", "ParticleSpinReward");
 }
 
@@ -300,14 +272,13 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
         ButtonStats(true);
         co_return;
     }
-    GameObject* body = panel->child(1);
-    Button* button = ButtonIn(body ? body->child(0) : nullptr);
+    Button* button = parts.rewardButton.get();
     // Nothing is paid from the button until this reward is on it.
     if (button) button->onClick.RemoveAllListeners();
     panel->SetActive(true);
     PlayState(panel, "WheelOfFortune");
     co_await Wait(FirstClipLength(panel, 0));
-    GameObject* frame = body ? body->child(2) : nullptr;
+    GameObject* frame = parts.rewardFrame.get();
     if (particle && frame) {
         GameObject* copy = scene().Instantiate(*particle, frame);
         copy->localPosition = {0, 0};
@@ -320,7 +291,7 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
     button->onClick.AddListener([this, action = std::move(action)] {
         GameObject* p = rewardPanel_.get();
         if (!p || !p->activeSelf()) return;
-        if (GameObject* icons = Deep(p, "RewardIcons"))
+        if (GameObject* icons = parts.rewardIcons.get())
             for (GameObject* icon : icons->children())
                 icon->SetActive(false);
         if (GameObject* copy = particleCopy_.get()) scene().Destroy(copy);
@@ -340,24 +311,21 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
 }
 
 void SpinSistem::GetSprite() {
-    GameObject* panel = rewardPanel_.get();
-    GameObject* icons = Deep(panel, "RewardIcons");
-    if (!icons) return;
+    if (!parts.rewardIcons) return;
     std::string caption;
-    auto show = [icons](size_t i) -> GameObject* {
-        GameObject* icon = icons->child(i);
+    auto show = [](const Ref<GameObject>& icon) {
         if (icon) icon->SetActive(true);
-        return icon;
     };
-    auto write = [](GameObject* icon, const std::string& text) {
-        if (Text* t = TextIn(Deep(icon, "Amount"))) t->text = text;
+    auto write = [](const Ref<Text>& amount, const std::string& text) {
+        if (Text* t = amount.get()) t->text = text;
     };
     switch (_reward) {
     case Rewards::DiamondsLow:
     case Rewards::DiamondsMid:
     case Rewards::DiamondsHigh: {
         const int n = _reward == Rewards::DiamondsLow ? 3 : _reward == Rewards::DiamondsMid ? 5 : 7;
-        write(show(2), fmt::format("x{}", n));
+        show(parts.diamondsIcon);
+        write(parts.diamondsAmount, fmt::format("x{}", n));
         caption = fmt::format("{} diamonds", n);
         break;
     }
@@ -367,22 +335,23 @@ void SpinSistem::GetSprite() {
         const double amount = _reward == Rewards::MoneyLow   ? MoneyL
                               : _reward == Rewards::MoneyMid ? MoneyM
                                                              : MoneyH;
-        write(show(1), ToKMB(amount));
+        show(parts.coinsIcon);
+        write(parts.coinsAmount, ToKMB(amount));
         caption = ToKMB(amount) + " coins";
         break;
     }
     case Rewards::Box4X:
-        show(3);
+        show(parts.boxesIcon);
         caption = "4 boxes of weapons";
         break;
     case Rewards::TimeWarp:
-        show(0);
+        show(parts.clockIcon);
         caption = "4 hours of earnings";
         break;
     case Rewards::None:
         break;
     }
-    if (Text* t = TextIn(Deep(panel, "RewardCaption"))) t->text = caption;
+    if (Text* t = parts.rewardCaption.get()) t->text = caption;
 }
 
 void SpinSistem::PayReward(Rewards r) {
@@ -454,10 +423,10 @@ std::string SpinSistem::CheckVideoSatusSpin() const {
 }
 
 void SpinSistem::ChangeTextForVideoButton() {
-    Button* video = ADSRewardButton.get();
-    GameObject* label = video ? Deep(video->gameObject(), "Count") : nullptr;
-    if (!label) return;
-    if (Text* t = TextIn(label)) t->text = CheckVideoSatusSpin();
+    Text* count = parts.videoCount.get();
+    if (!count) return;
+    GameObject* label = count->gameObject();
+    count->text = CheckVideoSatusSpin();
     label->localScale = {0, 0};
     scene().tweens.Scale(label, {1, 1}, 0.4f).SetOwner(this);
 }
@@ -484,20 +453,20 @@ Routine SpinSistem::CheckSpinStatus(Ref<GameObject> obj) {
     }
     GameObject* overlay = obj.get();
     if (!overlay) co_return;
-    time.SetTextFieldForSpin(TextIn(overlay->child(1)));
+    time.SetTextFieldForSpin(parts.countdown.get());
     MoveDiamondsButton();
     overlay->SetActive(true);
-    if (GameObject* first = overlay->child(0)) first->SetActive(true);
+    if (GameObject* first = parts.waitTitle.get()) first->SetActive(true);
     PlayState(overlay, "SpinSistemTextAnimFirstObject");
     co_await Wait(FirstClipLength(overlay, 0));
     // By reference: g++ 12 destroys a Ref captured by copy in a co_await's temporary twice, which
     // takes a count from the overlay's lifetime token.
-    co_await WaitUntil([&obj] {
-        const Text* t = obj ? TextIn(obj->child(1)) : nullptr;
+    co_await WaitUntil([&obj, this] {
+        const Text* t = obj ? parts.countdown.get() : nullptr;
         return !t || !t->text.empty();
     });
     if (!obj) co_return;
-    if (GameObject* second = obj->child(1)) second->SetActive(true);
+    if (Text* second = parts.countdown.get()) second->gameObject()->SetActive(true);
     PlayState(obj.get(), "SpinSistemTextAnimSecondObject");
     co_await Wait(FirstClipLength(obj.get(), 1));
 }

@@ -4,11 +4,6 @@
 // with fixed odds; then one of that reward's rotation curves turns the wheel so that it stops on the reward's
 // slot; then the reward panel shows it, and its button pays it. The game is paused from the start of the spin
 // until the reward panel is closed.
-//
-// Panel layout (made by the economy's scene builder): child 0 the backdrop close button, 1 the
-// frame, 2 the content (0 the wheel holder whose child 1 is the wheel, 1 the video button, 2 the
-// diamonds button, 3 the note, 4 the waiting overlay, 5 the bottom row with the second close
-// button), 3 the close cross, 4 the reward panel.
 #include "economy/EconomyData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
@@ -30,6 +25,35 @@ class Curve;
 class Random;
 class Text;
 
+// The wheel panel's pieces, handed by the template that makes it.
+struct SpinParts {
+    Ref<GameObject> wheel;
+    // Each slot's amount label; only the coin slots have one.
+    std::array<Ref<Text>, WheelData::Slots> slotAmounts;
+    Ref<Button> videoButton;
+    Ref<Text> videoCount; // the day's video spins left, on the video button
+    Ref<Button> diamondsButton;
+    Ref<Button> closeCross;
+    Ref<Button> closeBackdrop; // a tap beside the frame
+    Ref<Button> closeBottom;
+    // Shown once the day's video spins are used up: its title, then the countdown.
+    Ref<GameObject> overlay;
+    Ref<GameObject> waitTitle;
+    Ref<Text> countdown;
+    // Over it all: the reward won, with its button and the frame the glow goes into.
+    Ref<GameObject> rewardPanel;
+    Ref<Button> rewardButton;
+    Ref<GameObject> rewardFrame;
+    Ref<Text> rewardCaption;
+    Ref<GameObject> rewardIcons;
+    Ref<GameObject> clockIcon;
+    Ref<GameObject> coinsIcon;
+    Ref<Text> coinsAmount;
+    Ref<GameObject> diamondsIcon;
+    Ref<Text> diamondsAmount;
+    Ref<GameObject> boxesIcon;
+};
+
 class SpinSistem : public Component {
   public:
     using Rewards = WheelReward;
@@ -41,9 +65,7 @@ class SpinSistem : public Component {
     // Four hours of the board's earnings.
     static constexpr uint64_t TimeWarpSeconds = 14400;
 
-    // The open panel, if any (for the snapshot).
-    static inline Ref<SpinSistem> Open;
-
+    SpinParts parts;
     Ref<GameObject> wheel;
     Ref<Button> DiamondsButton;
     Ref<Button> ADSRewardButton;
@@ -107,7 +129,6 @@ class SpinSistem : public Component {
     // The reward of the spin under way or on the reward panel; None otherwise.
     Rewards Pending() const { return _reward; }
 
-    SpinSistem() { Open = Ref<SpinSistem>(); }
     void Start() override;
     void Update() override;
     void OnDisable() override;

@@ -647,4 +647,7 @@ void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSecond
                                          deviceNow.AddSeconds(*wheelSecondsLeft), Statics::SpinNotification,
                                          2);
 }
+void TimeController::ShowWheel(SpinSistem* wheel) {
+    wheel_ = wheel;
+}
 } // namespace mf

@@ -16,28 +16,19 @@ double TimeWarp::CoinsFor(uint64_t earningPerSecond, float hours) {
 }
 
 void TimeWarp::Start() {
-    GameObject* offers = gameObject()->child(1);
-    if (!offers) return;
-    FirstButton = offers->child(0);
-    SecondButton = offers->child(1);
-    ThirdButton = offers->child(2);
-    const Ref<GameObject>* buttons[] = {&FirstButton, &SecondButton, &ThirdButton};
+    FirstButton = parts.offers[0];
+    SecondButton = parts.offers[1];
+    ThirdButton = parts.offers[2];
     for (size_t i = 0; i < 3; ++i) {
-        GameObject* offer = buttons[i]->get();
-        if (!offer) continue;
+        if (!parts.offers[i]) continue;
         const Offer o = Offers[i];
         const uint64_t seconds = uint64_t(o.hours) * 3600;
-        if (GameObject* label = offer->child(2))
-            if (auto* t = label->GetComponent<Text>())
-                t->text = ToKMB(double(BufferPrice::EarningPerSecond * seconds));
-        if (GameObject* b = offer->child(0))
-            if (auto* button = b->GetComponent<Button>())
-                button->onClick.AddListener([this, o] { ExtraCoins(o.hours, o.diamonds); });
+        if (Text* t = parts.coins[i].get()) t->text = ToKMB(double(BufferPrice::EarningPerSecond * seconds));
+        if (Button* button = parts.buy[i].get())
+            button->onClick.AddListener([this, o] { ExtraCoins(o.hours, o.diamonds); });
     }
-    GameObject* frame = gameObject()->child(0);
-    for (GameObject* b : {frame ? frame->child(0) : nullptr, gameObject()->child(2)})
-        if (auto* button = b ? b->GetComponent<Button>() : nullptr)
-            button->onClick.AddListener([this] { Close(); });
+    for (const Ref<Button>& button : {parts.closeCross, parts.later})
+        if (button) button->onClick.AddListener([this] { Close(); });
 }
 
 void TimeWarp::ExtraCoins(float hours, int32_t diam) {

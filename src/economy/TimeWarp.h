@@ -4,9 +4,23 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+#include <array>
 #include <cstdint>
 
 namespace mf {
+class Button;
+class Text;
+
+// The time-warp panel's pieces, handed by the template that makes it.
+struct TimeWarpParts {
+    // Per offer: its card, its buy button and the coins it pays.
+    std::array<Ref<GameObject>, 3> offers;
+    std::array<Ref<Button>, 3> buy;
+    std::array<Ref<Text>, 3> coins;
+    Ref<Button> closeCross;
+    Ref<Button> later;
+};
+
 class TimeWarp : public Component {
   public:
     struct Offer {
@@ -15,7 +29,8 @@ class TimeWarp : public Component {
     };
     static constexpr Offer Offers[3] = {{4.0f, 45}, {24.0f, 225}, {48.0f, 400}};
 
-    // The three offers: the first three children of the panel's second child.
+    TimeWarpParts parts;
+    // The three offers' cards.
     Ref<GameObject> FirstButton;
     Ref<GameObject> SecondButton;
     Ref<GameObject> ThirdButton;

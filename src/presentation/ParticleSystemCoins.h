@@ -2,6 +2,7 @@
 // The coin bursts where a zombie is killed: a pool of particle systems (this object's children)
 // that grows by copies of one template as kills come quicker than bursts end, up to 45.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 
@@ -12,6 +13,8 @@ class ParticleSystem;
 
 class ParticleSystemCoins : public Component {
   public:
+    // The scene's one pool, published at set-up: every kill bursts from it.
+    static inline Published<ParticleSystemCoins> Instance{"ParticleSystemCoins"};
     static constexpr size_t MaxPool = 45;
     static constexpr float BurstSeconds = 1.0f;
 
@@ -24,6 +27,7 @@ class ParticleSystemCoins : public Component {
     // Bursts playing now.
     int Busy() const;
 
+    void Awake() override { Instance.Publish(this); }
     void Start() override;
 };
 } // namespace mf

@@ -2,6 +2,7 @@
 // The screen shake when a zombie reaches the house: the camera's animator plays its state "Shake"
 // from the start.
 #include "platform/core/Component.h"
+#include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 
 namespace mf {
@@ -9,10 +10,13 @@ class Animator;
 
 class ShakeScriprt : public Component {
   public:
+    // The camera's shake, published at set-up.
+    static inline Published<ShakeScriprt> Instance{"ShakeScriprt"};
     Ref<Animator> anim;
 
     void PlayAnimation();
 
+    void Awake() override { Instance.Publish(this); }
     void Start() override;
 };
 } // namespace mf

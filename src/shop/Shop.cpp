@@ -32,14 +32,6 @@
 
 namespace mf {
 namespace {
-Text* TextOf(const GameObject* o) {
-    return o ? o->GetComponent<Text>() : nullptr;
-}
-
-void SetText(const GameObject* o, const std::string& text) {
-    if (Text* t = TextOf(o)) t->text = text;
-}
-
 void SetPicture(const GameObject* o, const std::string& sprite, Color tint = Color::White()) {
     if (auto* image = o ? o->GetComponent<Image>() : nullptr) {
         image->sprite = sprite;
@@ -51,9 +43,14 @@ void Show(GameObject* o, bool on = true) {
     if (o) o->SetActive(on);
 }
 
-// The button of a row's child, its old handlers gone.
+// The button on an object, its old handlers gone.
 Button* Rewire(GameObject* o) {
     auto* b = o ? o->GetComponent<Button>() : nullptr;
+    if (b) b->onClick.RemoveAllListeners();
+    return b;
+}
+
+Button* Rewire(Button* b) {
     if (b) b->onClick.RemoveAllListeners();
     return b;
 }
@@ -85,41 +82,25 @@ ShopOffer Shop::OfferFor(int32_t reachLevel, int32_t level) {
     return ShopOffer::NotForSale;
 }
 
-GameObject* Shop::Frame() const {
-    return gameObject()->child(1);
-}
-
-GameObject* Shop::Tab(size_t k) const {
-    GameObject* frame = Frame();
-    GameObject* bar = frame ? frame->child(2) : nullptr;
-    return bar ? bar->child(k) : nullptr;
-}
-
 void Shop::Awake() {
     tutorial_ = GameKernel::Guiding().Teaches(Guide::Lesson::Shop);
-    GameObject* frame = Frame();
-    GameObject* view = frame ? frame->child(0) : nullptr;
-    GameObject* viewport = view ? view->child(0) : nullptr;
-    _content = viewport ? viewport->child(0) : nullptr;
     SetTabPictures(false);
     CreateElementsInShop();
     if (tutorial_) {
         DisableAllButtonsExceptVideo();
         // The shop's own pointer, on the video button of the second level's row: the one thing to
         // press here.
-        GameObject* content = _content.get();
-        GameObject* row = content ? content->child(1) : nullptr;
-        GameObject* video = row ? row->child(RowVideoButton) : nullptr;
+        ShopUnitRow* row = unitRowParts_.size() > 1 ? unitRowParts_[1].get() : nullptr;
+        GameObject* video = row ? row->videoButton.get() : nullptr;
         const Template* mouse = GameKernel::Guiding().LessonPointer();
         if (video && mouse && mouse->build)
             if (GameObject* hand = scene().Instantiate(*mouse, video))
                 if (auto* a = hand->GetComponent<Animator>()) a->Play("ClickAnimation");
         return;
     }
-    if (Button* b = Rewire(Tab(0))) b->onClick.AddListener([this] { ShowUnitTab(); });
-    if (Button* b = Rewire(Tab(1))) b->onClick.AddListener([this] { ShowUpgradeTab(); });
-    GameObject* background = gameObject()->child(0);
-    for (GameObject* close : {frame ? frame->child(1) : nullptr, background ? background->child(0) : nullptr})
+    if (Button* b = Rewire(parts.unitTab.get())) b->onClick.AddListener([this] { ShowUnitTab(); });
+    if (Button* b = Rewire(parts.upgradeTab.get())) b->onClick.AddListener([this] { ShowUpgradeTab(); });
+    for (Button* close : {parts.close.get(), parts.background.get()})
         if (Button* b = Rewire(close)) b->onClick.AddListener([this] { scene().Destroy(gameObject()); });
 }
 
@@ -172,22 +153,22 @@ void Shop::Unbind() {
     videoHandler_ = 0;
 }
 
-GameObject* Shop::NewRow(const Template& t) {
-    return scene().Instantiate(t, _content.get());
+template <typename Row> Row* Shop::NewRow(const Template& t) {
+    GameObject* row = scene().Instantiate(t, parts.content.get());
+    return row ? row->GetComponent<Row>() : nullptr;
 }
 
 void Shop::ScrollTo(float y) {
-    GameObject* frame = Frame();
-    GameObject* view = frame ? frame->child(0) : nullptr;
-    if (auto* list = view ? view->GetComponent<ScrollList>() : nullptr) {
+    if (ScrollList* list = parts.list.get()) {
         list->SetScroll(y);
         list->Layout();
     }
 }
 
 void Shop::SetTabPictures(bool upgrades) {
-    SetPicture(Tab(0), upgrades ? zeleno : zuto);
-    SetPicture(Tab(1), upgrades ? zuto : zeleno);
+    auto objectOf = [](const Ref<Button>& b) { return b ? b->gameObject() : nullptr; };
+    SetPicture(objectOf(parts.unitTab), upgrades ? zeleno : zuto);
+    SetPicture(objectOf(parts.upgradeTab), upgrades ? zuto : zeleno);
 }
 
 void Shop::ShowUnitTab() {
@@ -205,32 +186,34 @@ void Shop::ShowUpgradeTab() {
 }
 
 void Shop::DeleteContent() {
-    GameObject* content = _content.get();
+    GameObject* content = parts.content.get();
     if (!content || content->childCount() < 2) return;
     for (GameObject* row : content->children())
         scene().Destroy(row);
 }
 
-void Shop::SetSliderDamage(GameObject* bar, float value) {
-    if (!bar) return;
-    Show(bar->child(0));
-    Show(bar->child(1));
-    if (auto* fill = bar->child(1) ? bar->child(1)->GetComponent<Image>() : nullptr)
-        fill->fillAmount = value / 100.0f;
+namespace {
+void ShowBar(const ShopStatBar& bar, float fillAmount) {
+    Show(bar.frame.get());
+    if (Image* fill = bar.fill.get()) {
+        fill->gameObject()->SetActive(true);
+        fill->fillAmount = fillAmount;
+    }
+}
+} // namespace
+
+void Shop::SetSliderDamage(const ShopStatBar& bar, float value) {
+    ShowBar(bar, value / 100.0f);
 }
 
-void Shop::SetSliderRateOfFire(GameObject* bar, float value) {
-    if (!bar) return;
-    Show(bar->child(0));
-    Show(bar->child(1));
-    if (auto* fill = bar->child(1) ? bar->child(1)->GetComponent<Image>() : nullptr)
-        fill->fillAmount = 1.0f - value / 100.0f;
+void Shop::SetSliderRateOfFire(const ShopStatBar& bar, float value) {
+    ShowBar(bar, 1.0f - value / 100.0f);
 }
 
 void Shop::CreateElementsInShop() {
     LastUnlockedButton.clear();
-    GameObject* content = _content.get();
-    if (!content) return;
+    unitRowParts_.clear();
+    if (!parts.content) return;
     const int32_t reach = UnitController::ReachLevel;
     const std::vector<Unit>& units = UnitManager::Instance->Units;
     for (const Unit& u : units) {
@@ -244,43 +227,43 @@ void Shop::CreateElementsInShop() {
         const Unit& u = units[i];
         const auto level = int32_t(i + 1);
         unitRows_[i].level = level;
-        GameObject* row = NewRow(Field);
+        ShopUnitRow* row = NewRow<ShopUnitRow>(Field);
         if (!row) continue;
-        row->name = fmt::format("ShopRow{}", level);
-        Rename(row->child(RowCoinButton), fmt::format("ShopCoinButton{}", level));
-        Rename(row->child(RowVideoButton), fmt::format("ShopVideoButton{}", level));
-        Rename(row->child(RowDiamondButton), fmt::format("ShopDiamondButton{}", level));
-        SetText(row->FindChild("Level"), std::to_string(level));
-        GameObject* rate = row->child(RowRateOfFireBar);
-        GameObject* damage = row->child(RowDamageBar);
+        unitRowParts_.emplace_back(row);
+        row->gameObject()->name = fmt::format("ShopRow{}", level);
+        Rename(row->coinButton.get(), fmt::format("ShopCoinButton{}", level));
+        Rename(row->videoButton.get(), fmt::format("ShopVideoButton{}", level));
+        Rename(row->diamondButton.get(), fmt::format("ShopDiamondButton{}", level));
+        if (Text* t = row->level.get()) t->text = std::to_string(level);
+        GameObject* picture = row->picture ? row->picture->gameObject() : nullptr;
         if (level > reach) {
-            SetPicture(row->child(RowPicture), u.Sprite, kSilhouette);
-            for (GameObject* bar : {rate, damage})
-                Show(bar ? bar->child(2) : nullptr);
-            Show(row->child(RowLockOverlay));
+            SetPicture(picture, u.Sprite, kSilhouette);
+            Show(row->rateOfFire.lock.get());
+            Show(row->damage.lock.get());
+            Show(row->lockOverlay.get());
             unitRows_[i].offer = ShopOffer::Locked;
             continue;
         }
-        SetPicture(row->child(RowPicture), u.Sprite);
-        SetSliderRateOfFire(rate,
+        SetPicture(picture, u.Sprite);
+        SetSliderRateOfFire(row->rateOfFire,
                             _highestRateOfFire > 0 ? u.Stats->RateOfFire / _highestRateOfFire * 100 : 0);
-        SetSliderDamage(damage, _highestDamage > 0 ? u.Stats->Damage / _highestDamage * 100 : 0);
+        SetSliderDamage(row->damage, _highestDamage > 0 ? u.Stats->Damage / _highestDamage * 100 : 0);
         if (reach == 33 || reach == 34) LogInfo("<color=red>Error:Reach Level 34</color>");
         switch (OfferFor(reach, level)) {
         case ShopOffer::Coins:
-            SetButton(row, int32_t(i));
+            SetButton(*row, int32_t(i));
             break;
         case ShopOffer::Video:
             _unitRewardedVideo = int32_t(i);
-            _rewardedVideoButton = row->child(RowVideoButton);
-            SetButtonVideo(row->child(RowVideoButton), int32_t(i));
+            _rewardedVideoButton = row->videoButton;
+            SetButtonVideo(*row, int32_t(i));
             break;
         case ShopOffer::Diamonds:
-            SetButtonDiamonds(row->child(RowDiamondButton), int32_t(i));
+            SetButtonDiamonds(*row, int32_t(i));
             break;
         case ShopOffer::NotForSale:
         case ShopOffer::Locked:
-            SetButtonUnlocketButNotAvailable(row);
+            SetButtonUnlocketButNotAvailable(*row);
             unitRows_[i].offer = ShopOffer::NotForSale;
             break;
         }
@@ -289,24 +272,20 @@ void Shop::CreateElementsInShop() {
     const auto k = float(LastUnlockedButton.size());
     const GameObject* first = LastUnlockedButton.empty() ? nullptr : LastUnlockedButton.front().get();
     const float h = first && first->rectTransform() ? first->rectTransform()->size.y : 0;
-    GameObject* frame = Frame();
-    GameObject* view = frame ? frame->child(0) : nullptr;
-    const auto* list = view ? view->GetComponent<ScrollList>() : nullptr;
+    const ScrollList* list = parts.list.get();
     const float s = list ? list->spacing : 0;
     ScrollTo((k - 1) * h + (k - 1) * s);
 }
 
-void Shop::SetButton(GameObject* row, int32_t entry) {
-    if (!row) return;
+void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
     const Unit& u = UnitManager::Instance->Units[size_t(entry)];
-    GameObject* coin = row->child(RowCoinButton);
+    GameObject* coin = row.coinButton.get();
     Show(coin);
     if (UnitPrice::DiscountPrecentage > 0) {
-        GameObject* badge = row->child(RowDiscountBadge);
-        Show(badge);
-        SetText(badge ? badge->child(0) : nullptr, fmt::format("{}%", UnitPrice::DiscountPrecentage));
+        Show(row.discountBadge.get());
+        if (Text* t = row.discountText.get()) t->text = fmt::format("{}%", UnitPrice::DiscountPrecentage);
     }
-    Ref<Text> price = TextOf(coin ? coin->child(0) : nullptr);
+    Ref<Text> price = row.coinPrice;
     if (Text* t = price.get()) t->text = ToKMB(double(u.Stats->Price * UnitPrice::GetPrecentage()));
     if (Button* b = Rewire(coin))
         b->onClick.AddListener([entry, price] {
@@ -315,15 +294,16 @@ void Shop::SetButton(GameObject* row, int32_t entry) {
             // The price has grown if the purchase went through.
             if (Text* t = price.get()) t->text = ToKMB(double(un.Stats->Price * UnitPrice::GetPrecentage()));
         });
-    LastUnlockedButton.emplace_back(row);
+    LastUnlockedButton.emplace_back(row.gameObject());
     unitRows_[size_t(entry)].offer = ShopOffer::Coins;
 }
 
-void Shop::SetButtonVideo(GameObject* button, int32_t entry) {
+void Shop::SetButtonVideo(ShopUnitRow& row, int32_t entry) {
+    GameObject* button = row.videoButton.get();
     if (!button) return;
     if (!TimeController::Instance->VideoIsAvailable) {
         LogInfo("Ne moze video");
-        SetButton(button->parent(), entry);
+        SetButton(row, entry);
         return;
     }
     Show(button);
@@ -338,10 +318,11 @@ void Shop::SetButtonVideo(GameObject* button, int32_t entry) {
     unitRows_[size_t(entry)].offer = ShopOffer::Video;
 }
 
-void Shop::SetButtonDiamonds(GameObject* button, int32_t entry) {
+void Shop::SetButtonDiamonds(ShopUnitRow& row, int32_t entry) {
+    GameObject* button = row.diamondButton.get();
     if (!button) return;
     Show(button);
-    Ref<Text> price = TextOf(button->child(0));
+    Ref<Text> price = row.diamondPrice;
     if (Text* t = price.get()) t->text = std::to_string(_diamondsPrice);
     unitRows_[size_t(entry)].offer = ShopOffer::Diamonds;
     unitRows_[size_t(entry)].diamonds = _diamondsPrice;
@@ -362,11 +343,10 @@ void Shop::SetButtonDiamonds(GameObject* button, int32_t entry) {
         });
 }
 
-void Shop::SetButtonUnlocketButNotAvailable(GameObject* row) {
-    if (!row) return;
-    row->SetActive(true);
-    Show(row->child(RowCoinButton), false);
-    Show(row->child(RowLockOverlay));
+void Shop::SetButtonUnlocketButNotAvailable(ShopUnitRow& row) {
+    row.gameObject()->SetActive(true);
+    Show(row.coinButton.get(), false);
+    Show(row.lockOverlay.get());
 }
 
 void Shop::GetItemAfterWatchingVideo() {
@@ -391,7 +371,7 @@ void Shop::GetItemAfterWatchingVideo() {
 
 void Shop::FindUprgadesElements() {
     upgradeRows_.clear();
-    if (!_content) return;
+    if (!parts.content) return;
     Upgrades& up = *Upgrades::Instance;
     // The saved effects give the marks afresh (the records are not saved), so the level after
     // the one in effect is for sale whatever this run has bought.
@@ -439,10 +419,12 @@ void Shop::FindUprgadesElements() {
     const Split lootings = classify(up.Looting, float(Spawner::Instance->LootingCoefficient),
                                     [](const mf::Looting& l) { return float(l.LootingPrecentage); });
     auto discountRow = [&](size_t i) {
-        if (GameObject* row = NewRow(FieldUpgrade)) SetDiscountButton(row, up.Discount[i], up);
+        if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(FieldUpgrade))
+            SetDiscountButton(*row, up.Discount[i], up);
     };
     auto lootingRow = [&](size_t i) {
-        if (GameObject* row = NewRow(FieldUpgrade)) SetLootingButton(row, up.Looting[i], up);
+        if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(FieldUpgrade))
+            SetLootingButton(*row, up.Looting[i], up);
     };
     if (discounts.current >= 0) discountRow(size_t(discounts.current));
     if (lootings.current >= 0) lootingRow(size_t(lootings.current));
@@ -457,10 +439,11 @@ void Shop::FindUprgadesElements() {
     ScrollTo(0);
 }
 
-void Shop::SetDiscountButton(GameObject* row, mf::Discount& discount, Upgrades& upgrades) {
-    SetText(row->child(UpgradeTitle), fmt::format("Discount (lvl. {})", discount.Level));
-    SetText(row->child(UpgradeDescription), fmt::format("All weapons {}% off", discount.DiscountPrecentage));
-    SetPicture(row->child(UpgradePicture), discount.Sprite);
+void Shop::SetDiscountButton(ShopUpgradeRow& row, mf::Discount& discount, Upgrades& upgrades) {
+    if (Text* t = row.title.get()) t->text = fmt::format("Discount (lvl. {})", discount.Level);
+    if (Text* t = row.description.get())
+        t->text = fmt::format("All weapons {}% off", discount.DiscountPrecentage);
+    SetPicture(row.picture ? row.picture->gameObject() : nullptr, discount.Sprite);
     const auto index = size_t(&discount - upgrades.Discount.data());
     FillUpgradeRow(row, {true, discount.Level, "for_sale", discount.DiscountPrice}, discount.Owned,
                    discount.Lock, [index] {
@@ -469,11 +452,12 @@ void Shop::SetDiscountButton(GameObject* row, mf::Discount& discount, Upgrades& 
                    });
 }
 
-void Shop::SetLootingButton(GameObject* row, mf::Looting& looting, Upgrades& upgrades) {
-    SetText(row->child(UpgradeTitle), fmt::format("Looting (lvl. {})", looting.Lvl));
+void Shop::SetLootingButton(ShopUpgradeRow& row, mf::Looting& looting, Upgrades& upgrades) {
+    if (Text* t = row.title.get()) t->text = fmt::format("Looting (lvl. {})", looting.Lvl);
     // The level multiplies what a killed zombie pays: x2 is twice the coins, not 2 % more.
-    SetText(row->child(UpgradeDescription), fmt::format("Kills pay x{} coins", looting.LootingPrecentage));
-    SetPicture(row->child(UpgradePicture), upgrades.LootingSprite);
+    if (Text* t = row.description.get())
+        t->text = fmt::format("Kills pay x{} coins", looting.LootingPrecentage);
+    SetPicture(row.picture ? row.picture->gameObject() : nullptr, upgrades.LootingSprite);
     const auto index = size_t(&looting - upgrades.Looting.data());
     FillUpgradeRow(row, {false, looting.Lvl, "for_sale", looting.LootingPrice}, looting.Owned, looting.Lock,
                    [index] {
@@ -482,20 +466,20 @@ void Shop::SetLootingButton(GameObject* row, mf::Looting& looting, Upgrades& upg
                    });
 }
 
-void Shop::FillUpgradeRow(GameObject* row, UpgradeRowState state, bool owned, bool locked,
+void Shop::FillUpgradeRow(ShopUpgradeRow& row, UpgradeRowState state, bool owned, bool locked,
                           std::function<void()> buyLevel) {
-    GameObject* buy = row->child(UpgradeBuyButton);
+    GameObject* buy = row.buyButton.get();
     Rename(buy,
            fmt::format("{}{}", state.discount ? "ShopDiscountButton" : "ShopLootingButton", state.level));
     if (owned) {
-        Show(row->child(UpgradeOwnedMark));
+        Show(row.ownedMark.get());
         state.state = "owned";
     } else if (locked) {
-        Show(row->child(UpgradeLockedMark));
+        Show(row.lockedMark.get());
         state.state = "locked";
     } else {
         Show(buy);
-        SetText(buy ? buy->child(0) : nullptr, ToKMB(double(state.price)));
+        if (Text* t = row.buyPrice.get()) t->text = ToKMB(double(state.price));
         // Bought in the order the ladder goes; the tab is built again to show what changed.
         if (Button* b = Rewire(buy))
             b->onClick.AddListener([this, buyLevel = std::move(buyLevel)] {
@@ -508,19 +492,12 @@ void Shop::FillUpgradeRow(GameObject* row, UpgradeRowState state, bool owned, bo
 }
 
 void Shop::DisableAllButtonsExceptVideo() {
-    GameObject* frame = Frame();
-    GameObject* view = frame ? frame->child(0) : nullptr;
-    if (auto* list = view ? view->GetComponent<ScrollList>() : nullptr) list->vertical = false;
-    GameObject* content = _content.get();
-    if (!content) return;
-    GameObject* first = content->child(0);
-    GameObject* third = content->child(2);
-    if (auto* b = first && first->child(RowCoinButton) ? first->child(RowCoinButton)->GetComponent<Button>()
-                                                       : nullptr)
-        b->interactable = false;
-    if (auto* b = third && third->child(RowDiamondButton)
-                      ? third->child(RowDiamondButton)->GetComponent<Button>()
-                      : nullptr)
-        b->interactable = false;
+    if (ScrollList* list = parts.list.get()) list->vertical = false;
+    // In the lesson the first row sells for coins and the third for diamonds: neither may be bought.
+    auto disable = [](const Ref<GameObject>& o) {
+        if (auto* b = o ? o->GetComponent<Button>() : nullptr) b->interactable = false;
+    };
+    if (unitRowParts_.size() > 0 && unitRowParts_[0]) disable(unitRowParts_[0]->coinButton);
+    if (unitRowParts_.size() > 2 && unitRowParts_[2]) disable(unitRowParts_[2]->diamondButton);
 }
 } // namespace mf

@@ -9,9 +9,6 @@
 // so what the panel holds lives for one opening. In the shop lesson of the tutorial only the
 // video button of the second row works.
 //
-// The panel's tree (addressed by child index): child 0's child 0 the dimmed background that
-// closes; child 1 the frame, holding the scroll view (child 0; its child 0's child 0 the rows'
-// container), the close cross (child 1) and the tab bar (child 2: the unit tab, the upgrade tab).
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -24,37 +21,64 @@
 #include <vector>
 
 namespace mf {
+class Button;
+class Image;
+class ScrollList;
+class Text;
 struct Discount;
 struct Looting;
 struct Unit;
 class Upgrades;
+
+// A stat bar of a unit row: its frame, its fill and the lock mark of a locked row.
+struct ShopStatBar {
+    Ref<GameObject> frame;
+    Ref<Image> fill;
+    Ref<GameObject> lock;
+};
+
+// What a unit row is made of, handed on the row by the template that makes it.
+struct ShopUnitRow : Component {
+    Ref<Image> picture;
+    ShopStatBar rateOfFire;
+    ShopStatBar damage;
+    Ref<GameObject> coinButton;
+    Ref<Text> coinPrice;
+    Ref<GameObject> lockOverlay;
+    Ref<GameObject> videoButton;
+    Ref<GameObject> diamondButton;
+    Ref<Text> diamondPrice;
+    Ref<GameObject> discountBadge;
+    Ref<Text> discountText;
+    Ref<Text> level;
+};
+
+// What an upgrade row is made of, handed on the row by its template.
+struct ShopUpgradeRow : Component {
+    Ref<Image> picture;
+    Ref<GameObject> buyButton;
+    Ref<Text> buyPrice;
+    Ref<GameObject> lockedMark;
+    Ref<Text> title;
+    Ref<Text> description;
+    Ref<GameObject> ownedMark;
+};
+
+// The panel's own pieces, handed by the template that makes the panel.
+struct ShopParts {
+    Ref<Button> background; // the dimmed background, which closes
+    Ref<Button> close;
+    Ref<ScrollList> list;
+    Ref<GameObject> content; // where the rows go
+    Ref<Button> unitTab;
+    Ref<Button> upgradeTab;
+};
 
 // What a unit row sells for.
 enum class ShopOffer { Coins, Video, Diamonds, NotForSale, Locked };
 
 class Shop : public Component {
   public:
-    // Children of a unit row, by index.
-    enum UnitRowChild : size_t {
-        RowPicture = 0,
-        RowRateOfFireBar = 1, // bars: child 0 the frame, child 1 the fill, child 2 the lock mark
-        RowDamageBar = 2,
-        RowCoinButton = 3, // its child 0 the price text
-        RowLockOverlay = 4,
-        RowVideoButton = 5,
-        RowDiamondButton = 6, // its child 0 the price text
-        RowDiscountBadge = 7, // its child 0 the text
-    };
-    // Children of an upgrade row, by index.
-    enum UpgradeRowChild : size_t {
-        UpgradePicture = 0,
-        UpgradeBuyButton = 1, // its child 0 the price text
-        UpgradeLockedMark = 2,
-        UpgradeTitle = 3,
-        UpgradeDescription = 4,
-        UpgradeOwnedMark = 5,
-    };
-
     // One row as the last build of the tab left it, for the state snapshot.
     struct UnitRowState {
         int32_t level = 0;
@@ -68,15 +92,16 @@ class Shop : public Component {
         uint64_t price = 0;
     };
 
+    // Each makes a row that carries its ShopUnitRow (ShopUpgradeRow).
     Template Field;
     Template FieldUpgrade;
+    ShopParts parts;
     // Handed in with the panel; the rows draw their own locks.
     std::string LockButton;
     std::string LockSlider;
     // The selected tab's picture (yellow) and the other tab's (green).
     std::string zuto;
     std::string zeleno;
-    Ref<GameObject> _content;
     float _highestDamage = 0.0f;
     float _highestRateOfFire = 0.0f;
     // Catalog index of the unit of the video place in the last build (-1: none), also when the
@@ -96,15 +121,15 @@ class Shop : public Component {
     void CreateElementsInShop();
     void FindUprgadesElements();
     void DeleteContent();
-    static void SetSliderDamage(GameObject* bar, float value);
-    static void SetSliderRateOfFire(GameObject* bar, float value);
-    void SetButton(GameObject* row, int32_t entry);
-    void SetButtonVideo(GameObject* button, int32_t entry);
-    void SetButtonDiamonds(GameObject* button, int32_t entry);
-    static void SetButtonUnlocketButNotAvailable(GameObject* row);
+    static void SetSliderDamage(const ShopStatBar& bar, float value);
+    static void SetSliderRateOfFire(const ShopStatBar& bar, float value);
+    void SetButton(ShopUnitRow& row, int32_t entry);
+    void SetButtonVideo(ShopUnitRow& row, int32_t entry);
+    void SetButtonDiamonds(ShopUnitRow& row, int32_t entry);
+    static void SetButtonUnlocketButNotAvailable(ShopUnitRow& row);
     void GetItemAfterWatchingVideo();
-    void SetDiscountButton(GameObject* row, mf::Discount& discount, Upgrades& upgrades);
-    void SetLootingButton(GameObject* row, mf::Looting& looting, Upgrades& upgrades);
+    void SetDiscountButton(ShopUpgradeRow& row, mf::Discount& discount, Upgrades& upgrades);
+    void SetLootingButton(ShopUpgradeRow& row, mf::Looting& looting, Upgrades& upgrades);
     void DisableAllButtonsExceptVideo();
 
     bool UpgradeTabShown() const { return upgradeTab_; }
@@ -119,16 +144,14 @@ class Shop : public Component {
     void OnDestroy() override;
 
   private:
-    GameObject* Frame() const;
-    GameObject* Tab(size_t k) const;
     void ShowUnitTab();
     void ShowUpgradeTab();
     void SetTabPictures(bool upgrades);
     void ScrollTo(float y);
-    GameObject* NewRow(const Template& t);
+    template <typename Row> Row* NewRow(const Template& t);
     // What both ladders' rows share: the buy button's name, the owned or locked mark, or the
     // price and a button that buys the level and rebuilds the tab.
-    void FillUpgradeRow(GameObject* row, UpgradeRowState state, bool owned, bool locked,
+    void FillUpgradeRow(ShopUpgradeRow& row, UpgradeRowState state, bool owned, bool locked,
                         std::function<void()> buyLevel);
     void Unbind();
 
@@ -138,6 +161,8 @@ class Shop : public Component {
     bool videoAsked_ = false;
     Ads::HandlerId videoHandler_ = 0;
     std::vector<UnitRowState> unitRows_;
+    // The unit tab's rows in level order, as its last build made them.
+    std::vector<Ref<ShopUnitRow>> unitRowParts_;
     std::vector<UpgradeRowState> upgradeRows_;
 };
 } // namespace mf

@@ -34,84 +34,105 @@ GameObject* Hidden(GameObject* o) {
     return o;
 }
 
-// A button with an icon on its left and its price (child 0) beside it.
-GameObject* PriceButton(Scene& s, GameObject* row, const char* name, const char* sprite, const char* icon,
-                        Color fallback, Color iconFallback) {
+// A button with an icon on its left and its price beside it.
+struct PricedButton {
+    GameObject* button;
+    Text* price;
+};
+PricedButton PriceButton(Scene& s, GameObject* row, const char* name, const char* sprite, const char* icon,
+                         Color fallback, Color iconFallback) {
     GameObject* b = MakeButton(s, row, name, sprite, "", kButton, kButtonAt, fallback)->gameObject();
-    MakeLabel(s, b, "Price", "", {150, 90}, {30, 0}, 46);
+    Text* price = MakeLabel(s, b, "Price", "", {150, 90}, {30, 0}, 46);
     MakeImage(s, b, "Icon", icon, {56, 56}, {-74, 0}, iconFallback);
-    return Hidden(b);
+    return {Hidden(b), price};
 }
 
-// A stat bar: child 0 the frame, child 1 the fill, child 2 the lock mark; all hidden until the
-// row says what it shows.
-void StatBar(Scene& s, GameObject* row, const char* name, const char* fill, Color fillFallback, float y) {
+// A stat bar: its frame, fill and lock mark all hidden until the row says what it shows.
+ShopStatBar StatBar(Scene& s, GameObject* row, const char* name, const char* fill, Color fillFallback,
+                    float y) {
     GameObject* bar = s.CreateObject(name, row);
     bar->AddComponent<RectTransform>(Vec2{260, 36});
     bar->localPosition = {45, y};
-    Hidden(MakeImage(s, bar, "Frame", "bar_back", {260, 36}, {0, 0}, Color::Rgb(30, 20, 34)));
-    Hidden(MakeImage(s, bar, "Fill", fill, {246, 24}, {0, 0}, fillFallback));
-    Hidden(MakeImage(s, bar, "Lock", "lock", {48, 48}, {0, 0}, Color::Rgb(200, 200, 210)));
+    ShopStatBar parts;
+    parts.frame = Hidden(MakeImage(s, bar, "Frame", "bar_back", {260, 36}, {0, 0}, Color::Rgb(30, 20, 34)));
+    parts.fill =
+        Hidden(MakeImage(s, bar, "Fill", fill, {246, 24}, {0, 0}, fillFallback))->GetComponent<Image>();
+    parts.lock = Hidden(MakeImage(s, bar, "Lock", "lock", {48, 48}, {0, 0}, Color::Rgb(200, 200, 210)));
+    return parts;
 }
 
-// A unit row: the children the shop addresses come first, by index (see Shop.h), then the
-// bars' captions and the level number.
+// A unit row: its picture, the two stat bars, the coin, video and diamond buttons with the lock
+// plate in their place, the discount badge, the bars' captions and the level number.
 Template UnitRowTemplate() {
     return Template{
         "Field", [](Scene& s, GameObject* parent) {
             GameObject* row = MakeImage(s, parent, "ShopRow", "shop_row", kRow, {0, 0}, kCard);
+            auto* parts = row->AddComponent<ShopUnitRow>();
             auto* picture = MakeImage(s, row, "Picture", "", {140, 140}, {-360, 0}, Color::Clear())
                                 ->GetComponent<Image>();
             picture->preserveAspect = true;
             picture->raycastTarget = false;
-            StatBar(s, row, "RateOfFireBar", "shop_bar_rate", Color::Rgb(60, 140, 240), -32);
-            StatBar(s, row, "DamageBar", "shop_bar_damage", Color::Rgb(240, 96, 58), 32);
-            PriceButton(s, row, "CoinButton", "button_green", "coin_small", Color::Rgb(70, 180, 80),
-                        Color::Rgb(240, 190, 40));
-            Hidden(MakeImage(s, row, "LockOverlay", "shop_lock_plate", kButton, kButtonAt,
-                             Color::Rgb(120, 120, 130)));
+            parts->picture = picture;
+            parts->rateOfFire =
+                StatBar(s, row, "RateOfFireBar", "shop_bar_rate", Color::Rgb(60, 140, 240), -32);
+            parts->damage = StatBar(s, row, "DamageBar", "shop_bar_damage", Color::Rgb(240, 96, 58), 32);
+            const PricedButton coin = PriceButton(s, row, "CoinButton", "button_green", "coin_small",
+                                                  Color::Rgb(70, 180, 80), Color::Rgb(240, 190, 40));
+            parts->coinButton = coin.button;
+            parts->coinPrice = coin.price;
+            parts->lockOverlay = Hidden(MakeImage(s, row, "LockOverlay", "shop_lock_plate", kButton,
+                                                  kButtonAt, Color::Rgb(120, 120, 130)));
             GameObject* video = Hidden(MakeButton(s, row, "VideoButton", "button_orange", "", kButton,
                                                   kButtonAt, Color::Rgb(240, 140, 40))
                                            ->gameObject());
             MakeImage(s, video, "Icon", "video", {76, 76}, {-64, 0}, Color::Rgb(250, 250, 250));
             MakeLabel(s, video, "Label", "Free", {130, 90}, {36, 0}, 46);
-            PriceButton(s, row, "DiamondButton", "button_blue", "diamond_small", Color::Rgb(60, 120, 220),
-                        Color::Rgb(80, 200, 240));
+            parts->videoButton = video;
+            const PricedButton diamond = PriceButton(s, row, "DiamondButton", "button_blue", "diamond_small",
+                                                     Color::Rgb(60, 120, 220), Color::Rgb(80, 200, 240));
+            parts->diamondButton = diamond.button;
+            parts->diamondPrice = diamond.price;
             GameObject* badge = Hidden(MakeImage(s, row, "DiscountBadge", "shop_badge", {96, 96}, {410, 55},
                                                  Color::Rgb(220, 50, 40)));
-            MakeLabel(s, badge, "Text", "", {96, 60}, {0, 0}, 30);
+            parts->discountBadge = badge;
+            parts->discountText = MakeLabel(s, badge, "Text", "", {96, 60}, {0, 0}, 30);
             MakeLabel(s, row, "DamageLabel", "Damage", {140, 50}, {-205, 32}, 32, TextAlign::Left);
             MakeLabel(s, row, "RateOfFireLabel", "Fire rate", {140, 50}, {-205, -32}, 32, TextAlign::Left);
-            MakeLabel(s, row, "Level", "", {70, 50}, {-405, 52}, 34);
+            parts->level = MakeLabel(s, row, "Level", "", {70, 50}, {-405, 52}, 34);
             return row;
         }};
 }
 
-// An upgrade row: picture, buy button (its child 0 the price), locked mark, title, description,
-// owned mark.
+// An upgrade row: picture, buy button with its price, locked mark, title, description, owned mark.
 Template UpgradeRowTemplate() {
     return Template{
         "FieldUpgrade", [](Scene& s, GameObject* parent) {
             GameObject* row = MakeImage(s, parent, "ShopUpgradeRow", "shop_row", kRow, {0, 0}, kCard);
+            auto* parts = row->AddComponent<ShopUpgradeRow>();
             auto* picture = MakeImage(s, row, "Picture", "", {130, 130}, {-360, 0}, Color::Clear())
                                 ->GetComponent<Image>();
             picture->preserveAspect = true;
             picture->raycastTarget = false;
-            PriceButton(s, row, "BuyButton", "button_green", "coin_small", Color::Rgb(70, 180, 80),
-                        Color::Rgb(240, 190, 40));
-            Hidden(MakeImage(s, row, "LockedMark", "shop_lock_plate", kButton, kButtonAt,
-                             Color::Rgb(120, 120, 130)));
-            MakeLabel(s, row, "Title", "", {450, 70}, {-45, 32}, 46, TextAlign::Left);
-            MakeLabel(s, row, "Description", "", {450, 60}, {-45, -32}, 36, TextAlign::Left);
+            parts->picture = picture;
+            const PricedButton buy = PriceButton(s, row, "BuyButton", "button_green", "coin_small",
+                                                 Color::Rgb(70, 180, 80), Color::Rgb(240, 190, 40));
+            parts->buyButton = buy.button;
+            parts->buyPrice = buy.price;
+            parts->lockedMark = Hidden(MakeImage(s, row, "LockedMark", "shop_lock_plate", kButton, kButtonAt,
+                                                 Color::Rgb(120, 120, 130)));
+            parts->title = MakeLabel(s, row, "Title", "", {450, 70}, {-45, 32}, 46, TextAlign::Left);
+            parts->description =
+                MakeLabel(s, row, "Description", "", {450, 60}, {-45, -32}, 36, TextAlign::Left);
             GameObject* owned = Hidden(
                 MakeImage(s, row, "OwnedMark", "shop_owned", kButton, kButtonAt, Color::Rgb(70, 180, 80)));
             MakeLabel(s, owned, "Label", "Owned", {140, 90}, {46, 0}, 38);
+            parts->ownedMark = owned;
             return row;
         }};
 }
 
-// The shop panel: child 0 holds the dimmed background that closes, child 1 is the frame with the
-// scroll view (child 0), the close cross (child 1) and the tab bar (child 2), then its ribbon.
+// The shop panel: the dimmed background that closes, then the frame with the scroll view, the
+// close cross, the tab bar and its ribbon.
 Template ShopTemplate() {
     return Template{
         "Shop", [](Scene& s, GameObject* parent) {
@@ -121,8 +142,9 @@ Template ShopTemplate() {
             panel->panelName = "Shop";
             GameObject* back = s.CreateObject("Background", root);
             back->AddComponent<RectTransform>(Vec2{1080, 1920});
-            MakeImage(s, back, "ShopBackground", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 160))
-                ->AddComponent<Button>();
+            Button* closingBackground =
+                MakeImage(s, back, "ShopBackground", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 160))
+                    ->AddComponent<Button>();
 
             const Vec2 size{1000, 1640};
             GameObject* frame =
@@ -149,10 +171,10 @@ Template ShopTemplate() {
             GameObject* tabs = s.CreateObject("TabBar", frame);
             tabs->AddComponent<RectTransform>(Vec2{900, 120});
             tabs->localPosition = {0, 585};
-            MakeButton(s, tabs, "ShopUnitTab", "shop_tab_yellow", "Weapons", {440, 120}, {-225, 0},
-                       Color::Rgb(255, 200, 58), 52);
-            MakeButton(s, tabs, "ShopUpgradeTab", "shop_tab_green", "Upgrades", {440, 120}, {225, 0},
-                       Color::Rgb(76, 201, 92), 52);
+            Button* unitTab = MakeButton(s, tabs, "ShopUnitTab", "shop_tab_yellow", "Weapons", {440, 120},
+                                         {-225, 0}, Color::Rgb(255, 200, 58), 52);
+            Button* upgradeTab = MakeButton(s, tabs, "ShopUpgradeTab", "shop_tab_green", "Upgrades",
+                                            {440, 120}, {225, 0}, Color::Rgb(76, 201, 92), 52);
             // A narrower ribbon: the cross is drawn before it and must stand clear of it.
             MakeImage(s, frame, "Header", "panel_header", {640, 150}, {0, size.y / 2 - 75},
                       Color::Rgb(120, 90, 160));
@@ -161,6 +183,7 @@ Template ShopTemplate() {
             auto* shop = root->AddComponent<Shop>();
             shop->Field = UnitRowTemplate();
             shop->FieldUpgrade = UpgradeRowTemplate();
+            shop->parts = {closingBackground, panel->backButton, list, content, unitTab, upgradeTab};
             shop->LockButton = "shop_lock_plate";
             shop->LockSlider = "lock";
             shop->zuto = "shop_tab_yellow";
@@ -194,9 +217,9 @@ Button* Closer(Scene& s, GameObject* parent, GameObject* panel, Vec2 at) {
     return close;
 }
 
-// The diamond shop: child 0 holds the dimmed background that closes, child 1 the frame with the
-// pack list (child 0, six packs) and the special offer's holder (child 1, whose card's child 0
-// is the offer's button), child 2 the close cross. Closing it shows no ad break.
+// The diamond shop: the dimmed background that closes, the frame with the pack list (six packs)
+// and the special offer's card with its button, and the close cross. Closing it shows no ad
+// break.
 Template DiamondShopTemplate() {
     return Template{
         "DiamondShop", [](Scene& s, GameObject* parent) {
@@ -247,7 +270,7 @@ Template DiamondShopTemplate() {
                 MakeLabel(s, b, "Amount", list[i].amount, {240, 70}, {0, -62}, 54);
             }
 
-            // The special offer: a wide card, its button the card's first child.
+            // The special offer: a wide card with its button.
             GameObject* holder = s.CreateObject("SpecialOfferHolder", frame);
             holder->AddComponent<RectTransform>(Vec2{900, 330});
             holder->localPosition = {0, -470};
@@ -274,8 +297,8 @@ Template DiamondShopTemplate() {
         }};
 }
 
-// The membership offer: child 0 the close cross, child 1 the frame whose child 0 is the buy
-// button. Closing it lets a due ad break show.
+// The membership offer: the close cross, and the frame with the buy button. Closing it lets a due
+// ad break show.
 Template MembershipTemplate() {
     return Template{
         "Membership", [](Scene& s, GameObject* parent) {

@@ -14,6 +14,6 @@ void CheckPlayersDevice::Start() {
 Routine CheckPlayersDevice::Reveal() {
     co_await Wait(0.5f);
     if (GameObject* content = turnSceneOn.get()) content->SetActive(true);
-    if (GameObject* cover = gameObject()->child(0)) cover->SetActive(false);
+    if (GameObject* over = cover.get()) over->SetActive(false);
 }
 } // namespace mf

@@ -23,17 +23,15 @@ Routine ShowMessage::Message(std::string sprite) {
     DragDrop::PanelExsist = true;
     MessageIsVisible = true;
     Ref<GameObject> message = scene().Instantiate(TileMassage, MessageParent.get());
-    if (GameObject* picture = message->child(1))
-        if (auto* image = picture->GetComponent<Image>()) {
-            // The template's picture has no art of its own and so wears the stand-in colour; the
-            // wording's art shows in its own colours, or it reads dark grey on black.
-            image->sprite = sprite;
-            if (HasSprite(sprite)) image->color = Color::White();
-        }
-    if (GameObject* frame = message->child(0))
-        if (GameObject* close = frame->child(0))
-            if (auto* button = close->GetComponent<Button>())
-                button->onClick.AddListener([this, message] { DestroyObject(message.get()); });
+    MessageParts* parts = message->GetComponent<MessageParts>();
+    if (Image* image = parts ? parts->picture.get() : nullptr) {
+        // The template's picture has no art of its own and so wears the stand-in colour; the
+        // wording's art shows in its own colours, or it reads dark grey on black.
+        image->sprite = sprite;
+        if (HasSprite(sprite)) image->color = Color::White();
+    }
+    if (Button* button = parts ? parts->close.get() : nullptr)
+        button->onClick.AddListener([this, message] { DestroyObject(message.get()); });
     // Back closes the message as its cross does.
     OpenPanels::Open(message.get(), "Message", [this, message] {
         if (message) DestroyObject(message.get());
@@ -50,20 +48,17 @@ Routine ShowMessage::Notice(std::string sprite) {
     Ref<GameObject> notice = scene().Instantiate(TileMassage, MessageParent.get());
     notice->name = "Notice";
     notice->localPosition = {0, NoticeHeight};
-    if (GameObject* frame = notice->child(0)) {
-        if (auto* image = frame->GetComponent<Image>()) image->raycastTarget = false;
-        if (GameObject* close = frame->child(0))
-            if (auto* button = close->GetComponent<Button>())
-                button->onClick.AddListener([this, notice] {
-                    if (notice) scene().Destroy(notice.get());
-                });
+    MessageParts* parts = notice->GetComponent<MessageParts>();
+    if (Image* frame = parts ? parts->frame.get() : nullptr) frame->raycastTarget = false;
+    if (Button* button = parts ? parts->close.get() : nullptr)
+        button->onClick.AddListener([this, notice] {
+            if (notice) scene().Destroy(notice.get());
+        });
+    if (Image* image = parts ? parts->picture.get() : nullptr) {
+        image->raycastTarget = false;
+        image->sprite = sprite;
+        if (HasSprite(sprite)) image->color = Color::White();
     }
-    if (GameObject* picture = notice->child(1))
-        if (auto* image = picture->GetComponent<Image>()) {
-            image->raycastTarget = false;
-            image->sprite = sprite;
-            if (HasSprite(sprite)) image->color = Color::White();
-        }
     co_await Wait(NoticeSeconds);
     if (notice) scene().Destroy(notice.get());
 }

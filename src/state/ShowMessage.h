@@ -9,12 +9,23 @@
 #include <string>
 
 namespace mf {
+class Button;
+class Image;
+
+// What a message is made of, handed on it by the template that makes it: the frame with its
+// close button, and the picture of the wording.
+struct MessageParts : Component {
+    Ref<Image> frame;
+    Ref<Button> close;
+    Ref<Image> picture;
+};
+
 class ShowMessage : public Component {
   public:
     // Published at start.
     static inline Published<ShowMessage> Instance{"ShowMessage"};
 
-    // Child 0's child 0 is a close button, child 1 the picture.
+    // Each copy carries its MessageParts.
     Template TileMassage;
     bool MessageIsVisible = false;
     std::string noMoreTiles = "msg_no_more_tiles";

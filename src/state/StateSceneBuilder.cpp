@@ -27,7 +27,7 @@
 namespace mf {
 namespace {
 // Welcome back: what the board earned while the player was away, and five ways to take it.
-// Child 0 is the frame; the buttons hang under it, each named for a script's `button NAME`.
+// The buttons hang under the frame, each named for a script's `button NAME`.
 Template OfflineEarningsTemplate(bool tripleButton) {
     return Template{
         "OfflineEarnings", [tripleButton](Scene& s, GameObject* parent) {
@@ -83,12 +83,15 @@ Template MessageTemplate() {
         "TileMassage", [](Scene& s, GameObject* parent) {
             GameObject* root = s.CreateObject("TileMassage", parent);
             root->AddComponent<RectTransform>(Vec2{820, 360});
+            auto* parts = root->AddComponent<MessageParts>();
             GameObject* frame = MakeImage(s, root, "Frame", "", {820, 360}, {0, 0}, Color::Rgb(0, 0, 0, 0));
-            MakeButton(s, frame, "CloseButton", "close_button", "", {90, 90}, {370, 140},
-                       Color::Rgb(200, 60, 60, 0));
+            parts->frame = frame->GetComponent<Image>();
+            parts->close = MakeButton(s, frame, "CloseButton", "close_button", "", {90, 90}, {370, 140},
+                                      Color::Rgb(200, 60, 60, 0));
             GameObject* picture =
                 MakeImage(s, root, "Picture", "", {780, 320}, {0, 0}, Color::Rgb(40, 40, 50));
             picture->GetComponent<Image>()->preserveAspect = true;
+            parts->picture = picture->GetComponent<Image>();
             return root;
         }};
 }
@@ -107,7 +110,7 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     // ---- the device check with its cover, over everything until it reveals the scene ----
     GameObject* device = Canvas::Create(s, "CheckPlayersDevice", 100);
     auto* check = device->AddComponent<CheckPlayersDevice>();
-    MakeImage(s, device, "Cover", "", {1080, 1920}, {0, 0}, Color::Rgb(20, 18, 28));
+    check->cover = MakeImage(s, device, "Cover", "", {1080, 1920}, {0, 0}, Color::Rgb(20, 18, 28));
 
     roots.world = s.CreateObject("World");
     check->turnSceneOn = roots.world;

@@ -6,6 +6,7 @@
 #include "defence/SOS_Call.h"
 #include "economy/Experience.h"
 #include "economy/SpinSistem.h"
+#include "economy/TimeController.h"
 #include "platform/Services.h"
 #include "platform/services/LocalPurchasing.h"
 #include "state/Coins.h"
@@ -83,7 +84,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          [](Session& s) { Press(s, "SpinButton", 0.3); },
          {"Spin"},
          {},
-         [](Session&) { EXPECT_FALSE(SpinSistem::Open); }},
+         [](Session&) { EXPECT_FALSE(TimeController::Instance->Wheel()); }},
         {"the wheel while it spins",
          [](Session& s) {
              Diamonds::Instance->Diamond = 50;
@@ -92,7 +93,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          },
          {"Spin"},
          {"Spin"},
-         [](Session&) { EXPECT_TRUE(SpinSistem::Open->Spinning()); }},
+         [](Session&) { EXPECT_TRUE(TimeController::Instance->Wheel()->Spinning()); }},
         {"the wheel's reward",
          [](Session& s) {
              Diamonds::Instance->Diamond = 50;
@@ -104,7 +105,8 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {"Spin", "SpinReward"},
          {"Spin"},
          [](Session&) {
-             EXPECT_EQ(SpinSistem::Open->Pending(), WheelReward::None) << "paid as its button pays";
+             EXPECT_EQ(TimeController::Instance->Wheel()->Pending(), WheelReward::None)
+                 << "paid as its button pays";
          }},
         {"the time warp", [](Session& s) { Press(s, "TimeWarpButton"); }, {"timeWarp"}, {}, {}},
         {"the double-speed panel",

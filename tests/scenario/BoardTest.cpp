@@ -298,7 +298,7 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
         EXPECT_EQ(u->gameObject()->localPosition, Vec2(u->PositionOnTile.x, u->PositionOnTile.y)) << c.name;
         EXPECT_EQ(TileNo(0)->Unit.get(), u.get()) << c.name;
         EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile) << c.name;
-        EXPECT_FALSE(TileNo(0)->gameObject()->child(2)->activeSelf()) << c.name; // back marker hidden
+        EXPECT_FALSE(TileNo(0)->backMarker->activeSelf()) << c.name; // back marker hidden
         EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << c.name;
         EXPECT_FALSE(DragDrop::Instance->UnitExist()) << c.name;
         EXPECT_FLOAT_EQ(s->Snapshot()["experience"]["points"].get<float>(), xpBefore) << c.name;

@@ -17,6 +17,7 @@
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteBar.h"
 #include "platform/ui/Canvas.h"
 #include "scene/GameSceneBuilder.h"
 #include "scene/MenuSceneBuilder.h"
@@ -165,10 +166,10 @@ TEST_F(HouseTest, TappingThePlaceholderBringsTheUnitBackAndFreesItsWindow) {
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_FALSE(Window(i)->Unit) << tapAfter;
             EXPECT_FALSE(Window(i)->UnitForShooting) << tapAfter;
-            EXPECT_TRUE(Window(i)->gameObject()->child(0)->activeSelf()) << tapAfter; // the empty window
+            EXPECT_TRUE(Window(i)->emptyPicture->activeSelf()) << tapAfter; // the empty window
         }
-        EXPECT_FALSE(TileNo(0)->gameObject()->child(1)->activeSelf()) << tapAfter; // the bar
-        EXPECT_FALSE(TileNo(0)->gameObject()->child(2)->activeSelf()) << tapAfter; // the back marker
+        EXPECT_FALSE(TileNo(0)->shootingBar->gameObject()->activeSelf()) << tapAfter; // the bar
+        EXPECT_FALSE(TileNo(0)->backMarker->activeSelf()) << tapAfter;                // the back marker
         EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile) << tapAfter;
         EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << tapAfter;
         EXPECT_NEAR(u->gameObject()->localScale.x, u->Scale.x, 1e-4) << tapAfter;
@@ -365,10 +366,10 @@ TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMain
             const size_t window = size_t(before.at(tile).second);
             EXPECT_EQ(j["house"]["windows"][window]["unit"], before.at(tile).first) << how;
             EXPECT_EQ(j["house"]["windows"][window]["shooter"], true) << how;
-            EXPECT_FALSE(Window(window)->gameObject()->child(0)->activeSelf()) << how; // the empty window
+            EXPECT_FALSE(Window(window)->emptyPicture->activeSelf()) << how; // the empty window
             EXPECT_TRUE(TileNo(tile)->CloneIsOnThisTile) << how;
-            EXPECT_TRUE(TileNo(tile)->gameObject()->child(1)->activeSelf()) << how; // the bar
-            EXPECT_TRUE(TileNo(tile)->gameObject()->child(2)->activeSelf()) << how; // the back marker
+            EXPECT_TRUE(TileNo(tile)->shootingBar->gameObject()->activeSelf()) << how; // the bar
+            EXPECT_TRUE(TileNo(tile)->backMarker->activeSelf()) << how;                // the back marker
             EXPECT_EQ(TileNo(tile)->Unit->gameObject()->tag, "Untagged") << how;
         }
         EXPECT_EQ(s->scene().FindAllWithTag("UnitClone").size(), 2u) << how;
@@ -435,7 +436,7 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         auto newHouseMessages = [&] {
             int n = 0;
             for (GameObject* m : ShowMessage::Instance->MessageParent->children())
-                if (GameObject* picture = m->child(1))
+                if (GameObject* picture = m->FindChild("Picture"))
                     if (auto* image = picture->GetComponent<Image>())
                         n += image->sprite == ShowMessage::Instance->newHouse;
             return n;

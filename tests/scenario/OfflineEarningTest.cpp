@@ -437,7 +437,8 @@ TEST_F(OfflineEarnings, AReturnTheNetworkClockCannotTimeSaysTheEarningsWaitForIt
         auto s = PlayIn(own);
         EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
         GameObject* notice = s->scene().Find("Notice");
-        const Image* image = notice && notice->child(1) ? notice->child(1)->GetComponent<Image>() : nullptr;
+        const GameObject* picture = notice ? notice->FindChild("Picture") : nullptr;
+        const Image* image = picture ? picture->GetComponent<Image>() : nullptr;
         EXPECT_EQ(image ? image->sprite : "", c.firstStart ? "" : "msg_offline_earnings_later");
         // Said, not held: the board takes input meanwhile, and the note goes by itself.
         EXPECT_FALSE(DragDrop::PanelExsist);

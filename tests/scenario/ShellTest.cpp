@@ -112,7 +112,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
         EXPECT_EQ(t["open"], i < 5) << i;
         EXPECT_EQ(t["locked"], i == 5) << i;
         EXPECT_EQ(tiles[size_t(i)]->gameObject()->activeSelf(), i <= 5) << i;
-        EXPECT_EQ(tiles[size_t(i)]->gameObject()->child(0)->activeSelf(), i == 5) << i;
+        EXPECT_EQ(tiles[size_t(i)]->lock->activeSelf(), i == 5) << i;
     }
     EXPECT_EQ(tiles[5]->gameObject()->tag, "LockTile");
     EXPECT_EQ(TileManager::Instance->Tiles.size(), 5u);

@@ -68,7 +68,8 @@ class ShopTest : public test::GameFixture {
     }
     static std::string TextOf(Session& s, const std::string& button) {
         GameObject* b = s.scene().Find(button);
-        const Text* t = b && b->child(0) ? b->child(0)->GetComponent<Text>() : nullptr;
+        const GameObject* price = b ? b->FindChild("Price") : nullptr;
+        const Text* t = price ? price->GetComponent<Text>() : nullptr;
         return t ? t->text : "<none>";
     }
     static ScrollList* List(Session& s) {
@@ -203,10 +204,10 @@ TEST_F(ShopTest, ADiscountShowsItsBadgeOnEveryCoinRowAndTakesItsShareOffEveryCoi
         UnitPrice::DiscountPrecentage = c.discount;
         Open(*s, 35);
         for (int level = 1; level <= 35; ++level) {
-            GameObject* badge = RowObject(*s, level)->child(Shop::RowDiscountBadge);
-            ASSERT_EQ(badge->activeSelf(), c.badge) << level;
+            const ShopUnitRow* row = RowObject(*s, level)->GetComponent<ShopUnitRow>();
+            ASSERT_EQ(row->discountBadge->activeSelf(), c.badge) << level;
             if (c.badge) {
-                EXPECT_EQ(badge->child(0)->GetComponent<Text>()->text, "10%");
+                EXPECT_EQ(row->discountText->text, "10%");
             }
             const float cost = Price(level) * ((100 - c.discount) / 100);
             EXPECT_EQ(Row(*s, level)["price"], double(cost)) << level;
@@ -347,13 +348,15 @@ TEST_F(ShopTest, EveryUpgradeRowSaysWhatItsLevelDoes) {
     const std::vector<GameObject*> shown = s->scene().Find("Content")->children();
     ASSERT_EQ(shown.size(), rows.size());
     ASSERT_EQ(rows.size(), 11u);
-    auto text = [](GameObject* row, size_t child) { return row->child(child)->GetComponent<Text>()->text; };
+    auto text = [](GameObject* row, const std::string& name) {
+        return row->FindChild(name)->GetComponent<Text>()->text;
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         const bool discount = rows[i]["kind"] == "discount";
         const int level = rows[i]["level"];
         SCOPED_TRACE(fmt::format("{} {}", discount ? "discount" : "looting", level));
-        const std::string title = text(shown[i], Shop::UpgradeTitle);
-        const std::string description = text(shown[i], Shop::UpgradeDescription);
+        const std::string title = text(shown[i], "Title");
+        const std::string description = text(shown[i], "Description");
         EXPECT_EQ(title, fmt::format("{} (lvl. {})", discount ? "Discount" : "Looting", level));
         if (discount) {
             const int off = Upgrades::Instance->Discount[size_t(level - 1)].DiscountPrecentage;

@@ -302,7 +302,12 @@ TEST_F(WaveTest, AStreetZombieBetweenWavesBringsTheHelicopterAfterTheSweepAndThe
     EXPECT_EQ(Banner(*s), "");
     EXPECT_EQ(s->Snapshot()["sos"]["seconds_left"], 10);
     s->RunSeconds(5.0);
-    EXPECT_EQ(s->scene().Find("SosCallPanel")->FindChild("Countdown")->child(0)->GetComponent<Text>()->text,
+    EXPECT_EQ(s->scene()
+                  .Find("SosCallPanel")
+                  ->FindChild("Countdown")
+                  ->FindChild("Seconds")
+                  ->GetComponent<Text>()
+                  ->text,
               "5");
     EXPECT_NEAR(Until(*s, [] { return bool(Sos()._helicopter); }), 5.0, 0.03);
     j = s->Snapshot();

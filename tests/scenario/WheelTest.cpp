@@ -44,7 +44,7 @@ int SlotOf(Rewards r) {
 
 class Wheel : public test::NetworkGameFixture {
   protected:
-    static SpinSistem& Panel() { return *SpinSistem::Open.get(); }
+    static SpinSistem& Panel() { return *TimeController::Instance->Wheel(); }
     static json WheelState(Session& s) { return s.Snapshot()["wheel"]; }
     static std::string TextOf(Session& s, const char* name) {
         GameObject* o = s.scene().Find(name);
@@ -57,7 +57,7 @@ class Wheel : public test::NetworkGameFixture {
         return "<none>";
     }
     static bool RewardPanelUp() {
-        const GameObject* p = Panel().gameObject()->child(4);
+        const GameObject* p = Panel().parts.rewardPanel.get();
         return p && p->activeSelf();
     }
     // Runs the spin under way until its reward panel shows; the reward it will pay.
@@ -155,7 +155,7 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
     auto s = Play();
     Diamonds::Instance->Diamond = 50;
     Press(*s, "SpinButton", 0.3);
-    ASSERT_TRUE(SpinSistem::Open);
+    ASSERT_TRUE(TimeController::Instance->Wheel());
     EXPECT_EQ(VideoCount(), "3/3");
     // Six spins, drawn by the scene's seeded generator.
     for (int spin = 0; spin < 6; ++spin) {
@@ -191,7 +191,7 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
         EXPECT_TRUE(Panel().CloseButton->interactable);
     }
     Press(*s, "SpinCloseButton", 0.2);
-    EXPECT_FALSE(SpinSistem::Open);
+    EXPECT_FALSE(TimeController::Instance->Wheel());
     EXPECT_FALSE(DragDrop::PanelExsist);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
 }
@@ -477,7 +477,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         test::TempFolder saves;
         auto s = PlayIn(saves, [](GameData& d) { d.start.Diamond = 20; });
         Press(*s, "SpinButton", 0.6);
-        ASSERT_TRUE(SpinSistem::Open);
+        ASSERT_TRUE(TimeController::Instance->Wheel());
         if (c.video) {
             Press(*s, "SpinVideoButton", 0.1);
             Run(*s, 5.1);
