@@ -1,6 +1,5 @@
 #include "board/Merger.h"
 
-#include "board/DragDrop.h"
 #include "board/Tile.h"
 #include "board/TileManager.h"
 #include "board/UnitManager.h"
@@ -13,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
+#include "state/GameKernel.h"
 #include "tutorial/TutorialSistem.h"
 
 namespace mf {
@@ -74,7 +74,7 @@ void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* 
         std::erase_if(MergesInFlight,
                       [&](const InFlight& m) { return m.first == first && m.second == second; });
         _unit = nullptr;
-        DragDrop::ObjectIsMoving = false;
+        GameKernel::Instance->session.unitIsMoving = false;
         return;
     }
     Ref<Tile> target = second->Tile;
@@ -120,7 +120,7 @@ void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
     std::erase_if(MergesInFlight, [&](const InFlight& m) { return m.first == first && m.target == target; });
     if (made) Experience::instance->Increase(_unitManager->GetIndexFromList(made->UnitType));
     _unit = nullptr;
-    DragDrop::ObjectIsMoving = false;
+    GameKernel::Instance->session.unitIsMoving = false;
     if (made && TutorialSistem::Instance->TutorialSistemIsActive)
         TutorialSistem::Instance->StartRoutine(
             TutorialSistem::Instance->TwelfthPart(made->gameObject()->position()));
@@ -145,7 +145,7 @@ void Merger::SwitchPlaces(UnitScript* first, UnitScript* second) {
         .tweens.LocalMove(second->gameObject(), Flat(second->PositionOnTile), MoveSeconds)
         .OnComplete([this] {
             _unit = nullptr;
-            DragDrop::ObjectIsMoving = false;
+            GameKernel::Instance->session.unitIsMoving = false;
         })
         .SetOwner(this);
 }

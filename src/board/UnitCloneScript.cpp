@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteBar.h"
 #include "platform/render/SpriteRenderer.h"
+#include "state/GameKernel.h"
 #include "tutorial/TutorialSistem.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ Routine UnitCloneScript::ShootingBar() {
         co_await WaitUntil([this] { return barReset; });
         barReset = false;
         bar = BarOf(TileScript.get());
-        const float seconds = (1.0f / timeForShooting) / BufferPrice::boostCoefficient;
+        const float seconds = (1.0f / timeForShooting) / GameKernel::Instance->session.boostFactor;
         if (bar) {
             bar->SetFill(0);
             scene().tweens.Fill(bar->gameObject(), 1.0f, seconds);

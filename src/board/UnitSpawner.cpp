@@ -20,6 +20,7 @@
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 #include "state/PauseGame.h"
 #include "state/SaveBeat.h"
@@ -48,11 +49,13 @@ UnitSpawner::UnitSpawner()
 
 void UnitSpawner::Awake() {
     Instance.Publish(this);
+    // The free boxes start (again) when the game goes on; held, the spawning waits by itself.
+    GameKernel::Instance->events.gameResumed.Subscribe(this, [this] { StartSpawning(); });
 }
 
 void UnitSpawner::Start() {
     LoadExistingItems();
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     // The buy button and the free boxes wait for the tutorial's hand-over to play, which starts
     // both: the tutorial's own flag is loaded at its start, after this one.
 }

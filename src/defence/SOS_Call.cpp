@@ -37,10 +37,6 @@ void SOS_Call::Start() {
     if (Text* text = BannerText()) _animatorText = text->gameObject()->GetComponent<Animator>();
 }
 
-void SOS_Call::Update() {
-    if (scene().input.DevKeyDown(Key::V)) ShowSOSpanel(false);
-}
-
 GameObject* SOS_Call::Panel() const {
     GameObject* holder = SOSObject ? SOSObject->child(0) : nullptr;
     return holder ? holder->child(2) : nullptr;

@@ -11,7 +11,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -23,20 +25,18 @@
 namespace mf {
 void UnitsFieldCombat::Awake() {
     Instance.Publish(this);
+    // The house's shooters take up their fire again when the game goes on.
+    GameKernel::Instance->events.gameResumed.Subscribe(this, [this] { StartShootingAll(); });
     Load();
     Initialize();
 }
 
 void UnitsFieldCombat::Start() {
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void UnitsFieldCombat::OnDisable() {
     Save();
-}
-
-void UnitsFieldCombat::Update() {
-    if (scene().input.DevKeyDown(Key::U)) NextHouse();
 }
 
 void UnitsFieldCombat::Load() {

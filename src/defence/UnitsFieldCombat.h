@@ -56,7 +56,6 @@ class UnitsFieldCombat : public Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -64,11 +65,7 @@ void WaveManager::Awake() {
 }
 
 void WaveManager::Start() {
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-}
-
-void WaveManager::Update() {
-    if (scene().input.DevKeyDown(Key::I)) ResetTimeCoefficient();
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void WaveManager::OnDisable() {

@@ -87,7 +87,6 @@ class WaveManager : public Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

@@ -1,6 +1,5 @@
 #include "economy/BoostSistem.h"
 
-#include "board/DragDrop.h"
 #include "economy/BufferPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -14,6 +13,7 @@
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -55,11 +55,7 @@ void BoostSistem::Start() {
     time = 0;
     SliderField.clear();
     Load();
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-}
-
-void BoostSistem::Update() {
-    if (scene().input.DevKeyDown(Key::T)) GetExtraBoost1Week();
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void BoostSistem::OnDisable() {
@@ -143,7 +139,6 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
             videoAsked_ = false;
             if (rewarded) BoostDoubleSpeed();
         });
-    DragDrop::PanelExsist = true;
     TutorialSistem* tutorial = TutorialSistem::Instance;
     // The boost lesson shows how a boost is started: with one running it has nothing to show, and
     // the panel opens as it always does.
@@ -236,7 +231,6 @@ void BoostSistem::DestrojObject(GameObject* x) {
     if (TutorialSistem* tutorial = TutorialSistem::Instance; tutorial->BoostPanelInTutorial.get() == x)
         tutorial->EndBoostLesson();
     Unbind();
-    DragDrop::PanelExsist = false;
     if (time <= 0) {
         scene().Destroy(x);
         Speed2x = Ref<GameObject>();

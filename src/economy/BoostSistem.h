@@ -71,7 +71,6 @@ class BoostSistem : public Component {
     BoostSistem() { Speed2x = Ref<GameObject>(); }
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

@@ -1,6 +1,5 @@
 #include "economy/Experience.h"
 
-#include "board/DragDrop.h"
 #include "board/TileController.h"
 #include "board/UnitController.h"
 #include "defence/UnitsFieldCombat.h"
@@ -14,9 +13,12 @@
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/NumberFormat.h"
 #include "state/Panel.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -84,7 +86,7 @@ double Experience::MoneyGift(int32_t reachLevel) {
 
 void Experience::Start() {
     instance.Publish(this);
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     RefreshLabel();
     SetValue();
 }
@@ -93,10 +95,6 @@ void Experience::Update() {
     if (!Loaded) {
         LogInfo("Loadam");
         Loading();
-    }
-    if (scene().input.DevKeyDown(Key::M)) {
-        userExperience += 10.0f * IncreaseExperienceValue;
-        SetValue();
     }
 }
 
@@ -124,7 +122,7 @@ void Experience::SetValue() {
     userExperience = 0.0f;
     ++_giftsPending;
     const int32_t level = LevelOfExperience;
-    if (DragDrop::PanelExsist)
+    if (InputGate::Blocked())
         StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
             [this, level] { StartRoutine(GetGiftForLevelExperience(level)); }));
     else
@@ -164,7 +162,6 @@ void Experience::RefreshLabel() {
 
 Routine Experience::GetGiftForLevelExperience(int32_t level) {
     action = nullptr;
-    DragDrop::PanelExsist = true;
     PauseGame::Instance->Pause();
     GameObject* panel = scene().Instantiate(ExperiencePanel, PanelParent.get());
     GameObject* frame = panel->child(0);
@@ -206,7 +203,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             break;
         }
         case BonusTypeExperience::Money: {
-            const double amount = MoneyGift(UnitController::ReachLevel);
+            const double amount = MoneyGift(GameKernel::Instance->session.reachLevel);
             if (caption) caption->text = fmt::format("+{}", ToKMB(amount));
             steps.emplace_back([amount] { Coins::Instance->Increase(double(float(amount))); });
             break;
@@ -232,7 +229,6 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         _giftsPending = std::max(0, _giftsPending - 1);
         if (gifts) gifts();
         PauseGame::Instance->Continue();
-        DragDrop::PanelExsist = false;
     };
     if (!self) co_return;
     for (const char* name : {"ExperienceCloseButton", "ExperienceOkButton"})

@@ -1,6 +1,5 @@
 #include "economy/OfflineEarning.h"
 
-#include "board/DragDrop.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -67,7 +66,6 @@ void OfflineEarning::OnDisable() {
     if (videoClosedHandler_ && Services::ads)
         Services::ads->RemoveRewardedVideoClosedHandler(videoClosedHandler_);
     videoClosedHandler_ = 0;
-    DragDrop::PanelExsist = false;
     // At the scene's end nothing is continued: the offer stays saved for the next start.
     if (!scene().quit() && PauseGame::Instance) PauseGame::Instance->Continue(this);
 }

@@ -8,6 +8,7 @@
 #include "shop/RewardVideoSystem.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 
 namespace mf {
@@ -29,7 +30,7 @@ void TimeWarp::Start() {
         const uint64_t seconds = uint64_t(o.hours) * 3600;
         if (GameObject* label = offer->child(2))
             if (auto* t = label->GetComponent<Text>())
-                t->text = ToKMB(double(BufferPrice::EarningPerSecond * seconds));
+                t->text = ToKMB(double(GameKernel::Instance->session.earningPerSecond * seconds));
         if (GameObject* b = offer->child(0))
             if (auto* button = b->GetComponent<Button>())
                 button->onClick.AddListener([this, o] { ExtraCoins(o.hours, o.diamonds); });
@@ -48,7 +49,7 @@ void TimeWarp::ExtraCoins(float hours, int32_t diam) {
 }
 
 void TimeWarp::GetExtraCoins(float hours) {
-    Coins::Instance->Increase(CoinsFor(BufferPrice::EarningPerSecond, hours));
+    Coins::Instance->Increase(CoinsFor(GameKernel::Instance->session.earningPerSecond, hours));
 }
 
 void TimeWarp::Close() {

@@ -55,7 +55,7 @@ void Purchaser::Awake() {
 
 void Purchaser::Start() {
     // Subscribed first: a transaction offered again at the initialization is saved with its grant.
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     _boostSistem = BoostSistem::Instance.get();
     // Made after the wallets, the board, the boost and the ads: a transaction offered again at
     // this initialization finds them all loaded.

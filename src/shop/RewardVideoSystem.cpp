@@ -9,6 +9,7 @@
 #include "platform/services/Ads.h"
 #include "platform/storage/SaveStore.h"
 #include "shop/AdMediationScript.h"
+#include "state/GameKernel.h"
 #include "state/SaveReader.h"
 #include "state/Statics.h"
 #include "tutorial/TutorialSistem.h"
@@ -41,7 +42,7 @@ void RewardVideoSystem::CheckADS_Status() {
     if (!expired) return;
     LogInfo("True");
     ADS_AreAvailable = true;
-    BufferPrice::CoeficientForEarningPerSecondMembership = 1.0f;
+    GameKernel::Instance->session.membershipEarningFactor = 1.0f;
 }
 
 void RewardVideoSystem::Update() {

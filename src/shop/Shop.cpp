@@ -1,6 +1,5 @@
 #include "shop/Shop.h"
 
-#include "board/DragDrop.h"
 #include "board/TileManager.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
@@ -20,6 +19,7 @@
 #include "shop/AdMediationScript.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 #include "state/ShowMessage.h"
 #include "tutorial/TutorialSistem.h"
@@ -152,15 +152,7 @@ void Shop::OnEnable() {
     });
 }
 
-void Shop::Update() {
-    // As if the shop's video had been watched; only while the video place is on offer.
-    if (scene().input.DevKeyDown(Key::J) && !upgradeTab_ && _unitRewardedVideo >= 0 &&
-        TimeController::Instance->VideoIsAvailable)
-        GetItemAfterWatchingVideo();
-}
-
 void Shop::OnDisable() {
-    DragDrop::PanelExsist = false;
     if (!tutorial_) Unbind();
     // Closing the shop lets a due ad break show; not at the scene's end, when the ads go too.
     if (!scene().quit() && RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();
@@ -230,7 +222,7 @@ void Shop::CreateElementsInShop() {
     LastUnlockedButton.clear();
     GameObject* content = _content.get();
     if (!content) return;
-    const int32_t reach = UnitController::ReachLevel;
+    const int32_t reach = GameKernel::Instance->session.reachLevel;
     const std::vector<Unit>& units = UnitManager::Instance->Units;
     for (const Unit& u : units) {
         if (u.Stats->Damage > _highestDamage) _highestDamage = u.Stats->Damage;
@@ -300,10 +292,11 @@ void Shop::SetButton(GameObject* row, int32_t entry) {
     const Unit& u = UnitManager::Instance->Units[size_t(entry)];
     GameObject* coin = row->child(RowCoinButton);
     Show(coin);
-    if (UnitPrice::DiscountPrecentage > 0) {
+    if (GameKernel::Instance->session.unitDiscountPercent > 0) {
         GameObject* badge = row->child(RowDiscountBadge);
         Show(badge);
-        SetText(badge ? badge->child(0) : nullptr, fmt::format("{}%", UnitPrice::DiscountPrecentage));
+        SetText(badge ? badge->child(0) : nullptr,
+                fmt::format("{}%", GameKernel::Instance->session.unitDiscountPercent));
     }
     Ref<Text> price = TextOf(coin ? coin->child(0) : nullptr);
     if (Text* t = price.get()) t->text = ToKMB(double(u.Stats->Price * UnitPrice::GetPrecentage()));
@@ -431,7 +424,7 @@ void Shop::FindUprgadesElements() {
         }
         return split;
     };
-    const Split discounts = classify(up.Discount, UnitPrice::DiscountPrecentage,
+    const Split discounts = classify(up.Discount, GameKernel::Instance->session.unitDiscountPercent,
                                      [](const mf::Discount& d) { return float(d.DiscountPrecentage); });
     const Split lootings = classify(up.Looting, float(Spawner::Instance->LootingCoefficient),
                                     [](const mf::Looting& l) { return float(l.LootingPrecentage); });

@@ -114,7 +114,6 @@ class Shop : public Component {
 
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

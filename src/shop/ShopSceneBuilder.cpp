@@ -13,6 +13,7 @@
 #include "shop/Purchaser.h"
 #include "shop/RewardVideoSystem.h"
 #include "shop/Shop.h"
+#include "state/GameKernel.h"
 #include "state/Panel.h"
 #include "state/SceneController.h"
 
@@ -406,7 +407,7 @@ void ShopSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
         ads["ad_removal_until"] = video->ExperiedTimeForADS.ToIso8601();
     j["ads"] = ads;
     // Its lasting effects (no ad breaks, the offline bonus) end together, at the expiry check.
-    j["membership"] = BufferPrice::CoeficientForEarningPerSecondMembership > 1.0f;
+    j["membership"] = GameKernel::Instance->session.membershipEarningFactor > 1.0f;
     nlohmann::json granted = nlohmann::json::array();
     if (const Purchaser* purchaser = Purchaser::Instance.get())
         for (const Purchaser::Grant& g : purchaser->Granted())

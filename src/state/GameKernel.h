@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "state/GameEvents.h"
+#include "state/SessionState.h"
 
 namespace mf {
 class GameKernel : public Component {
@@ -12,6 +13,7 @@ class GameKernel : public Component {
     static inline Published<GameKernel> Instance{"GameKernel"};
 
     GameEvents events;
+    SessionState session;
 
     void Awake() override { Instance.Publish(this); }
 };

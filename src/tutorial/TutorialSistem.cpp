@@ -1,6 +1,5 @@
 #include "tutorial/TutorialSistem.h"
 
-#include "board/DragDrop.h"
 #include "board/TileManager.h"
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
@@ -22,7 +21,9 @@
 #include "platform/ui/Widgets.h"
 #include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
+#include "state/InputGate.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -54,7 +55,7 @@ void TutorialSistem::Start() {
     Load();
     if (SceneController* shell = SceneController::Instance.get())
         shell->HoldProgress = !TutorialSistemIsFinished;
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     if (Button* b = MiddleButton.get(); b && !TutorialSistemIsFinished) SetButtonFirstTime(b);
     if (TutorialSistemIsFinished)
         ContinueAfterTutorial();
@@ -87,13 +88,6 @@ void TutorialSistem::TakeOverlay() {
         DoubleSpeedPanel = group->child(4);
         OpenShopPanel = group->child(5);
     }
-}
-
-void TutorialSistem::Update() {
-    const Input& input = scene().input;
-    if (input.DevKeyDown(Key::B)) Run(DoubleSpeed());
-    if (input.DevKeyDown(Key::N)) Run(ShopTutorial());
-    if (input.DevKeyDown(Key::C) && GetReward) GetReward();
 }
 
 void TutorialSistem::OnDisable() {
@@ -620,7 +614,7 @@ Routine TutorialSistem::ZombieDie() {
 // ---- the lessons ----
 
 Routine TutorialSistem::ShopTutorial() {
-    co_await WaitWhile([] { return DragDrop::PanelExsist; });
+    co_await WaitWhile([] { return InputGate::Blocked(); });
     while (!TileManager::Instance->GetRandomTile())
         co_await NextFrame();
     Begin("ShopTutorial", "shop");
@@ -684,7 +678,7 @@ Routine TutorialSistem::TutorialBeforeWave() {
     ClearTap();
     PauseGame::Instance->Pause();
     NarratorIsActive = true;
-    DragDrop::PanelExsist = true;
+    InputGate::Hold(this);
     Show(OpenShopPanel.get(), false);
     ShowOverlay(true);
     ShowBubble(false);
@@ -716,14 +710,14 @@ void TutorialSistem::EndWaveBeat() {
     ShowOverlay(false);
     PauseGame::Instance->Continue();
     NarratorIsActive = false;
-    DragDrop::PanelExsist = false;
+    InputGate::Release(this);
     step_.clear();
     lesson_.clear();
 }
 
 Routine TutorialSistem::TutorialAfterWave() {
     Begin("TutorialAfterWave", "wave");
-    DragDrop::PanelExsist = true;
+    InputGate::Hold(this);
     StartWaveTutorial = false;
     ClearTap();
     PauseGame::Instance->Pause();
@@ -744,7 +738,7 @@ Routine TutorialSistem::TutorialAfterWave() {
 }
 
 Routine TutorialSistem::DoubleSpeed() {
-    co_await WaitWhile([] { return DragDrop::PanelExsist; });
+    co_await WaitWhile([] { return InputGate::Blocked(); });
     Begin("DoubleSpeed", "boost");
     PauseGame::Instance->Pause();
     EnableBuyButton(false);

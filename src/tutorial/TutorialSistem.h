@@ -160,7 +160,6 @@ class TutorialSistem : public Component {
     TutorialSistem();
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

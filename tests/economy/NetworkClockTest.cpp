@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/net/HttpClient.h"
+#include "state/GameKernel.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "support/TimeServer.h"
@@ -35,9 +36,9 @@ class NetworkClock : public ::testing::Test {
 
     void SetUp() override {
         Services::http = &http;
-        CheckInternetConnection::Settings = {server.DateUrl(), server.ProbeUrl(), TimeServer::Marker, Timeout,
-                                             ConnectTimeout};
         scene.SetClock(std::make_shared<ManualClock>(DeviceNow));
+        scene.CreateObject("GameKernel")->AddComponent<GameKernel>()->session.network = {
+            server.DateUrl(), server.ProbeUrl(), TimeServer::Marker, Timeout, ConnectTimeout};
         owner = scene.CreateObject("Asker")->AddComponent<Component>();
         scene.Begin();
         SetLogFile((folder / "log.txt").string());
@@ -45,8 +46,9 @@ class NetworkClock : public ::testing::Test {
     void TearDown() override {
         CloseLogFile();
         Services::http = nullptr;
-        CheckInternetConnection::Settings = {};
     }
+
+    static NetworkClockSettings& Network() { return GameKernel::Instance->session.network; }
 
     // Runs the routine to its end in 0.01 s frames; the real seconds it took.
     double Run(Routine routine) {
@@ -111,9 +113,9 @@ TEST_F(NetworkClock, TheProbeCountsOnlyWithAStatusFrom200To298AndTheMarkerInItsF
 }
 
 TEST_F(NetworkClock, NoServerOrASilentOneIsNoConnectionWithinTheTimeOuts) {
-    CheckInternetConnection::Settings.probePage = test::RefusedUrl();
+    Network().probePage = test::RefusedUrl();
     EXPECT_FALSE(Connected()) << "refused";
-    CheckInternetConnection::Settings.probePage = server.ProbeUrl();
+    Network().probePage = server.ProbeUrl();
     server.SetProbe(0, Page); // answers only after the client has given up
     bool up = true;
     const double took = Run(CheckInternetConnection::CheckConnection(up));
@@ -154,7 +156,7 @@ TEST_F(NetworkClock, AMissingOrUnreadableDateIsAskedForTwiceASilentServerOnceThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TimeServer fresh;
-        CheckInternetConnection::Settings.timeServer = fresh.DateUrl();
+        Network().timeServer = fresh.DateUrl();
         fresh.QueueDate(c.first, c.text);
         fresh.SetDate(c.second, c.text);
         fresh.QueueDate(c.first, c.text);
@@ -171,7 +173,7 @@ TEST_F(NetworkClock, AMissingOrUnreadableDateIsAskedForTwiceASilentServerOnceThe
 }
 
 TEST_F(NetworkClock, ARefusingTimeServerGivesTheDeviceTime) {
-    CheckInternetConnection::Settings.timeServer = test::RefusedUrl();
+    Network().timeServer = test::RefusedUrl();
     const NetworkTimeResult r = Fetch();
     EXPECT_FALSE(r.fromNetwork);
     EXPECT_EQ(r.text, "2030-01-02T03:04:05Z");

@@ -6,6 +6,7 @@
 #include "defence/SOS_Call.h"
 #include "economy/Experience.h"
 #include "economy/SpinSistem.h"
+#include "economy/TimeController.h"
 #include "platform/Services.h"
 #include "platform/services/LocalPurchasing.h"
 #include "state/Coins.h"
@@ -136,7 +137,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
         {"the offline earnings",
          [&coins](Session& s) {
              coins = Coins::Instance->_coin;
-             ASSERT_TRUE(SceneController::Instance->CreatePanelOfflineEarning(500));
+             ASSERT_TRUE(TimeController::Instance->CreatePanelOfflineEarning(500));
              s.RunSeconds(0.1);
          },
          {"OfflineEarnings"},
@@ -147,7 +148,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
         {"a rewarded video over the offline earnings",
          [&coins](Session& s) {
              coins = Coins::Instance->_coin;
-             ASSERT_TRUE(SceneController::Instance->CreatePanelOfflineEarning(500));
+             ASSERT_TRUE(TimeController::Instance->CreatePanelOfflineEarning(500));
              s.RunSeconds(0.1);
              Press(s, "OfflineVideoButton");
          },

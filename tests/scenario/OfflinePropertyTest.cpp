@@ -10,6 +10,7 @@
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
+#include "state/GameKernel.h"
 #include "support/NetworkGame.h"
 
 #include <fmt/format.h>
@@ -79,8 +80,8 @@ class OfflineProperty : public test::NetworkGameFixture, public ::testing::WithP
     void Watch() {
         const float now = TimeController::Instance->Offer();
         if (now > onOffer)
-            offers.push_back({server.Now(), now - onOffer, BufferPrice::EarningPerSecond,
-                              BufferPrice::CoeficientForEarningPerSecondMembership});
+            offers.push_back({server.Now(), now - onOffer, GameKernel::Instance->session.earningPerSecond,
+                              GameKernel::Instance->session.membershipEarningFactor});
         onOffer = now;
     }
 

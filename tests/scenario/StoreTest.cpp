@@ -15,6 +15,7 @@
 #include "shop/Purchaser.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
 #include "support/ChildProcess.h"
@@ -145,7 +146,7 @@ TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOf
     EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 7 * Day) << "replaced, not added";
     EXPECT_EQ(DiamondsNow(), before + 100);
     EXPECT_EQ(s->Snapshot()["tiles_open"], tiles + 2);
-    EXPECT_FLOAT_EQ(BufferPrice::CoeficientForEarningPerSecondMembership, 1.2f);
+    EXPECT_FLOAT_EQ(GameKernel::Instance->session.membershipEarningFactor, 1.2f);
     EXPECT_FALSE(RewardVideoSystem::Instance->ADS_AreAvailable);
     EXPECT_EQ(s->Snapshot()["membership"], true);
     const std::string log = Log();

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,7 +54,8 @@ inline std::string BrokenFight(Scene& s) {
             if (!placeheld.count(u)) return "a unit in a window has no placeholder on its tile";
         }
     }
-    if (earning != BufferPrice::EarningPerSecond) return "the earning is not 5 + the opened units' rates";
+    if (earning != GameKernel::Instance->session.earningPerSecond)
+        return "the earning is not 5 + the opened units' rates";
     return {};
 }
 
@@ -91,8 +93,9 @@ class WaveRules {
             if (buffer < buffer_) return "the spawner bought a zombie during a wave";
             if (buffer > buffer_) {
                 // The tick pays the rate of its moment: the board may have changed later in the frame.
-                const uint64_t tick = std::max(lastTick_, BufferPrice::EarningPerSecond *
-                                                              uint64_t(BufferPrice::boostCoefficient));
+                const uint64_t tick =
+                    std::max(lastTick_, GameKernel::Instance->session.earningPerSecond *
+                                            uint64_t(GameKernel::Instance->session.boostFactor));
                 if (!tickDue_ || now - waveStart_ > 1.0 + 1e-6 || buffer - buffer_ > tick)
                     return "the board earned during a wave";
                 tickDue_ = false;
@@ -100,7 +103,8 @@ class WaveRules {
             buffer_ = buffer;
         }
         wasRunning_ = running;
-        lastTick_ = BufferPrice::EarningPerSecond * uint64_t(BufferPrice::boostCoefficient);
+        lastTick_ = GameKernel::Instance->session.earningPerSecond *
+                    uint64_t(GameKernel::Instance->session.boostFactor);
         callsSeen_ = st.sos_calls;
         if (!sos.SoSPanelAwailable) ++framesInCall;
         return {};
