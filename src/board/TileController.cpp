@@ -5,7 +5,6 @@
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"

@@ -6,7 +6,6 @@
 #include "board/UnitScript.h"
 #include "defence/CombatTile.h"
 #include "defence/TypeUnit.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteBar.h"

@@ -5,7 +5,6 @@
 #include "platform/core/Random.h"
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"

@@ -1,6 +1,5 @@
 #include "board/UnitManager.h"
 
-#include "board/UnitController.h"
 #include "board/UnitSpawner.h"
 #include "board/UnlockedItem.h"
 #include "platform/Services.h"
@@ -9,7 +8,6 @@
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"

@@ -3,7 +3,6 @@
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"

@@ -1,6 +1,5 @@
 #include "defence/Spawner.h"
 
-#include "board/UnitController.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
 #include "economy/BufferPrice.h"

@@ -6,7 +6,6 @@
 #include "defence/ShootingProperty.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -12,7 +12,6 @@
 #include "shop/AdMediationScript.h"
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"

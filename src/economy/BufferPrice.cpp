@@ -6,7 +6,6 @@
 #include "platform/ui/Canvas.h"
 #include "state/GameKernel.h"
 #include "state/NumberFormat.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"

@@ -3,7 +3,6 @@
 #include "economy/Android_Notification_Center.h"
 #include "economy/BoostSistem.h"
 #include "economy/BufferPrice.h"
-#include "economy/CheckInternetConnection.h"
 #include "economy/Experience.h"
 #include "economy/OfflineEarning.h"
 #include "economy/SpinSistem.h"

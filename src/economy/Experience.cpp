@@ -1,7 +1,6 @@
 #include "economy/Experience.h"
 
 #include "board/TileController.h"
-#include "board/UnitController.h"
 #include "defence/UnitsFieldCombat.h"
 #include "platform/Log.h"
 #include "platform/Services.h"

@@ -1,8 +1,6 @@
 #include "economy/SpinSistem.h"
 
-#include "board/UnitController.h"
 #include "board/UnitSpawner.h"
-#include "economy/BufferPrice.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"

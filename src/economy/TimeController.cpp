@@ -1,7 +1,6 @@
 #include "economy/TimeController.h"
 
 #include "economy/Android_Notification_Center.h"
-#include "economy/BufferPrice.h"
 #include "economy/CheckInternetConnection.h"
 #include "economy/NetworkTime.h"
 #include "economy/OfflineEarning.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/Canvas.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"

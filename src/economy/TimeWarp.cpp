@@ -1,6 +1,5 @@
 #include "economy/TimeWarp.h"
 
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"

@@ -1,6 +1,5 @@
 #include "economy/Upgrades.h"
 
-#include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "platform/Log.h"

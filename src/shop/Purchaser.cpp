@@ -13,7 +13,6 @@
 #include "shop/RewardVideoSystem.h"
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/Statics.h"
 

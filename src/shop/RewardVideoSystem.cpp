@@ -1,6 +1,5 @@
 #include "shop/RewardVideoSystem.h"
 
-#include "economy/BufferPrice.h"
 #include "economy/CheckInternetConnection.h"
 #include "economy/NetworkTime.h"
 #include "platform/Log.h"

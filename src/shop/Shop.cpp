@@ -1,7 +1,6 @@
 #include "shop/Shop.h"
 
 #include "board/TileManager.h"
-#include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"

@@ -2,7 +2,6 @@
 
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"

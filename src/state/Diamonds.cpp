@@ -3,7 +3,6 @@
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
