@@ -8,10 +8,10 @@
 #include "FuzzSupport.h"
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "board/BufferPrice.h"
 #include "board/UnitPrice.h"
 #include "defence/Spawner.h"
 #include "economy/BoostSistem.h"
-#include "economy/BufferPrice.h"
 #include "economy/Experience.h"
 #include "economy/TimeController.h"
 #include "platform/Services.h"
@@ -21,6 +21,7 @@
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/SaveReader.h"
 #include "state/Statics.h"
 
@@ -370,9 +371,9 @@ void CheckRanges(const std::string& rows) {
     MF_FUZZ_CHECK(std::isfinite(coins) && coins >= 0, say("coins", coins));
     const int32_t diamonds = mf::Diamonds::Instance->Diamond;
     MF_FUZZ_CHECK(diamonds >= 0, say("diamonds", diamonds));
-    const double rate = double(mf::BufferPrice::EarningPerSecond);
+    const double rate = double(mf::GameKernel::Instance->session.earningPerSecond);
     MF_FUZZ_CHECK(rate >= 0 && rate <= b.earning, say("earning per second", rate));
-    const float membership = mf::BufferPrice::CoeficientForEarningPerSecondMembership;
+    const float membership = mf::GameKernel::Instance->session.membershipEarningFactor;
     MF_FUZZ_CHECK(std::isfinite(membership) && membership >= 1.0f && membership <= 1.2f,
                   say("membership coefficient", membership));
     const int32_t boost = mf::BoostSistem::Instance->time;
@@ -396,7 +397,7 @@ void CheckRanges(const std::string& rows) {
     const int32_t looting = mf::Spawner::Instance->LootingCoefficient;
     MF_FUZZ_CHECK(looting == 0 || (looting >= b.lootingMin && looting <= b.lootingMax),
                   say("looting", looting));
-    const float discount = mf::UnitPrice::DiscountPrecentage;
+    const float discount = mf::GameKernel::Instance->session.unitDiscountPercent;
     MF_FUZZ_CHECK(discount == 0 || (discount >= b.discountMin && discount <= b.discountMax),
                   say("discount", discount));
 }

@@ -1,7 +1,6 @@
 #include "ads/RewardVideoSystem.h"
 
 #include "ads/AdMediationScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/Scene.h"
@@ -39,7 +38,7 @@ void RewardVideoSystem::CheckADS_Status() {
     if (!expired) return;
     LogInfo("True");
     ADS_AreAvailable = true;
-    BufferPrice::CoeficientForEarningPerSecondMembership = 1.0f;
+    GameKernel::Instance->session.membershipEarningFactor = 1.0f;
 }
 
 void RewardVideoSystem::Update() {

@@ -23,6 +23,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
+#include "state/GameKernel.h"
 #include "state/Panel.h"
 #include "state/SceneController.h"
 
@@ -237,7 +238,7 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
 void BoardSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     using nlohmann::json;
     j["tiles_open"] = TileController::Instance ? TileController::Instance->AvailableTiles : 0;
-    j["reach_level"] = UnitController::ReachLevel;
+    j["reach_level"] = GameKernel::Instance->session.reachLevel;
     json units = json::array();
     if (UnitSpawner::Instance) {
         for (const auto& ref : UnitSpawner::Instance->UnitsExist) {

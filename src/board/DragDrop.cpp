@@ -8,11 +8,11 @@
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
-#include "defence/UnitsFieldCombat.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
 
@@ -38,8 +38,9 @@ void DragDrop::Awake() {
 }
 
 void DragDrop::Update() {
-    if (GameKernel::Guiding().IsNarrating() || !TileAvailable || ObjectIsMoving) return;
-    if (PanelExsist) {
+    if (GameKernel::Guiding().IsNarrating() || !TileAvailable || GameKernel::Instance->session.unitIsMoving)
+        return;
+    if (InputGate::Blocked()) {
         ResetTimer();
         return;
     }
@@ -136,7 +137,7 @@ void DragDrop::Release(Vec2 p) {
 }
 
 void DragDrop::MergeWith(UnitScript* u, UnitScript* other) {
-    ObjectIsMoving = true;
+    GameKernel::Instance->session.unitIsMoving = true;
     Merger::Instance->Merge(u);
     Merger::Instance->Merge(other);
     ReleaseUnit();
@@ -192,7 +193,7 @@ void DragDrop::HouseRules(UnitScript* u) {
         LogInfo("Moramo da mergujemo Iteme");
         return;
     }
-    if (UnitsFieldCombat::Instance->FindSlotForUnit(u)) {
+    if (GameKernel::House().TakeUnit(u->gameObject())) {
         // The placeholder keeps the tile until the unit comes back from its window; it is the
         // unit's now, no longer the drag's.
         u->gameObject()->tag = "Untagged";
@@ -229,12 +230,12 @@ void DragDrop::TrashRules(UnitScript* u) {
 
 void DragDrop::SendBack(UnitScript* u) {
     if (!u) return;
-    ObjectIsMoving = true;
+    GameKernel::Instance->session.unitIsMoving = true;
     Ref<UnitScript> ref = u;
     scene()
         .tweens.LocalMove(u->gameObject(), Flat(u->PositionOnTile), _timeToGoBackOnTile)
         .OnComplete([this, ref] {
-            ObjectIsMoving = false;
+            GameKernel::Instance->session.unitIsMoving = false;
             if (obj) DestroyUnitClone();
             if (_unit == ref) _unit = nullptr;
         })
@@ -306,10 +307,10 @@ void DragDrop::SwapTile(UnitScript* unitScript, Tile* tile) {
     tile->TurnBackButton(false);
     unitScript->SetTile(tile);
     o->SetParent(tile->gameObject(), true);
-    ObjectIsMoving = true;
+    GameKernel::Instance->session.unitIsMoving = true;
     StartRoutine(ResumeAnimation(unitScript));
     scene().tweens.LocalMove(o, Flat(unitScript->PositionOnTile), _timeToGoBackOnTile).OnComplete([] {
-        ObjectIsMoving = false;
+        GameKernel::Instance->session.unitIsMoving = false;
     });
 }
 
@@ -375,7 +376,7 @@ void DragDrop::PointToHouse(Tile* from, GameObject* window) {
 
 Routine DragDrop::HandToHouse(Ref<Tile> from, Ref<GameObject> window) {
     // A message or panel over the board would take the hand away at once.
-    co_await WaitWhile([] { return PanelExsist; });
+    co_await WaitWhile([] { return InputGate::Blocked(); });
     if (!from || !window) co_return;
     ResetTimer();
     SpawnHand = true; // no idle hint over this one

@@ -18,10 +18,6 @@ class UnitScript;
 class DragDrop : public Component {
   public:
     static inline Published<DragDrop> Instance{"DragDrop"};
-    // True while any panel or on-screen message is open: the board takes no input.
-    static inline bool PanelExsist = false;
-    // True while a dropped unit moves or a merge runs: input waits.
-    static inline bool ObjectIsMoving = false;
 
     Ref<UnitScript> _unit;
     Ref<GameObject> obj; // the current placeholder
@@ -51,11 +47,6 @@ class DragDrop : public Component {
     void PointToHouse(Tile* from, GameObject* window);
     static constexpr int HouseHintRounds = 3;
 
-    // The game-wide gates outlive a scene: a new scene's drag and drop starts them afresh.
-    DragDrop() {
-        PanelExsist = false;
-        ObjectIsMoving = false;
-    }
     void Awake() override;
     void Update() override;
 

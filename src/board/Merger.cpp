@@ -1,12 +1,10 @@
 #include "board/Merger.h"
 
-#include "board/DragDrop.h"
 #include "board/Tile.h"
 #include "board/TileManager.h"
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
-#include "economy/Experience.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
@@ -74,7 +72,7 @@ void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* 
         std::erase_if(MergesInFlight,
                       [&](const InFlight& m) { return m.first == first && m.second == second; });
         _unit = nullptr;
-        DragDrop::ObjectIsMoving = false;
+        GameKernel::Instance->session.unitIsMoving = false;
         return;
     }
     Ref<Tile> target = second->Tile;
@@ -118,9 +116,8 @@ void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
     // The merged unit is on the board's list now (or the merge made nothing): the saver writes
     // what is there.
     std::erase_if(MergesInFlight, [&](const InFlight& m) { return m.first == first && m.target == target; });
-    if (made) Experience::instance->Increase(_unitManager->GetIndexFromList(made->UnitType));
     _unit = nullptr;
-    DragDrop::ObjectIsMoving = false;
+    GameKernel::Instance->session.unitIsMoving = false;
     if (made) GameKernel::Instance->events.unitMerged.Invoke(made->gameObject());
 }
 
@@ -143,7 +140,7 @@ void Merger::SwitchPlaces(UnitScript* first, UnitScript* second) {
         .tweens.LocalMove(second->gameObject(), Flat(second->PositionOnTile), MoveSeconds)
         .OnComplete([this] {
             _unit = nullptr;
-            DragDrop::ObjectIsMoving = false;
+            GameKernel::Instance->session.unitIsMoving = false;
         })
         .SetOwner(this);
 }

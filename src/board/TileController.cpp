@@ -5,7 +5,7 @@
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
-#include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -20,7 +20,7 @@ void TileController::Awake() {
 
 void TileController::Start() {
     FindAvailableTiles(AvailableTiles);
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     SetVisibleTiles();
     if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
 }

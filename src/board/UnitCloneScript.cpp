@@ -4,9 +4,6 @@
 #include "board/Tile.h"
 #include "board/UnitManager.h"
 #include "board/UnitScript.h"
-#include "defence/CombatTile.h"
-#include "defence/TypeUnit.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteBar.h"
@@ -35,15 +32,12 @@ Routine UnitCloneScript::ShootingBar() {
         bar->SetFill(0);
         bar->gameObject()->SetActive(true);
     }
-    if (GameObject* window = Parent->IamOnCombatTile.get())
-        if (auto* combat = window->GetComponent<CombatTile>()) ObjectForShooting = combat->UnitForShooting;
-    if (ObjectForShooting) ObjectForShooting->unitCloneScript = this;
     if (Parent->UnitStats) timeForShooting = Parent->UnitStats->RateOfFire;
     while (true) {
         co_await WaitUntil([this] { return barReset; });
         barReset = false;
         bar = BarOf(TileScript.get());
-        const float seconds = (1.0f / timeForShooting) / BufferPrice::boostCoefficient;
+        const float seconds = (1.0f / timeForShooting) / GameKernel::Instance->session.boostFactor;
         if (bar) {
             bar->SetFill(0);
             scene().tweens.Fill(bar->gameObject(), 1.0f, seconds);
@@ -69,37 +63,26 @@ Routine UnitCloneScript::RecallWhenInWindow(float time) {
 
 void UnitCloneScript::Recall(float time) {
     UnitScript* unit = Parent.get();
-    Ref<GameObject> window = unit->IamOnCombatTile;
     GameObject* o = unit->gameObject();
     const float step = time / 3.0f;
     Ref<UnitScript> ref = unit;
     Ref<GameObject> self = gameObject();
-    scene().tweens.Scale(o, Flat(unit->Scale), step).OnComplete([this, ref, self, window, step] {
+    scene().tweens.Scale(o, Flat(unit->Scale), step).OnComplete([this, ref, self, step] {
         if (!ref || !self) return;
-        scene().tweens.Alpha(ref->gameObject(), 1.0f, step).OnComplete([this, ref, self, window, step] {
+        scene().tweens.Alpha(ref->gameObject(), 1.0f, step).OnComplete([this, ref, self, step] {
             if (!ref || !self) return;
-            scene()
-                .tweens.Move(ref->gameObject(), gameObject()->position(), step)
-                .OnComplete([this, self, window] {
-                    if (self) FinishRecall(window);
-                });
+            scene().tweens.Move(ref->gameObject(), gameObject()->position(), step).OnComplete([this, self] {
+                if (self) FinishRecall();
+            });
         });
     });
 }
 
-void UnitCloneScript::FinishRecall(const Ref<GameObject>& window) {
-    if (GameObject* w = window.get())
-        if (auto* combat = w->GetComponent<CombatTile>())
-            if (GameObject* picture = combat->emptyPicture.get()) picture->SetActive(true);
+void UnitCloneScript::FinishRecall() {
     if (Tile* t = TileScript.get()) {
         if (SpriteBar* bar = BarOf(t)) bar->gameObject()->SetActive(false);
         t->TurnBackButton(false);
     }
-    if (GameObject* w = window.get())
-        if (auto* combat = w->GetComponent<CombatTile>()) {
-            combat->Unit = nullptr;
-            combat->DestroyObjectForShooting();
-        }
     if (UnitScript* unit = Parent.get()) {
         unit->gameObject()->tag = "Unit";
         GameKernel::Instance->events.unitRecalledFromHouse.Invoke(unit->gameObject());

@@ -8,7 +8,6 @@
 
 namespace mf {
 class Tile;
-class TypeUnit;
 class UnitScript;
 
 class UnitCloneScript : public Component {
@@ -18,7 +17,6 @@ class UnitCloneScript : public Component {
     // The tile it was made on, for when its unit is already gone.
     Ref<mf::Tile> tile;
     float timeForShooting = 1.0f;
-    Ref<TypeUnit> ObjectForShooting;
     // Set by the shooter at each shot: the bar starts a new cycle.
     bool barReset = true;
     Ref<mf::Tile> TileScript;
@@ -35,7 +33,8 @@ class UnitCloneScript : public Component {
     Routine ShootingBar();
     Routine RecallWhenInWindow(float time);
     void Recall(float time);
-    void FinishRecall(const Ref<GameObject>& window);
+    // Back on its tile: the house hears it (and frees the window) before the unit lets go of it.
+    void FinishRecall();
     bool _recalling = false;
 };
 } // namespace mf

@@ -4,7 +4,8 @@
 #include "platform/Services.h"
 #include "platform/core/Random.h"
 #include "platform/storage/SaveStore.h"
-#include "state/PauseGame.h"
+#include "state/GameKernel.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -25,14 +26,17 @@ int32_t UnitController::RandomRecomendedItem(Random& random) const {
     return RecomendedIndexForDraw(FindIndexOfRecomendedItem(), random.Range(0, 100));
 }
 
+int32_t UnitController::FindIndexOfRecomendedItem() const {
+    return RecomendedIndexFor(GameKernel::Instance->session.reachLevel, RecomendedLevel);
+}
+
 void UnitController::Awake() {
     Instance.Publish(this);
-    ReachLevel = 1; // a fresh scene starts from the store, not from the last scene's value
     Load();
 }
 
 void UnitController::Start() {
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void UnitController::OnDisable() {
@@ -41,12 +45,12 @@ void UnitController::OnDisable() {
 
 void UnitController::Load() {
     // Merges reach the levels First to thirtyFifth and nothing else.
-    ReachLevel =
-        SaveReader("the reached level").Int(Statics::UnitControllerReachLevel, ReachLevel, 1, UnitTypeCount);
+    int32_t& reach = GameKernel::Instance->session.reachLevel;
+    reach = SaveReader("the reached level").Int(Statics::UnitControllerReachLevel, reach, 1, UnitTypeCount);
 }
 
 void UnitController::Save() {
     if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save) return;
-    Services::save->SaveInt(Statics::UnitControllerReachLevel, ReachLevel);
+    Services::save->SaveInt(Statics::UnitControllerReachLevel, GameKernel::Instance->session.reachLevel);
 }
 } // namespace mf

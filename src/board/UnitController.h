@@ -12,16 +12,16 @@ class Random;
 class UnitController : public Component {
   public:
     static inline Published<UnitController> Instance{"UnitController"};
-    static inline int32_t ReachLevel = 1;
 
     int32_t RecomendedLevel = 5;
 
-    // Catalog index of the offered level: ReachLevel - RecomendedLevel, but at least First.
+    // Catalog index of the offered level: the reached level (the session's) - RecomendedLevel, but
+    // at least First.
     static int32_t RecomendedIndexFor(int32_t reachLevel, int32_t recomendedLevel);
     // One below, at, or one above the offered index for r in 0..60, 61..95, 96..99.
     static int32_t RecomendedIndexForDraw(int32_t recomendedIndex, int r);
 
-    int32_t FindIndexOfRecomendedItem() const { return RecomendedIndexFor(ReachLevel, RecomendedLevel); }
+    int32_t FindIndexOfRecomendedItem() const;
     int32_t RandomRecomendedItem(Random& random) const;
     void Load();
     void Save();

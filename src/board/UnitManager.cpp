@@ -1,7 +1,5 @@
 #include "board/UnitManager.h"
 
-#include "board/DragDrop.h"
-#include "board/UnitController.h"
 #include "board/UnitSpawner.h"
 #include "board/UnlockedItem.h"
 #include "platform/Services.h"
@@ -9,7 +7,8 @@
 #include "platform/services/Analytics.h"
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/InputGate.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -25,7 +24,7 @@ void UnitManager::Start() {
     LoadUnitsList();
     // The prices are kept at every pause even with saving switched off: a purchase must not
     // become cheaper again by leaving the game.
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { SaveUnitsList(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { SaveUnitsList(); });
 }
 
 void UnitManager::OnDisable() {
@@ -41,23 +40,23 @@ int UnitManager::PositionOf(mf::UnitType unitType) const {
 const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
     const int a = PositionOf(unitType);
     const int n = a + 1;
-    if (UnitController::ReachLevel < a + 2 && n < int(Units.size())) {
+    if (GameKernel::Instance->session.reachLevel < a + 2 && n < int(Units.size())) {
         if (SceneController::Instance->ShowUnlockedItem) {
             const int first = a < 0 ? 0 : a;
-            if (DragDrop::PanelExsist)
+            if (InputGate::Blocked())
                 StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
                     [this, first, n] { ShowUnlockedItem(first, n, true); }));
             else
                 ShowUnlockedItem(first, n, false);
         }
-        UnitController::ReachLevel = a + 2;
+        GameKernel::Instance->session.reachLevel = a + 2;
         Analytics* analytics = Services::analytics;
         if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
         analytics->LogEvent("fb_mobile_level_achieved");
         if (!GameKernel::Guiding().IsGuiding()) {
             UnitSpawner::Instance->SetButton();
         }
-        GameKernel::Instance->events.reachedLevelChanged.Invoke(UnitController::ReachLevel);
+        GameKernel::Instance->events.reachedLevelChanged.Invoke(GameKernel::Instance->session.reachLevel);
     }
     return n < int(Units.size()) ? &Units[size_t(n)] : nullptr;
 }
@@ -67,7 +66,6 @@ void UnitManager::ShowUnlockedItem(int first, int second, bool queued) {
     GameObject* panel = scene().Instantiate(UnlockedItem, PanelParent.get());
     if (auto* item = panel->GetComponent<mf::UnlockedItem>())
         item->SetUp(Units[size_t(first)], Units[size_t(second)]);
-    DragDrop::PanelExsist = true;
     if (queued) Services::audio->PlaySFX("Achievement");
 }
 

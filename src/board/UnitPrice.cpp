@@ -2,7 +2,8 @@
 
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
-#include "state/PauseGame.h"
+#include "state/GameKernel.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -14,6 +15,14 @@
 namespace mf {
 float UnitPrice::GetPrecentage(float discountPrecentage) {
     return (100.0f - discountPrecentage) / 100.0f;
+}
+
+float UnitPrice::GetPrecentage() {
+    return GetPrecentage(GameKernel::Instance->session.unitDiscountPercent);
+}
+
+float UnitPrice::CostOf(float price) {
+    return CostOf(price, GameKernel::Instance->session.unitDiscountPercent);
 }
 
 void UnitPrice::IncreasePriceOfItem(float& pr) {
@@ -31,7 +40,7 @@ float UnitPrice::CostOf(float price, float discountPrecentage) {
 
 void UnitPrice::Start() {
     Load();
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void UnitPrice::OnDisable() {
@@ -43,18 +52,20 @@ void UnitPrice::Load() {
     // free, or pay the player for them. Any step from the first to the last reads, so one an
     // earlier ladder had between them still takes off what was bought.
     SaveReader reader("the unit discount");
-    const float stored = reader.Float(Statics::UnitPriceDiscountPrecentage, DiscountPrecentage, 0.0f,
-                                      std::max(HighestDiscount, 0.0f));
+    float& discount = GameKernel::Instance->session.unitDiscountPercent;
+    const float stored =
+        reader.Float(Statics::UnitPriceDiscountPrecentage, discount, 0.0f, std::max(HighestDiscount, 0.0f));
     if (stored != 0.0f && stored < LowestDiscount) {
         reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
                                    Statics::UnitPriceDiscountPrecentage, stored, LowestDiscount));
         return;
     }
-    DiscountPrecentage = stored;
+    discount = stored;
 }
 
 void UnitPrice::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveFloat(Statics::UnitPriceDiscountPrecentage, DiscountPrecentage);
+    Services::save->SaveFloat(Statics::UnitPriceDiscountPrecentage,
+                              GameKernel::Instance->session.unitDiscountPercent);
 }
 } // namespace mf

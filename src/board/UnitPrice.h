@@ -3,8 +3,9 @@
 // 15 % dearer; the discount upgrade takes a percentage off every coin price of a unit (shown
 // prices and paid prices alike). Diamond and video units never touch either.
 //
-// The shared values are static, as the shop, the buy button and the upgrades all read them; the
-// arithmetic is also offered as pure functions so it can be used and tested without them.
+// The discount is the session's (state/SessionState.h), as the shop, the buy button and the
+// upgrades all read it; the arithmetic is also offered as pure functions so it can be used and
+// tested without a scene.
 #include "platform/core/Component.h"
 
 namespace mf {
@@ -12,12 +13,10 @@ class UnitPrice : public Component {
   public:
     // Price growth factor per coin purchase.
     static constexpr float Precentage = 1.15f;
-    // Discount in percent (0 to 100), set by the discount upgrade; saved.
-    static inline float DiscountPrecentage = 0.0f;
-
     // (100 - discount) / 100: the factor on every coin price of a unit.
     static float GetPrecentage(float discountPrecentage);
-    static float GetPrecentage() { return GetPrecentage(DiscountPrecentage); }
+    // With the session's discount.
+    static float GetPrecentage();
 
     // Raises the catalog price pr in place after a coin purchase.
     static void IncreasePriceOfItem(float& pr);
@@ -26,7 +25,7 @@ class UnitPrice : public Component {
 
     // What the player pays now for a unit whose catalog price is price.
     static float CostOf(float price, float discountPrecentage);
-    static float CostOf(float price) { return CostOf(price, DiscountPrecentage); }
+    static float CostOf(float price);
 
     // The discount ladder's first and last percentages (the game data's): a stored discount
     // outside them, other than 0, is one the game never wrote.
@@ -36,8 +35,6 @@ class UnitPrice : public Component {
     // The discount lives in the save store ("UnitPriceDiscountPrecentage").
     void Load();
     void Save();
-    // The shared discount outlives a scene: a new scene's price keeper starts it afresh.
-    UnitPrice() { DiscountPrecentage = 0.0f; }
     void Start() override;
     void OnDisable() override;
 };

@@ -1,9 +1,9 @@
 #include "board/UnitScript.h"
 
+#include "board/BufferPrice.h"
 #include "board/Tile.h"
 #include "board/UnitManager.h"
 #include "board/UnitSpawner.h"
-#include "economy/BufferPrice.h"
 
 #include <algorithm>
 

@@ -10,8 +10,6 @@
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
 #include "board/UnitScript.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
@@ -48,11 +46,13 @@ UnitSpawner::UnitSpawner()
 
 void UnitSpawner::Awake() {
     Instance.Publish(this);
+    // The free boxes start (again) when the game goes on; held, the spawning waits by itself.
+    GameKernel::Instance->events.gameResumed.Subscribe(this, [this] { StartSpawning(); });
 }
 
 void UnitSpawner::Start() {
     LoadExistingItems();
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     // The buy button and the free boxes wait for the tutorial's hand-over to play, which starts
     // both: the tutorial's own flag is loaded at its start, after this one.
 }
@@ -231,7 +231,7 @@ Routine UnitSpawner::Spawn() {
             co_return;
         }
         const float r = scene().random.Range(MinimumInterval, MaximumInterval);
-        const float k = Spawner::Instance->QuarnKoeficijent();
+        const float k = std::max(GameKernel::Instance->session.streetPace, 1.0f);
         float w = r / k / k;
         LogInfo(" Interval {}", w);
         LogInfo(" QuarnKoeficijent {}", k);
@@ -336,8 +336,7 @@ void UnitSpawner::LoadExistingItems() {
 }
 
 void UnitSpawner::PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& windows) {
-    UnitsFieldCombat* house = UnitsFieldCombat::Instance.get();
-    if (!house) return;
+    HouseEntrance& house = GameKernel::House();
     // The house's windows are counted from the saved house level, loaded before this; a unit
     // saved in a window is only ever in one of that house, so any other index is damaged, and
     // so is a window a unit before it already took. Such a unit stays on its tile.
@@ -349,8 +348,8 @@ void UnitSpawner::PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& wi
         windows.Damaged(fmt::format("board unit {}: no window index", entry));
         return;
     }
-    if (!house->PutBackIntoWindow(unit, window))
+    if (!house.PutBackIntoWindow(unit->gameObject(), window))
         windows.Damaged(fmt::format("board unit {}: window {} is not a free window of house {}", entry,
-                                    window, house->_houseNumber));
+                                    window, house.Level()));
 }
 } // namespace mf

@@ -1,6 +1,5 @@
 #include "board/UnlockedItem.h"
 
-#include "board/DragDrop.h"
 #include "board/UnitManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -32,7 +31,6 @@ void UnlockedItem::Start() {
 }
 
 void UnlockedItem::OnDestroy() {
-    DragDrop::PanelExsist = false;
     if (!GameKernel::Guiding().IsGuiding() && PauseGame::Instance) PauseGame::Instance->Continue();
 }
 } // namespace mf

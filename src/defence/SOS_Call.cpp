@@ -32,10 +32,6 @@ void SOS_Call::Start() {
     if (Text* text = parts.banner.get()) _animatorText = text->gameObject()->GetComponent<Animator>();
 }
 
-void SOS_Call::Update() {
-    if (scene().input.DevKeyDown(Key::V)) ShowSOSpanel(false);
-}
-
 GameObject* SOS_Call::BombBay() const {
     const HelicopterParts* h = _helicopter ? _helicopter->GetComponent<HelicopterParts>() : nullptr;
     return h ? h->bombBay.get() : nullptr;

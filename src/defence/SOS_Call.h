@@ -89,7 +89,6 @@ class SOS_Call : public Component {
     bool BombingRuns() const { return _bombing; }
 
     void Start() override;
-    void Update() override;
 
   private:
     static const Published<WaveManager>& WaveManagerSlot();

@@ -1,8 +1,8 @@
 #include "defence/Spawner.h"
 
-#include "board/UnitController.h"
+#include "board/BufferPrice.h"
+#include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/anim/Skeleton.h"
@@ -12,6 +12,7 @@
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -34,10 +35,27 @@ bool Finite(const Vector3& v) {
 } // namespace
 
 void Spawner::Awake() {
+    GameKernel::Instance->session.streetPace = QuarnKoeficijent();
     Instance.Publish(this);
     _wait = true;
     ZombiesAlredyExist.clear();
     AllZombies.clear();
+    // Held, the street stands still: no new zombie, and every one on the street stops. It goes
+    // on when the game does; a wave under way keeps the spawner held until it is won or lost.
+    GameEvents& events = GameKernel::Instance->events;
+    events.gamePaused.Subscribe(this, [this] {
+        SpawnerIsActive = false;
+        for (const Ref<GameObject>& z : ZombiesAlredyExist)
+            if (auto* zombie = z ? z->GetComponent<ZombieScript>() : nullptr) zombie->Freeze();
+    });
+    // The back key's quit keeps the street as it stands at that moment.
+    events.quitByBackKey.Subscribe(this, [this] { SaveZombies(); });
+    events.gameResumed.Subscribe(this, [this] {
+        if (const WaveManager* waves = WaveManager::Instance.get(); !waves || !waves->WaveIsRunning())
+            SpawnerIsActive = true;
+        for (const Ref<GameObject>& z : ZombiesAlredyExist)
+            if (auto* zombie = z ? z->GetComponent<ZombieScript>() : nullptr) zombie->Resume();
+    });
 }
 
 void Spawner::Start() {
@@ -55,8 +73,8 @@ void Spawner::Start() {
         [](const ZombieTemplate& a, const ZombieTemplate& b) { return a.values.Price < b.values.Price; });
     if (AllZombies.empty()) LogError("the resource folder 'Zombies' holds no zombie: the street stays empty");
     Load();
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { SaveZombies(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { SaveZombies(); });
     LoadZombies();
 }
 
@@ -95,8 +113,9 @@ void Spawner::Spawn() {
     std::erase_if(ZombiesAlredyExist, [](const Ref<GameObject>& z) { return !z; });
 
     if (GameKernel::Guiding().IsGuiding() || !SpawnerIsActive) return;
-    const int32_t reachLevel = UnitController::ReachLevel;
+    const int32_t reachLevel = GameKernel::Instance->session.reachLevel;
     quarnKoeficijent = QuarnKoeficijent(reachLevel);
+    GameKernel::Instance->session.streetPace = QuarnKoeficijent();
     if (AllZombies.empty()) return;
 
     const int last = int(AllZombies.size()) - 1;
@@ -134,7 +153,8 @@ const ZombieTemplate* Spawner::FindCurrentZombie() {
     float s = _indexSponovanja / 8.0f;
     if (s > 3.0f) s = 4.0f;
     const int last = int(AllZombies.size()) - 1;
-    int k = RoundToInt(float(UnitController::ReachLevel) / 3.0f + float(scene().random.Range(-3, 2)) + s);
+    int k = RoundToInt(float(GameKernel::Instance->session.reachLevel) / 3.0f +
+                       float(scene().random.Range(-3, 2)) + s);
     if (k < 0) k = 1;
     if (k > last) k = last;
     BufferPrice* buffer = BufferPrice::Instance.get();

@@ -7,11 +7,11 @@
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
 #include "defence/ZombieScriptTutorialSistem.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 
 #include <cmath>
@@ -56,7 +56,7 @@ Routine TypeUnit::Fire() {
     _shooting = true;
     while (true) {
         if (PauseGame::Instance->pause) break;
-        co_await Wait((1.0f / val.RateOfFire) / BufferPrice::boostCoefficient * 0.7f);
+        co_await Wait((1.0f / val.RateOfFire) / GameKernel::Instance->session.boostFactor * 0.7f);
         if (PauseGame::Instance->pause) continue; // the loop's check ends the routine
         // The hand-over 0.02 s after launch runs on its own timer, so the shots keep their beat.
         if (GameObject* target = FindZ.FindZombies()) Shoot(target);

@@ -1,18 +1,18 @@
 #include "defence/UnitsFieldCombat.h"
 
+#include "board/BufferPrice.h"
 #include "board/DragDrop.h"
 #include "board/UnitCloneScript.h"
 #include "board/UnitScript.h"
 #include "defence/CombatController.h"
 #include "defence/CombatTile.h"
 #include "defence/TypeUnit.h"
-#include "economy/BufferPrice.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -23,20 +23,31 @@
 namespace mf {
 void UnitsFieldCombat::Awake() {
     Instance.Publish(this);
+    // The house's shooters take up their fire again when the game goes on.
+    GameKernel& kernel = *GameKernel::Instance;
+    kernel.events.gameResumed.Subscribe(this, [this] { StartShootingAll(); });
+    kernel.SetHouse(this, this);
+    // A unit called back to its tile has left its window: the window shows empty again and its
+    // shooter goes. Heard before the unit lets go of the window.
+    kernel.events.unitRecalledFromHouse.Subscribe(this, [](GameObject* unit) {
+        const UnitScript* u = unit ? unit->GetComponent<UnitScript>() : nullptr;
+        GameObject* window = u ? u->IamOnCombatTile.get() : nullptr;
+        auto* combat = window ? window->GetComponent<CombatTile>() : nullptr;
+        if (!combat) return;
+        if (GameObject* picture = combat->emptyPicture.get()) picture->SetActive(true);
+        combat->Unit = nullptr;
+        combat->DestroyObjectForShooting();
+    });
     Load();
     Initialize();
 }
 
 void UnitsFieldCombat::Start() {
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void UnitsFieldCombat::OnDisable() {
     Save();
-}
-
-void UnitsFieldCombat::Update() {
-    if (scene().input.DevKeyDown(Key::U)) NextHouse();
 }
 
 void UnitsFieldCombat::Load() {
@@ -121,6 +132,16 @@ bool UnitsFieldCombat::PutBackIntoWindow(UnitScript* unit, int32_t index) {
     return true;
 }
 
+bool UnitsFieldCombat::TakeUnit(GameObject* unit) {
+    UnitScript* u = unit ? unit->GetComponent<UnitScript>() : nullptr;
+    return u && FindSlotForUnit(u);
+}
+
+bool UnitsFieldCombat::PutBackIntoWindow(GameObject* unit, int32_t window) {
+    UnitScript* u = unit ? unit->GetComponent<UnitScript>() : nullptr;
+    return u && PutBackIntoWindow(u, window);
+}
+
 void UnitsFieldCombat::InWindow(const Ref<UnitScript>& unit, const Ref<GameObject>& window) {
     if (!unit || !window) {
         // The unit went (the house changed under it): the window is free again.
@@ -131,8 +152,14 @@ void UnitsFieldCombat::InWindow(const Ref<UnitScript>& unit, const Ref<GameObjec
     unit->IamOnCombatTile = window;
     if (auto* tile = window->GetComponent<CombatTile>())
         if (GameObject* picture = tile->emptyPicture.get()) picture->SetActive(false);
-    if (TypeUnit* shooter = CombatController::Instance->CreateUnit(unit.get()))
+    if (TypeUnit* shooter = CombatController::Instance->CreateUnit(unit.get())) {
         shooter->gameObject()->localScale = {0, 0};
+        // The unit's placeholder on its tile fills its shooting bar at each of the shooter's shots.
+        for (const Ref<GameObject>& p : DragDrop::Instance->UnitsCloneExistingObjects)
+            if (auto* clone = p ? p->GetComponent<UnitCloneScript>() : nullptr;
+                clone && clone->Parent == unit)
+                shooter->unitCloneScript = clone;
+    }
 }
 
 void UnitsFieldCombat::StartShootingAll() {

@@ -6,6 +6,7 @@
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "state/HouseEntrance.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,7 @@ struct HouseFlashParts {
     Ref<GameObject> picture;
 };
 
-class UnitsFieldCombat : public Component {
+class UnitsFieldCombat : public Component, public HouseEntrance {
   public:
     static inline Published<UnitsFieldCombat> Instance{"UnitsFieldCombat"};
     static constexpr int32_t HighestHouse = 4;
@@ -58,6 +59,10 @@ class UnitsFieldCombat : public Component {
     // drop leaves it: its placeholder on its tile, the bar running, its shooter in the window.
     // False, changing nothing, when this house has no such window or it is locked or taken.
     bool PutBackIntoWindow(UnitScript* unit, int32_t window);
+    // The board's way in (see HouseEntrance).
+    bool TakeUnit(GameObject* unit) override;
+    bool PutBackIntoWindow(GameObject* unit, int32_t window) override;
+    int32_t Level() const override { return _houseNumber; }
     void NextHouse();
     // The picture of the current house; empty outside the list.
     std::string GetPicture() const;
@@ -69,7 +74,6 @@ class UnitsFieldCombat : public Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

@@ -1,10 +1,10 @@
 #include "defence/WaveManager.h"
 
 #include "ads/RewardVideoSystem.h"
+#include "board/BufferPrice.h"
 #include "defence/SOS_Call.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/anim/Animator.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "state/GameKernel.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -39,6 +40,11 @@ bool Paused() {
 }
 } // namespace
 
+void WaveManager::SetWaveRunning(bool running) {
+    _waveIsRunning = running;
+    if (GameKernel* kernel = GameKernel::Instance.get()) kernel->session.waveIsRunning = running;
+}
+
 const Published<Spawner>& WaveManager::SpawnerSlot() {
     return Spawner::Instance;
 }
@@ -59,11 +65,7 @@ void WaveManager::Awake() {
 }
 
 void WaveManager::Start() {
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-}
-
-void WaveManager::Update() {
-    if (scene().input.DevKeyDown(Key::I)) ResetTimeCoefficient();
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void WaveManager::OnDisable() {
@@ -113,7 +115,7 @@ Routine WaveManager::StartWave() {
     _alredyCalled = false;
     ZombieCount = 0;
     KilledZombieInWave = 0;
-    _waveIsRunning = true;
+    SetWaveRunning(true);
     _waveParts.clear();
     _waveZombies.clear();
     SOS_Call* sos = SOS_Call::Instance.get();
@@ -124,7 +126,7 @@ Routine WaveManager::StartWave() {
     if (!wave) {
         // The data's checks keep a wave for every timer; a save from a longer list ends here.
         LogError("no wave of level {}: the wave is given up", _currentWaveLevel);
-        _waveIsRunning = false;
+        SetWaveRunning(false);
         sp.WaveIsCalled = false;
         sp.SpawnerIsActive = true;
         BufferPrice::Instance->StartEarning();
@@ -180,7 +182,7 @@ Routine WaveManager::StartWave() {
     }
 
     // Won.
-    _waveIsRunning = false;
+    SetWaveRunning(false);
     _waveZombies.clear();
     sp.SpawnerIsActive = true;
     ++_currentWaveLevel;
@@ -209,7 +211,7 @@ void WaveManager::StopWave() {
     // outlived its wave) must not start a second timer.
     if (!_waveIsRunning || _alredyCalled) return;
     _alredyCalled = true;
-    _waveIsRunning = false;
+    SetWaveRunning(false);
     LostCurrentWave = true;
     _stopWave = true;
     StartRoutine(ChangeSpriteWaveTime());

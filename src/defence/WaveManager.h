@@ -92,12 +92,13 @@ class WaveManager : public Component {
 
     // A wave is under way: begun, and neither won nor lost yet.
     bool WaveIsRunning() const { return _waveIsRunning; }
+    // Here and in the session, for the earning and the spawner that wait for it.
+    void SetWaveRunning(bool running);
     // Timer routines counting down now (never more than one).
     int TimersRunning() const { return _timersRunning; }
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

@@ -38,6 +38,16 @@ void Play(const char* clip) {
 
 } // namespace
 
+void ZombieScript::Freeze() {
+    walk = false;
+    if (auto* skeleton = gameObject()->GetComponent<Skeleton>()) skeleton->timeScale = 0.0f;
+}
+
+void ZombieScript::Resume() {
+    walk = true;
+    if (auto* skeleton = gameObject()->GetComponent<Skeleton>()) skeleton->timeScale = timeScaleAnimation;
+}
+
 void ZombieScript::Awake() {
     checkIPad();
 }

@@ -77,6 +77,10 @@ class ZombieScript : public Component {
         return nullptr;
     }
 
+    // The game is held: the zombie stands, its walk stopped. Resume: it walks on at its own pace.
+    void Freeze();
+    void Resume();
+
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;

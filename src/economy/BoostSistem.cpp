@@ -2,8 +2,7 @@
 
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/DragDrop.h"
-#include "economy/BufferPrice.h"
+#include "board/BufferPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/anim/Animator.h"
@@ -14,7 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -45,11 +44,7 @@ void BoostSistem::Start() {
     time = 0;
     SliderField.clear();
     Load();
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-}
-
-void BoostSistem::Update() {
-    if (scene().input.DevKeyDown(Key::T)) GetExtraBoost1Week();
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void BoostSistem::OnDisable() {
@@ -132,7 +127,6 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
         videoAsked_ = false;
         if (rewarded) BoostDoubleSpeed();
     });
-    DragDrop::PanelExsist = true;
     // The boost lesson shows how a boost is started: with one running it has nothing to show (the
     // lesson ends as the panel shows), and the panel opens as it always does.
     const bool lesson = GameKernel::Guiding().Teaches(Guide::Lesson::Boost) && !corutineIsAlredyActivated;
@@ -215,7 +209,6 @@ void BoostSistem::DestrojObject(GameObject* x) {
     // However the lesson's panel closes, the lesson is over with it.
     GameKernel::Instance->events.boostPanelClosed.Invoke(x);
     Unbind();
-    DragDrop::PanelExsist = false;
     if (time <= 0) {
         scene().Destroy(x);
         Speed2x = Ref<GameObject>();

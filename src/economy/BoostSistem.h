@@ -82,7 +82,6 @@ class BoostSistem : public Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/net/HttpClient.h"
+#include "state/GameKernel.h"
 
 #include <memory>
 
@@ -20,10 +21,17 @@ std::string FirstCharacters(const std::string& text, std::size_t n) {
 }
 } // namespace
 
+const NetworkClockSettings& CheckInternetConnection::Settings() {
+    // Nothing to ask without a scene's settings: every request then fails at once.
+    static const NetworkClockSettings none;
+    const GameKernel* kernel = GameKernel::Instance.get();
+    return kernel ? kernel->session.network : none;
+}
+
 HttpOptions CheckInternetConnection::RequestOptions() {
     HttpOptions o;
-    o.timeoutSeconds = Settings.timeoutSeconds;
-    o.connectTimeoutSeconds = Settings.connectTimeoutSeconds;
+    o.timeoutSeconds = Settings().timeoutSeconds;
+    o.connectTimeoutSeconds = Settings().connectTimeoutSeconds;
     // The probe and the date are all we read; a page of any size is cut short.
     o.maxBodyBytes = 4096;
     return o;
@@ -46,11 +54,11 @@ Routine CheckInternetConnection::GetHtmlFromUri(std::string resource, std::strin
 Routine CheckInternetConnection::CheckConnection(bool& connected) {
     connected = false;
     std::string html;
-    co_await GetHtmlFromUri(Settings.probePage, html);
+    co_await GetHtmlFromUri(Settings().probePage, html);
     if (html.empty()) {
         LogInfo("No Internet Connection");
         co_return;
     }
-    connected = !Settings.probeMarker.empty() && html.find(Settings.probeMarker) != std::string::npos;
+    connected = !Settings().probeMarker.empty() && html.find(Settings().probeMarker) != std::string::npos;
 }
 } // namespace mf

@@ -17,8 +17,8 @@ class CheckInternetConnection {
     static constexpr int FirstAcceptedStatus = 200;
     static constexpr int LastAcceptedStatus = 298;
 
-    // Set by the economy's scene builder from data/ and the command line, before anything asks.
-    static inline NetworkClockSettings Settings;
+    // The scene's (the session's `network`, set by its builder); none without a kernel.
+    static const NetworkClockSettings& Settings();
 
     // True when the probe page answered with the marker in its first 80 characters.
     static Routine CheckConnection(bool& connected);

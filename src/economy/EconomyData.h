@@ -5,6 +5,7 @@
 // slots and rotation curves (data/wheel.json).
 #include "economy/BonusExperience.h"
 #include "platform/core/Curve.h"
+#include "state/SessionState.h"
 
 #include <array>
 #include <cstdint>
@@ -33,17 +34,6 @@ struct UpgradesData {
 struct BoostData {
     int32_t fields = 10;         // blocks the bar holds
     float dazEruvSeconds = 2.0f; // the character's animation
-};
-
-// Where the network clock asks for the time and how long it waits. The probe page must carry the
-// marker within its first 80 characters.
-struct NetworkClockSettings {
-    std::string timeServer;
-    std::string probePage;
-    std::string probeMarker;
-    // Per request, connect included; the connect alone gives up sooner.
-    double timeoutSeconds = 4.0;
-    double connectTimeoutSeconds = 3.0;
 };
 
 struct TimeControllerSettings {

@@ -1,9 +1,8 @@
 #include "economy/EconomySceneBuilder.h"
 
+#include "board/BufferPrice.h"
 #include "economy/Android_Notification_Center.h"
 #include "economy/BoostSistem.h"
-#include "economy/BufferPrice.h"
-#include "economy/CheckInternetConnection.h"
 #include "economy/Experience.h"
 #include "economy/OfflineEarning.h"
 #include "economy/SpinSistem.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 #include "state/Panel.h"
 #include "state/SceneController.h"
@@ -202,6 +202,58 @@ Template TimeWarpTemplate() {
 }
 
 // The glow behind a won reward on the wheel's reward panel, turning slowly.
+// Welcome back: what the board earned while the player was away, and five ways to take it.
+// Child 0 is the frame; the buttons hang under it, each named for a script's `button NAME`.
+Template OfflineEarningsTemplate(bool tripleButton) {
+    return Template{
+        "OfflineEarnings", [tripleButton](Scene& s, GameObject* parent) {
+            GameObject* root =
+                MakeImage(s, parent, "OfflineEarnings", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 170));
+            auto* panel = root->AddComponent<Panel>();
+            panel->panelName = "OfflineEarnings";
+            auto* offline = root->AddComponent<OfflineEarning>();
+            // Laid out from the frame's top edge, so the frame is only as tall as its buttons.
+            const float height = tripleButton ? 1210.0f : 1040.0f;
+            const float top = height / 2;
+            GameObject* frame =
+                MakeImage(s, root, "Frame", "panel_frame", {900, height}, {0, 0}, Color::Rgb(70, 60, 90));
+            MakeImage(s, frame, "Header", "panel_header", {900, 150}, {0, top - 75},
+                      Color::Rgb(120, 90, 160));
+            MakeLabel(s, frame, "Title", "Welcome back!", {760, 120}, {0, top - 75}, 68);
+            offline->closeButton = MakeButton(s, frame, "OfflineCloseButton", "close_button",
+                                              HasSprite("close_button") ? "" : "X", {110, 110},
+                                              {400, top - 60}, Color::Rgb(200, 60, 60));
+            panel->backButton = offline->closeButton;
+            MakeLabel(s, frame, "Note", "Your board earned while you were away", {800, 80}, {0, top - 230},
+                      40);
+            MakeImage(s, frame, "CoinImage", "coin", {150, 150}, {-250, top - 380}, Color::Rgb(240, 190, 40));
+            offline->amountText =
+                MakeLabel(s, frame, "AmountText", "", {520, 150}, {90, top - 380}, 110, TextAlign::Left);
+            offline->amountText->color = Color::Rgb(255, 214, 90);
+
+            offline->collectButton = MakeButton(s, frame, "OfflineCollectButton", "button_green", "Collect",
+                                                {620, 140}, {0, top - 560}, Color::Rgb(70, 180, 80), 60);
+            Button* video = MakeButton(s, frame, "OfflineVideoButton", "button_orange", "", {620, 140},
+                                       {0, top - 730}, Color::Rgb(240, 140, 40));
+            MakeImage(s, video->gameObject(), "VideoIcon", "video", {100, 100}, {-220, 0},
+                      Color::Rgb(250, 250, 250));
+            MakeLabel(s, video->gameObject(), "Label", "x2  Watch a video", {460, 140}, {50, 0}, 52);
+            offline->videoButton = video;
+            Button* triple = MakeButton(s, frame, "OfflineTripleButton", "button_blue", "x3  Collect triple",
+                                        {620, 140}, {0, top - 900}, Color::Rgb(60, 120, 220), 52);
+            triple->gameObject()->SetActive(tripleButton);
+            offline->tripleButton = triple;
+            Button* member =
+                MakeButton(s, frame, "OfflineMembershipButton", "button_red", "", {620, 120},
+                           {0, top - (tripleButton ? 1060.0f : 900.0f)}, Color::Rgb(200, 60, 60));
+            MakeImage(s, member->gameObject(), "StarIcon", "star", {80, 80}, {-240, 0},
+                      Color::Rgb(255, 214, 90));
+            MakeLabel(s, member->gameObject(), "Label", "VIP: +20% offline", {460, 120}, {40, 0}, 46);
+            offline->membershipButton = member;
+            return root;
+        }};
+}
+
 Template SpinRewardParticle() {
     return Template{"ParticleSpinReward", [](Scene& s, GameObject* parent) {
                         GameObject* rays = MakeImage(s, parent, "ParticleSpinReward", "wheel_rays",
@@ -387,7 +439,8 @@ Template DazEruvTemplate(float seconds) {
 
 void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartValues& start,
                                 const EconomyData& economy) {
-    CheckInternetConnection::Settings = economy.network;
+    for (GameObject* m : roots.managers->children())
+        if (auto* kernel = m->GetComponent<GameKernel>()) kernel->session.network = economy.network;
     Text* earningText = MakeLabel(s, roots.canvas, "EarningPerSecondField", "", {360, 80},
                                   CanvasPoint(200, 200), 52, TextAlign::Left);
     auto* buffer = s.CreateObject("BufferPrice", roots.managers)->AddComponent<BufferPrice>();
@@ -423,9 +476,10 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
     auto* upgrades = s.CreateObject("Upgrades", roots.managers)->AddComponent<Upgrades>();
     for (const UpgradeStep& d : economy.upgrades.discount)
-        upgrades->Discount.emplace_back(d.price, d.precentage, "shop_discount");
+        upgrades->Discount.emplace_back(int32_t(upgrades->Discount.size()) + 1, d.price, d.precentage,
+                                        "shop_discount");
     for (const UpgradeStep& l : economy.upgrades.looting)
-        upgrades->Looting.emplace_back(l.price, l.precentage);
+        upgrades->Looting.emplace_back(int32_t(upgrades->Looting.size()) + 1, l.price, l.precentage);
     upgrades->LootingSprite = "shop_looting";
 
     auto* boost = s.CreateObject("BoostSistem", roots.managers)->AddComponent<BoostSistem>();
@@ -437,19 +491,23 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
     s.AddResource("Particle", SpinRewardParticle());
 
-    // The scene controller opens these three; it is made before this builder runs.
+    // The scene controller opens these; it is made before this builder runs.
     for (GameObject* m : roots.managers->children())
         if (auto* controller = m->GetComponent<SceneController>()) {
+            controller->OfflineEarnings = OfflineEarningsTemplate(controller->OfflineEarningsTripleButton);
             controller->DoubleSpeedTemplate = DoubleSpeedPanelTemplate(economy.boost.fields);
+            controller->openBoostPanel = [](const Template& panel) {
+                BoostSistem::Instance->OpenBoostPanel(panel);
+            };
             controller->timeWarp = TimeWarpTemplate();
             controller->Spin = SpinTemplate(economy.wheel);
         }
 }
 
 void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
-    j["earning_per_second"] = BufferPrice::EarningPerSecond;
+    j["earning_per_second"] = GameKernel::Instance->session.earningPerSecond;
     j["buffer"] = BufferPrice::Instance ? BufferPrice::Instance->bufferMoney : 0;
-    j["boost_coefficient"] = BufferPrice::boostCoefficient;
+    j["boost_coefficient"] = GameKernel::Instance->session.boostFactor;
     const Experience* xp = Experience::instance.get();
     j["experience"] = {{"level", xp ? xp->LevelOfExperience : 1},
                        {"points", xp ? xp->userExperience : 1.0f},
@@ -457,7 +515,8 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     const Upgrades* up = Upgrades::Instance.get();
     j["upgrades"] = {{"discount", up ? up->DiscountLevel() : 0}, {"looting", up ? up->LootingLevel() : 0}};
     const BoostSistem* boost = BoostSistem::Instance.get();
-    j["boost"] = {{"seconds_left", boost ? boost->time : 0}, {"coefficient", BufferPrice::boostCoefficient}};
+    j["boost"] = {{"seconds_left", boost ? boost->time : 0},
+                  {"coefficient", GameKernel::Instance->session.boostFactor}};
     const TimeController* time = TimeController::Instance.get();
     const OfflineEarning* panel = time ? time->Panel() : nullptr;
     nlohmann::json offline = {

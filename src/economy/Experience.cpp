@@ -1,8 +1,8 @@
 #include "economy/Experience.h"
 
-#include "board/DragDrop.h"
 #include "board/TileController.h"
-#include "board/UnitController.h"
+#include "board/UnitManager.h"
+#include "board/UnitScript.h"
 #include "defence/UnitsFieldCombat.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -14,9 +14,12 @@
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/NumberFormat.h"
 #include "state/Panel.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
@@ -65,9 +68,18 @@ double Experience::MoneyGift(int32_t reachLevel) {
     return 614.0 * std::pow(2.05, double(reachLevel));
 }
 
+void Experience::Awake() {
+    // Every merge earns experience for the level it made; heard before the tutorial's merge step,
+    // which may show the level-up it brings.
+    GameKernel::Instance->events.unitMerged.Subscribe(this, [this](GameObject* unit) {
+        const UnitScript* made = unit ? unit->GetComponent<UnitScript>() : nullptr;
+        if (made && UnitManager::Instance) Increase(UnitManager::Instance->GetIndexFromList(made->UnitType));
+    });
+}
+
 void Experience::Start() {
     instance.Publish(this);
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     RefreshLabel();
     SetValue();
 }
@@ -76,10 +88,6 @@ void Experience::Update() {
     if (!Loaded) {
         LogInfo("Loadam");
         Loading();
-    }
-    if (scene().input.DevKeyDown(Key::M)) {
-        userExperience += 10.0f * IncreaseExperienceValue;
-        SetValue();
     }
 }
 
@@ -107,7 +115,7 @@ void Experience::SetValue() {
     userExperience = 0.0f;
     ++_giftsPending;
     const int32_t level = LevelOfExperience;
-    if (DragDrop::PanelExsist)
+    if (InputGate::Blocked())
         StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
             [this, level] { StartRoutine(GetGiftForLevelExperience(level)); }));
     else
@@ -147,7 +155,6 @@ void Experience::RefreshLabel() {
 
 Routine Experience::GetGiftForLevelExperience(int32_t level) {
     action = nullptr;
-    DragDrop::PanelExsist = true;
     PauseGame::Instance->Pause();
     GameObject* panel = scene().Instantiate(ExperiencePanel, PanelParent.get());
     ExperiencePanelParts* parts = panel->GetComponent<ExperiencePanelParts>();
@@ -186,7 +193,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             break;
         }
         case BonusTypeExperience::Money: {
-            const double amount = MoneyGift(UnitController::ReachLevel);
+            const double amount = MoneyGift(GameKernel::Instance->session.reachLevel);
             if (caption) caption->text = fmt::format("+{}", ToKMB(amount));
             steps.emplace_back([amount] { Coins::Instance->Increase(double(float(amount))); });
             break;
@@ -212,7 +219,6 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         _giftsPending = std::max(0, _giftsPending - 1);
         if (gifts) gifts();
         PauseGame::Instance->Continue();
-        DragDrop::PanelExsist = false;
     };
     if (!self) co_return;
     if ((parts = self->GetComponent<ExperiencePanelParts>()) != nullptr) {

@@ -82,6 +82,7 @@ class Experience : public Component {
     // Levels whose gifts wait for their panel to close.
     int32_t GiftsPending() const { return _giftsPending; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;

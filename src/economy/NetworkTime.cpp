@@ -19,10 +19,10 @@ struct TimeAnswer {
 // One GET of the time server, polled each frame (see CheckInternetConnection::GetHtmlFromUri).
 Routine AskTimeServer(TimeAnswer& answer) {
     answer = TimeAnswer{};
-    if (!CheckInternetConnection::Settings.timeServer.empty()) {
+    if (!CheckInternetConnection::Settings().timeServer.empty()) {
         answer.askedAt = RoutineClock::RealNow();
         std::shared_ptr<HttpRequest> request = Services::http->Get(
-            CheckInternetConnection::Settings.timeServer, CheckInternetConnection::RequestOptions());
+            CheckInternetConnection::Settings().timeServer, CheckInternetConnection::RequestOptions());
         while (!request->IsDone())
             co_await NextFrame();
         answer.answeredAt = RoutineClock::RealNow();

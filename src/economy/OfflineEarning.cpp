@@ -1,7 +1,6 @@
 #include "economy/OfflineEarning.h"
 
 #include "ads/AdMediationScript.h"
-#include "board/DragDrop.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -65,7 +64,6 @@ void OfflineEarning::Pay(float factor) {
 void OfflineEarning::OnDisable() {
     if (videoClosedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(videoClosedHandler_);
     videoClosedHandler_ = 0;
-    DragDrop::PanelExsist = false;
     // At the scene's end nothing is continued: the offer stays saved for the next start.
     if (!scene().quit() && PauseGame::Instance) PauseGame::Instance->Continue(this);
 }

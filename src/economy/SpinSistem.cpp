@@ -2,9 +2,7 @@
 
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/UnitController.h"
 #include "board/UnitSpawner.h"
-#include "economy/BufferPrice.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -17,6 +15,7 @@
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/OpenPanels.h"
 #include "state/PauseGame.h"
 #include "state/SaveBeat.h"
@@ -46,7 +45,7 @@ void PlayState(GameObject* o, const std::string& state) {
 // ---- the pure pieces ----
 
 double SpinSistem::GetPrice() {
-    return std::pow(2.05, double(UnitController::ReachLevel));
+    return std::pow(2.05, double(GameKernel::Instance->session.reachLevel));
 }
 
 std::string SpinSistem::ToKMB(double num) {
@@ -174,7 +173,6 @@ void SpinSistem::SetButtons() {
 
 void SpinSistem::Update() {
     if (usedUpShown_ && TimeController::Instance->SpinIsAvailable) ShowVideoSpinsAgain();
-    if (scene().input.DevKeyDown(Key::K)) TakeReward();
 }
 
 void SpinSistem::ShowVideoSpinsAgain() {
@@ -388,7 +386,7 @@ void SpinSistem::PayReward(Rewards r, const std::array<double, 3>& money) {
         UnitSpawner::Instance->SpawnExtraItems(4, nullptr);
         break;
     case Rewards::TimeWarp:
-        Coins::Instance->Increase(double(BufferPrice::EarningPerSecond * TimeWarpSeconds));
+        Coins::Instance->Increase(double(GameKernel::Instance->session.earningPerSecond * TimeWarpSeconds));
         break;
     }
 }

@@ -1,8 +1,6 @@
 #include "economy/TimeController.h"
 
-#include "board/DragDrop.h"
 #include "economy/Android_Notification_Center.h"
-#include "economy/BufferPrice.h"
 #include "economy/CheckInternetConnection.h"
 #include "economy/NetworkTime.h"
 #include "economy/OfflineEarning.h"
@@ -15,7 +13,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/InputGate.h"
 #include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
@@ -73,6 +71,15 @@ std::optional<DateTime> TimeController::ReadMoment(SaveReader* read, const char*
 
 void TimeController::Awake() {
     Instance.Publish(this);
+    // Leaving for the background writes the leaving moment down; coming back measures the absence.
+    GameEvents& events = GameKernel::Instance->events;
+    events.applicationLeft.Subscribe(this, [this] { StartRoutine(GetTimeOfflineearningOnPause()); });
+    events.applicationReturned.Subscribe(this,
+                                         [this] { StartRoutine(CheckTimeAndCompareDatesOfflineEarning()); });
+    // The game's start measures the absence too; a quit writes the leaving moment first.
+    events.gameSceneStarted.Subscribe(this,
+                                      [this] { StartRoutine(CheckTimeAndCompareDatesOfflineEarning()); });
+    events.quitBegun.Subscribe(this, [this] { StartRoutine(GetTimeeOfflineEarning()); });
     // Read at set-up, so the return routine that the scene controller starts at start finds them.
     Load();
 }
@@ -88,7 +95,7 @@ void TimeController::Start() {
     LoadSpin();
     if (wheelRewardOwed != WheelReward::None) StartRoutine(PayOwedWheelReward());
     // With the coins in the same save moment, so an offer collected and its coins land together.
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     StartRoutine(StillRunningBeat());
     StartRoutine(CheckTimeForSpin());
 }
@@ -399,11 +406,11 @@ void TimeController::OfferCollected() {
 float TimeController::Earning(double elapsedSeconds) const {
     float total;
     if (elapsedSeconds > double(MaxOfflineEarningPerSecond))
-        total = float(BufferPrice::EarningPerSecond * MaxOfflineEarningPerSecond);
+        total = float(GameKernel::Instance->session.earningPerSecond * MaxOfflineEarningPerSecond);
     else
-        total = float(elapsedSeconds) * float(BufferPrice::EarningPerSecond);
+        total = float(elapsedSeconds) * float(GameKernel::Instance->session.earningPerSecond);
     // The boost does not enter; the membership does.
-    return total * BufferPrice::CoeficientForEarningPerSecondMembership;
+    return total * GameKernel::Instance->session.membershipEarningFactor;
 }
 
 bool TimeController::ShowOffer(float amount) {
@@ -411,9 +418,25 @@ bool TimeController::ShowOffer(float amount) {
         open->SetAmount(amount);
         return true;
     }
-    OfflineEarning* panel = SceneController::Instance->CreatePanelOfflineEarning(amount);
+    OfflineEarning* panel = CreatePanelOfflineEarning(amount);
     panel_ = panel;
     return panel != nullptr;
+}
+
+OfflineEarning* TimeController::CreatePanelOfflineEarning(float totalEarning) {
+    GameObject* panel = SceneController::Instance->OpenOfflineEarnings();
+    auto* offline = panel ? panel->GetComponent<OfflineEarning>() : nullptr;
+    if (!offline) {
+        if (panel) scene().Destroy(panel);
+        return nullptr;
+    }
+    offline->totalEarning = totalEarning;
+    // The offer opens once the offline-earnings panel has gone, so the board stays held while it is open.
+    offline->OpenMembership = [this] {
+        StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
+            [] { SceneController::Instance->OpenMembership(); }));
+    };
+    return offline;
 }
 
 Routine TimeController::GetTimeOfflineearningOnPause() {
@@ -478,9 +501,10 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     if (!offerChecked_) {
         offerChecked_ = true;
         // No offer is worth more than the longest absence paid at the best rate this board has.
-        const double most = double(MaxOfflineEarningPerSecond) * double(BufferPrice::EarningPerSecond) *
+        const double most = double(MaxOfflineEarningPerSecond) *
+                            double(GameKernel::Instance->session.earningPerSecond) *
                             double(std::max(HighestMembershipCoefficient,
-                                            BufferPrice::CoeficientForEarningPerSecondMembership));
+                                            GameKernel::Instance->session.membershipEarningFactor));
         if (double(offer_) > most) {
             SaveReader read("the offline earnings");
             read.Damaged(fmt::format("{}: {} is above the {} the board can earn, read as absent",
@@ -572,7 +596,8 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     // Said once it has landed, so the log never tells of an offer that a kill took back.
     if ((offered || kept) && added > 0.0f)
         LogInfo("Offline earnings: + {:.0f} for this absence at {}/sec x {}, on offer {:.0f}{}", added,
-                BufferPrice::EarningPerSecond, BufferPrice::CoeficientForEarningPerSecondMembership, offer_,
+                GameKernel::Instance->session.earningPerSecond,
+                GameKernel::Instance->session.membershipEarningFactor, offer_,
                 kept ? " once the tutorial lets a panel open" : "");
 }
 
@@ -587,7 +612,7 @@ Routine TimeController::OfferOnceAPanelMayOpen() {
     if (offerWaits_) co_return;
     offerWaits_ = true;
     co_await WaitUntil([] {
-        return !GameKernel::Guiding().IsGuiding() && !DragDrop::PanelExsist &&
+        return !GameKernel::Guiding().IsGuiding() && !InputGate::Blocked() &&
                !SceneController::PauseMenuIsOpen();
     });
     offerWaits_ = false;

@@ -105,6 +105,9 @@ class TimeController : public Component {
     Routine GetTimeeOfflineEarning();
     // Return routine: at start and whenever the application comes back.
     Routine CheckTimeAndCompareDatesOfflineEarning();
+    // The offline earnings' panel with that amount, or null when it may not open now (a tutorial
+    // step, the switch off).
+    OfflineEarning* CreatePanelOfflineEarning(float totalEarning);
     // The unit shop handed out its video unit: the offer comes back after WaitSecondsToUnlockVideo
     // seconds, and the shop, if still open, rebuilds its list then.
     void StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList);

@@ -1,13 +1,13 @@
 #include "economy/TimeWarp.h"
 
 #include "ads/RewardVideoSystem.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 
 namespace mf {
@@ -23,7 +23,8 @@ void TimeWarp::Start() {
         if (!parts.offers[i]) continue;
         const Offer o = Offers[i];
         const uint64_t seconds = uint64_t(o.hours) * 3600;
-        if (Text* t = parts.coins[i].get()) t->text = ToKMB(double(BufferPrice::EarningPerSecond * seconds));
+        if (Text* t = parts.coins[i].get())
+            t->text = ToKMB(double(GameKernel::Instance->session.earningPerSecond * seconds));
         if (Button* button = parts.buy[i].get())
             button->onClick.AddListener([this, o] { ExtraCoins(o.hours, o.diamonds); });
     }
@@ -39,7 +40,7 @@ void TimeWarp::ExtraCoins(float hours, int32_t diam) {
 }
 
 void TimeWarp::GetExtraCoins(float hours) {
-    Coins::Instance->Increase(CoinsFor(BufferPrice::EarningPerSecond, hours));
+    Coins::Instance->Increase(CoinsFor(GameKernel::Instance->session.earningPerSecond, hours));
 }
 
 void TimeWarp::Close() {

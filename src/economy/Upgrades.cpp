@@ -1,37 +1,27 @@
 #include "economy/Upgrades.h"
 
-#include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "platform/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
 #include "state/ShowMessage.h"
 
 #include <utility>
 
 namespace mf {
-Discount::Discount(uint64_t price, int32_t precentage, std::string sprite)
-    : NameDiscount("Level " + std::to_string(DiscountCounter)), Level(DiscountCounter),
-      Lock(DiscountCounter != 1), Sprite(std::move(sprite)), DiscountPrice(price),
-      DiscountPrecentage(precentage) {
-    ++DiscountCounter;
-}
+Discount::Discount(int32_t level, uint64_t price, int32_t precentage, std::string sprite)
+    : NameDiscount("Level " + std::to_string(level)), Level(level), Lock(level != 1),
+      Sprite(std::move(sprite)), DiscountPrice(price), DiscountPrecentage(precentage) {}
 
-Looting::Looting(uint64_t price, int32_t precentage)
-    : Name("Level " + std::to_string(LootingCounter)), Lvl(LootingCounter), Lock(LootingCounter != 1),
-      LootingPrice(price), LootingPrecentage(precentage) {
-    ++LootingCounter;
-}
+Looting::Looting(int32_t level, uint64_t price, int32_t precentage)
+    : Name("Level " + std::to_string(level)), Lvl(level), Lock(level != 1), LootingPrice(price),
+      LootingPrecentage(precentage) {}
 
 void Upgrades::Awake() {
     Instance.Publish(this);
-}
-
-void Upgrades::Update() {
-    if (scene().input.DevKeyDown(Key::D)) BuyNextDiscount();
-    if (scene().input.DevKeyDown(Key::L)) BuyNextLooting();
 }
 
 bool Upgrades::GetDiscount(mf::Discount& discount) {
@@ -42,7 +32,7 @@ bool Upgrades::GetDiscount(mf::Discount& discount) {
         return false;
     }
     if (!Coins::Instance->TrySpend(double(discount.DiscountPrice))) return false;
-    UnitPrice::DiscountPrecentage = float(discount.DiscountPrecentage);
+    GameKernel::Instance->session.unitDiscountPercent = float(discount.DiscountPrecentage);
     UnitSpawner::Instance->SetButton();
     discount.Owned = true;
     UnlockNextDiscount(discount);
@@ -79,7 +69,8 @@ void Upgrades::UnlockNextLooting(const mf::Looting& CurrentDiscount) {
 
 int32_t Upgrades::DiscountLevel() const {
     for (size_t i = Discount.size(); i-- > 0;)
-        if (float(Discount[i].DiscountPrecentage) == UnitPrice::DiscountPrecentage) return int32_t(i + 1);
+        if (float(Discount[i].DiscountPrecentage) == GameKernel::Instance->session.unitDiscountPercent)
+            return int32_t(i + 1);
     return 0;
 }
 

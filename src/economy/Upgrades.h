@@ -14,9 +14,6 @@
 
 namespace mf {
 struct Discount {
-    // Numbers the records as they are made; the upgrades start it afresh.
-    static inline int32_t DiscountCounter = 1;
-
     std::string NameDiscount;
     int32_t Level = 1;
     bool Lock = true;
@@ -25,12 +22,11 @@ struct Discount {
     uint64_t DiscountPrice = 0;
     int32_t DiscountPrecentage = 0;
 
-    Discount(uint64_t price, int32_t precentage, std::string sprite);
+    // level: the record's place on its ladder, 1 for the first (the only one unlocked at first).
+    Discount(int32_t level, uint64_t price, int32_t precentage, std::string sprite);
 };
 
 struct Looting {
-    static inline int32_t LootingCounter = 1;
-
     std::string Name;
     int32_t Lvl = 1;
     bool Lock = true;
@@ -38,7 +34,7 @@ struct Looting {
     uint64_t LootingPrice = 0;
     int32_t LootingPrecentage = 0;
 
-    Looting(uint64_t price, int32_t precentage);
+    Looting(int32_t level, uint64_t price, int32_t precentage);
 };
 
 class Upgrades : public Component {
@@ -65,11 +61,6 @@ class Upgrades : public Component {
     bool BuyNextDiscount();
     bool BuyNextLooting();
 
-    Upgrades() {
-        mf::Discount::DiscountCounter = 1;
-        mf::Looting::LootingCounter = 1;
-    }
     void Awake() override;
-    void Update() override;
 };
 } // namespace mf

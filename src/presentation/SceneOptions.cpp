@@ -1,6 +1,5 @@
 #include "presentation/SceneOptions.h"
 
-#include "board/DragDrop.h"
 #include "platform/Services.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioManager.h"
@@ -10,6 +9,7 @@
 #include "platform/storage/Paths.h"
 #include "presentation/PanelOptions.h"
 #include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/Panel.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
@@ -36,6 +36,13 @@ bool PanelShown() {
 void SceneOptions::Awake() {
     Instance.Publish(this);
     panelOptions = gameObject()->GetComponent<PanelOptions>();
+    // In the game the scene controller has the back key: it asks the menus through these.
+    if (SceneController* controller = SceneController::Instance.get()) {
+        controller->pauseMenuShown = [self = Ref<SceneOptions>(this)] {
+            return self && self->PauseMenuIsOpen();
+        };
+        controller->closeTopMenu = [self = Ref<SceneOptions>(this)] { return self && self->CloseTopMenu(); };
+    }
 }
 
 void SceneOptions::Start() {
@@ -65,11 +72,9 @@ void SceneOptions::Update() {
         // go on as it closes, so the pause menu goes and lets go of its own hold only.
         panelOptions->HidePauseMenu();
         pauseHeld_ = false;
+        InputGate::Release(this);
         PauseGame::Instance->Continue(this);
     }
-    // The pause menu holds the board however another part of the game sets or clears the flag
-    // meanwhile (a message's end clears it).
-    if (pauseHeld_) DragDrop::PanelExsist = true;
     if (!IsInMainMenu() || !scene().input.BackDown()) return;
     if (panelOptions && panelOptions->optionsMenu && panelOptions->optionsMenu->activeSelf())
         DisplayOptionsMenu(false);
@@ -127,18 +132,18 @@ void SceneOptions::DisplayOptionsMenu(bool flag) {
 void SceneOptions::DisplayPauseMenu(bool flag) {
     if (!panelOptions || !panelOptions->pauseMenu || leaving_) return;
     if (flag == pauseHeld_) return;
-    if (flag && (GameKernel::Guiding().IsGuiding() || DragDrop::PanelExsist || PanelShown())) return;
+    if (flag && (GameKernel::Guiding().IsGuiding() || InputGate::Blocked() || PanelShown())) return;
     Services::audio->PlaySFX("button");
     if (flag) {
         PauseGame::Instance->Pause(this);
         pauseHeld_ = true;
-        DragDrop::PanelExsist = true;
+        InputGate::Hold(this);
         panelOptions->ShowPauseMenu();
         return;
     }
     panelOptions->HidePauseMenu();
     pauseHeld_ = false;
-    DragDrop::PanelExsist = false;
+    InputGate::Release(this);
     PauseGame::Instance->Continue(this);
 }
 
@@ -160,8 +165,8 @@ bool SceneOptions::PauseMenuIsOpen() const {
 }
 
 void SceneOptions::OnDestroy() {
-    // The board's gate outlives the scene: a pause menu open as the game goes leaves it clear.
-    if (pauseHeld_) DragDrop::PanelExsist = false;
+    // A pause menu open as the game goes lets go of the board with it.
+    if (pauseHeld_) InputGate::Release(this);
 }
 
 void SceneOptions::PlaySoundInPlaylist(int index) {

@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/PresentationSceneBuilder.h"
+#include "scene/DeveloperKeys.h"
 #include "shop/Purchaser.h"
 #include "shop/ShopSceneBuilder.h"
 #include "state/StateSceneBuilder.h"
@@ -64,6 +65,8 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
         }
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start, data.tutorial);
+    // Above every feature, calling down into them: the developer keys (only with --dev).
+    s.CreateObject("DeveloperKeys", roots.managers)->AddComponent<DeveloperKeys>();
     // The options menu offers the store's restore where the store has one.
     StoreRestoreHooks restore;
     restore.offered = [] {

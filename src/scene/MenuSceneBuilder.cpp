@@ -1,12 +1,12 @@
 #include "scene/MenuSceneBuilder.h"
 
 #include "economy/Android_Notification_Center.h"
-#include "economy/CheckInternetConnection.h"
 #include "economy/MenuClock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/PresentationSceneBuilder.h"
+#include "state/GameKernel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,8 +31,9 @@ bool MenuSceneBuilder::Build(Scene& s, const GameData& data, std::string*) {
     SortingLayers::SetOrder({"Background", "Zombies", "Tiles", "Units", "Front"});
     PresentationSceneBuilder::BuildMenu(s, data.fade);
     // The menu's time is played time, and its quit leaves as the game's does (see MenuClock.h).
-    CheckInternetConnection::Settings = data.economy.network;
     GameObject* managers = s.Find("Managers");
+    s.CreateObject("GameKernel", managers)->AddComponent<GameKernel>()->session.network =
+        data.economy.network;
     auto* clock = s.CreateObject("MenuClock", managers)->AddComponent<MenuClock>();
     clock->MaxOfflineEarningPerSecond = data.economy.timeController.MaxOfflineEarningPerSecond;
     clock->StillRunningBeatSeconds = data.economy.timeController.StillRunningBeatSeconds;

@@ -1,9 +1,9 @@
 #include "shop/Purchaser.h"
 
 #include "ads/RewardVideoSystem.h"
+#include "board/BufferPrice.h"
 #include "board/TileController.h"
 #include "economy/BoostSistem.h"
-#include "economy/BufferPrice.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -13,7 +13,6 @@
 #include "platform/ui/Canvas.h"
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/Statics.h"
 
@@ -51,7 +50,7 @@ void Purchaser::Awake() {
 
 void Purchaser::Start() {
     // Subscribed first: a transaction offered again at the initialization is saved with its grant.
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     _boostSistem = BoostSistem::Instance.get();
     // Made after the wallets, the board, the boost and the ads: a transaction offered again at
     // this initialization finds them all loaded.

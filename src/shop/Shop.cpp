@@ -2,9 +2,7 @@
 
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/DragDrop.h"
 #include "board/TileManager.h"
-#include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
@@ -128,15 +126,7 @@ void Shop::OnEnable() {
     });
 }
 
-void Shop::Update() {
-    // As if the shop's video had been watched; only while the video place is on offer.
-    if (scene().input.DevKeyDown(Key::J) && !upgradeTab_ && _unitRewardedVideo >= 0 &&
-        TimeController::Instance->VideoIsAvailable)
-        GetItemAfterWatchingVideo();
-}
-
 void Shop::OnDisable() {
-    DragDrop::PanelExsist = false;
     if (!tutorial_) Unbind();
     // Closing the shop lets a due ad break show; not at the scene's end, when the ads go too.
     if (!scene().quit() && RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();
@@ -214,7 +204,7 @@ void Shop::CreateElementsInShop() {
     LastUnlockedButton.clear();
     unitRowParts_.clear();
     if (!parts.content) return;
-    const int32_t reach = UnitController::ReachLevel;
+    const int32_t reach = GameKernel::Instance->session.reachLevel;
     const std::vector<Unit>& units = UnitManager::Instance->Units;
     for (const Unit& u : units) {
         if (u.Stats->Damage > _highestDamage) _highestDamage = u.Stats->Damage;
@@ -281,9 +271,10 @@ void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
     const Unit& u = UnitManager::Instance->Units[size_t(entry)];
     GameObject* coin = row.coinButton.get();
     Show(coin);
-    if (UnitPrice::DiscountPrecentage > 0) {
+    if (GameKernel::Instance->session.unitDiscountPercent > 0) {
         Show(row.discountBadge.get());
-        if (Text* t = row.discountText.get()) t->text = fmt::format("{}%", UnitPrice::DiscountPrecentage);
+        if (Text* t = row.discountText.get())
+            t->text = fmt::format("{}%", GameKernel::Instance->session.unitDiscountPercent);
     }
     Ref<Text> price = row.coinPrice;
     if (Text* t = price.get()) t->text = ToKMB(double(u.Stats->Price * UnitPrice::GetPrecentage()));
@@ -414,7 +405,7 @@ void Shop::FindUprgadesElements() {
         }
         return split;
     };
-    const Split discounts = classify(up.Discount, UnitPrice::DiscountPrecentage,
+    const Split discounts = classify(up.Discount, GameKernel::Instance->session.unitDiscountPercent,
                                      [](const mf::Discount& d) { return float(d.DiscountPrecentage); });
     const Split lootings = classify(up.Looting, float(Spawner::Instance->LootingCoefficient),
                                     [](const mf::Looting& l) { return float(l.LootingPrecentage); });

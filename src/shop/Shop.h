@@ -139,7 +139,6 @@ class Shop : public Component {
 
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -4,7 +4,6 @@
 #include "ads/RewardVideoSystem.h"
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
-#include "economy/BufferPrice.h"
 #include "economy/NetworkTime.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "shop/Purchaser.h"
 #include "shop/Shop.h"
+#include "state/GameKernel.h"
 #include "state/Panel.h"
 #include "state/SceneController.h"
 
@@ -430,7 +430,7 @@ void ShopSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
         ads["ad_removal_until"] = video->ExperiedTimeForADS.ToIso8601();
     j["ads"] = ads;
     // Its lasting effects (no ad breaks, the offline bonus) end together, at the expiry check.
-    j["membership"] = BufferPrice::CoeficientForEarningPerSecondMembership > 1.0f;
+    j["membership"] = GameKernel::Instance->session.membershipEarningFactor > 1.0f;
     nlohmann::json granted = nlohmann::json::array();
     if (const Purchaser* purchaser = Purchaser::Instance.get())
         for (const Purchaser::Grant& g : purchaser->Granted())

@@ -7,7 +7,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/NumberFormat.h"
-#include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -24,11 +24,7 @@ void Coins::Awake() {
 }
 
 void Coins::Start() {
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
-}
-
-void Coins::Update() {
-    if (scene().input.DevKeyDown(Key::O)) Increase(10000000.0f);
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void Coins::OnDisable() {

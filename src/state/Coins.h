@@ -42,7 +42,6 @@ class Coins : public Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

@@ -4,7 +4,7 @@
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
-#include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -21,7 +21,7 @@ void Diamonds::Awake() {
 
 void Diamonds::Start() {
     Instance.Publish(this);
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void Diamonds::OnDisable() {

@@ -32,6 +32,16 @@ struct GameEvents {
     // The game was frozen by its first holder / goes on after its last holder let go.
     Broadcast gamePaused;
     Broadcast gameResumed;
+    // The pause manager: the application went to the background / came back to the front.
+    Broadcast applicationLeft;
+    Broadcast applicationReturned;
+    // The scene controller: the game scene starts (at its start, before the features' starts).
+    Broadcast gameSceneStarted;
+    // The scene controller: a quit has begun (the back key's second press, or from outside the
+    // game); the leaving moment is to be written before it goes ahead.
+    Broadcast quitBegun;
+    // The scene controller: the back key's quit goes ahead now, the leaving moment written.
+    Broadcast quitByBackKey;
     // A wave's number as the player sees it (1 for the first).
     BroadcastOf<int32_t> waveBegun;
     BroadcastOf<int32_t> waveWon;

@@ -7,6 +7,8 @@
 #include "platform/core/Ref.h"
 #include "state/GameEvents.h"
 #include "state/Guide.h"
+#include "state/HouseEntrance.h"
+#include "state/SessionState.h"
 
 namespace mf {
 class GameKernel : public Component {
@@ -14,6 +16,7 @@ class GameKernel : public Component {
     static inline Published<GameKernel> Instance{"GameKernel"};
 
     GameEvents events;
+    SessionState session;
 
     void Awake() override { Instance.Publish(this); }
 
@@ -30,7 +33,21 @@ class GameKernel : public Component {
         return kernel && kernel->guideOwner_ && kernel->guide_ ? *kernel->guide_ : finished;
     }
 
+    // The house takes the board's units while `owner` lives.
+    void SetHouse(Component* owner, HouseEntrance* house) {
+        houseOwner_ = owner;
+        house_ = house;
+    }
+    // The registered house, or one with no free window when there is none.
+    static HouseEntrance& House() {
+        static HouseEntrance none;
+        GameKernel* kernel = Instance.get();
+        return kernel && kernel->houseOwner_ && kernel->house_ ? *kernel->house_ : none;
+    }
+
   private:
+    Ref<Component> houseOwner_;
+    HouseEntrance* house_ = nullptr;
     Ref<Component> guideOwner_;
     const Guide* guide_ = nullptr;
 };

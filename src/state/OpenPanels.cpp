@@ -5,17 +5,26 @@
 #include <algorithm>
 
 namespace mf {
+namespace {
+bool Gone(const GameObject* o) {
+    return !o || o->IsDestroyed() || !o->activeInHierarchy();
+}
+} // namespace
+
 void OpenPanels::Prune() {
+    // A panel that holds the board and is on its way out keeps its entry until it has gone
+    // through its closing (its own close first, then whatever continues the game after it), so
+    // nothing waiting for the board opens in between.
     std::erase_if(entries_, [](const Entry& e) {
         const GameObject* o = e.panel.get();
-        return !o || o->IsDestroyed() || !o->activeInHierarchy();
+        return !o || !o->activeInHierarchy() || (o->IsDestroyed() && !e.holdsBoard);
     });
 }
 
-void OpenPanels::Open(GameObject* panel, std::string name, Back back) {
+void OpenPanels::Open(GameObject* panel, std::string name, Back back, bool holdsBoard) {
     if (!panel) return;
     Close(panel);
-    entries_.push_back(Entry{panel, std::move(name), std::move(back)});
+    entries_.push_back(Entry{panel, std::move(name), std::move(back), holdsBoard});
 }
 
 void OpenPanels::Close(const GameObject* panel) {
@@ -26,12 +35,17 @@ void OpenPanels::Close(const GameObject* panel) {
 bool OpenPanels::IsOpen(const GameObject* panel) {
     Prune();
     return std::any_of(entries_.begin(), entries_.end(),
-                       [panel](const Entry& e) { return e.panel.get() == panel; });
+                       [panel](const Entry& e) { return !Gone(e.panel.get()) && e.panel.get() == panel; });
 }
 
 bool OpenPanels::Any() {
     Prune();
-    return !entries_.empty();
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !Gone(e.panel.get()); });
+}
+
+bool OpenPanels::AnyHoldingBoard() {
+    Prune();
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.holdsBoard; });
 }
 
 std::vector<std::string> OpenPanels::Names() {
@@ -39,15 +53,17 @@ std::vector<std::string> OpenPanels::Names() {
     std::vector<std::string> names;
     names.reserve(entries_.size());
     for (const Entry& e : entries_)
-        names.push_back(e.name);
+        if (!Gone(e.panel.get())) names.push_back(e.name);
     return names;
 }
 
 bool OpenPanels::PressBack() {
     Prune();
-    if (entries_.empty()) return false;
+    auto top =
+        std::find_if(entries_.rbegin(), entries_.rend(), [](const Entry& e) { return !Gone(e.panel.get()); });
+    if (top == entries_.rend()) return false;
     // A copy: closing the panel changes the list under it.
-    const Back back = entries_.back().back;
+    const Back back = top->back;
     if (back) back();
     return true;
 }

@@ -6,7 +6,8 @@
 // panel open is the back key the play's: press again to quit.
 //
 // An entry goes by itself once its object is destroyed or hidden, so a panel closed by any way
-// (its buttons, a reward, the scene's end) never stays on the list.
+// (its buttons, a reward, the scene's end) never stays on the list. A panel that holds the board
+// (see InputGate.h) holds it for as long as it is on the list.
 #include "platform/core/Ref.h"
 
 #include <functional>
@@ -21,12 +22,15 @@ class OpenPanels {
     // What the back key does over a panel; empty: nothing.
     using Back = std::function<void()>;
 
-    // The panel shows: it goes on top (again, if it was already open).
-    static void Open(GameObject* panel, std::string name, Back back);
+    // The panel shows: it goes on top (again, if it was already open). holdsBoard: the board
+    // takes no input while it is open.
+    static void Open(GameObject* panel, std::string name, Back back, bool holdsBoard = false);
     // The panel has gone without its object going (a store screen the game does not draw).
     static void Close(const GameObject* panel);
     static bool IsOpen(const GameObject* panel);
     static bool Any();
+    // A panel that holds the board is open.
+    static bool AnyHoldingBoard();
     // The open panels' names, the topmost last.
     static std::vector<std::string> Names();
     // The back key: the topmost panel answers. False when no panel is open.
@@ -37,6 +41,7 @@ class OpenPanels {
         Ref<GameObject> panel;
         std::string name;
         Back back;
+        bool holdsBoard = false;
     };
     static void Prune();
     static inline std::vector<Entry> entries_;

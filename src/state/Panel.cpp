@@ -1,6 +1,5 @@
 #include "state/Panel.h"
 
-#include "board/DragDrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widgets.h"
@@ -12,9 +11,12 @@ void Panel::Close() {
 }
 
 void Panel::OnEnable() {
-    OpenPanels::Open(gameObject(), panelName, [self = Ref<Panel>(this)] {
-        if (Button* b = self ? self->backButton.get() : nullptr) b->Press();
-    });
+    OpenPanels::Open(
+        gameObject(), panelName,
+        [self = Ref<Panel>(this)] {
+            if (Button* b = self ? self->backButton.get() : nullptr) b->Press();
+        },
+        true);
 }
 
 void Panel::OnDisable() {
@@ -22,7 +24,6 @@ void Panel::OnDisable() {
 }
 
 void Panel::OnDestroy() {
-    DragDrop::PanelExsist = false;
     if (onClosed) onClosed();
 }
 } // namespace mf

@@ -1,7 +1,7 @@
 #pragma once
-// Marks the root of an open panel. While one exists the board takes no input; the flag clears
-// when the panel goes away, however it was closed. While it shows, the panel is on the list of
-// open panels, where the back key presses its close control.
+// Marks the root of an open panel. While it shows, the panel is on the list of open panels, where
+// the back key presses its close control, and holds the board's input gate; it lets go when the
+// panel goes away, however it was closed, and never for another panel still open.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

@@ -4,7 +4,6 @@
 #include "platform/Services.h"
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
-#include "state/PauseGame.h"
 #include "state/Statics.h"
 
 #include <string>
@@ -19,6 +18,10 @@ std::string Saved(const SaveStore& store, const char* key) {
 
 void SaveBeat::Awake() {
     Instance.Publish(this);
+}
+
+void SaveBeat::SaveEverything() {
+    saving.Invoke();
 }
 
 void SaveBeat::Start() {
@@ -37,7 +40,7 @@ void SaveBeat::Beat(const char* why) {
     if (!Services::save) return;
     SaveStore& store = *Services::save;
     SaveMoment moment(store);
-    PauseGame::Instance->SaveItemsOnPause.Invoke();
+    SaveEverything();
     ++beats_;
     // What the beat leaves, read back inside its moment. Logged before the commit: a kill between
     // the two leaves the store one beat behind the log, never ahead of it.

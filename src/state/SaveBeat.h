@@ -1,10 +1,13 @@
 #pragma once
 // Saves the running game on a steady beat, so a crash or a kill loses at most one beat of play
 // instead of the whole session: every `interval` seconds of game time, and at once after each
-// purchase. A beat is the pause's own save broadcast, so it writes the same keys as leaving the
-// game does, and it is one save moment: a kill during a beat leaves the one before it whole.
+// purchase. Every owner of saved values adds its save to the one save broadcast here; a beat runs
+// it as one save moment (a kill during a beat leaves the one before it whole), and leaving the
+// game for the background runs the same broadcast, so both write the same keys.
+#include "platform/core/Broadcast.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
+#include "state/SaveBeat.h"
 
 namespace mf {
 class SaveBeat : public Component {
@@ -12,6 +15,12 @@ class SaveBeat : public Component {
     static inline Published<SaveBeat> Instance{"SaveBeat"};
 
     float interval = 30.0f;
+    // Every owner that saves adds its save here at start:
+    // `SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });`.
+    Broadcast saving;
+
+    // Every owner saves now (the application going to the background), outside a beat.
+    void SaveEverything();
 
     // One beat now; why names it in the log ("timer", "purchase").
     void Beat(const char* why);

@@ -1,16 +1,11 @@
 #include "state/SceneController.h"
 
-#include "board/DragDrop.h"
-#include "defence/Spawner.h"
-#include "economy/BoostSistem.h"
-#include "economy/OfflineEarning.h"
-#include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "presentation/SceneOptions.h"
 #include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/OpenPanels.h"
 #include "state/Panel.h"
 
@@ -23,8 +18,8 @@ const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
 }
 
 bool SceneController::PauseMenuIsOpen() {
-    const SceneOptions* menus = SceneOptions::Instance.get();
-    return menus && menus->PauseMenuIsOpen();
+    const SceneController* controller = Instance.get();
+    return controller && controller->pauseMenuShown && controller->pauseMenuShown();
 }
 
 void SceneController::Awake() {
@@ -41,7 +36,8 @@ void SceneController::Awake() {
 }
 
 void SceneController::Start() {
-    StartRoutine(TimeController::Instance->CheckTimeAndCompareDatesOfflineEarning());
+    // The return's offline earnings are measured from here (the time keeper's).
+    GameKernel::Instance->events.gameSceneStarted.Invoke();
     PhysicsWorld& physics = PhysicsWorld::Of(scene());
     for (auto [a, b] : IgnoredLayerPairs())
         physics.IgnoreLayerCollision(a, b);
@@ -52,13 +48,14 @@ void SceneController::Update() {
         // The topmost open panel answers the back key (the pause and options menus among them),
         // as its close does or not at all; only over the play does back ask for a second press
         // to quit. (A scene built without the menus has no glue.)
-        SceneOptions* menus = SceneOptions::Instance.get();
-        if (!OpenPanels::PressBack() && (!menus || !menus->CloseTopMenu())) StartRoutine(AppQuitting());
+        if (!OpenPanels::PressBack() && (!closeTopMenu || !closeTopMenu())) StartRoutine(AppQuitting());
     }
-    if (scene().input.DevKeyDown(Key::H) && bomb.build) {
-        GameObject* b = scene().Instantiate(bomb, Vec2{4.0f, 5.5f});
-        if (auto* body = b->GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Dynamic);
-    }
+}
+
+void SceneController::DropBomb() {
+    if (!bomb.build) return;
+    GameObject* b = scene().Instantiate(bomb, Vec2{4.0f, 5.5f});
+    if (auto* body = b->GetComponent<Rigidbody2D>()) body->SetBodyType(BodyType::Dynamic);
 }
 
 GameObject* SceneController::OpenPanel(const Template& panel) {
@@ -66,9 +63,8 @@ GameObject* SceneController::OpenPanel(const Template& panel) {
         LogWarning("no template for this panel yet");
         return nullptr;
     }
-    GameObject* copy = scene().Instantiate(panel, PanelParent.get());
-    DragDrop::PanelExsist = true;
-    return copy;
+    // The panel holds the board itself while it shows (see Panel.h).
+    return scene().Instantiate(panel, PanelParent.get());
 }
 
 void SceneController::PressOpener(void (SceneController::*open)()) {
@@ -114,28 +110,16 @@ void SceneController::OpenBoostSistem() {
         return;
     }
     // The boost keeps its panel between openings while boost time remains.
-    BoostSistem::Instance->OpenBoostPanel(DoubleSpeedTemplate);
+    if (openBoostPanel) openBoostPanel(DoubleSpeedTemplate);
 }
 
-OfflineEarning* SceneController::CreatePanelOfflineEarning(float totalEarning) {
+GameObject* SceneController::OpenOfflineEarnings() {
     if (GameKernel::Guiding().IsGuiding() || !ShowOfflineEarning) return nullptr;
-    GameObject* panel = OpenPanel(OfflineEarnings);
-    auto* offline = panel ? panel->GetComponent<OfflineEarning>() : nullptr;
-    if (!offline) {
-        if (panel) scene().Destroy(panel);
-        return nullptr;
-    }
-    offline->totalEarning = totalEarning;
-    // The offer opens once the offline-earnings panel has gone, so the board stays held while it is open.
-    offline->OpenMembership = [this] {
-        StartRoutine(
-            ShowThePanelAfterClosingThePrevious([] { SceneController::Instance->OpenMembership(); }));
-    };
-    return offline;
+    return OpenPanel(OfflineEarnings);
 }
 
 Routine SceneController::ShowThePanelAfterClosingThePrevious(std::function<void()> action) {
-    co_await WaitWhile([] { return DragDrop::PanelExsist; });
+    co_await WaitWhile([] { return InputGate::Blocked(); });
     action();
 }
 
@@ -146,10 +130,10 @@ Routine SceneController::AppQuitting() {
         co_return;
     }
     quitting_ = true;
-    StartRoutine(TimeController::Instance->GetTimeeOfflineEarning());
+    GameKernel::Instance->events.quitBegun.Invoke();
     co_await WaitUntil([this] { return appQuitting; });
     co_await NextFrame();
-    Spawner::Instance->SaveZombies();
+    GameKernel::Instance->events.quitByBackKey.Invoke();
     scene().RequestQuit();
 }
 
@@ -157,7 +141,7 @@ Routine SceneController::QuitAsked() {
     // The back-key quit already on its way asks for the quit itself.
     if (quitting_) co_return;
     quitting_ = true;
-    StartRoutine(TimeController::Instance->GetTimeeOfflineEarning());
+    GameKernel::Instance->events.quitBegun.Invoke();
     co_await WaitUntil([this] { return appQuitting; });
     scene().RequestQuit();
 }

@@ -14,8 +14,6 @@
 #include <vector>
 
 namespace mf {
-class OfflineEarning;
-
 class SceneController : public Component {
   public:
     static inline Published<SceneController> Instance{"SceneController"};
@@ -29,6 +27,8 @@ class SceneController : public Component {
     Template OfflineEarnings;
     // Dropped from the sky by a developer key.
     Template bomb;
+    // The developer's bomb, let go over the street (the developer keys').
+    void DropBomb();
     bool ShowOfflineEarning = true;
     bool appQuitting = false;
     bool ShowUnlockedItem = true;
@@ -52,6 +52,14 @@ class SceneController : public Component {
     static bool ProgressIsHeld() { return Instance && Instance->HoldProgress; }
     // The game's pause menu is up: the feature panels wait (their buttons lie under it).
     static bool PauseMenuIsOpen();
+    // The game's pause and options menus, handed by their owner as it wakes (none: a scene built
+    // without them): is the pause menu up; close the topmost menu (false when none was open).
+    std::function<bool()> pauseMenuShown;
+    std::function<bool()> closeTopMenu;
+    // Opens the boost's panel from its template (the boost's own opening, handed by its builder).
+    std::function<void(const Template&)> openBoostPanel;
+    // The offline earnings' panel offers the triple collect (read by the builder of its template).
+    bool OfflineEarningsTripleButton = false;
 
     void OpenMembership();
     void TimeWarp();
@@ -64,8 +72,9 @@ class SceneController : public Component {
     // a press from anywhere else (a script) does nothing too, rather than stack a panel under the
     // open one.
     void PressOpener(void (SceneController::*open)());
-    // The panel's component, or null when it may not open now (a tutorial step, the switch off).
-    OfflineEarning* CreatePanelOfflineEarning(float totalEarning);
+    // The offline earnings' panel, or null when it may not open now (a tutorial step, the switch
+    // off); its owner fills it in.
+    GameObject* OpenOfflineEarnings();
 
     // Waits while a panel is open, then runs action; start it on the component that queues.
     static Routine ShowThePanelAfterClosingThePrevious(std::function<void()> action);

@@ -1,6 +1,5 @@
 #include "state/ShowMessage.h"
 
-#include "board/DragDrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
@@ -15,12 +14,10 @@ void ShowMessage::Start() {
 void ShowMessage::DestroyObject(GameObject* x) {
     if (x) scene().Destroy(x);
     MessageIsVisible = false;
-    DragDrop::PanelExsist = false;
 }
 
 Routine ShowMessage::Message(std::string sprite) {
     if (MessageIsVisible || !TileMassage.build) co_return;
-    DragDrop::PanelExsist = true;
     MessageIsVisible = true;
     Ref<GameObject> message = scene().Instantiate(TileMassage, MessageParent.get());
     MessageParts* parts = message->GetComponent<MessageParts>();
@@ -32,15 +29,17 @@ Routine ShowMessage::Message(std::string sprite) {
     }
     if (Button* button = parts ? parts->close.get() : nullptr)
         button->onClick.AddListener([this, message] { DestroyObject(message.get()); });
-    // Back closes the message as its cross does.
-    OpenPanels::Open(message.get(), "Message", [this, message] {
-        if (message) DestroyObject(message.get());
-    });
+    // Back closes the message as its cross does. On the list, it holds the board while it shows.
+    OpenPanels::Open(
+        message.get(), "Message",
+        [this, message] {
+            if (message) DestroyObject(message.get());
+        },
+        true);
     co_await Wait(1.0f);
-    // Closed early by its button: that already cleared the flags, and a newer message may own them.
+    // Closed early by its button: that already cleared the flag, and a newer message may own it.
     if (!message) co_return;
     MessageIsVisible = false;
-    DragDrop::PanelExsist = false;
     scene().Destroy(message.get());
 }
 Routine ShowMessage::Notice(std::string sprite) {

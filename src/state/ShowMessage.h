@@ -1,6 +1,7 @@
 #pragma once
 // One short on-screen message at a time (a picture with its wording), for one second. While it
-// shows, the board takes no input; a second message meanwhile is dropped, not queued.
+// shows, it holds the board's input gate (its own hold: its end never lets the board go under a
+// panel that is still open); a second message meanwhile is dropped, not queued.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
@@ -57,7 +58,7 @@ class ShowMessage : public Component {
 
   private:
     Routine Message(std::string sprite);
-    // A message that holds nothing: no open-panel flag, no slot of the one-at-a-time messages,
+    // A message that holds nothing: no hold of the board, no slot of the one-at-a-time messages,
     // and taps go through it to the game (its close button aside).
     Routine Notice(std::string sprite);
 };

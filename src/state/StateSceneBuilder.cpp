@@ -1,6 +1,5 @@
 #include "state/StateSceneBuilder.h"
 
-#include "economy/OfflineEarning.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -26,57 +25,6 @@
 
 namespace mf {
 namespace {
-// Welcome back: what the board earned while the player was away, and five ways to take it.
-// The buttons hang under the frame, each named for a script's `button NAME`.
-Template OfflineEarningsTemplate(bool tripleButton) {
-    return Template{
-        "OfflineEarnings", [tripleButton](Scene& s, GameObject* parent) {
-            GameObject* root =
-                MakeImage(s, parent, "OfflineEarnings", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 170));
-            auto* panel = root->AddComponent<Panel>();
-            panel->panelName = "OfflineEarnings";
-            auto* offline = root->AddComponent<OfflineEarning>();
-            // Laid out from the frame's top edge, so the frame is only as tall as its buttons.
-            const float height = tripleButton ? 1210.0f : 1040.0f;
-            const float top = height / 2;
-            GameObject* frame =
-                MakeImage(s, root, "Frame", "panel_frame", {900, height}, {0, 0}, Color::Rgb(70, 60, 90));
-            MakeImage(s, frame, "Header", "panel_header", {900, 150}, {0, top - 75},
-                      Color::Rgb(120, 90, 160));
-            MakeLabel(s, frame, "Title", "Welcome back!", {760, 120}, {0, top - 75}, 68);
-            offline->closeButton = MakeButton(s, frame, "OfflineCloseButton", "close_button",
-                                              HasSprite("close_button") ? "" : "X", {110, 110},
-                                              {400, top - 60}, Color::Rgb(200, 60, 60));
-            panel->backButton = offline->closeButton;
-            MakeLabel(s, frame, "Note", "Your board earned while you were away", {800, 80}, {0, top - 230},
-                      40);
-            MakeImage(s, frame, "CoinImage", "coin", {150, 150}, {-250, top - 380}, Color::Rgb(240, 190, 40));
-            offline->amountText =
-                MakeLabel(s, frame, "AmountText", "", {520, 150}, {90, top - 380}, 110, TextAlign::Left);
-            offline->amountText->color = Color::Rgb(255, 214, 90);
-
-            offline->collectButton = MakeButton(s, frame, "OfflineCollectButton", "button_green", "Collect",
-                                                {620, 140}, {0, top - 560}, Color::Rgb(70, 180, 80), 60);
-            Button* video = MakeButton(s, frame, "OfflineVideoButton", "button_orange", "", {620, 140},
-                                       {0, top - 730}, Color::Rgb(240, 140, 40));
-            MakeImage(s, video->gameObject(), "VideoIcon", "video", {100, 100}, {-220, 0},
-                      Color::Rgb(250, 250, 250));
-            MakeLabel(s, video->gameObject(), "Label", "x2  Watch a video", {460, 140}, {50, 0}, 52);
-            offline->videoButton = video;
-            Button* triple = MakeButton(s, frame, "OfflineTripleButton", "button_blue", "x3  Collect triple",
-                                        {620, 140}, {0, top - 900}, Color::Rgb(60, 120, 220), 52);
-            triple->gameObject()->SetActive(tripleButton);
-            offline->tripleButton = triple;
-            Button* member =
-                MakeButton(s, frame, "OfflineMembershipButton", "button_red", "", {620, 120},
-                           {0, top - (tripleButton ? 1060.0f : 900.0f)}, Color::Rgb(200, 60, 60));
-            MakeImage(s, member->gameObject(), "StarIcon", "star", {80, 80}, {-240, 0},
-                      Color::Rgb(255, 214, 90));
-            MakeLabel(s, member->gameObject(), "Label", "VIP: +20% offline", {460, 120}, {40, 0}, 46);
-            offline->membershipButton = member;
-            return root;
-        }};
-}
 
 Template MessageTemplate() {
     return Template{
@@ -172,8 +120,9 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     sc->ShowOfflineEarning = switches.ShowOfflineEarning;
     sc->PressBackButtonAgainImage = pressAgain;
     sc->PanelParent = roots.panels;
-    // The shops', the membership's and the wheel's templates come from their own builders.
-    sc->OfflineEarnings = OfflineEarningsTemplate(switches.OfflineEarningsTripleButton);
+    // The shops', the membership's, the wheel's and the offline earnings' templates come from
+    // their own builders.
+    sc->OfflineEarningsTripleButton = switches.OfflineEarningsTripleButton;
     for (auto& [button, open] : wiring) {
         auto fn = open;
         button->onClick.AddListener([fn] { SceneController::Instance->PressOpener(fn); });

@@ -1,6 +1,6 @@
 #include "tutorial/TutorialSistem.h"
 
-#include "board/DragDrop.h"
+#include "board/BufferPrice.h"
 #include "board/TileManager.h"
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
@@ -10,7 +10,6 @@
 #include "defence/WaveManager.h"
 #include "defence/ZombieScriptTutorialSistem.h"
 #include "economy/BoostSistem.h"
-#include "economy/BufferPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Vector3.h"
@@ -25,7 +24,9 @@
 #include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -105,7 +106,7 @@ void TutorialSistem::Start() {
     Load();
     if (SceneController* shell = SceneController::Instance.get())
         shell->HoldProgress = !TutorialSistemIsFinished;
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     if (Button* b = parts_.buyButton.get(); b && !TutorialSistemIsFinished) SetButtonFirstTime(b);
     if (TutorialSistemIsFinished)
         ContinueAfterTutorial();
@@ -150,12 +151,6 @@ const std::string& TutorialSistem::StepName(TutorialStep step) {
     };
     static_assert(std::size(names) == size_t(TutorialStep::DoubleSpeed) + 1, "a name for every step");
     return names[size_t(step)];
-}
-
-void TutorialSistem::Update() {
-    const Input& input = scene().input;
-    if (input.DevKeyDown(Key::B)) Run(DoubleSpeed());
-    if (input.DevKeyDown(Key::N)) Run(ShopTutorial());
 }
 
 void TutorialSistem::OnDisable() {
@@ -674,7 +669,7 @@ Routine TutorialSistem::ZombieDie() {
 // ---- the lessons ----
 
 Routine TutorialSistem::ShopTutorial() {
-    co_await WaitWhile([] { return DragDrop::PanelExsist; });
+    co_await WaitWhile([] { return InputGate::Blocked(); });
     while (!TileManager::Instance->GetRandomTile())
         co_await NextFrame();
     Begin(TutorialStep::ShopTutorial, "shop");
@@ -746,7 +741,7 @@ Routine TutorialSistem::TutorialBeforeWave() {
     ClearTap();
     PauseGame::Instance->Pause();
     NarratorIsActive = true;
-    DragDrop::PanelExsist = true;
+    InputGate::Hold(this);
     Show(parts_.shopFrame.get(), false);
     ShowOverlay(true);
     ShowBubble(false);
@@ -778,14 +773,14 @@ void TutorialSistem::EndWaveBeat() {
     ShowOverlay(false);
     PauseGame::Instance->Continue();
     NarratorIsActive = false;
-    DragDrop::PanelExsist = false;
+    InputGate::Release(this);
     step_ = TutorialStep::None;
     lesson_.clear();
 }
 
 Routine TutorialSistem::TutorialAfterWave() {
     Begin(TutorialStep::TutorialAfterWave, "wave");
-    DragDrop::PanelExsist = true;
+    InputGate::Hold(this);
     StartWaveTutorial = false;
     ClearTap();
     PauseGame::Instance->Pause();
@@ -806,7 +801,7 @@ Routine TutorialSistem::TutorialAfterWave() {
 }
 
 Routine TutorialSistem::DoubleSpeed() {
-    co_await WaitWhile([] { return DragDrop::PanelExsist; });
+    co_await WaitWhile([] { return InputGate::Blocked(); });
     Begin(TutorialStep::DoubleSpeed, "boost");
     PauseGame::Instance->Pause();
     EnableBuyButton(false);

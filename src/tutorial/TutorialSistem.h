@@ -138,7 +138,6 @@ class TutorialSistem : public Component, public Guide {
     TutorialSistem();
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
   private:

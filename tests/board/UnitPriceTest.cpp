@@ -1,4 +1,7 @@
 #include "board/UnitPrice.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "state/GameKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +35,20 @@ TEST(UnitPrice, GrowthCompoundsPerPurchase) {
 }
 
 TEST(UnitPrice, SharedDiscountFeedsTheShortForms) {
-    UnitPrice::DiscountPrecentage = 20.0f;
+    mf::Scene s;
+    s.CreateObject("GameKernel")->AddComponent<mf::GameKernel>();
+    s.Begin();
+    mf::GameKernel::Instance->session.unitDiscountPercent = 20.0f;
     EXPECT_FLOAT_EQ(UnitPrice::GetPrecentage(), 0.8f);
     EXPECT_FLOAT_EQ(UnitPrice::CostOf(2000.0f), 1600.0f);
-    UnitPrice::DiscountPrecentage = 0.0f;
+}
+
+TEST(UnitPrice, EachSceneStartsWithoutADiscount) {
+    for (int round = 0; round < 2; ++round) {
+        mf::Scene s;
+        s.CreateObject("GameKernel")->AddComponent<mf::GameKernel>();
+        s.Begin();
+        EXPECT_FLOAT_EQ(UnitPrice::CostOf(2000.0f), 2000.0f) << "round " << round;
+        mf::GameKernel::Instance->session.unitDiscountPercent = 50.0f;
+    }
 }

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/net/HttpClient.h"
+#include "state/GameKernel.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "support/TimeServer.h"
@@ -38,9 +39,9 @@ class NetworkClock : public ::testing::Test {
     void SetUp() override {
         before_ = Services::http;
         Services::http = &http;
-        CheckInternetConnection::Settings = {server.DateUrl(), server.ProbeUrl(), TimeServer::Marker, Timeout,
-                                             ConnectTimeout};
         scene.SetClock(std::make_shared<ManualClock>(DeviceNow));
+        scene.CreateObject("GameKernel")->AddComponent<GameKernel>()->session.network = {
+            server.DateUrl(), server.ProbeUrl(), TimeServer::Marker, Timeout, ConnectTimeout};
         owner = scene.CreateObject("Asker")->AddComponent<Component>();
         scene.Begin();
         SetLogFile((folder / "log.txt").string());
@@ -48,8 +49,9 @@ class NetworkClock : public ::testing::Test {
     void TearDown() override {
         CloseLogFile();
         Services::http = before_;
-        CheckInternetConnection::Settings = {};
     }
+
+    static NetworkClockSettings& Network() { return GameKernel::Instance->session.network; }
 
     // Runs the routine to its end in 0.01 s frames; the real seconds it took.
     double Run(Routine routine) {
@@ -114,9 +116,9 @@ TEST_F(NetworkClock, TheProbeCountsOnlyWithAStatusFrom200To298AndTheMarkerInItsF
 }
 
 TEST_F(NetworkClock, NoServerOrASilentOneIsNoConnectionWithinTheTimeOuts) {
-    CheckInternetConnection::Settings.probePage = test::RefusedUrl();
+    Network().probePage = test::RefusedUrl();
     EXPECT_FALSE(Connected()) << "refused";
-    CheckInternetConnection::Settings.probePage = server.ProbeUrl();
+    Network().probePage = server.ProbeUrl();
     server.SetProbe(0, Page); // answers only after the client has given up
     bool up = true;
     const double took = Run(CheckInternetConnection::CheckConnection(up));
@@ -157,7 +159,7 @@ TEST_F(NetworkClock, AMissingOrUnreadableDateIsAskedForTwiceASilentServerOnceThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TimeServer fresh;
-        CheckInternetConnection::Settings.timeServer = fresh.DateUrl();
+        Network().timeServer = fresh.DateUrl();
         fresh.QueueDate(c.first, c.text);
         fresh.SetDate(c.second, c.text);
         fresh.QueueDate(c.first, c.text);
@@ -174,7 +176,7 @@ TEST_F(NetworkClock, AMissingOrUnreadableDateIsAskedForTwiceASilentServerOnceThe
 }
 
 TEST_F(NetworkClock, ARefusingTimeServerGivesTheDeviceTime) {
-    CheckInternetConnection::Settings.timeServer = test::RefusedUrl();
+    Network().timeServer = test::RefusedUrl();
     const NetworkTimeResult r = Fetch();
     EXPECT_FALSE(r.fromNetwork);
     EXPECT_EQ(r.text, "2030-01-02T03:04:05Z");

@@ -138,7 +138,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
         {"the offline earnings",
          [&coins](Session& s) {
              coins = Coins::Instance->_coin;
-             ASSERT_TRUE(SceneController::Instance->CreatePanelOfflineEarning(500));
+             ASSERT_TRUE(TimeController::Instance->CreatePanelOfflineEarning(500));
              s.RunSeconds(0.1);
          },
          {"OfflineEarnings"},
@@ -149,7 +149,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
         {"a rewarded video over the offline earnings",
          [&coins](Session& s) {
              coins = Coins::Instance->_coin;
-             ASSERT_TRUE(SceneController::Instance->CreatePanelOfflineEarning(500));
+             ASSERT_TRUE(TimeController::Instance->CreatePanelOfflineEarning(500));
              s.RunSeconds(0.1);
              Press(s, "OfflineVideoButton");
          },

@@ -3,6 +3,7 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "board/BoxProperty.h"
+#include "board/BufferPrice.h"
 #include "board/BufferUnits.h"
 #include "board/DragDrop.h"
 #include "board/Tile.h"
@@ -13,7 +14,6 @@
 #include "board/UnitSpawner.h"
 #include "defence/CombatTile.h"
 #include "defence/UnitsFieldCombat.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +21,7 @@
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
 #include "support/GameFixture.h"
@@ -186,7 +187,7 @@ TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
     EXPECT_EQ(j["earning_per_second"].get<uint64_t>(), before + RateOf("Second") - 2 * RateOf("First"));
     EXPECT_EQ(j["reach_level"], 2);
     EXPECT_FLOAT_EQ(j["experience"]["points"].get<float>(), xpBefore + 2); // a Second: 2 steps
-    EXPECT_FALSE(DragDrop::ObjectIsMoving);
+    EXPECT_FALSE(GameKernel::Instance->session.unitIsMoving);
     EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty());
 }
 
@@ -262,7 +263,7 @@ TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
         EXPECT_EQ(j["earning_per_second"], before["earning_per_second"]) << c.dragged;
         EXPECT_EQ(j["reach_level"], before["reach_level"]) << c.dragged;
         EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(3)->CloneIsOnThisTile) << c.dragged;
-        EXPECT_FALSE(DragDrop::ObjectIsMoving);
+        EXPECT_FALSE(GameKernel::Instance->session.unitIsMoving);
     }
 }
 
@@ -551,7 +552,7 @@ TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
                 merges += s->Snapshot()["units"].size() < before;
             }
         }
-        while (boxOpening() || DragDrop::ObjectIsMoving)
+        while (boxOpening() || GameKernel::Instance->session.unitIsMoving)
             s->RunSeconds(0.05);
         const json j = s->Snapshot();
         uint64_t expected = 5;

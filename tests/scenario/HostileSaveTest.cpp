@@ -8,6 +8,7 @@
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
+#include "state/GameKernel.h"
 #include "state/Statics.h"
 #include "support/DamagedSave.h"
 #include "support/TempFolder.h"
@@ -149,7 +150,7 @@ TEST_P(HostileSave, AValueTheGameNeverWroteReadsAsAbsentAndIsLoggedOnce) {
     ASSERT_TRUE(Spawner::Instance);
     ASSERT_TRUE(WaveManager::Instance);
     EXPECT_EQ(Spawner::Instance->LootingCoefficient, e.looting) << c.name;
-    EXPECT_EQ(UnitPrice::DiscountPrecentage, e.discount) << c.name;
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, e.discount) << c.name;
     EXPECT_EQ(j["house_level"], e.house) << c.name;
     EXPECT_EQ(j["wave"]["level"], e.waveLevel) << c.name;
     EXPECT_EQ(WaveManager::Instance->_timeleft, e.waveTimeLeft) << c.name;

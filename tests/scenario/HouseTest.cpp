@@ -1,6 +1,7 @@
 // The house played through the real scene, headless: units dragged onto it fly into free
 // windows, shooters throw at the nearest zombie, placeholders bring units back, and the house
 // grows with its level.
+#include "board/BufferPrice.h"
 #include "board/DragDrop.h"
 #include "board/UnitCloneScript.h"
 #include "defence/BombScript.h"
@@ -11,7 +12,6 @@
 #include "defence/TypeUnit.h"
 #include "defence/UnitsFieldCombat.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collision2D.h"

@@ -5,11 +5,12 @@
 #include "app/GameScene.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/BufferPrice.h"
 #include "board/DragDrop.h"
 #include "board/TileController.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
-#include "economy/BufferPrice.h"
+#include "economy/TimeController.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +23,7 @@
 #include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
@@ -212,7 +214,7 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     EXPECT_TRUE(PauseGame::Instance->pause);
     EXPECT_FALSE(BufferPrice::Instance->startEarning);
     EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
-    EXPECT_TRUE(DragDrop::PanelExsist);
+    EXPECT_TRUE(InputGate::Blocked());
     EXPECT_FLOAT_EQ(s->scene().time.timeScale, speed) << "the game speed is not the pause";
     Drag(*s, test::TileCentre(0), test::TileCentre(1));
     // The earning's second under way when it stopped still pays; then nothing more comes in.
@@ -228,7 +230,7 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     EXPECT_FALSE(PauseGame::Instance->pause);
     EXPECT_TRUE(BufferPrice::Instance->startEarning);
     EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
     s->RunSeconds(2.0);
     EXPECT_GT(BufferPrice::Instance->GetBufferMoney(), buffer);
     Drag(*s, test::TileCentre(0), test::TileCentre(1));
@@ -246,7 +248,7 @@ TEST_F(MenuTest, TheMenuButtonIsRefusedWhileATutorialStepOrAPanelHoldsTheGame) {
         TempFolder saves;
         auto s = StartIn(saves, Quiet, 7, c.tutorial ? Player::New : Player::Returning);
         if (c.panel) Press(*s, c.panel);
-        ASSERT_TRUE(GameKernel::Guiding().IsGuiding() || DragDrop::PanelExsist);
+        ASSERT_TRUE(GameKernel::Guiding().IsGuiding() || InputGate::Blocked());
         const bool paused = PauseGame::Instance->pause;
         Press(*s, "MenuButton");
         EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
@@ -261,16 +263,16 @@ TEST_F(MenuTest, UnderThePauseMenuTheFeaturePanelsWaitAndTheOfflineEarningsTakeT
         Press(*s, opener);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
     // As on the way back from the background with the pause menu up.
-    ASSERT_TRUE(SceneController::Instance->CreatePanelOfflineEarning(500.0f));
+    ASSERT_TRUE(TimeController::Instance->CreatePanelOfflineEarning(500.0f));
     s->RunSeconds(0.1);
     EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
     EXPECT_TRUE(PanelOpen(*s, "OfflineEarnings"));
     EXPECT_TRUE(PauseGame::Instance->pause);
-    EXPECT_TRUE(DragDrop::PanelExsist);
+    EXPECT_TRUE(InputGate::Blocked());
     Press(*s, "OfflineCollectButton", 0.5);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
     EXPECT_FALSE(PauseGame::Instance->pause) << "the panel lets the game go on as it closes";
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
 }
 
 TEST_F(MenuTest, BackInTheGameClosesTheTopmostMenuThenAsksForASecondPress) {
@@ -313,7 +315,7 @@ TEST_F(MenuTest, MainMenuSavesTheGameAndFadesOverToTheMenu) {
         EXPECT_TRUE(PauseGame::Instance->pause);
         s->RunSeconds(0.6);
         EXPECT_EQ(SceneOf(*s), "menu");
-        EXPECT_FALSE(DragDrop::PanelExsist);
+        EXPECT_FALSE(InputGate::Blocked());
     }
     // The coins were saved as the game scene went: a restart straight into the game has them.
     auto s = StartIn(folder);
@@ -342,7 +344,7 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     EXPECT_FALSE(SceneController::Instance);
     EXPECT_FALSE(DragDrop::Instance);
     EXPECT_EQ(&SceneOptions::Instance->gameObject()->scene(), &s->scene()) << "the menu's own glue";
-    EXPECT_FALSE(DragDrop::PanelExsist) << "the pause menu's hold went with the game";
+    EXPECT_FALSE(InputGate::Blocked()) << "the pause menu's hold went with the game";
     EXPECT_EQ(Services::audio->CurrentMusic(), "MenuMusic");
     EXPECT_EQ(Services::audio->ClipCount(), menuClips) << "the menu's playlist is its own again";
     const size_t menuObjects = s->scene().ObjectCount();
@@ -360,7 +362,7 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     EXPECT_EQ(second["units"], first["units"]);
     EXPECT_FALSE(second["menu"]["pause_open"]);
     EXPECT_FALSE(PauseGame::Instance->pause) << "the game left from the pause menu comes back playing";
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
     EXPECT_EQ(s->scene().ObjectCount(), gameObjects) << "the game comes back as it was";
     EXPECT_EQ(s->scene().RoutineCount(), gameRoutines);
     EXPECT_EQ(Services::audio->ClipCount(), gameClips);

@@ -1,8 +1,7 @@
 // The offline earnings as a returning player meets them: the real scene, headless, timed by a time
 // server of the test's own, the device clock wound as a player could wind it.
 #include "economy/OfflineEarning.h"
-#include "board/DragDrop.h"
-#include "economy/BufferPrice.h"
+#include "board/BufferPrice.h"
 #include "economy/NetworkTime.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
+#include "state/InputGate.h"
 #include "state/PauseGame.h"
 #include "support/NetworkGame.h"
 #include "tutorial/TutorialSistem.h"
@@ -171,7 +171,7 @@ TEST_F(OfflineEarnings, ThePanelHoldsTheGameAndEveryWayOfClosingItPaysOnceAndLet
         ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
         EXPECT_TRUE(PauseGame::Instance->pause);
         EXPECT_FALSE(BufferPrice::Instance->startEarning);
-        EXPECT_TRUE(DragDrop::PanelExsist);
+        EXPECT_TRUE(InputGate::Blocked());
         const float amount = Offered(*s);
         Press(*s, c.button, 1.0);
         EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + c.factor * amount);
@@ -180,7 +180,7 @@ TEST_F(OfflineEarnings, ThePanelHoldsTheGameAndEveryWayOfClosingItPaysOnceAndLet
         const bool member = std::string(c.button) == "OfflineMembershipButton";
         // The membership offer opens once the offline panel has gone, holding the board in turn.
         EXPECT_EQ(s->Snapshot()["panels"], member ? json::array({"Membership"}) : json::array());
-        EXPECT_EQ(DragDrop::PanelExsist, member);
+        EXPECT_EQ(InputGate::Blocked(), member);
         EXPECT_FLOAT_EQ(TimeController::Instance->Offer(), 0.0f);
     }
 }
@@ -441,7 +441,7 @@ TEST_F(OfflineEarnings, AReturnTheNetworkClockCannotTimeSaysTheEarningsWaitForIt
         const Image* image = picture ? picture->GetComponent<Image>() : nullptr;
         EXPECT_EQ(image ? image->sprite : "", c.firstStart ? "" : "msg_offline_earnings_later");
         // Said, not held: the board takes input meanwhile, and the note goes by itself.
-        EXPECT_FALSE(DragDrop::PanelExsist);
+        EXPECT_FALSE(InputGate::Blocked());
         EXPECT_FALSE(s->Snapshot()["message_visible"]);
         Put("First", 2);
         Drag(*s, test::TileCentre(2), test::TileCentre(3));

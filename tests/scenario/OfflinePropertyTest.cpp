@@ -6,10 +6,11 @@
 // A kill is the save folder as it stands between two frames (every save outside a save moment is
 // its own transaction, so that is what a SIGKILL leaves), copied to a fresh folder the next start
 // plays from; the killed game's own quit goes to the folder left behind.
-#include "economy/BufferPrice.h"
+#include "board/BufferPrice.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
+#include "state/GameKernel.h"
 #include "support/NetworkGame.h"
 
 #include <fmt/format.h>
@@ -79,8 +80,8 @@ class OfflineProperty : public test::NetworkGameFixture, public ::testing::WithP
     void Watch() {
         const float now = TimeController::Instance->Offer();
         if (now > onOffer)
-            offers.push_back({server.Now(), now - onOffer, BufferPrice::EarningPerSecond,
-                              BufferPrice::CoeficientForEarningPerSecondMembership});
+            offers.push_back({server.Now(), now - onOffer, GameKernel::Instance->session.earningPerSecond,
+                              GameKernel::Instance->session.membershipEarningFactor});
         onOffer = now;
     }
 

@@ -1,6 +1,7 @@
 // The panels find their buttons, labels and pictures through what their templates hand them, not
 // by where those sit among their siblings: a panel whose art gains a picture in front of every
 // group of objects still works as the player uses it.
+#include "board/BufferPrice.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/UnitController.h"
@@ -12,7 +13,6 @@
 #include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
 #include "economy/BoostSistem.h"
-#include "economy/BufferPrice.h"
 #include "economy/Experience.h"
 #include "economy/SpinSistem.h"
 #include "economy/TimeController.h"
@@ -26,6 +26,7 @@
 #include "shop/Shop.h"
 #include "state/CheckPlayersDevice.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -106,7 +107,7 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
              });
          },
          [](Session& s) {
-             UnitController::ReachLevel = 5;
+             GameKernel::Instance->session.reachLevel = 5;
              Press(s, "ShopButton");
              ASSERT_TRUE(PanelOpen(s, "Shop"));
              GameObject* coin = s.scene().Find("ShopCoinButton1");
@@ -148,7 +149,7 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
              warp = Decorated(warp);
          },
          [](Session& s) {
-             BufferPrice::EarningPerSecond = 10;
+             GameKernel::Instance->session.earningPerSecond = 10;
              Press(s, "TimeWarpButton");
              ASSERT_TRUE(PanelOpen(s, "timeWarp"));
              EXPECT_EQ(TextIn(s.scene().Find("Offer1"), "Coins"), ToKMB(double(10 * 4 * 3600)));

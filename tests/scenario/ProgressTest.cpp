@@ -1,15 +1,16 @@
 // Experience, upgrades, double speed and the time warp played through the real scene, headless:
 // level-ups and their gifts, the ladders bought in order, the boost running down with game time
 // only, and the warp's coins.
-#include "board/DragDrop.h"
+#include "board/BufferPrice.h"
 #include "board/UnitPrice.h"
 #include "defence/Spawner.h"
 #include "economy/BoostSistem.h"
-#include "economy/BufferPrice.h"
 #include "economy/Experience.h"
 #include "economy/Upgrades.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/PauseGame.h"
 #include "state/ShowMessage.h"
 #include "state/Statics.h"
@@ -58,7 +59,7 @@ TEST_F(ProgressTest, AMergeReachingTheThresholdExactlyRaisesTheLevelAndTheGiftsC
     EXPECT_FALSE(PanelOpen(*s, "ExperiencePanel"));
     EXPECT_EQ(j["tiles_open"], tiles + 1);
     EXPECT_FALSE(PauseGame::Instance->pause);
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
 
     // Level 3 needs 15: an overshoot raises it once and the surplus is lost; its gifts are a
     // tile and 5 diamonds, paid once even when both buttons are pressed in one frame.
@@ -117,12 +118,13 @@ TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     Coins::Instance->_coin = 1e12;
     // Level 2 before level 1 is not for sale.
     EXPECT_FALSE(up->GetDiscount(up->Discount[1]));
-    EXPECT_EQ(UnitPrice::DiscountPrecentage, 0.0f);
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, 0.0f);
     ASSERT_TRUE(up->BuyNextDiscount());
-    EXPECT_EQ(UnitPrice::DiscountPrecentage, float(up->Discount[0].DiscountPrecentage));
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->Discount[0].DiscountPrecentage));
     const double before = Coins::Instance->_coin;
     ASSERT_TRUE(up->GetDiscount(up->Discount[1]));
-    EXPECT_EQ(UnitPrice::DiscountPrecentage, float(up->Discount[1].DiscountPrecentage)) << "not the sum";
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->Discount[1].DiscountPrecentage))
+        << "not the sum";
     EXPECT_EQ(before - Coins::Instance->_coin, double(up->Discount[1].DiscountPrice));
     EXPECT_FLOAT_EQ(UnitPrice::CostOf(1000.0f),
                     1000.0f * float(100 - up->Discount[1].DiscountPrecentage) / 100);
@@ -167,7 +169,8 @@ TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     EXPECT_TRUE(BoostSistem::Instance->ShowMadMike) << "the first block from nothing";
     const uint64_t buffer = BufferPrice::Instance->bufferMoney;
     s->RunSeconds(1.0);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney - buffer, 2 * BufferPrice::EarningPerSecond);
+    EXPECT_EQ(BufferPrice::Instance->bufferMoney - buffer,
+              2 * GameKernel::Instance->session.earningPerSecond);
     for (int i = 0; i < 12; ++i)
         Press(*s, "BoostDiamondsButton", 0.02);
     j = s->Snapshot();
@@ -179,8 +182,10 @@ TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     Press(*s, "BoostCloseButton", 0.2);
     EXPECT_FALSE(PanelOpen(*s, "DoubleSpeedTemplate"));
     EXPECT_TRUE(s->scene().Find("DazEruv"));
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    // The last press's "no more boost" message holds the board for its second.
+    EXPECT_TRUE(s->Snapshot()["message_visible"]);
     s->RunSeconds(3.5);
+    EXPECT_FALSE(InputGate::Blocked());
     EXPECT_FALSE(s->scene().Find("DazEruv"));
 }
 
@@ -251,7 +256,7 @@ TEST_F(ProgressTest, TheStoreGrantsReplaceTheRemainingTime) {
 
 TEST_F(ProgressTest, AWarpOfFourHoursAtAHundredASecondPays1440000) {
     auto s = Start();
-    BufferPrice::EarningPerSecond = 100;
+    GameKernel::Instance->session.earningPerSecond = 100;
     Diamonds::Instance->Diamond = 44;
     Press(*s, "TimeWarpButton", 0.1);
     ASSERT_TRUE(PanelOpen(*s, "timeWarp"));
@@ -265,7 +270,7 @@ TEST_F(ProgressTest, AWarpOfFourHoursAtAHundredASecondPays1440000) {
     EXPECT_FALSE(PanelOpen(*s, "timeWarp"));
     EXPECT_EQ(Coins::Instance->_coin, coins + 1440000.0);
     EXPECT_EQ(s->Snapshot()["diamonds"], 5);
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
 }
 
 TEST_F(ProgressTest, EachNewUnitLevelIsReportedOnceOnTheGamesClock) {

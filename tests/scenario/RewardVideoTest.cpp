@@ -1,15 +1,16 @@
 // Ad breaks and the membership's ad removal, played through the real scene with the ad stand-in.
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
+#include "board/BufferPrice.h"
 #include "board/UnitController.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "support/NetworkGame.h"
 
@@ -141,7 +142,7 @@ TEST_F(AdBreaks, TheMembershipBoughtOnDayZeroRemovesThemUntilTheFirstStartAfterD
         const json j = s->Snapshot();
         EXPECT_EQ(j["ads"]["available"], !start.removed);
         EXPECT_EQ(j["membership"], start.removed);
-        EXPECT_FLOAT_EQ(BufferPrice::CoeficientForEarningPerSecondMembership, start.removed ? 1.2f : 1.0f);
+        EXPECT_FLOAT_EQ(GameKernel::Instance->session.membershipEarningFactor, start.removed ? 1.2f : 1.0f);
         if (start.removed) {
             Run(*s, 260);
             OpenAndClose(*s, "SpinButton");
@@ -222,7 +223,7 @@ class PanelVideos : public AdBreaks {
         }
         // Collected first, so that the panel under test is the only one.
         Press(*s, "OfflineCollectButton", 0.1);
-        if (std::string(place.opener) == "ShopButton") UnitController::ReachLevel = 5;
+        if (std::string(place.opener) == "ShopButton") GameKernel::Instance->session.reachLevel = 5;
         Press(*s, place.opener, 0.6);
         EXPECT_FALSE(s->Snapshot()["panels"].empty()) << place.opener;
         units_ = s->Snapshot()["units"].size();

@@ -1,9 +1,10 @@
 // The running game saves on a steady beat, so a crash or a kill loses at most one beat of play: in
 // the real scene, and in the real binary killed at random moments and started again.
+#include "state/SaveBeat.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/BufferPrice.h"
 #include "board/UnitType.h"
-#include "economy/BufferPrice.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
@@ -50,7 +51,7 @@ class BroadcastProbe : public Component {
     int inMoment = 0;
     uint64_t buffer = 0;
     void Start() override {
-        PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] {
+        SaveBeat::Instance->saving.Subscribe(this, [this] {
             ++calls;
             inMoment += Services::save->InSaveMoment();
             buffer = BufferPrice::Instance->bufferMoney;

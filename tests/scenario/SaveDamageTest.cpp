@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
+#include "state/GameKernel.h"
 #include "state/Statics.h"
 #include "support/DamagedSave.h"
 #include "support/TempFolder.h"
@@ -293,7 +294,7 @@ TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingEls
     EXPECT_EQ(j["reach_level"], e.reachLevel) << c.name;
     EXPECT_EQ(board, e.board) << c.name;
     EXPECT_EQ(UnitManager::Instance->Units[0].Stats->Price, e.firstPrice) << c.name;
-    EXPECT_EQ(UnitPrice::DiscountPrecentage, e.discount) << c.name;
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, e.discount) << c.name;
     EXPECT_EQ(s.scene().Find("PriceLabel")->GetComponent<Text>()->text, e.firstPrice == 1000 ? "1K" : "1.15K")
         << c.name;
 

@@ -1,6 +1,6 @@
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/DragDrop.h"
+#include "board/BufferPrice.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileManager.h"
@@ -9,7 +9,6 @@
 #include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
 #include "defence/WaveManager.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -18,6 +17,9 @@
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
+#include "state/InputGate.h"
+#include "state/Panel.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -266,7 +268,7 @@ TEST_F(ShellTest, WithSavingOffCoinsAreLostButPricesSavedAtAPauseSurvive) {
         s->RunSeconds(0.2);
         Coins::Instance->Increase(5000);
         UnitManager::Instance->Units[2].Stats->Price = 9999.0f;
-        UnitController::ReachLevel = 7;
+        GameKernel::Instance->session.reachLevel = 7;
         s->SendToBackground();
         s->BringToForeground();
         s->Quit();
@@ -287,7 +289,7 @@ TEST_F(ShellTest, WithSavingOnThePauseAndTheQuitKeepTheState) {
         s->RunSeconds(0.2);
         Coins::Instance->Increase(5000);
         TileController::Instance->UnlockTile();
-        UnitController::ReachLevel = 7;
+        GameKernel::Instance->session.reachLevel = 7;
         s->Quit();
     }
     auto s = Start();
@@ -342,7 +344,7 @@ TEST_F(ShellTest, PanelOpenersRefuseWhileTheTutorialIsActive) {
     const json j = s->Snapshot();
     EXPECT_EQ(Flags(*s), (json{{"finished", false}, {"active", true}}));
     EXPECT_EQ(j["panels"], json::array());
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
     EXPECT_EQ(WaveManager::Instance->TimersRunning(), 0);
 }
 
@@ -350,10 +352,52 @@ TEST_F(ShellTest, APanelOpensHoldsTheBoardAndClosesWithItsButton) {
     auto s = Start();
     Play(*s, "at 0.6 button SpinButton\n", 0.8);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Spin"}));
-    EXPECT_TRUE(DragDrop::PanelExsist);
+    EXPECT_TRUE(InputGate::Blocked());
     Play(*s, "at 0.9 button SpinCloseButton\n", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
+}
+
+TEST_F(ShellTest, TheBoardStaysHeldUntilItsLastPanelCloses) {
+    struct Case {
+        const char* name;
+        const char* first;  // the panel closed first
+        const char* second; // the one left open meanwhile
+    };
+    const Case cases[] = {
+        {"the top one first", "DiamondShop", "Spin"},
+        {"the one below first", "Spin", "DiamondShop"},
+    };
+    for (const Case& c : cases) {
+        auto s = Start();
+        s->RunSeconds(0.6);
+        SceneController::Instance->OpenSpin();
+        SceneController::Instance->CreateDiamontShop();
+        ASSERT_EQ(s->Snapshot()["panels"], json::array({"Spin", "DiamondShop"})) << c.name;
+        s->scene().Find(c.first)->GetComponent<Panel>()->Close();
+        s->RunSeconds(0.2);
+        EXPECT_EQ(s->Snapshot()["panels"], json::array({c.second})) << c.name;
+        EXPECT_TRUE(InputGate::Blocked()) << c.name << ": " << c.second << " is still open";
+        s->scene().Find(c.second)->GetComponent<Panel>()->Close();
+        s->RunSeconds(0.2);
+        EXPECT_FALSE(InputGate::Blocked()) << c.name;
+    }
+}
+
+TEST_F(ShellTest, AMessageOverAnOpenPanelLeavesTheBoardHeld) {
+    auto s = Start();
+    Play(*s, "at 0.6 button ShopButton\n", 0.8);
+    ShowMessage::Instance->NotEnoughtCoins();
+    s->RunSeconds(1.2);
+    EXPECT_FALSE(s->Snapshot()["message_visible"]);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
+    EXPECT_TRUE(InputGate::Blocked()) << "the message's end let the board go under the shop";
+    // What waits for the open panel to close still waits: a new level's announcement.
+    UnitManager::Instance->GetNextUnit(UnitType::First);
+    s->RunSeconds(0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
+    Play(*s, "at 2.4 button ShopCloseButton\n", 0.3);
+    EXPECT_EQ(s->Snapshot()["panels"], json::array({"UnlockedItem"}));
 }
 
 TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
@@ -363,12 +407,12 @@ TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
     s->RunSeconds(0.2);
     ShowMessage::Instance->NoMoreTiles(); // dropped
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
-    EXPECT_TRUE(DragDrop::PanelExsist);
+    EXPECT_TRUE(InputGate::Blocked());
     ASSERT_TRUE(s->scene().Find("TileMassage"));
     EXPECT_EQ(s->scene().Find("Picture")->GetComponent<Image>()->sprite, "msg_not_enough_coins");
     s->RunSeconds(1.0);
     EXPECT_FALSE(s->Snapshot()["message_visible"]);
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
     EXPECT_FALSE(s->scene().Find("TileMassage"));
 }
 
@@ -408,12 +452,12 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     const Unit* next = UnitManager::Instance->GetNextUnit(UnitType::First);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->UnitType, UnitType::Second);
-    EXPECT_EQ(UnitController::ReachLevel, 2);
+    EXPECT_EQ(GameKernel::Instance->session.reachLevel, 2);
     s->RunSeconds(0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
     Play(*s, "at 1.2 button ShopCloseButton\n", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"UnlockedItem"}));
-    EXPECT_TRUE(DragDrop::PanelExsist);
+    EXPECT_TRUE(InputGate::Blocked());
     // The announcement holds the battle and the economy until it is closed.
     EXPECT_TRUE(PauseGame::Instance->pause);
     EXPECT_FALSE(BufferPrice::Instance->startEarning);
@@ -421,7 +465,7 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
     EXPECT_FALSE(PauseGame::Instance->pause);
     EXPECT_TRUE(BufferPrice::Instance->startEarning);
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
     // A level already reached is no news.
     EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::First)->UnitType, UnitType::Second);
     EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::thirtyFifth), nullptr);

@@ -5,7 +5,6 @@
 #include "shop/Shop.h"
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/DragDrop.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitPrice.h"
@@ -20,6 +19,8 @@
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/NumberFormat.h"
 #include "state/ShowMessage.h"
 #include "support/GameFixture.h"
@@ -44,7 +45,7 @@ class ShopTest : public test::GameFixture {
     }
     // The shop opened with its button at the reached level.
     static void Open(Session& s, int reach) {
-        UnitController::ReachLevel = reach;
+        GameKernel::Instance->session.reachLevel = reach;
         Press(s, "ShopButton");
     }
     static LocalAds& Ads() { return *static_cast<LocalAds*>(Services::ads); }
@@ -201,7 +202,7 @@ TEST_F(ShopTest, ADiscountShowsItsBadgeOnEveryCoinRowAndTakesItsShareOffEveryCoi
     for (const auto& c : cases) {
         test::TempFolder saves;
         auto s = StartIn(saves);
-        UnitPrice::DiscountPrecentage = c.discount;
+        GameKernel::Instance->session.unitDiscountPercent = c.discount;
         Open(*s, 35);
         for (int level = 1; level <= 35; ++level) {
             const ShopUnitRow* row = RowObject(*s, level)->GetComponent<ShopUnitRow>();
@@ -218,7 +219,7 @@ TEST_F(ShopTest, ADiscountShowsItsBadgeOnEveryCoinRowAndTakesItsShareOffEveryCoi
 
 TEST_F(ShopTest, ACoinPurchasePutsABoxOnTheBoardAndTheRowShowsTheGrownPrice) {
     auto s = Start();
-    UnitPrice::DiscountPrecentage = 10;
+    GameKernel::Instance->session.unitDiscountPercent = 10;
     Open(*s, 1);
     const double coins = Coins::Instance->_coin;
     Press(*s, "ShopCoinButton1", 0.3);
@@ -229,7 +230,7 @@ TEST_F(ShopTest, ACoinPurchasePutsABoxOnTheBoardAndTheRowShowsTheGrownPrice) {
     EXPECT_EQ(Row(*s, 1)["price"], double(1150.0f * 0.9f));
     // The shop stays open for the next purchase.
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
-    EXPECT_TRUE(DragDrop::PanelExsist);
+    EXPECT_TRUE(InputGate::Blocked());
 }
 
 TEST_F(ShopTest, OnAFullBoardNoPurchaseTakesAnythingAndTheNoMoreTilesMessageShows) {
@@ -318,7 +319,7 @@ TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked
          Upgrades::Instance->Looting[1].LootingPrecentage, "l3$ d1o d2o l1o l2o d3x d4x d5x d6x l4x l5x"},
     };
     for (const auto& c : cases) {
-        UnitPrice::DiscountPrecentage = c.discount;
+        GameKernel::Instance->session.unitDiscountPercent = c.discount;
         Spawner::Instance->LootingCoefficient = c.looting;
         Open(*s, 1);
         Press(*s, "ShopUpgradeTab");
@@ -382,7 +383,7 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
     EXPECT_EQ(TextOf(*s, "ShopDiscountButton1"), ToKMB(double(first.DiscountPrice)));
     Press(*s, "ShopDiscountButton1");
     EXPECT_NEAR(Coins::Instance->_coin, 1e6 - double(first.DiscountPrice), 0.01);
-    EXPECT_EQ(UnitPrice::DiscountPrecentage, float(first.DiscountPrecentage));
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(first.DiscountPrecentage));
     const json j = s->Snapshot();
     EXPECT_EQ(j["upgrades"]["discount"], 1);
     EXPECT_EQ(j["shop"]["rows"][0], (json{{"kind", "discount"},
@@ -439,7 +440,7 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
     EXPECT_EQ(j["shop"], nullptr);
     EXPECT_FALSE(tutorial->Teaches(Guide::Lesson::Shop));
     EXPECT_FALSE(tutorial->IsGuiding());
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
     // Given once: a later video pays nothing.
     ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
     s->RunSeconds(5.1);
@@ -461,7 +462,7 @@ TEST_F(ShopTest, ClosingTheShopLetsADueAdBreakShow) {
         const json j = s->Snapshot();
         EXPECT_EQ(j["panels"], json::array()) << c.close;
         EXPECT_EQ(j["shop"], nullptr) << c.close;
-        EXPECT_FALSE(DragDrop::PanelExsist) << c.close;
+        EXPECT_FALSE(InputGate::Blocked()) << c.close;
         EXPECT_EQ(Ads().Video().showing, c.due) << c.close << " due " << c.due;
     }
 }

@@ -3,9 +3,9 @@
 // once, the restore of the Apple stores, purchases backed out of, and the real binary killed
 // while it buys.
 #include "ads/RewardVideoSystem.h"
+#include "board/BufferPrice.h"
 #include "board/TileController.h"
 #include "economy/BoostSistem.h"
-#include "economy/BufferPrice.h"
 #include "platform/Services.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalPurchasing.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "shop/Purchaser.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
 #include "support/ChildProcess.h"
@@ -145,7 +146,7 @@ TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOf
     EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 7 * Day) << "replaced, not added";
     EXPECT_EQ(DiamondsNow(), before + 100);
     EXPECT_EQ(s->Snapshot()["tiles_open"], tiles + 2);
-    EXPECT_FLOAT_EQ(BufferPrice::CoeficientForEarningPerSecondMembership, 1.2f);
+    EXPECT_FLOAT_EQ(GameKernel::Instance->session.membershipEarningFactor, 1.2f);
     EXPECT_FALSE(RewardVideoSystem::Instance->ADS_AreAvailable);
     EXPECT_EQ(s->Snapshot()["membership"], true);
     const std::string log = Log();

@@ -1,17 +1,18 @@
 // The opening tutorial and the lessons on the real scene, headless, played as a player would: by
 // the hand's gestures and the tap-to-continue button, or by script's follow-hand lines.
-#include "board/DragDrop.h"
+#include "board/BufferPrice.h"
 #include "board/UnitController.h"
 #include "board/UnitManager.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieScriptTutorialSistem.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
+#include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/PauseGame.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialSistem.h"
@@ -72,7 +73,7 @@ class TutorialTest : public test::GameFixture {
         while (s.runSeconds() < end) {
             if (reached()) return true;
             // A new level's announcement is closed as a player would.
-            if (GameObject* ok = DragDrop::PanelExsist ? s.scene().Find("QuitButton") : nullptr)
+            if (GameObject* ok = InputGate::Blocked() ? s.scene().Find("QuitButton") : nullptr)
                 ok->GetComponent<Button>()->Press();
             if (s.runSeconds() >= next) {
                 Act(s, followHand);
@@ -113,7 +114,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
         const double end = s->runSeconds() + 120;
         while (!T().OpeningIsFinished() && s->runSeconds() < end) {
             if (steps.empty() || steps.back() != Step()) steps.push_back(Step());
-            if (GameObject* ok = DragDrop::PanelExsist ? s->scene().Find("QuitButton") : nullptr)
+            if (GameObject* ok = InputGate::Blocked() ? s->scene().Find("QuitButton") : nullptr)
                 ok->GetComponent<Button>()->Press();
             if (s->runSeconds() >= next) {
                 Act(*s, c.followHand);
@@ -247,7 +248,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
         Put("First", t);
     Drag(*s, TileCentre(0), TileCentre(1), 1.5);
     Put("First", 0);
-    ASSERT_TRUE(DragDrop::PanelExsist);
+    ASSERT_TRUE(InputGate::Blocked());
     s->RunSeconds(1);
     EXPECT_EQ(T().Lesson(), "");
     Press(*s, "QuitButton", 1);
@@ -302,7 +303,7 @@ TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin)
     Act(*s, true);
     s->RunSeconds(0.5);
     EXPECT_EQ(T().Lesson(), "");
-    EXPECT_FALSE(T().IsNarrating() || DragDrop::PanelExsist);
+    EXPECT_FALSE(T().IsNarrating() || InputGate::Blocked());
     s->RunSeconds(5.5);
     EXPECT_TRUE(WaveManager::Instance->WaveIsRunning()) << "the wave comes when the timer runs out";
     while (T().Lesson().empty() && s->runSeconds() < 300)
@@ -359,7 +360,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         EXPECT_EQ(Step(), "ShowFirstMessage");
         EXPECT_EQ(s->Snapshot()["coins"], 20000);
         EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, 1000.0f);
-        EXPECT_EQ(UnitController::ReachLevel, 1);
+        EXPECT_EQ(GameKernel::Instance->session.reachLevel, 1);
         ASSERT_TRUE(PlayUntil(*s, steps[i], 90));
         s->RunSeconds(0.5);
         if (quit)
@@ -482,7 +483,7 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1) << "no second hand-over, no second timer";
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"].get<double>() > 0, c.boosted);
         if (PanelOpen(*s, "DoubleSpeedTemplate")) Press(*s, "BoostCloseButton", 0.5);
-        EXPECT_FALSE(DragDrop::PanelExsist);
+        EXPECT_FALSE(InputGate::Blocked());
         EXPECT_TRUE(BufferPrice::Instance->startEarning);
     }
 }

@@ -2,16 +2,17 @@
 // a win and after losses, parts walking in 7.5 s apart, the win on the last death, the timer and a
 // running wave across a restart, the call's banner, countdown and help button, and the helicopter
 // with its bombs.
+#include "board/BufferPrice.h"
 #include "defence/SOS_Call.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Canvas.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
 #include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "state/ShowMessage.h"
@@ -268,7 +269,8 @@ TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     const uint64_t atStart = BufferPrice::Instance->bufferMoney;
     s->RunSeconds(1.0);
     const uint64_t afterTick = BufferPrice::Instance->bufferMoney;
-    EXPECT_LE(afterTick - atStart, BufferPrice::EarningPerSecond) << "at most the tick already due";
+    EXPECT_LE(afterTick - atStart, GameKernel::Instance->session.earningPerSecond)
+        << "at most the tick already due";
     // A panel opened and closed meanwhile does not start the earning again.
     PauseGame::Instance->Pause();
     s->Frame();
@@ -282,7 +284,7 @@ TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     ASSERT_TRUE(W().LostCurrentWave);
     const uint64_t lost = BufferPrice::Instance->bufferMoney;
     s->RunSeconds(3.0);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, lost + 3 * BufferPrice::EarningPerSecond);
+    EXPECT_EQ(BufferPrice::Instance->bufferMoney, lost + 3 * GameKernel::Instance->session.earningPerSecond);
     EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
 }
 

@@ -1,10 +1,9 @@
 // The wheel of fortune as a player meets it: the real scene, headless, with the network clock at a
 // time server of the test's own. The odds of the draw, every curve stopping on its reward's slot,
 // the payouts, the three video spins a day and the day's end read from the network clock.
+#include "board/BufferPrice.h"
 #include "board/BufferUnits.h"
-#include "board/DragDrop.h"
 #include "board/UnitController.h"
-#include "economy/BufferPrice.h"
 #include "economy/NetworkTime.h"
 #include "economy/SpinSistem.h"
 #include "economy/TimeController.h"
@@ -16,6 +15,8 @@
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "state/PauseGame.h"
 #include "state/Statics.h"
 #include "support/NetworkGame.h"
@@ -92,7 +93,7 @@ Payout Expected(Rewards r, const SpinSistem& p) {
     case Rewards::MoneyHigh:
         return {0, p.MoneyH};
     case Rewards::TimeWarp:
-        return {0, double(BufferPrice::EarningPerSecond * SpinSistem::TimeWarpSeconds)};
+        return {0, double(GameKernel::Instance->session.earningPerSecond * SpinSistem::TimeWarpSeconds)};
     default:
         return {};
     }
@@ -192,20 +193,20 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
     }
     Press(*s, "SpinCloseButton", 0.2);
     EXPECT_FALSE(TimeController::Instance->Wheel());
-    EXPECT_FALSE(DragDrop::PanelExsist);
+    EXPECT_FALSE(InputGate::Blocked());
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
 }
 
 TEST_F(Wheel, ThePayoutsTable) {
     auto s = Play([](GameData& d) { d.start.Diamond = 0; });
-    UnitController::ReachLevel = 10; // 2.05^10 is about 1310.8
+    GameKernel::Instance->session.reachLevel = 10; // 2.05^10 is about 1310.8
     Press(*s, "SpinButton", 0.3);
     SpinSistem& p = Panel();
     EXPECT_DOUBLE_EQ(p.MoneyL, 307 * std::pow(2.05, 10));
     EXPECT_EQ(p.LowLabel->text, "402.4K");
     EXPECT_EQ(p.MidLabel->text, "804.8K");
     EXPECT_EQ(p.HighLabel->text, "2M");
-    BufferPrice::EarningPerSecond = 100;
+    GameKernel::Instance->session.earningPerSecond = 100;
     const struct {
         Rewards reward;
         int diamonds;
@@ -233,7 +234,7 @@ TEST_F(Wheel, ThePayoutsTable) {
     p.GetReward();
     EXPECT_EQ(BufferUnits::Instance->units.size(), 4u);
     EXPECT_EQ(s->Snapshot()["units"].size(), units);
-    UnitController::ReachLevel = 1;
+    GameKernel::Instance->session.reachLevel = 1;
 }
 
 TEST_F(Wheel, NotEnoughDiamondsShowsTheMessageAndNothingTurns) {
@@ -504,7 +505,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         // The board earns a few seconds' worth through the restart besides.
         const double earned = Coins::Instance->_coin - coins;
         EXPECT_GE(earned, pay.coins);
-        EXPECT_LE(earned, pay.coins + 10.0 * double(BufferPrice::EarningPerSecond));
+        EXPECT_LE(earned, pay.coins + 10.0 * double(GameKernel::Instance->session.earningPerSecond));
         if (r == Rewards::Box4X) {
             EXPECT_EQ(again->Snapshot()["units"].size() + BufferUnits::Instance->units.size(), boxes + 4);
         }

@@ -1,12 +1,12 @@
 // The street played through the real scene, headless: zombies sent by the spawner or put on the
 // street by hand, hit as a projectile hits them, passing the house, paused, saved and restored.
 #include "app/Session.h"
+#include "board/BufferPrice.h"
 #include "board/UnitController.h"
 #include "defence/SOS_Call.h"
 #include "defence/ShowDamageText.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/Device.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Skeleton.h"

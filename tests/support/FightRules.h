@@ -2,6 +2,7 @@
 // What must hold between any two frames of a fight: board, house and street agree with each
 // other, and the waves and the call for help keep their order. A scenario checks it every frame
 // of a long seeded run and stops at the first broken rule, named.
+#include "board/BufferPrice.h"
 #include "board/Tile.h"
 #include "board/UnitCloneScript.h"
 #include "board/UnitScript.h"
@@ -11,10 +12,10 @@
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
-#include "economy/BufferPrice.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,7 +54,8 @@ inline std::string BrokenFight(Scene& s) {
             if (!placeheld.count(u)) return "a unit in a window has no placeholder on its tile";
         }
     }
-    if (earning != BufferPrice::EarningPerSecond) return "the earning is not 5 + the opened units' rates";
+    if (earning != GameKernel::Instance->session.earningPerSecond)
+        return "the earning is not 5 + the opened units' rates";
     return {};
 }
 
@@ -91,8 +93,9 @@ class WaveRules {
             if (buffer < buffer_) return "the spawner bought a zombie during a wave";
             if (buffer > buffer_) {
                 // The tick pays the rate of its moment: the board may have changed later in the frame.
-                const uint64_t tick = std::max(lastTick_, BufferPrice::EarningPerSecond *
-                                                              uint64_t(BufferPrice::boostCoefficient));
+                const uint64_t tick =
+                    std::max(lastTick_, GameKernel::Instance->session.earningPerSecond *
+                                            uint64_t(GameKernel::Instance->session.boostFactor));
                 if (!tickDue_ || now - waveStart_ > 1.0 + 1e-6 || buffer - buffer_ > tick)
                     return "the board earned during a wave";
                 tickDue_ = false;
@@ -100,7 +103,8 @@ class WaveRules {
             buffer_ = buffer;
         }
         wasRunning_ = running;
-        lastTick_ = BufferPrice::EarningPerSecond * uint64_t(BufferPrice::boostCoefficient);
+        lastTick_ = GameKernel::Instance->session.earningPerSecond *
+                    uint64_t(GameKernel::Instance->session.boostFactor);
         callsSeen_ = st.sos_calls;
         if (!sos.SoSPanelAwailable) ++framesInCall;
         return {};

@@ -5,10 +5,10 @@
 // caller starts the game again from its save. Each choice is drawn with a weight and fed to the
 // session as a real gesture, as the scripted player's are. The same seed makes the same run.
 #include "app/Session.h"
-#include "board/DragDrop.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
 #include "scene/GameData.h"
+#include "state/GameKernel.h"
 
 #include <cstdint>
 #include <random>
@@ -148,7 +148,7 @@ class MonkeyPlayer {
     }
     void DragBetweenSpots(Session& s) {
         // Nothing is picked up while a unit is still flying from the last drop.
-        if (DragDrop::ObjectIsMoving) return Wait(s, 0.1, 0.3);
+        if (GameKernel::Instance->session.unitIsMoving) return Wait(s, 0.1, 0.3);
         ScriptLine l;
         l.kind = ScriptLine::Kind::Drag;
         l.from = Jitter(spots_[size_t(Draw(0, int(spots_.size()) - 1))]);

@@ -8,7 +8,6 @@
 // drag, a tap, a button press) fed through the session's script, then it waits for the board to settle.
 #include "app/Session.h"
 #include "board/BoxProperty.h"
-#include "board/DragDrop.h"
 #include "board/Tile.h"
 #include "board/TileManager.h"
 #include "board/UnitCloneScript.h"
@@ -29,6 +28,8 @@
 #include "platform/input/Input.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GameKernel.h"
+#include "state/InputGate.h"
 #include "tutorial/TutorialSistem.h"
 
 #include <vector>
@@ -49,7 +50,7 @@ class ScriptedPlayer {
 
     // Call once a frame before Session::Frame.
     void Act(Session& s) {
-        if (s.runSeconds() < nextAt_ || DragDrop::ObjectIsMoving) return;
+        if (s.runSeconds() < nextAt_ || GameKernel::Instance->session.unitIsMoving) return;
         ScriptLine l;
         // A video (an ad break, or one asked for) is watched to its end, then closed.
         if (s.scene().Find("VideoCloseButton")) {
@@ -66,14 +67,14 @@ class ScriptedPlayer {
         // announcement over it is closed first.
         if (const TutorialSistem* t = TutorialSistem::Instance.get();
             t && t->WaitsFor().gesture != TutorialSistem::Gesture::None &&
-            !(DragDrop::PanelExsist && s.scene().Find("QuitButton"))) {
+            !(InputGate::Blocked() && s.scene().Find("QuitButton"))) {
             l.kind = ScriptLine::Kind::FollowHand;
             l.at = s.runSeconds() + 0.005;
             s.SetScript({l});
             nextAt_ = s.runSeconds() + 1.0;
             return;
         }
-        if (DragDrop::PanelExsist) {
+        if (InputGate::Blocked()) {
             // A new level's announcement and a level-up wait for their OK; a message goes by itself.
             for (const char* ok : {"QuitButton", "ExperienceOkButton"})
                 if (s.scene().Find(ok)) {

@@ -2,9 +2,12 @@
 // The earnings buffer: the board's earning per second (5 plus the rate of every opened unit on
 // the board), ticked once a second of game time into the pool the zombie spawner buys its
 // zombies from. The rate is never saved: the units rebuild it as they are made at every start.
+// The rates themselves are the session's (state/SessionState.h): the board, the fight and the
+// offline earnings read them there.
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
+#include "state/SessionState.h"
 
 #include <cstdint>
 
@@ -13,14 +16,9 @@ class Text;
 
 class BufferPrice : public Component {
   public:
-    static constexpr uint64_t BaseEarningPerSecond = 5;
+    static constexpr uint64_t BaseEarningPerSecond = SessionState::BaseEarningPerSecond;
 
     uint64_t bufferMoney = 100;
-    static inline uint64_t EarningPerSecond = BaseEarningPerSecond;
-    // Offline earnings only: 1.2 while the membership runs.
-    static inline float CoeficientForEarningPerSecondMembership = 1.0f;
-    // 2 during double speed: multiplies the ticks, the shown rate and the shooters' fire.
-    static inline float boostCoefficient = 1.0f;
     Ref<Text> EarningPerSecondField;
     static inline Published<BufferPrice> Instance{"BufferPrice"};
     // Clearing it stops the earning after the tick already waiting.
@@ -44,17 +42,12 @@ class BufferPrice : public Component {
     void Load();
     void Save();
 
-    // The shared rates outlive a scene: a new scene's buffer starts them afresh.
-    BufferPrice() {
-        EarningPerSecond = BaseEarningPerSecond;
-        boostCoefficient = 1.0f;
-        CoeficientForEarningPerSecondMembership = 1.0f;
-    }
     void Awake() override;
     void Start() override;
     void OnDisable() override;
 
   private:
+    static SessionState& Session();
     Routine Earning();
     bool _earningRuns = false;
 };

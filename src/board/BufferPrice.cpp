@@ -1,28 +1,41 @@
-#include "economy/BufferPrice.h"
+#include "board/BufferPrice.h"
 
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "state/GameKernel.h"
 #include "state/NumberFormat.h"
-#include "state/PauseGame.h"
+#include "state/SaveBeat.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
 #include "state/Statics.h"
 
 namespace mf {
+SessionState& BufferPrice::Session() {
+    return GameKernel::Instance->session;
+}
+
 void BufferPrice::Awake() {
     Instance.Publish(this);
+    // Held, the earning stops after the tick already waiting; it goes on when the game does,
+    // unless a wave is under way: a wave holds the earning until it is won or lost, and a panel
+    // closed meanwhile must not start it early.
+    GameEvents& events = GameKernel::Instance->events;
+    events.gamePaused.Subscribe(this, [this] { startEarning = false; });
+    events.gameResumed.Subscribe(this, [this] {
+        if (!Session().waveIsRunning) StartEarning();
+    });
     // 1 without the membership, 1.2 with it.
-    CoeficientForEarningPerSecondMembership = SaveReader("the membership's earning")
-                                                  .Float(Statics::CoeficientForEarningPerSecondMembership,
-                                                         CoeficientForEarningPerSecondMembership, 1.0f, 1.2f);
-    EarningPerSecond = BaseEarningPerSecond;
+    SessionState& session = Session();
+    session.membershipEarningFactor = SaveReader("the membership's earning")
+                                          .Float(Statics::CoeficientForEarningPerSecondMembership,
+                                                 session.membershipEarningFactor, 1.0f, 1.2f);
     FindEarningPriceOfCurrentMaxLevel();
 }
 
 void BufferPrice::Start() {
     Load();
-    PauseGame::Instance->SaveItemsOnPause.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
 void BufferPrice::OnDisable() {
@@ -30,29 +43,30 @@ void BufferPrice::OnDisable() {
 }
 
 void BufferPrice::IncreaseEarningPerSecond(uint64_t val) {
-    EarningPerSecond += val;
+    Session().earningPerSecond += val;
     FindEarningPriceOfCurrentMaxLevel();
 }
 
 void BufferPrice::DecreaseEarningPerSecond(uint64_t val) {
     // Every unit lowers the rate by what it raised; the guard only keeps a mistake from
     // wrapping the rate round to an absurd number.
-    EarningPerSecond = EarningPerSecond > val ? EarningPerSecond - val : 0;
+    uint64_t& rate = Session().earningPerSecond;
+    rate = rate > val ? rate - val : 0;
     FindEarningPriceOfCurrentMaxLevel();
 }
 
 void BufferPrice::DoubleEarning() {
-    boostCoefficient = 2.0f;
+    Session().boostFactor = 2.0f;
     FindEarningPriceOfCurrentMaxLevel();
 }
 
 void BufferPrice::NormalEarning() {
-    boostCoefficient = 1.0f;
+    Session().boostFactor = 1.0f;
     FindEarningPriceOfCurrentMaxLevel();
 }
 
 void BufferPrice::IncreaseEarningMembership() {
-    CoeficientForEarningPerSecondMembership = 1.2f;
+    Session().membershipEarningFactor = 1.2f;
 }
 
 void BufferPrice::StartEarningFirstTime() {
@@ -69,13 +83,13 @@ Routine BufferPrice::Earning() {
     startEarning = true;
     while (startEarning) {
         co_await Wait(1.0f);
-        bufferMoney += EarningPerSecond * uint64_t(boostCoefficient);
+        bufferMoney += Session().earningPerSecond * uint64_t(Session().boostFactor);
     }
     _earningRuns = false;
 }
 
 void BufferPrice::FindEarningPriceOfCurrentMaxLevel() {
-    const float shown = float(EarningPerSecond) * boostCoefficient;
+    const float shown = float(Session().earningPerSecond) * Session().boostFactor;
     if (EarningPerSecondField) EarningPerSecondField->text = ToKMB(double(shown)) + "/sec";
 }
 
@@ -97,6 +111,6 @@ void BufferPrice::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveULong(Statics::BufferPriceBufferMonay, bufferMoney);
     Services::save->SaveFloat(Statics::CoeficientForEarningPerSecondMembership,
-                              CoeficientForEarningPerSecondMembership);
+                              Session().membershipEarningFactor);
 }
 } // namespace mf

@@ -1,0 +1,74 @@
+#include "scene/DeveloperKeys.h"
+
+#include "board/UnitManager.h"
+#include "board/UnitSpawner.h"
+#include "defence/SOS_Call.h"
+#include "defence/UnitsFieldCombat.h"
+#include "defence/WaveManager.h"
+#include "economy/BoostSistem.h"
+#include "economy/Experience.h"
+#include "economy/SpinSistem.h"
+#include "economy/TimeController.h"
+#include "economy/Upgrades.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "shop/Shop.h"
+#include "state/Coins.h"
+#include "state/GameKernel.h"
+#include "state/SceneController.h"
+#include "tutorial/TutorialSistem.h"
+
+namespace mf {
+namespace {
+// The panel's own component while the panel shows: its keys do nothing otherwise.
+template <typename T> T* Shown(const Scene& s, const char* panel) {
+    GameObject* o = s.Find(panel);
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+} // namespace
+
+void DeveloperKeys::Update() {
+    const Input& in = scene().input;
+    if (!in.DevKeysEnabled()) return;
+    if (in.DevKeyDown(Key::Y))
+        if (UnitManager* manager = UnitManager::Instance.get(); manager && UnitSpawner::Instance) {
+            const auto& units = manager->Units;
+            const int i = GameKernel::Instance->session.reachLevel - 1;
+            if (i >= 0 && i < int(units.size())) UnitSpawner::Instance->SpawnFreeItem(units[size_t(i)]);
+        }
+    if (in.DevKeyDown(Key::O))
+        if (Coins* coins = Coins::Instance.get()) coins->Increase(10000000.0f);
+    if (in.DevKeyDown(Key::H))
+        if (SceneController* controller = SceneController::Instance.get()) controller->DropBomb();
+    if (Upgrades* upgrades = Upgrades::Instance.get()) {
+        if (in.DevKeyDown(Key::D)) upgrades->BuyNextDiscount();
+        if (in.DevKeyDown(Key::L)) upgrades->BuyNextLooting();
+    }
+    if (in.DevKeyDown(Key::M))
+        if (Experience* xp = Experience::instance.get()) {
+            xp->userExperience += 10.0f * xp->IncreaseExperienceValue;
+            xp->SetValue();
+        }
+    if (in.DevKeyDown(Key::K))
+        if (SpinSistem* wheel = Shown<SpinSistem>(scene(), "Spin")) wheel->TakeReward();
+    if (in.DevKeyDown(Key::T))
+        if (BoostSistem* boost = BoostSistem::Instance.get()) boost->GetExtraBoost1Week();
+    if (TutorialSistem* tutorial = TutorialSistem::Instance.get()) {
+        if (in.DevKeyDown(Key::B)) tutorial->StartRoutine(tutorial->DoubleSpeed());
+        if (in.DevKeyDown(Key::N)) tutorial->StartRoutine(tutorial->ShopTutorial());
+    }
+    if (in.DevKeyDown(Key::I))
+        if (WaveManager* waves = WaveManager::Instance.get()) waves->ResetTimeCoefficient();
+    if (in.DevKeyDown(Key::V))
+        if (SOS_Call* help = SOS_Call::Instance.get()) help->ShowSOSpanel(false);
+    if (in.DevKeyDown(Key::U))
+        if (UnitsFieldCombat* field = UnitsFieldCombat::Instance.get()) field->NextHouse();
+    // Only while the video place is on offer.
+    if (in.DevKeyDown(Key::J))
+        if (Shop* shop = Shown<Shop>(scene(), "Shop"); shop && !shop->UpgradeTabShown() &&
+                                                       shop->_unitRewardedVideo >= 0 &&
+                                                       TimeController::Instance->VideoIsAvailable)
+            shop->GetItemAfterWatchingVideo();
+}
+} // namespace mf
