@@ -1,5 +1,6 @@
-# Run as `cmake -DROOT=<source dir> [-DCHECK=libraries|folders] -P CheckLayers.cmake`: by the build
-# before any game file compiles (both checks), and by ctest (one check per test).
+# Run as `cmake -DROOT=<source dir> [-DCHECK=libraries|folders] [-DEXCEPTIONS=<list file>] -P
+# CheckLayers.cmake`: by the build before any game file compiles (both checks), and by ctest (one
+# check per test). The list file is cmake/LayerExceptions.txt unless named.
 #
 # libraries: the engine wraps SDL2, Box2D, SQLite and curl once, in the .cpp files of src/platform.
 # This fails when any other file of the game, the benchmarks or the tests outside tests/platform
@@ -56,7 +57,10 @@ if("folders" IN_LIST CHECK)
   # The tolerated upward includes. A line is `file: header`; the form a listing of upward includes prints,
   # `file: 12:#include "header"`, reads the same, and `#` starts a comment.
   set(exceptions "")
-  set(exceptions_file "${ROOT}/cmake/LayerExceptions.txt")
+  set(exceptions_file "${EXCEPTIONS}")
+  if(NOT exceptions_file)
+    set(exceptions_file "${ROOT}/cmake/LayerExceptions.txt")
+  endif()
   if(EXISTS "${exceptions_file}")
     file(STRINGS "${exceptions_file}" lines)
     foreach(line IN LISTS lines)
@@ -66,7 +70,7 @@ if("folders" IN_LIST CHECK)
         continue()
       endif()
       if(NOT line MATCHES "^([^: \t]+):[ \t]*([0-9]+:)?[ \t]*(#[ \t]*include[ \t]*)?\"?([^\" \t]+)\"?$")
-        message(FATAL_ERROR "cmake/LayerExceptions.txt: cannot read `${line}`; "
+        message(FATAL_ERROR "${exceptions_file}: cannot read `${line}`; "
                             "write `src/<folder>/<file>: <folder>/<header>`")
       endif()
       list(APPEND exceptions "${CMAKE_MATCH_1}: ${CMAKE_MATCH_4}")
@@ -124,7 +128,7 @@ if("folders" IN_LIST CHECK)
   endif()
   if(stale)
     list(JOIN stale "\n  " lines)
-    string(APPEND text "cmake/LayerExceptions.txt lists includes that are gone; take them off "
+    string(APPEND text "${exceptions_file} lists includes that are gone; take them off "
                        "the list:\n  ${lines}\n")
   endif()
   if(text)
