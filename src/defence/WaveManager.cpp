@@ -116,6 +116,7 @@ Routine WaveManager::StartWave() {
     ZombieCount = 0;
     KilledZombieInWave = 0;
     SetWaveRunning(true);
+    GameKernel::Instance->events.waveBegun.Invoke(_currentWaveLevel);
     _waveParts.clear();
     _waveZombies.clear();
     SOS_Call* sos = SOS_Call::Instance.get();
@@ -218,6 +219,7 @@ void WaveManager::StopWave() {
     spawner->SpawnerIsActive = true;
     KilledZombieInWave = 0;
     ++spawner->stats.waves_lost;
+    GameKernel::Instance->events.waveLost.Invoke(_currentWaveLevel);
     const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
     if (index < TimeToNextWave.size())
         StartRoutine(StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[index]))));

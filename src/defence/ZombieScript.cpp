@@ -18,6 +18,7 @@
 #include "presentation/ShakeScriprt.h"
 #include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
+#include "state/GameKernel.h"
 
 #include <algorithm>
 #include <array>
@@ -165,6 +166,7 @@ void ZombieScript::DestroyZombie(bool IncreaseMoney) {
     GameObject* self = gameObject();
     if (HealthBar* bar = healthBar.get()) scene().Destroy(bar->gameObject());
     scene().Destroy(self, 2.0f);
+    GameKernel::Instance->events.zombieKilled.Invoke(self);
 }
 
 void ZombieScript::DestroyZombieImmediately() {
@@ -177,6 +179,7 @@ void ZombieScript::DestroyZombieImmediately() {
     Play("Error");
     ++Spawner::Instance->stats.passes;
     SOS_Call::Instance->ShowSOSpanel(thisIsWaveZombie);
+    GameKernel::Instance->events.zombiePassed.Invoke(self);
 }
 
 Routine ZombieScript::StartFade(float t) {

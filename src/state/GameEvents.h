@@ -26,10 +26,11 @@ struct GameEvents {
     BroadcastOf<GameObject*> zombiePassed;
     // The highest unit level the player has made, after it rose.
     BroadcastOf<int32_t> reachedLevelChanged;
-    // A panel showed / went (its name, as the snapshot gives it).
+    // A panel (its Panel component) showed / went, by its name as the snapshot gives it.
     BroadcastOf<const std::string&> panelOpened;
     BroadcastOf<const std::string&> panelClosed;
-    // The game was frozen by its first holder / goes on after its last holder let go.
+    // The pause: the game was held (at each hold; see PauseGame) / goes on after its last holder
+    // let go.
     Broadcast gamePaused;
     Broadcast gameResumed;
     // The pause manager: the application went to the background / came back to the front.

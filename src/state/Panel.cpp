@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Widgets.h"
+#include "state/GameKernel.h"
 #include "state/OpenPanels.h"
 
 namespace mf {
@@ -17,10 +18,13 @@ void Panel::OnEnable() {
             if (Button* b = self ? self->backButton.get() : nullptr) b->Press();
         },
         true);
+    if (GameKernel* kernel = GameKernel::Instance.get()) kernel->events.panelOpened.Invoke(panelName);
 }
 
 void Panel::OnDisable() {
     OpenPanels::Close(gameObject());
+    // Asked without requiring the kernel: panels go at the scene's end too.
+    if (GameKernel* kernel = GameKernel::Instance.get()) kernel->events.panelClosed.Invoke(panelName);
 }
 
 void Panel::OnDestroy() {
