@@ -8,6 +8,8 @@
 #include "state/GameEvents.h"
 #include "state/Guide.h"
 #include "state/HouseEntrance.h"
+#include "state/InputGate.h"
+#include "state/OpenPanels.h"
 #include "state/SessionState.h"
 
 namespace mf {
@@ -17,6 +19,10 @@ class GameKernel : public Component {
 
     GameEvents events;
     SessionState session;
+    // The scene's open panels and the holders of its board (reached through OpenPanels and
+    // InputGate).
+    OpenPanels::List openPanels;
+    InputGate::Holders inputHolders;
 
     void Awake() override { Instance.Publish(this); }
 

@@ -24,8 +24,11 @@ class InputGate {
     static void Release(const Component* holder);
     static bool HeldBy(const Component* holder);
 
+    // The holders live in the scene's kernel, so every scene starts with the board open.
+    using Holders = std::vector<Ref<Component>>;
+
   private:
+    static Holders& HoldersNow();
     static void Prune();
-    static inline std::vector<Ref<Component>> holders_;
 };
 } // namespace mf

@@ -7,7 +7,8 @@
 //
 // An entry goes by itself once its object is destroyed or hidden, so a panel closed by any way
 // (its buttons, a reward, the scene's end) never stays on the list. A panel that holds the board
-// (see InputGate.h) holds it for as long as it is on the list.
+// (see InputGate.h) holds it for as long as it is on the list. The list is the scene's own (held by
+// its kernel); a scene without a kernel (a test's) shares one list of its own.
 #include "platform/core/Ref.h"
 
 #include <functional>
@@ -36,14 +37,17 @@ class OpenPanels {
     // The back key: the topmost panel answers. False when no panel is open.
     static bool PressBack();
 
-  private:
     struct Entry {
         Ref<GameObject> panel;
         std::string name;
         Back back;
         bool holdsBoard = false;
     };
+    // The list lives in the scene's kernel, so every scene starts with none open.
+    using List = std::vector<Entry>;
+
+  private:
+    static List& Entries();
     static void Prune();
-    static inline std::vector<Entry> entries_;
 };
 } // namespace mf

@@ -59,7 +59,7 @@ void Decorate(Scene& s, GameObject* o) {
 
 // The template's objects, decorated before any of their components sets up; `after` may decorate
 // the templates the panel itself holds (the shop's rows).
-Template Decorated(const Template& t, std::function<void(GameObject*)> after = {}) {
+Template Decorated(const Template& t, const std::function<void(GameObject*)>& after = {}) {
     return Template{t.name, [build = t.build, after](Scene& s, GameObject* parent) {
                         GameObject* root = build(s, parent);
                         Decorate(s, root);
@@ -293,7 +293,10 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
 // The game's code above the engine finds no object by its place among its siblings and keeps no
 // scene object in a class static: both come from the builders. The engine's own widgets read
 // their own children, and the tutorial's are its own to hand.
-TEST(GameSources, NoGameFileFindsAnObjectByItsPlaceOrKeepsOneInAClassStatic) {
+// A scene's objects come from its builders, and what a scene shares lives in its kernel: no game
+// file walks children by index or keeps scene state in a class static (the managers' published
+// slots and constants aside).
+TEST(GameSources, NoGameFileFindsAnObjectByItsPlaceOrSharesStateInAClassStatic) {
     namespace fs = std::filesystem;
     const fs::path src = fs::path(MF_SOURCE_DIR) / "src";
     std::vector<std::string> found;
@@ -301,16 +304,19 @@ TEST(GameSources, NoGameFileFindsAnObjectByItsPlaceOrKeepsOneInAClassStatic) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(src)) {
         const fs::path rel = fs::relative(e.path(), src);
         const std::string folder = rel.begin()->string();
-        if (!e.is_regular_file() || folder == "platform" || folder == "tutorial") continue;
+        if (!e.is_regular_file() || folder == "platform") continue;
         const std::string ext = e.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         ++files;
         std::ifstream in(e.path());
         std::string line;
-        for (int n = 1; std::getline(in, line); ++n)
-            for (const char* pattern : {"child(", "static inline Ref<"})
-                if (line.find(pattern) != std::string::npos)
-                    found.push_back(rel.string() + ":" + std::to_string(n) + ": " + line);
+        for (int n = 1; std::getline(in, line); ++n) {
+            const bool sharedStatic = line.find("static inline") != std::string::npos &&
+                                      line.find("Published<") == std::string::npos &&
+                                      line.find("constexpr") == std::string::npos;
+            if (line.find("child(") != std::string::npos || sharedStatic)
+                found.push_back(rel.string() + ":" + std::to_string(n) + ": " + line);
+        }
     }
     EXPECT_GT(files, 100u);
     std::ostringstream list;
