@@ -43,7 +43,7 @@ struct ParseResult {
 // Options are read left to right: --help and --version end the reading where they stand, so an
 // error before them still counts, and a value that only looks like them (--script --help) is a value.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-// The usage block of README.md's "Command line" section, line for line.
+// The usage block of docs/cli.md's "Usage" section, line for line.
 std::string UsageText();
 // "mergefront <version>", the version being the project's in CMakeLists.txt.
 std::string VersionText();

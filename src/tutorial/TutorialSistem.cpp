@@ -125,29 +125,31 @@ void TutorialSistem::Configure(bool finished, bool waveLessonPending, std::vecto
 }
 
 const std::string& TutorialSistem::StepName(TutorialStep step) {
-    // The names the snapshot and a player's log give; none between steps.
+    // The names the snapshot and a player's log give, one per step in the order of TutorialStep;
+    // none between steps. Scripts and recorded sessions wait on them: change one only together
+    // with docs/snapshot.md, which lists each with the name it had before.
     static const std::string names[] = {
         "",
-        "ShowNarrator",
-        "ShowFirstMessage",
-        "ShowSecondMessage",
-        "ShowThirdMessage",
-        "FourthPart",
-        "FifthPart",
-        "SixthPart",
-        "SpawnZombie",
-        "FirstZombie",
-        "EighthPart",
-        "NinethPart",
-        "TenthPart",
-        "EleventhPart",
-        "TwelfthPart",
-        "ZombieDie",
-        "ShopTutorial",
-        "TutorialBeforeWave",
-        "NextStep",
-        "TutorialAfterWave",
-        "DoubleSpeed",
+        "narrator_enters",
+        "welcome",
+        "weapons_earn",
+        "follow_the_hand",
+        "first_purchase",
+        "into_house_message",
+        "first_unit_up",
+        "zombie_coming",
+        "zombie_walks_in",
+        "first_hit",
+        "second_purchase",
+        "recall",
+        "merge",
+        "merged_unit_up",
+        "hand_over",
+        "shop_lesson",
+        "wave_coming",
+        "wave_clock",
+        "wave_won",
+        "boost_lesson",
     };
     static_assert(std::size(names) == size_t(TutorialStep::DoubleSpeed) + 1, "a name for every step");
     return names[size_t(step)];

@@ -30,13 +30,13 @@ ProgramRun RunMergefront(const std::string& args, const TempFolder& folder) {
             TempFolder::ReadBytes(err)};
 }
 
-// The indented block that opens README.md's "Command line" section, without its indent.
-std::string ReadmeUsage() {
-    std::ifstream in(std::string(MF_SOURCE_DIR) + "/README.md");
+// The indented block that opens docs/cli.md's "Usage" section, without its indent.
+std::string DocumentedUsage() {
+    std::ifstream in(std::string(MF_SOURCE_DIR) + "/docs/cli.md");
     std::string line, block;
     bool inSection = false;
     while (std::getline(in, line)) {
-        if (line.rfind("## ", 0) == 0) inSection = line == "## Command line";
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Usage";
         if (!inSection) continue;
         if (line.rfind("    ", 0) == 0)
             block += line.substr(4) + "\n";
@@ -47,10 +47,10 @@ std::string ReadmeUsage() {
 }
 } // namespace
 
-TEST(CommandLine, UsageIsTheOneInTheReadme) {
-    const std::string readme = ReadmeUsage();
-    ASSERT_FALSE(readme.empty()) << "no indented block under README.md's \"## Command line\"";
-    EXPECT_EQ(mf::UsageText(), readme);
+TEST(CommandLine, UsageIsTheOneInTheCommandLineDoc) {
+    const std::string documented = DocumentedUsage();
+    ASSERT_FALSE(documented.empty()) << "no indented block under docs/cli.md's \"## Usage\"";
+    EXPECT_EQ(mf::UsageText(), documented);
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {

@@ -261,18 +261,18 @@ TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
             if (step == "finished") return true;
             if (step.empty())
                 click({540, 1080}); // the menu's Play
-            else if (step == "FourthPart" || step == "NinethPart")
+            else if (step == "first_purchase" || step == "second_purchase")
                 click(CreateButtonPlace());
-            else if (step == "SixthPart")
+            else if (step == "first_unit_up")
                 drag(first, house);
-            else if (step == "TenthPart")
+            else if (step == "recall")
                 click(first);
-            else if (step == "EleventhPart")
+            else if (step == "merge")
                 drag(first, fifth);
-            else if (step == "TwelfthPart") {
+            else if (step == "merged_unit_up") {
                 click({540, 1195}); // the new weapon's OK, if it shows
                 drag(fifth, house);
-            } else if (step != "FirstZombie")
+            } else if (step != "zombie_walks_in")
                 click(narrator);
             Xdotool({"sleep", "1.5"});
             return false;

@@ -133,10 +133,11 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
         ASSERT_TRUE(T().OpeningIsFinished()) << "stuck at " << Step();
         EXPECT_EQ(broken, "");
         // (The narrator's entrance is over by the time the device check reveals the scene.)
-        EXPECT_EQ(steps, (std::vector<std::string>{"ShowFirstMessage", "ShowSecondMessage",
-                                                   "ShowThirdMessage", "FourthPart", "FifthPart", "SixthPart",
-                                                   "SpawnZombie", "FirstZombie", "EighthPart", "NinethPart",
-                                                   "TenthPart", "EleventhPart", "TwelfthPart", "ZombieDie"}));
+        EXPECT_EQ(steps,
+                  (std::vector<std::string>{"welcome", "weapons_earn", "follow_the_hand", "first_purchase",
+                                            "into_house_message", "first_unit_up", "zombie_coming",
+                                            "zombie_walks_in", "first_hit", "second_purchase", "recall",
+                                            "merge", "merged_unit_up", "hand_over"}));
         // The merged unit stands in the house; the tutorial holds nothing any more.
         json j = s->Snapshot();
         ASSERT_EQ(j["units"].size(), 1u);
@@ -159,9 +160,9 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
 
 TEST_F(TutorialTest, TheTwoPurchasesTakeTheFirstAndTheFifthOpenTile) {
     auto s = Start(Quiet, 7, Player::New);
-    ASSERT_TRUE(PlayUntil(*s, "FifthPart"));
+    ASSERT_TRUE(PlayUntil(*s, "into_house_message"));
     EXPECT_TRUE(!TileNo(0)->IsFree());
-    ASSERT_TRUE(PlayUntil(*s, "TenthPart"));
+    ASSERT_TRUE(PlayUntil(*s, "recall"));
     s->RunSeconds(0.1);
     EXPECT_TRUE(!TileNo(4)->IsFree());
     EXPECT_EQ(s->Snapshot()["coins"], 20000 - 1000 - 1150);
@@ -169,7 +170,7 @@ TEST_F(TutorialTest, TheTwoPurchasesTakeTheFirstAndTheFifthOpenTile) {
 
 TEST_F(TutorialTest, OneTapRunsOneStepHoweverFastTheTapsCome) {
     auto s = Start(Quiet, 7, Player::New);
-    ASSERT_TRUE(PlayUntil(*s, "ShowFirstMessage", 5, false) || Step() == "ShowFirstMessage");
+    ASSERT_TRUE(PlayUntil(*s, "welcome", 5, false) || Step() == "welcome");
     while (T().WaitsFor().gesture != Hand::Continue)
         s->Frame(0.01);
     std::vector<ScriptLine> taps;
@@ -182,42 +183,42 @@ TEST_F(TutorialTest, OneTapRunsOneStepHoweverFastTheTapsCome) {
     }
     s->SetScript(taps);
     s->RunSeconds(3);
-    EXPECT_EQ(Step(), "ShowSecondMessage");
+    EXPECT_EQ(Step(), "weapons_earn");
 }
 
 TEST_F(TutorialTest, TheBoardTakesOnlyWhatTheStepWaitsFor) {
     auto s = Start(Quiet, 7, Player::New);
     // While the narrator talks after the first purchase, a drag into the house does nothing.
-    ASSERT_TRUE(PlayUntil(*s, "FifthPart"));
+    ASSERT_TRUE(PlayUntil(*s, "into_house_message"));
     Drag(*s, TileCentre(0), House, 1.5);
-    EXPECT_EQ(Step(), "FifthPart");
+    EXPECT_EQ(Step(), "into_house_message");
     EXPECT_EQ(s->Snapshot()["units"][0]["window"], -1);
     // At the merge step a drop on the house or on an empty tile goes back; only the merge goes on.
-    ASSERT_TRUE(PlayUntil(*s, "EleventhPart"));
+    ASSERT_TRUE(PlayUntil(*s, "merge"));
     s->RunSeconds(0.5);
     for (const Vec2 to : {House, TileCentre(2)}) {
         Drag(*s, TileCentre(0), to, 1.5);
-        EXPECT_EQ(Step(), "EleventhPart");
+        EXPECT_EQ(Step(), "merge");
         EXPECT_TRUE(!TileNo(0)->IsFree()) << to.x;
         EXPECT_EQ(s->Snapshot()["units"][0]["window"], -1);
     }
     Drag(*s, TileCentre(0), TileCentre(4), 1.5);
-    EXPECT_EQ(Step(), "TwelfthPart");
+    EXPECT_EQ(Step(), "merged_unit_up");
 }
 
 TEST_F(TutorialTest, TheZombieStopsAfterItsFirstHitAndWaitsForTheMergedUnit) {
     auto s = Start(Quiet, 7, Player::New);
-    ASSERT_TRUE(PlayUntil(*s, "EighthPart"));
+    ASSERT_TRUE(PlayUntil(*s, "first_hit"));
     s->RunSeconds(0.8); // the 0.7 s after the hit
     const float x = TutorialZombieX();
     const int shots = s->Snapshot()["stats"]["shots"];
-    ASSERT_TRUE(PlayUntil(*s, "TwelfthPart"));
+    ASSERT_TRUE(PlayUntil(*s, "merged_unit_up"));
     s->RunSeconds(2);
     EXPECT_FLOAT_EQ(TutorialZombieX(), x);
     EXPECT_EQ(s->Snapshot()["stats"]["shots"], shots) << "the shooters hold fire";
     EXPECT_TRUE(PauseGame::Instance->pause);
     // The merged unit goes up: the zombie walks on and is shot down.
-    ASSERT_TRUE(PlayUntil(*s, "ZombieDie", 30));
+    ASSERT_TRUE(PlayUntil(*s, "hand_over", 30));
     EXPECT_FALSE(PauseGame::Instance->pause);
     EXPECT_GT(s->Snapshot()["stats"]["shots"].get<int>(), shots);
 }
@@ -225,18 +226,18 @@ TEST_F(TutorialTest, TheZombieStopsAfterItsFirstHitAndWaitsForTheMergedUnit) {
 TEST_F(TutorialTest, ARestartBeforeTheHandOverBeginsAgainAtTheNarratorOnAnEmptyBoard) {
     {
         auto s = Start(Quiet, 7, Player::New);
-        ASSERT_TRUE(PlayUntil(*s, "EighthPart"));
+        ASSERT_TRUE(PlayUntil(*s, "first_hit"));
         s->SendToBackground();
     }
     auto s = Start(Quiet, 7, Player::New);
     s->RunSeconds(0.2);
     const json j = s->Snapshot();
-    EXPECT_EQ(j["tutorial"]["step"], "ShowFirstMessage");
+    EXPECT_EQ(j["tutorial"]["step"], "welcome");
     EXPECT_EQ(T().Parts().text->text, T().MessageText(TutorialMessage::Welcome));
     EXPECT_EQ(j["tutorial"]["finished"], false);
     EXPECT_EQ(j["units"], json::array());
     EXPECT_EQ(j["zombies"], json::array());
-    ASSERT_TRUE(PlayUntil(*s, "ZombieDie", 90)) << "the second go runs to its end too";
+    ASSERT_TRUE(PlayUntil(*s, "hand_over", 90)) << "the second go runs to its end too";
 }
 
 TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInABox) {
@@ -256,6 +257,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     const ScreenPoint trash = test::ShippedData().board.trash;
     Drag(*s, TileCentre(2), {trash.x, trash.y}, 1.5);
     ASSERT_EQ(T().Lesson(), "shop");
+    EXPECT_EQ(s->Snapshot()["tutorial"]["step"], "shop_lesson");
     EXPECT_TRUE(T().IsGuiding() && PauseGame::Instance->pause);
     EXPECT_FALSE(UnitSpawner::Instance->CreateButton->interactable);
     s->RunSeconds(1.5);
@@ -292,13 +294,13 @@ TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin)
     Drag(*s, TileCentre(0), House, 2);
     while (T().Lesson().empty() && s->runSeconds() < 30)
         s->Frame(0.01);
-    ASSERT_EQ(Step(), "TutorialBeforeWave");
+    ASSERT_EQ(Step(), "wave_coming");
     // The beat comes once the timer has shown 6 for its second; the timer takes that second off
     // and holds there while the lesson talks.
     EXPECT_EQ(s->Snapshot()["wave"]["seconds_left"], 5);
     s->RunSeconds(5);
     EXPECT_EQ(s->Snapshot()["wave"]["seconds_left"], 5) << "the lesson holds the timer";
-    ASSERT_TRUE(PlayUntil(*s, "NextStep", 5));
+    ASSERT_TRUE(PlayUntil(*s, "wave_clock", 5));
     s->RunSeconds(1);
     Act(*s, true);
     s->RunSeconds(0.5);
@@ -308,7 +310,7 @@ TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin)
     EXPECT_TRUE(WaveManager::Instance->WaveIsRunning()) << "the wave comes when the timer runs out";
     while (T().Lesson().empty() && s->runSeconds() < 300)
         s->Frame(0.01);
-    ASSERT_EQ(Step(), "TutorialAfterWave");
+    ASSERT_EQ(Step(), "wave_won");
     EXPECT_FALSE(T().WaveLessonPending());
     s->RunSeconds(1.5);
     EXPECT_EQ(T().Parts().text->text, T().MessageText(TutorialMessage::WaveBeaten));
@@ -326,6 +328,7 @@ TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) 
     key.word = "b";
     GameFixture::Gesture(*s, key, 1.5);
     ASSERT_EQ(T().Lesson(), "boost");
+    EXPECT_EQ(s->Snapshot()["tutorial"]["step"], "boost_lesson");
     EXPECT_TRUE(T().Teaches(Guide::Lesson::Boost) && PauseGame::Instance->pause);
     Act(*s, true); // the hand shows the double-speed button
     s->RunSeconds(1);
@@ -347,9 +350,9 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         firstPrice = UnitManager::Instance->Units[0].Stats->Price;
     }
     const std::vector<std::string> steps{
-        "ShowFirstMessage", "ShowSecondMessage", "ShowThirdMessage", "FourthPart", "FifthPart",
-        "SixthPart",        "SpawnZombie",       "FirstZombie",      "EighthPart", "NinethPart",
-        "TenthPart",        "EleventhPart",      "TwelfthPart",      "ZombieDie"};
+        "welcome",       "weapons_earn",  "follow_the_hand", "first_purchase", "into_house_message",
+        "first_unit_up", "zombie_coming", "zombie_walks_in", "first_hit",      "second_purchase",
+        "recall",        "merge",         "merged_unit_up",  "hand_over"};
     // Every step left once, every third by the game's quit and the others by the trip to the
     // background a phone's game ends in; fourteen starts in all.
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -357,7 +360,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         SCOPED_TRACE(steps[i] + (quit ? ", quit" : ", background"));
         auto s = Start(Quiet, 7, Player::New);
         // Every start is the tutorial's first: its coins, its prices, its reached level.
-        EXPECT_EQ(Step(), "ShowFirstMessage");
+        EXPECT_EQ(Step(), "welcome");
         EXPECT_EQ(s->Snapshot()["coins"], 20000);
         EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, 1000.0f);
         EXPECT_EQ(GameKernel::Instance->session.reachLevel, 1);
@@ -392,8 +395,8 @@ TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAn
     auto s = Start(quick);
     while (T().Lesson().empty() && s->runSeconds() < 30)
         s->Frame(0.01);
-    ASSERT_EQ(Step(), "TutorialBeforeWave");
-    ASSERT_TRUE(PlayUntil(*s, "NextStep", 5));
+    ASSERT_EQ(Step(), "wave_coming");
+    ASSERT_TRUE(PlayUntil(*s, "wave_clock", 5));
     s->RunSeconds(1);
     Act(*s, true);
     // An empty house loses the wave; its timer runs down again, past 6 s, with no lesson.
