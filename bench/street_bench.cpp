@@ -31,7 +31,7 @@ struct Street {
         session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {
                                                 d.unitSpawner.MinimumInterval = 10000;
                                                 d.unitSpawner.MaximumInterval = 10001;
-                                                d.zombies.VremeSpawnovanja = Curve({{0, 100000}});
+                                                d.zombies.spawnInterval = Curve({{0, 100000}});
                                             }));
         session->RunSeconds(0.6);
         Spawner& spawner = *Spawner::Instance;

@@ -351,10 +351,10 @@ const Bounds& Limits() {
             best = std::max(best, u.earningPerSecond);
         r.earning = double(mf::BufferPrice::BaseEarningPerSecond + best * d.board.tiles.size());
         const auto& up = d.economy.upgrades;
-        r.lootingMin = up.looting.front().precentage;
-        r.lootingMax = up.looting.back().precentage;
-        r.discountMin = float(up.discount.front().precentage);
-        r.discountMax = float(up.discount.back().precentage);
+        r.lootingMin = up.looting.front().percentage;
+        r.lootingMax = up.looting.back().percentage;
+        r.discountMin = float(up.discount.front().percentage);
+        r.discountMax = float(up.discount.back().percentage);
         return r;
     }();
     return b;

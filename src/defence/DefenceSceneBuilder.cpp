@@ -207,8 +207,8 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     }
 
     auto* spawner = s.CreateObject("Spawner", roots.managers)->AddComponent<Spawner>();
-    spawner->VremeSpawnovanja = data.VremeSpawnovanja;
-    spawner->VremeSpawnovanjaBrojZombija = data.VremeSpawnovanjaBrojZombija;
+    spawner->spawnInterval = data.spawnInterval;
+    spawner->spawnIntervalByLiveZombies = data.spawnIntervalByLiveZombies;
     spawner->MinOffset = data.MinOffset;
     spawner->TemplateValues = data.templates;
     spawner->ObjectForGettingPosition = spawnPoint;

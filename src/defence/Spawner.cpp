@@ -129,7 +129,7 @@ void Spawner::Spawn() {
     if (n >= _maxZombies) return;
     _wait = false;
     const float interval = std::max(
-        VremeSpawnovanja.Evaluate(_indexSponovanja) - VremeSpawnovanjaBrojZombija.Evaluate(float(n)), 0.3f);
+        spawnInterval.Evaluate(_indexSponovanja) - spawnIntervalByLiveZombies.Evaluate(float(n)), 0.3f);
     StartRoutine(Timeleft(interval, n));
 }
 

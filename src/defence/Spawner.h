@@ -37,8 +37,8 @@ class Spawner : public Component {
     // outside them, other than 0, is one the game never wrote.
     int32_t LowestLooting = 0;
     int32_t HighestLooting = 0;
-    Curve VremeSpawnovanja;
-    Curve VremeSpawnovanjaBrojZombija;
+    Curve spawnInterval;
+    Curve spawnIntervalByLiveZombies;
     Curve MinOffset;
     // The templates, cheapest first (equal prices keep their folder order).
     std::vector<ZombieTemplate> AllZombies;

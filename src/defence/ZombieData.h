@@ -24,9 +24,9 @@ struct ZombieData {
     // World scale of a zombie copy: the rigs are drawn at this share of their pixel size.
     float scale = 1.0f;
     // Base interval in seconds over the spawn index (the buffer counted in reference zombies).
-    Curve VremeSpawnovanja;
+    Curve spawnInterval;
     // Seconds taken off the interval over the number of live zombies (negative: added).
-    Curve VremeSpawnovanjaBrojZombija;
+    Curve spawnIntervalByLiveZombies;
     // Width in seconds of the random spread added to the interval, over the number of live zombies.
     Curve MinOffset;
 };

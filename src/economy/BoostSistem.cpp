@@ -229,7 +229,7 @@ void BoostSistem::SpawnMadMike() {
     if (!MadMikeTemplate.build) return;
     GameObject* mike = scene().Instantiate(MadMikeTemplate, CanvasParentMadMike.get());
     mike->localPosition = {0, 0};
-    scene().Destroy(mike, madMikeSeconds + 1.0f);
+    scene().Destroy(mike, jumpSeconds + 1.0f);
 }
 
 void BoostSistem::GetExtraBoost24h() {

@@ -54,7 +54,7 @@ class BoostSistem : public Component {
     double x = 0.0;
     Template MadMikeTemplate;
     Ref<GameObject> CanvasParentMadMike;
-    float madMikeSeconds = 2.0f;
+    float jumpSeconds = 2.0f;
     bool ShowMadMike = false;
     bool corutineIsCalled = false;
     // Where the panel is made.

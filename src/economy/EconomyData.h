@@ -23,7 +23,7 @@ struct ExperienceData {
 
 struct UpgradeStep {
     uint64_t price = 0;
-    int32_t precentage = 0;
+    int32_t percentage = 0;
 };
 
 struct UpgradesData {
@@ -32,8 +32,8 @@ struct UpgradesData {
 };
 
 struct BoostData {
-    int32_t fields = 10;         // blocks the bar holds
-    float dazEruvSeconds = 2.0f; // the character's animation
+    int32_t fields = 10;      // blocks the bar holds
+    float jumpSeconds = 2.0f; // the character's animation
 };
 
 struct TimeControllerSettings {

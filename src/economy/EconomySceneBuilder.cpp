@@ -450,7 +450,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
     time->MaxOfflineEarningPerSecond = economy.timeController.MaxOfflineEarningPerSecond;
     time->WaitSecondsToUnlockVideo = economy.timeController.WaitSecondsToUnlockVideo;
     time->StillRunningBeatSeconds = economy.timeController.StillRunningBeatSeconds;
-    time->watchedVideoCountSpinSistem = start.watchedVideoCountSpinSistem;
+    time->fortuneWheelVideosWatched = start.fortuneWheelVideosWatched;
     s.CreateObject("Android_Notification_Center", roots.managers)
         ->AddComponent<Android_Notification_Center>();
 
@@ -476,16 +476,16 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
     auto* upgrades = s.CreateObject("Upgrades", roots.managers)->AddComponent<Upgrades>();
     for (const UpgradeStep& d : economy.upgrades.discount)
-        upgrades->Discount.emplace_back(int32_t(upgrades->Discount.size()) + 1, d.price, d.precentage,
+        upgrades->Discount.emplace_back(int32_t(upgrades->Discount.size()) + 1, d.price, d.percentage,
                                         "shop_discount");
     for (const UpgradeStep& l : economy.upgrades.looting)
-        upgrades->Looting.emplace_back(int32_t(upgrades->Looting.size()) + 1, l.price, l.precentage);
+        upgrades->Looting.emplace_back(int32_t(upgrades->Looting.size()) + 1, l.price, l.percentage);
     upgrades->LootingSprite = "shop_looting";
 
     auto* boost = s.CreateObject("BoostSistem", roots.managers)->AddComponent<BoostSistem>();
     boost->fields = economy.boost.fields;
-    boost->madMikeSeconds = economy.boost.dazEruvSeconds;
-    boost->MadMikeTemplate = DazEruvTemplate(economy.boost.dazEruvSeconds);
+    boost->jumpSeconds = economy.boost.jumpSeconds;
+    boost->MadMikeTemplate = DazEruvTemplate(economy.boost.jumpSeconds);
     boost->CanvasParentMadMike = roots.notices;
     boost->PanelParent = roots.panels;
 
@@ -524,7 +524,7 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     if (time && !time->LastTime.empty()) offline["last_time"] = time->LastTime;
     j["offline"] = offline;
     const SpinSistem* spin = time ? time->Wheel() : nullptr;
-    nlohmann::json wheel = {{"video_spins_today", time ? time->watchedVideoCountSpinSistem : 0},
+    nlohmann::json wheel = {{"video_spins_today", time ? time->fortuneWheelVideosWatched : 0},
                             {"day_ends", nullptr},
                             {"video_spin_available", time && time->SpinIsAvailable},
                             {"panel", spin != nullptr},

@@ -211,7 +211,7 @@ void SpinSistem::TakeReward() {
         LogInfo("No video spins left today");
         return;
     }
-    ++time.watchedVideoCountSpinSistem;
+    ++time.fortuneWheelVideosWatched;
     time.VideoIsViewed();
     SpinStatus();
     ButtonStats(false);
@@ -408,7 +408,7 @@ void SpinSistem::ButtonStats(bool x) {
 }
 
 std::string SpinSistem::CheckVideoSatusSpin() const {
-    switch (TimeController::Instance->watchedVideoCountSpinSistem) {
+    switch (TimeController::Instance->fortuneWheelVideosWatched) {
     case 0:
         return "3/3";
     case 1:

@@ -165,15 +165,15 @@ void TimeController::Save() {
 
 void TimeController::LoadSpin() {
     SaveReader read("the wheel's video spins");
-    watchedVideoCountSpinSistem = read.Int(Statics::TimeControlerWatchedVideoCountSpinSistem,
-                                           watchedVideoCountSpinSistem, 0, 3, SaveReader::OutOfRange::Clamp);
+    fortuneWheelVideosWatched = read.Int(Statics::TimeControlerWatchedVideoCountSpinSistem,
+                                         fortuneWheelVideosWatched, 0, 3, SaveReader::OutOfRange::Clamp);
     // The day ends at most a day after the wheel's moment it started in.
     const size_t damagedBefore = read.damagedCount();
     if (ReadMoment(&read, Statics::TimeControlerNextDay, scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
         NextDay = Services::save->LoadString(Statics::TimeControlerNextDay).ValueOr(NextDay);
     // A day's end that cannot be read starts a new day: three video spins again.
     else if (read.damagedCount() > damagedBefore)
-        watchedVideoCountSpinSistem = 0;
+        fortuneWheelVideosWatched = 0;
     const std::string owed = read.String(Statics::WheelRewardOwed, "None", 64);
     const std::optional<WheelReward> reward = SpinSistem::ParseReward(owed);
     if (!reward)
@@ -195,7 +195,7 @@ Routine TimeController::PayOwedWheelReward() {
 void TimeController::SaveSpin() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveString(Statics::TimeControlerNextDay, NextDay);
-    Services::save->SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, watchedVideoCountSpinSistem);
+    Services::save->SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, fortuneWheelVideosWatched);
     Services::save->SaveString(Statics::WheelRewardOwed, SpinSistem::RewardName(wheelRewardOwed));
 }
 
@@ -265,7 +265,7 @@ Routine TimeController::CheckTimeForSpin() {
         if (!next)
             LogWarning("The wheel's day end '{}' cannot be read; a new day starts", NextDay.substr(0, 64));
         DayIsOver();
-    } else if (watchedVideoCountSpinSistem > 2) {
+    } else if (fortuneWheelVideosWatched > 2) {
         StartCountdown(next->SecondsSince(t));
         SpinIsAvailable = false;
     } else {
@@ -286,7 +286,7 @@ void TimeController::DropADayFromTheFuture(DateTime trustedNow) {
                NextDay.substr(0, 64), NetworkTime::DeviceText(trustedNow), trustedEnd);
     NextDay = trustedEnd;
     // A countdown to the old end stops; the start check or the open wheel starts the true one.
-    if (watchedVideoCountSpinSistem > 2 && !countdownText_.empty())
+    if (fortuneWheelVideosWatched > 2 && !countdownText_.empty())
         StartCountdown(NetworkTime::Parse(NextDay)->SecondsSince(trustedNow));
 }
 
@@ -296,7 +296,7 @@ DateTime TimeController::WheelClock() const {
 
 void TimeController::DayIsOver() {
     NextDay.clear();
-    watchedVideoCountSpinSistem = 0;
+    fortuneWheelVideosWatched = 0;
     SpinIsAvailable = true;
     timeStarted = false;
     // A countdown still running stops; the open wheel puts its video button back.

@@ -53,7 +53,7 @@ class TimeController : public Component {
     // A video spin may be offered. False until the start check has run.
     bool SpinIsAvailable = false;
     // Video spins taken since the day began (0 to 3). Saved.
-    int32_t watchedVideoCountSpinSistem = 0;
+    int32_t fortuneWheelVideosWatched = 0;
     // The wheel's reward drawn and not paid yet; None when nothing is owed. Saved with the spin's
     // payment, and paid at the next start when a kill or a quit came before the reward button.
     WheelReward wheelRewardOwed = WheelReward::None;
@@ -74,7 +74,7 @@ class TimeController : public Component {
     // The day's end has come: three video spins again, whether the game has run through it or
     // starts after it.
     void DayIsOver();
-    void CheckSpinAvailability() { SpinIsAvailable = watchedVideoCountSpinSistem < 3; }
+    void CheckSpinAvailability() { SpinIsAvailable = fortuneWheelVideosWatched < 3; }
     // A video spin was taken: the first of this run starts the day.
     void VideoIsViewed();
     Routine StartTimeSpinSistem();

@@ -12,13 +12,13 @@
 #include <utility>
 
 namespace mf {
-Discount::Discount(int32_t level, uint64_t price, int32_t precentage, std::string sprite)
+Discount::Discount(int32_t level, uint64_t price, int32_t percentage, std::string sprite)
     : NameDiscount("Level " + std::to_string(level)), Level(level), Lock(level != 1),
-      Sprite(std::move(sprite)), DiscountPrice(price), DiscountPrecentage(precentage) {}
+      Sprite(std::move(sprite)), DiscountPrice(price), DiscountPercentage(percentage) {}
 
-Looting::Looting(int32_t level, uint64_t price, int32_t precentage)
+Looting::Looting(int32_t level, uint64_t price, int32_t percentage)
     : Name("Level " + std::to_string(level)), Lvl(level), Lock(level != 1), LootingPrice(price),
-      LootingPrecentage(precentage) {}
+      LootingPercentage(percentage) {}
 
 void Upgrades::Awake() {
     Instance.Publish(this);
@@ -32,7 +32,7 @@ bool Upgrades::GetDiscount(mf::Discount& discount) {
         return false;
     }
     if (!Coins::Instance->TrySpend(double(discount.DiscountPrice))) return false;
-    GameKernel::Instance->session.unitDiscountPercent = float(discount.DiscountPrecentage);
+    GameKernel::Instance->session.unitDiscountPercent = float(discount.DiscountPercentage);
     UnitSpawner::Instance->SetButton();
     discount.Owned = true;
     UnlockNextDiscount(discount);
@@ -53,7 +53,7 @@ bool Upgrades::GetLooting(mf::Looting& looting) {
         return false;
     }
     if (!Coins::Instance->TrySpend(double(looting.LootingPrice))) return false;
-    Spawner::Instance->LootingCoefficient = looting.LootingPrecentage;
+    Spawner::Instance->LootingCoefficient = looting.LootingPercentage;
     looting.Owned = true;
     UnlockNextLooting(looting);
     return true;
@@ -69,7 +69,7 @@ void Upgrades::UnlockNextLooting(const mf::Looting& CurrentDiscount) {
 
 int32_t Upgrades::DiscountLevel() const {
     for (size_t i = Discount.size(); i-- > 0;)
-        if (float(Discount[i].DiscountPrecentage) == GameKernel::Instance->session.unitDiscountPercent)
+        if (float(Discount[i].DiscountPercentage) == GameKernel::Instance->session.unitDiscountPercent)
             return int32_t(i + 1);
     return 0;
 }
@@ -78,7 +78,7 @@ int32_t Upgrades::LootingLevel() const {
     const Spawner* spawner = Spawner::Instance.get();
     if (!spawner || spawner->LootingCoefficient == 0) return 0;
     for (size_t i = Looting.size(); i-- > 0;)
-        if (Looting[i].LootingPrecentage == spawner->LootingCoefficient) return int32_t(i + 1);
+        if (Looting[i].LootingPercentage == spawner->LootingCoefficient) return int32_t(i + 1);
     return 0;
 }
 

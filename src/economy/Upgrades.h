@@ -20,10 +20,10 @@ struct Discount {
     bool Owned = false;
     std::string Sprite;
     uint64_t DiscountPrice = 0;
-    int32_t DiscountPrecentage = 0;
+    int32_t DiscountPercentage = 0;
 
     // level: the record's place on its ladder, 1 for the first (the only one unlocked at first).
-    Discount(int32_t level, uint64_t price, int32_t precentage, std::string sprite);
+    Discount(int32_t level, uint64_t price, int32_t percentage, std::string sprite);
 };
 
 struct Looting {
@@ -32,9 +32,9 @@ struct Looting {
     bool Lock = true;
     bool Owned = false;
     uint64_t LootingPrice = 0;
-    int32_t LootingPrecentage = 0;
+    int32_t LootingPercentage = 0;
 
-    Looting(int32_t level, uint64_t price, int32_t precentage);
+    Looting(int32_t level, uint64_t price, int32_t percentage);
 };
 
 class Upgrades : public Component {

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <limits>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace mf {
@@ -24,6 +25,29 @@ constexpr float ScreenWidth = 1080.0f;
 constexpr float ScreenHeight = 1920.0f;
 constexpr size_t MinimumTiles = 13; // the board can open 13 tiles
 constexpr size_t MinimumZombieTemplates = 13;
+
+// Fields the data files had under other names. A file still written with one is refused like any
+// unknown field, and the message gives the name to use, so an old edit is mended in one step.
+constexpr std::pair<std::string_view, std::string_view> RenamedFields[] = {
+    {"TutorialSistem", "Tutorial"},
+    {"TutorialSistemIsFinished", "TutorialIsFinished"},
+    {"UnitsFieldCombat", "House"},
+    {"BufferPrice", "EarningRate"},
+    {"watchedVideoCountSpinSistem", "fortuneWheelVideosWatched"},
+    {"BoostSistem", "DoubleSpeed"},
+    {"dazEruvSeconds", "jumpSeconds"},
+    {"precentage", "percentage"},
+    {"SpinSistem", "FortuneWheel"},
+    {"VremeSpawnovanja", "SpawnInterval"},
+    {"VremeSpawnovanjaBrojZombija", "SpawnIntervalByLiveZombies"},
+};
+
+std::string UnknownFieldMessage(std::string_view key, std::initializer_list<std::string_view> known) {
+    for (const auto& [oldName, newName] : RenamedFields)
+        if (key == oldName && std::find(known.begin(), known.end(), newName) != known.end())
+            return fmt::format("unknown field (renamed \"{}\")", newName);
+    return "unknown field";
+}
 
 // Reads fields of one file and remembers the first thing wrong with it. Every reader returns
 // false once an error is known, so a caller can chain them with && and stop at the first.
@@ -52,7 +76,7 @@ class FieldReader {
             bool known = false;
             for (std::string_view k : keys)
                 known = known || it.key() == k;
-            if (!known) return Fail(Join(path, it.key()), "unknown field");
+            if (!known) return Fail(Join(path, it.key()), UnknownFieldMessage(it.key(), keys));
         }
         return true;
     }
@@ -400,15 +424,15 @@ bool ReadCombat(const std::string& file, const std::string& artHouses, DefenceDa
 // The narrator's texts: one non-empty text for every index a step shows.
 bool ReadMessages(FieldReader& r, const json& tutorial, TutorialData& out) {
     const json* list = nullptr;
-    if (!r.Array(tutorial, "TutorialSistem", "Messages", list)) return false;
+    if (!r.Array(tutorial, "Tutorial", "Messages", list)) return false;
     if (list->size() < TutorialData::MessageCount)
-        return r.Fail("TutorialSistem.Messages", "expected " + std::to_string(TutorialData::MessageCount) +
-                                                     " texts, one for each step that shows one");
+        return r.Fail("Tutorial.Messages", "expected " + std::to_string(TutorialData::MessageCount) +
+                                               " texts, one for each step that shows one");
     out.Messages.clear();
     for (size_t i = 0; i < list->size(); ++i) {
         const json& m = (*list)[i];
         if (!m.is_string() || m.get_ref<const std::string&>().empty())
-            return r.Fail("TutorialSistem.Messages[" + std::to_string(i) + "]", "expected a non-empty text");
+            return r.Fail("Tutorial.Messages[" + std::to_string(i) + "]", "expected a non-empty text");
         out.Messages.push_back(m.get<std::string>());
     }
     return true;
@@ -421,9 +445,9 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     const json& d = *doc;
     const json* o = nullptr;
     bool ok = r.OnlyKeys(d, "",
-                         {"SceneController", "Diamonds", "Experience", "TimeController", "UnitsFieldCombat",
-                          "TutorialSistem", "BufferPrice", "RewardVideoSystem", "UnitSpawner", "BoxProperty",
-                          "SaveBeat", "SceneOptions", "Board"});
+                         {"SceneController", "Diamonds", "Experience", "TimeController", "House", "Tutorial",
+                          "EarningRate", "RewardVideoSystem", "UnitSpawner", "BoxProperty", "SaveBeat",
+                          "SceneOptions", "Board"});
 
     SceneControllerSwitches& sc = out.sceneController;
     ok = ok && r.Object(d, "", "SceneController", o) &&
@@ -446,9 +470,9 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     TimeControllerSettings& tc = out.economy.timeController;
     ok = ok && r.Object(d, "", "TimeController", o) &&
          r.OnlyKeys(*o, "TimeController",
-                    {"watchedVideoCountSpinSistem", "MaxOfflineEarningPerSecond", "WaitSecondsToUnlockVideo",
+                    {"fortuneWheelVideosWatched", "MaxOfflineEarningPerSecond", "WaitSecondsToUnlockVideo",
                      "StillRunningBeatSeconds"}) &&
-         r.Int32(*o, "TimeController", "watchedVideoCountSpinSistem", s.watchedVideoCountSpinSistem, 0, 3) &&
+         r.Int32(*o, "TimeController", "fortuneWheelVideosWatched", s.fortuneWheelVideosWatched, 0, 3) &&
          r.UInt64(*o, "TimeController", "MaxOfflineEarningPerSecond", tc.MaxOfflineEarningPerSecond) &&
          r.Int32(*o, "TimeController", "WaitSecondsToUnlockVideo", tc.WaitSecondsToUnlockVideo, 0, 86400) &&
          r.Float(*o, "TimeController", "StillRunningBeatSeconds", tc.StillRunningBeatSeconds, 0.0, true);
@@ -459,16 +483,15 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     if (ok && tc.StillRunningBeatSeconds > 60.0f)
         ok = r.Fail("TimeController.StillRunningBeatSeconds", "expected at most 60 seconds");
     // Four houses.
-    ok = ok && r.Object(d, "", "UnitsFieldCombat", o) &&
-         r.OnlyKeys(*o, "UnitsFieldCombat", {"houseNumber"}) &&
-         r.Int32(*o, "UnitsFieldCombat", "houseNumber", s.houseNumber, 1, 4);
-    ok = ok && r.Object(d, "", "TutorialSistem", o) &&
-         r.OnlyKeys(*o, "TutorialSistem", {"TutorialSistemIsFinished", "StartWaveTutorial", "Messages"}) &&
-         r.Bool(*o, "TutorialSistem", "TutorialSistemIsFinished", s.TutorialSistemIsFinished) &&
-         r.Bool(*o, "TutorialSistem", "StartWaveTutorial", s.StartWaveTutorial) &&
+    ok = ok && r.Object(d, "", "House", o) && r.OnlyKeys(*o, "House", {"houseNumber"}) &&
+         r.Int32(*o, "House", "houseNumber", s.houseNumber, 1, 4);
+    ok = ok && r.Object(d, "", "Tutorial", o) &&
+         r.OnlyKeys(*o, "Tutorial", {"TutorialIsFinished", "StartWaveTutorial", "Messages"}) &&
+         r.Bool(*o, "Tutorial", "TutorialIsFinished", s.tutorialIsFinished) &&
+         r.Bool(*o, "Tutorial", "StartWaveTutorial", s.StartWaveTutorial) &&
          ReadMessages(r, *o, out.tutorial);
-    ok = ok && r.Object(d, "", "BufferPrice", o) && r.OnlyKeys(*o, "BufferPrice", {"bufferMoney"}) &&
-         r.UInt64(*o, "BufferPrice", "bufferMoney", s.bufferMoney);
+    ok = ok && r.Object(d, "", "EarningRate", o) && r.OnlyKeys(*o, "EarningRate", {"bufferMoney"}) &&
+         r.UInt64(*o, "EarningRate", "bufferMoney", s.bufferMoney);
     ok = ok && r.Object(d, "", "RewardVideoSystem", o) &&
          r.OnlyKeys(*o, "RewardVideoSystem", {"adsAreAvailable", "WaitTime"}) &&
          r.Bool(*o, "RewardVideoSystem", "adsAreAvailable", s.adsAreAvailable) &&
@@ -573,9 +596,9 @@ bool ReadZombies(const std::string& file, ZombieData& out, std::string& error) {
         ok = r.Fail("FirstZombie.name",
                     fmt::format("\"{}\" is not one of the templates", out.firstZombie.name));
     ok = ok && r.Object(d, "", "Spawner", o) &&
-         r.OnlyKeys(*o, "Spawner", {"VremeSpawnovanja", "VremeSpawnovanjaBrojZombija", "MinOffset"}) &&
-         ReadCurve(r, *o, "Spawner", "VremeSpawnovanja", out.VremeSpawnovanja, 0.0, true) &&
-         ReadCurve(r, *o, "Spawner", "VremeSpawnovanjaBrojZombija", out.VremeSpawnovanjaBrojZombija,
+         r.OnlyKeys(*o, "Spawner", {"SpawnInterval", "SpawnIntervalByLiveZombies", "MinOffset"}) &&
+         ReadCurve(r, *o, "Spawner", "SpawnInterval", out.spawnInterval, 0.0, true) &&
+         ReadCurve(r, *o, "Spawner", "SpawnIntervalByLiveZombies", out.spawnIntervalByLiveZombies,
                    -double(FLT_MAX), false) &&
          ReadCurve(r, *o, "Spawner", "MinOffset", out.MinOffset, 0.0, false);
     error = r.Error();
@@ -771,13 +794,13 @@ bool ReadLadder(FieldReader& r, const json& obj, const std::string& path, std::s
         const std::string sp = FieldReader::Index(p, i);
         if (!step.is_object()) return r.Fail(sp, "expected an object");
         UpgradeStep u;
-        if (!r.OnlyKeys(step, sp, {"price", "precentage"}) || !r.UInt64(step, sp, "price", u.price) ||
-            !r.Int32(step, sp, "precentage", u.precentage, min, max))
+        if (!r.OnlyKeys(step, sp, {"price", "percentage"}) || !r.UInt64(step, sp, "price", u.price) ||
+            !r.Int32(step, sp, "percentage", u.percentage, min, max))
             return false;
         if (!out.empty() && !(u.price > out.back().price))
             return r.Fail(FieldReader::Join(sp, "price"), "expected a price above the level before");
-        if (!out.empty() && !(u.precentage > out.back().precentage))
-            return r.Fail(FieldReader::Join(sp, "precentage"), "expected more than the level before");
+        if (!out.empty() && !(u.percentage > out.back().percentage))
+            return r.Fail(FieldReader::Join(sp, "percentage"), "expected more than the level before");
         out.push_back(u);
     }
     return true;
@@ -791,7 +814,7 @@ bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) 
     const json* o = nullptr;
     const json* list = nullptr;
     ExperienceData& xp = out.experience;
-    bool ok = r.OnlyKeys(d, "", {"Experience", "Upgrades", "BoostSistem"}) &&
+    bool ok = r.OnlyKeys(d, "", {"Experience", "Upgrades", "DoubleSpeed"}) &&
               r.Object(d, "", "Experience", o) &&
               r.OnlyKeys(*o, "Experience",
                          {"IncreaseExperienceValue", "experienceForTheCurrentLevel", "bonusExperience"}) &&
@@ -820,10 +843,10 @@ bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) 
     ok = ok && r.Object(d, "", "Upgrades", o) && r.OnlyKeys(*o, "Upgrades", {"Discount", "Looting"}) &&
          ReadLadder(r, *o, "Upgrades", "Discount", 1, 99, out.upgrades.discount) &&
          ReadLadder(r, *o, "Upgrades", "Looting", 2, 1000, out.upgrades.looting);
-    ok = ok && r.Object(d, "", "BoostSistem", o) &&
-         r.OnlyKeys(*o, "BoostSistem", {"fields", "dazEruvSeconds"}) &&
-         r.Int32(*o, "BoostSistem", "fields", out.boost.fields, 1, 10) &&
-         r.Float(*o, "BoostSistem", "dazEruvSeconds", out.boost.dazEruvSeconds, 0.0, true);
+    ok = ok && r.Object(d, "", "DoubleSpeed", o) &&
+         r.OnlyKeys(*o, "DoubleSpeed", {"fields", "jumpSeconds"}) &&
+         r.Int32(*o, "DoubleSpeed", "fields", out.boost.fields, 1, 10) &&
+         r.Float(*o, "DoubleSpeed", "jumpSeconds", out.boost.jumpSeconds, 0.0, true);
     error = r.Error();
     return ok;
 }
@@ -837,8 +860,8 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
     const json& d = *doc;
     const json* o = nullptr;
     const json* list = nullptr;
-    const std::string spin = "SpinSistem";
-    bool ok = r.OnlyKeys(d, "", {"SpinSistem"}) && r.Object(d, "", spin, o) &&
+    const std::string spin = "FortuneWheel";
+    bool ok = r.OnlyKeys(d, "", {"FortuneWheel"}) && r.Object(d, "", spin, o) &&
               r.OnlyKeys(*o, spin, {"slots", "curves"}) && r.Array(*o, spin, "slots", list);
     const std::string slotsPath = spin + ".slots";
     if (ok && list->size() != size_t(WheelData::Slots))

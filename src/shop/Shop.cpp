@@ -406,9 +406,9 @@ void Shop::FindUprgadesElements() {
         return split;
     };
     const Split discounts = classify(up.Discount, GameKernel::Instance->session.unitDiscountPercent,
-                                     [](const mf::Discount& d) { return float(d.DiscountPrecentage); });
+                                     [](const mf::Discount& d) { return float(d.DiscountPercentage); });
     const Split lootings = classify(up.Looting, float(Spawner::Instance->LootingCoefficient),
-                                    [](const mf::Looting& l) { return float(l.LootingPrecentage); });
+                                    [](const mf::Looting& l) { return float(l.LootingPercentage); });
     auto discountRow = [&](size_t i) {
         if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(FieldUpgrade))
             SetDiscountButton(*row, up.Discount[i], up);
@@ -433,7 +433,7 @@ void Shop::FindUprgadesElements() {
 void Shop::SetDiscountButton(ShopUpgradeRow& row, mf::Discount& discount, Upgrades& upgrades) {
     if (Text* t = row.title.get()) t->text = fmt::format("Discount (lvl. {})", discount.Level);
     if (Text* t = row.description.get())
-        t->text = fmt::format("All weapons {}% off", discount.DiscountPrecentage);
+        t->text = fmt::format("All weapons {}% off", discount.DiscountPercentage);
     SetPicture(row.picture ? row.picture->gameObject() : nullptr, discount.Sprite);
     const auto index = size_t(&discount - upgrades.Discount.data());
     FillUpgradeRow(row, {true, discount.Level, "for_sale", discount.DiscountPrice}, discount.Owned,
@@ -447,7 +447,7 @@ void Shop::SetLootingButton(ShopUpgradeRow& row, mf::Looting& looting, Upgrades&
     if (Text* t = row.title.get()) t->text = fmt::format("Looting (lvl. {})", looting.Lvl);
     // The level multiplies what a killed zombie pays: x2 is twice the coins, not 2 % more.
     if (Text* t = row.description.get())
-        t->text = fmt::format("Kills pay x{} coins", looting.LootingPrecentage);
+        t->text = fmt::format("Kills pay x{} coins", looting.LootingPercentage);
     SetPicture(row.picture ? row.picture->gameObject() : nullptr, upgrades.LootingSprite);
     const auto index = size_t(&looting - upgrades.Looting.data());
     FillUpgradeRow(row, {false, looting.Lvl, "for_sale", looting.LootingPrice}, looting.Owned, looting.Lock,

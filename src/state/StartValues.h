@@ -23,9 +23,9 @@ struct SaveBeatTimings {
 struct StartValues {
     int32_t Diamond = 10;
     float userExperience = 1.0f;
-    int32_t watchedVideoCountSpinSistem = 0;
+    int32_t fortuneWheelVideosWatched = 0;
     int32_t houseNumber = 1;
-    bool TutorialSistemIsFinished = false;
+    bool tutorialIsFinished = false;
     bool StartWaveTutorial = true;
     uint64_t bufferMoney = 100;
     bool adsAreAvailable = false;

@@ -167,7 +167,7 @@ void TutorialSceneBuilder::Build(Scene& s, const SceneRoots&, const StartValues&
     overlay->SetActive(false);
 
     // The tutorial zombie is made by the street's builder with the other zombies.
-    tutorial->Configure(start.TutorialSistemIsFinished, start.StartWaveTutorial, data.Messages,
+    tutorial->Configure(start.tutorialIsFinished, start.StartWaveTutorial, data.Messages,
                         s.LoadResource("Tutorial", "FirstZombie"), TutorialHand::Make(), std::move(parts));
 }
 

@@ -104,11 +104,10 @@ bool TutorialSistem::Teaches(Guide::Lesson lesson) const {
 
 void TutorialSistem::Start() {
     Load();
-    if (SceneController* shell = SceneController::Instance.get())
-        shell->HoldProgress = !TutorialSistemIsFinished;
+    if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = !tutorialIsFinished;
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
-    if (Button* b = parts_.buyButton.get(); b && !TutorialSistemIsFinished) SetButtonFirstTime(b);
-    if (TutorialSistemIsFinished)
+    if (Button* b = parts_.buyButton.get(); b && !tutorialIsFinished) SetButtonFirstTime(b);
+    if (tutorialIsFinished)
         ContinueAfterTutorial();
     else
         Run(ShowNarrator());
@@ -116,7 +115,7 @@ void TutorialSistem::Start() {
 
 void TutorialSistem::Configure(bool finished, bool waveLessonPending, std::vector<std::string> messages,
                                const Template* zombie, Template hand, TutorialParts parts) {
-    TutorialSistemIsFinished = finished;
+    tutorialIsFinished = finished;
     StartWaveTutorial = waveLessonPending;
     Messages = std::move(messages);
     if (zombie) FirstZombie = *zombie;
@@ -170,25 +169,25 @@ void TutorialSistem::ContinueAfterTutorial() {
     UnitSpawner::Instance->SetButton();
     BufferPrice::Instance->StartEarningFirstTime();
     UnitSpawner::Instance->StartSpawning();
-    if (TutorialSistemIsFinished) return;
+    if (tutorialIsFinished) return;
     // From here on what the player has is theirs: the next save keeps it.
     if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = false;
     InitializeAnalytics();
     Services::analytics->LogEvent("fb_mobile_tutorial_completion");
-    TutorialSistemIsFinished = true;
+    tutorialIsFinished = true;
     LogInfo("tutorial: finished");
 }
 
 void TutorialSistem::Load() {
     SaveReader flags("the tutorial");
-    TutorialSistemIsFinished = flags.Bool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
+    tutorialIsFinished = flags.Bool(Statics::TutorialIsFinished, tutorialIsFinished);
     StartWaveTutorial = flags.Bool(Statics::StartWaveTutorial, StartWaveTutorial);
     WaveLessonFirstBeatShown = flags.Bool(Statics::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
 
 void TutorialSistem::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveBool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
+    Services::save->SaveBool(Statics::TutorialIsFinished, tutorialIsFinished);
     Services::save->SaveBool(Statics::StartWaveTutorial, StartWaveTutorial);
     Services::save->SaveBool(Statics::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
@@ -646,7 +645,7 @@ Routine TutorialSistem::TwelfthPart(Vec2 pos) {
 Routine TutorialSistem::ZombieDie() {
     FirstZombieInStreet = Ref<GameObject>();
     // A zombie brought to a player who has finished (a developer's test) tells nothing.
-    if (TutorialSistemIsFinished) co_return;
+    if (tutorialIsFinished) co_return;
     co_await Wait(1.5f);
     Begin(TutorialStep::ZombieDie);
     ClearTap();

@@ -128,7 +128,7 @@ class TutorialSistem : public Component, public Guide {
 
     // ---- what the game asks while the tutorial leads ----
     bool IsGuiding() const override { return TutorialSistemIsActive; }
-    bool OpeningIsFinished() const override { return TutorialSistemIsFinished; }
+    bool OpeningIsFinished() const override { return tutorialIsFinished; }
     bool IsNarrating() const override { return NarratorIsActive; }
     bool MayRecallUnit() const override { return AllowPlayerToGetWeaponBack; }
     bool MayPlaceInHouse() const override { return !MergeItems; }
@@ -237,7 +237,7 @@ class TutorialSistem : public Component, public Guide {
     void Run(Routine r) { StartRoutine(std::move(r)); }
 
     // ---- the saved flags and what a running step allows ----
-    bool TutorialSistemIsFinished = false;
+    bool tutorialIsFinished = false;
     bool TutorialSistemIsActive = false;
     bool NarratorIsActive = false;
     bool StartWaveTutorial = true;

@@ -120,14 +120,14 @@ TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     EXPECT_FALSE(up->GetDiscount(up->Discount[1]));
     EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, 0.0f);
     ASSERT_TRUE(up->BuyNextDiscount());
-    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->Discount[0].DiscountPrecentage));
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->Discount[0].DiscountPercentage));
     const double before = Coins::Instance->_coin;
     ASSERT_TRUE(up->GetDiscount(up->Discount[1]));
-    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->Discount[1].DiscountPrecentage))
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->Discount[1].DiscountPercentage))
         << "not the sum";
     EXPECT_EQ(before - Coins::Instance->_coin, double(up->Discount[1].DiscountPrice));
     EXPECT_FLOAT_EQ(UnitPrice::CostOf(1000.0f),
-                    1000.0f * float(100 - up->Discount[1].DiscountPrecentage) / 100);
+                    1000.0f * float(100 - up->Discount[1].DiscountPercentage) / 100);
     EXPECT_EQ(s->Snapshot()["upgrades"], (json{{"discount", 2}, {"looting", 0}}));
 
     // Too few coins: nothing taken, nothing changed, the message.
@@ -143,7 +143,7 @@ TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     Coins::Instance->_coin = 1e15;
     while (up->BuyNextLooting()) {
     }
-    EXPECT_EQ(Spawner::Instance->LootingCoefficient, up->Looting.back().LootingPrecentage);
+    EXPECT_EQ(Spawner::Instance->LootingCoefficient, up->Looting.back().LootingPercentage);
     s->Quit();
     s.reset();
 

@@ -312,11 +312,11 @@ TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked
         std::string rows;
     } cases[] = {
         {"nothing bought", 0, 0, "d1$ l1$ d2x d3x d4x d5x d6x l2x l3x l4x l5x"},
-        {"the discount at the last level", float(d.back().DiscountPrecentage), 0,
+        {"the discount at the last level", float(d.back().DiscountPercentage), 0,
          "l1$ d1o d2o d3o d4o d5o d6o l2x l3x l4x l5x"},
         {"a discount between the second and the third",
-         float(d[1].DiscountPrecentage + d[2].DiscountPrecentage) / 2,
-         Upgrades::Instance->Looting[1].LootingPrecentage, "l3$ d1o d2o l1o l2o d3x d4x d5x d6x l4x l5x"},
+         float(d[1].DiscountPercentage + d[2].DiscountPercentage) / 2,
+         Upgrades::Instance->Looting[1].LootingPercentage, "l3$ d1o d2o l1o l2o d3x d4x d5x d6x l4x l5x"},
     };
     for (const auto& c : cases) {
         GameKernel::Instance->session.unitDiscountPercent = c.discount;
@@ -360,11 +360,11 @@ TEST_F(ShopTest, EveryUpgradeRowSaysWhatItsLevelDoes) {
         const std::string description = text(shown[i], "Description");
         EXPECT_EQ(title, fmt::format("{} (lvl. {})", discount ? "Discount" : "Looting", level));
         if (discount) {
-            const int off = Upgrades::Instance->Discount[size_t(level - 1)].DiscountPrecentage;
+            const int off = Upgrades::Instance->Discount[size_t(level - 1)].DiscountPercentage;
             EXPECT_EQ(description, fmt::format("All weapons {}% off", off));
         } else {
             // The number on the row is the ladder's multiplier, and nothing reads it as a percentage.
-            const int times = Upgrades::Instance->Looting[size_t(level - 1)].LootingPrecentage;
+            const int times = Upgrades::Instance->Looting[size_t(level - 1)].LootingPercentage;
             ASSERT_GE(times, 2);
             const size_t x = description.find('x');
             ASSERT_NE(x, std::string::npos) << description;
@@ -383,7 +383,7 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
     EXPECT_EQ(TextOf(*s, "ShopDiscountButton1"), ToKMB(double(first.DiscountPrice)));
     Press(*s, "ShopDiscountButton1");
     EXPECT_NEAR(Coins::Instance->_coin, 1e6 - double(first.DiscountPrice), 0.01);
-    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(first.DiscountPrecentage));
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(first.DiscountPercentage));
     const json j = s->Snapshot();
     EXPECT_EQ(j["upgrades"]["discount"], 1);
     EXPECT_EQ(j["shop"]["rows"][0], (json{{"kind", "discount"},
@@ -394,7 +394,7 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
     // An owned level's row has nothing to press.
     EXPECT_EQ(s->scene().Find("ShopDiscountButton1"), nullptr);
     Press(*s, "ShopUnitTab");
-    EXPECT_EQ(Row(*s, 1)["price"], double(Price(1) * (float(100 - first.DiscountPrecentage) / 100)));
+    EXPECT_EQ(Row(*s, 1)["price"], double(Price(1) * (float(100 - first.DiscountPercentage) / 100)));
 }
 
 TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson) {

@@ -297,7 +297,7 @@ TEST_F(Wheel, ThreeVideoSpinsADayThenTheCountdownToTheNextUtcMidnight) {
 TEST_F(Wheel, TheCountdownEndsAtZeroAndTheSpinsComeBackAsTheDayEndsWhileTheGameRuns) {
     server.SetNow(Midnight.AddSeconds(-30));
     auto s = Play();
-    TimeController::Instance->watchedVideoCountSpinSistem = 2;
+    TimeController::Instance->fortuneWheelVideosWatched = 2;
     Press(*s, "SpinButton", 0.3);
     Panel().TakeReward();
     SpinToTheRewardPanel(*s);
@@ -434,7 +434,7 @@ TEST_F(Wheel, AfterADayStartedByALieYearsAheadTheSpinsComeBackAtTheTrueDaysEnd) 
     server.SetNow(Morning.AddSeconds(3652 * 86400.0));
     {
         auto s = Play();
-        TimeController::Instance->watchedVideoCountSpinSistem = 2;
+        TimeController::Instance->fortuneWheelVideosWatched = 2;
         Press(*s, "SpinButton", 0.3);
         Panel().TakeReward();
         SpinToTheRewardPanel(*s);

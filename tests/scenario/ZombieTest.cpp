@@ -199,8 +199,8 @@ TEST_F(ZombieTest, WithFortyLiveNoCountdownBeginsAndTheFrameAfterADeathOneDoes) 
 TEST_F(ZombieTest, ACountdownWaitsOutAWaveAndSpawnsAfterIt) {
     auto s = Start([](GameData& d) {
         Quiet(d);
-        d.zombies.VremeSpawnovanja = Curve({{0, 5}});
-        d.zombies.VremeSpawnovanjaBrojZombija = Curve({{0, 0}});
+        d.zombies.spawnInterval = Curve({{0, 5}});
+        d.zombies.spawnIntervalByLiveZombies = Curve({{0, 0}});
         d.zombies.MinOffset = Curve({{0, 0}});
     });
     // The first countdown began on the first frame, 0.6 s ago.

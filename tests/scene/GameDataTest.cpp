@@ -105,7 +105,7 @@ TEST(GameData, TheShippedDataLoads) {
     EXPECT_TRUE(data.sceneController.ShowOfflineEarning);
     EXPECT_EQ(data.start.Diamond, 10);
     EXPECT_EQ(data.start.bufferMoney, 100u);
-    EXPECT_FALSE(data.start.TutorialSistemIsFinished); // a fresh save begins with the opening tutorial
+    EXPECT_FALSE(data.start.tutorialIsFinished); // a fresh save begins with the opening tutorial
     EXPECT_EQ(data.tutorial.Messages.size(), 14u);
     EXPECT_EQ(data.saveBeat.interval, 30.0f);
     EXPECT_FALSE(data.sceneController.OfflineEarningsTripleButton);
@@ -160,12 +160,12 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
          "units.json", "units[1].positionOnTile: expected three numbers"},
         {"switch as number", [](json&, json& g) { g["SceneController"]["SavingEnabled"] = 1; }, "game.json",
          "SceneController.SavingEnabled: expected true or false"},
-        {"missing section", [](json&, json& g) { g.erase("BufferPrice"); }, "game.json",
-         "BufferPrice: missing"},
-        {"fifth house", [](json&, json& g) { g["UnitsFieldCombat"]["houseNumber"] = 5; }, "game.json",
-         "UnitsFieldCombat.houseNumber: expected a whole number from 1 to 4"},
-        {"house zero", [](json&, json& g) { g["UnitsFieldCombat"]["houseNumber"] = 0; }, "game.json",
-         "UnitsFieldCombat.houseNumber: expected a whole number from 1 to 4"},
+        {"missing section", [](json&, json& g) { g.erase("EarningRate"); }, "game.json",
+         "EarningRate: missing"},
+        {"fifth house", [](json&, json& g) { g["House"]["houseNumber"] = 5; }, "game.json",
+         "House.houseNumber: expected a whole number from 1 to 4"},
+        {"house zero", [](json&, json& g) { g["House"]["houseNumber"] = 0; }, "game.json",
+         "House.houseNumber: expected a whole number from 1 to 4"},
         {"intervals crossed", [](json&, json& g) { g["UnitSpawner"]["MaximumInterval"] = 1; }, "game.json",
          "UnitSpawner.MaximumInterval: expected a number of at least 60"},
         {"a save beat under a second", [](json&, json& g) { g["SaveBeat"]["interval"] = 0.25; }, "game.json",
@@ -176,10 +176,16 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
          "Board.tiles[6].x: off the 1080 px wide screen"},
         {"tiles overlap", [](json&, json& g) { g["Board"]["tiles"][9] = g["Board"]["tiles"][2]; },
          "game.json", "Board.tiles[9]: overlaps tiles[2]"},
-        {"a narrator text short", [](json&, json& g) { g["TutorialSistem"]["Messages"].erase(13); },
-         "game.json", "TutorialSistem.Messages: expected 14 texts"},
-        {"an empty narrator text", [](json&, json& g) { g["TutorialSistem"]["Messages"][4] = ""; },
-         "game.json", "TutorialSistem.Messages[4]: expected a non-empty text"},
+        {"a narrator text short", [](json&, json& g) { g["Tutorial"]["Messages"].erase(13); }, "game.json",
+         "Tutorial.Messages: expected 14 texts"},
+        {"an empty narrator text", [](json&, json& g) { g["Tutorial"]["Messages"][4] = ""; }, "game.json",
+         "Tutorial.Messages[4]: expected a non-empty text"},
+        {"a section under its old name",
+         [](json&, json& g) {
+             g["TutorialSistem"] = g["Tutorial"];
+             g.erase("Tutorial");
+         },
+         "game.json", "TutorialSistem: unknown field (renamed \"Tutorial\")"},
     };
     for (const Case& c : cases) {
         DataFolder folder;
@@ -189,6 +195,56 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
         EXPECT_FALSE(result) << c.what;
         EXPECT_EQ(result.error.rfind(folder.file(c.file) + ": ", 0), 0u) << c.what << ": " << result.error;
         EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+    }
+}
+
+// Every field the data files once had under another name: a file edited before the rename is
+// refused at the first old name, and the message says what it is called now.
+TEST(GameData, AFieldUnderItsOldNameIsRefusedWithItsNewName) {
+    struct Case {
+        const char* file;
+        std::function<json&(DataFolder&)> object; // the object that holds the field
+        const char* newName;
+        const char* oldName;
+        const char* path; // where the message says the old field is
+    };
+    const auto game = [](DataFolder& f) -> json& { return f.game(); };
+    const auto economy = [](DataFolder& f) -> json& { return f.economy(); };
+    const Case cases[] = {
+        {"game.json", game, "Tutorial", "TutorialSistem", "TutorialSistem"},
+        {"game.json", [](DataFolder& f) -> json& { return f.game()["Tutorial"]; }, "TutorialIsFinished",
+         "TutorialSistemIsFinished", "Tutorial.TutorialSistemIsFinished"},
+        {"game.json", game, "House", "UnitsFieldCombat", "UnitsFieldCombat"},
+        {"game.json", game, "EarningRate", "BufferPrice", "BufferPrice"},
+        {"game.json", [](DataFolder& f) -> json& { return f.game()["TimeController"]; },
+         "fortuneWheelVideosWatched", "watchedVideoCountSpinSistem",
+         "TimeController.watchedVideoCountSpinSistem"},
+        {"economy.json", economy, "DoubleSpeed", "BoostSistem", "BoostSistem"},
+        {"economy.json", [](DataFolder& f) -> json& { return f.economy()["DoubleSpeed"]; }, "jumpSeconds",
+         "dazEruvSeconds", "DoubleSpeed.dazEruvSeconds"},
+        {"economy.json", [](DataFolder& f) -> json& { return f.economy()["Upgrades"]["Discount"][0]; },
+         "percentage", "precentage", "Upgrades.Discount[0].precentage"},
+        {"economy.json", [](DataFolder& f) -> json& { return f.economy()["Upgrades"]["Looting"][2]; },
+         "percentage", "precentage", "Upgrades.Looting[2].precentage"},
+        {"wheel.json", [](DataFolder& f) -> json& { return f.wheel(); }, "FortuneWheel", "SpinSistem",
+         "SpinSistem"},
+        {"zombies.json", [](DataFolder& f) -> json& { return f.zombies()["Spawner"]; }, "SpawnInterval",
+         "VremeSpawnovanja", "Spawner.VremeSpawnovanja"},
+        {"zombies.json", [](DataFolder& f) -> json& { return f.zombies()["Spawner"]; },
+         "SpawnIntervalByLiveZombies", "VremeSpawnovanjaBrojZombija", "Spawner.VremeSpawnovanjaBrojZombija"},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        json& holder = c.object(folder);
+        ASSERT_TRUE(holder.contains(c.newName)) << c.file << ": " << c.newName;
+        holder[c.oldName] = holder[c.newName];
+        holder.erase(c.newName);
+        folder.Write();
+        const mf::GameDataResult result = mf::LoadGameData(folder.dir());
+        EXPECT_FALSE(result) << c.oldName;
+        EXPECT_EQ(result.error,
+                  folder.file(c.file) + ": " + c.path + ": unknown field (renamed \"" + c.newName + "\")")
+            << c.oldName;
     }
 }
 
@@ -275,7 +331,7 @@ TEST(GameData, TheZombieFileIsCheckedLikeTheOthers) {
             EXPECT_GT(z.templates[i].Price, z.templates[i - 1].Price) << i;
             EXPECT_GT(z.templates[i].Health, z.templates[i - 1].Health) << i;
         }
-        EXPECT_GT(z.VremeSpawnovanja.Evaluate(0), z.VremeSpawnovanja.Evaluate(1000))
+        EXPECT_GT(z.spawnInterval.Evaluate(0), z.spawnInterval.Evaluate(1000))
             << "a full buffer sends sooner";
         DataFolder untouched;
         untouched.Write();
@@ -301,10 +357,10 @@ TEST(GameData, TheZombieFileIsCheckedLikeTheOthers) {
         {"no health", [](json& z) { z["Zombies"]["templates"][2]["Health"] = 0; },
          "Zombies.templates[2].Health: expected a number above 0"},
         {"missing curve", [](json& z) { z["Spawner"].erase("MinOffset"); }, "Spawner.MinOffset: missing"},
-        {"empty curve", [](json& z) { z["Spawner"]["VremeSpawnovanja"] = json::array(); },
-         "Spawner.VremeSpawnovanja: expected at least one key"},
-        {"times not rising", [](json& z) { z["Spawner"]["VremeSpawnovanja"][2][0] = 1; },
-         "Spawner.VremeSpawnovanja[2][0]: expected a time after the previous key's"},
+        {"empty curve", [](json& z) { z["Spawner"]["SpawnInterval"] = json::array(); },
+         "Spawner.SpawnInterval: expected at least one key"},
+        {"times not rising", [](json& z) { z["Spawner"]["SpawnInterval"][2][0] = 1; },
+         "Spawner.SpawnInterval[2][0]: expected a time after the previous key's"},
         {"key of three",
          [](json& z) {
              z["Spawner"]["MinOffset"][0] = json::array({0, 1, 2});
@@ -469,15 +525,15 @@ TEST(GameData, TheEconomyFileIsCheckedLikeTheOthers) {
          "expected one to three gifts"},
         {"a discount level no better than the one before",
          [](json& e) {
-             e["Upgrades"]["Discount"][1]["precentage"] = e["Upgrades"]["Discount"][0]["precentage"];
+             e["Upgrades"]["Discount"][1]["percentage"] = e["Upgrades"]["Discount"][0]["percentage"];
          },
-         "Discount[1].precentage: expected more than the level before"},
-        {"a discount of everything", [](json& e) { e["Upgrades"]["Discount"].back()["precentage"] = 100; },
+         "Discount[1].percentage: expected more than the level before"},
+        {"a discount of everything", [](json& e) { e["Upgrades"]["Discount"].back()["percentage"] = 100; },
          "expected a whole number from 1 to 99"},
-        {"a looting multiplier of 1", [](json& e) { e["Upgrades"]["Looting"][0]["precentage"] = 1; },
-         "Looting[0].precentage: expected a whole number from 2 to 1000"},
-        {"a bar longer than it can draw", [](json& e) { e["BoostSistem"]["fields"] = 11; },
-         "BoostSistem.fields: expected a whole number from 1 to 10"},
+        {"a looting multiplier of 1", [](json& e) { e["Upgrades"]["Looting"][0]["percentage"] = 1; },
+         "Looting[0].percentage: expected a whole number from 2 to 1000"},
+        {"a bar longer than it can draw", [](json& e) { e["DoubleSpeed"]["fields"] = 11; },
+         "DoubleSpeed.fields: expected a whole number from 1 to 10"},
     };
     for (const Case& c : cases) {
         DataFolder folder;
@@ -498,25 +554,25 @@ TEST(GameData, TheWheelsSlotsAndCurvesAreCheckedAgainstEachOther) {
         const char* message;
     };
     const Case cases[] = {
-        {"seven slots", [](json& w) { w["SpinSistem"]["slots"].erase(7); },
-         "SpinSistem.slots: expected 8 slots"},
-        {"a reward on two slots", [](json& w) { w["SpinSistem"]["slots"][1] = "DiamondsLow"; },
-         "SpinSistem.slots[1]: a reward on two slots"},
-        {"an unknown reward", [](json& w) { w["SpinSistem"]["slots"][0] = "Car"; },
-         "SpinSistem.slots[0]: expected a reward name"},
-        {"a reward without curves", [](json& w) { w["SpinSistem"]["curves"]["Box4X"] = json::array(); },
-         "SpinSistem.curves.Box4X: expected at least one curve"},
+        {"seven slots", [](json& w) { w["FortuneWheel"]["slots"].erase(7); },
+         "FortuneWheel.slots: expected 8 slots"},
+        {"a reward on two slots", [](json& w) { w["FortuneWheel"]["slots"][1] = "DiamondsLow"; },
+         "FortuneWheel.slots[1]: a reward on two slots"},
+        {"an unknown reward", [](json& w) { w["FortuneWheel"]["slots"][0] = "Car"; },
+         "FortuneWheel.slots[0]: expected a reward name"},
+        {"a reward without curves", [](json& w) { w["FortuneWheel"]["curves"]["Box4X"] = json::array(); },
+         "FortuneWheel.curves.Box4X: expected at least one curve"},
         {"two slots swapped on the wheel but not in the curves",
-         [](json& w) { std::swap(w["SpinSistem"]["slots"][0], w["SpinSistem"]["slots"][1]); },
-         "SpinSistem.curves.DiamondsLow[0]: stops the wheel on slot 0, not on the reward's slot 1"},
+         [](json& w) { std::swap(w["FortuneWheel"]["slots"][0], w["FortuneWheel"]["slots"][1]); },
+         "FortuneWheel.curves.DiamondsLow[0]: stops the wheel on slot 0, not on the reward's slot 1"},
         {"a curve turned a slot further",
          [](json& w) {
-             for (json& key : w["SpinSistem"]["curves"]["TimeWarp"][2])
+             for (json& key : w["FortuneWheel"]["curves"]["TimeWarp"][2])
                  key[1] = key[1].get<double>() * 1.02;
          },
-         "SpinSistem.curves.TimeWarp[2]: stops the wheel on slot"},
-        {"a misspelt reward's curves", [](json& w) { w["SpinSistem"]["curves"]["Box4x"] = json::array(); },
-         "SpinSistem.curves.Box4x: unknown field"},
+         "FortuneWheel.curves.TimeWarp[2]: stops the wheel on slot"},
+        {"a misspelt reward's curves", [](json& w) { w["FortuneWheel"]["curves"]["Box4x"] = json::array(); },
+         "FortuneWheel.curves.Box4x: unknown field"},
     };
     for (const Case& c : cases) {
         DataFolder folder;

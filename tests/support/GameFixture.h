@@ -55,7 +55,7 @@ class GameFixture : public ::testing::Test {
     static void Quiet(GameData& d) {
         d.unitSpawner.MinimumInterval = 10000;
         d.unitSpawner.MaximumInterval = 10001;
-        d.zombies.VremeSpawnovanja = Curve({{0, 10000}});
+        d.zombies.spawnInterval = Curve({{0, 10000}});
         NoWaves(d);
     }
     static void NoWaves(GameData& d) { d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400); }

@@ -142,13 +142,13 @@ def curves():
     out = {"slots": WHEEL_SLOTS, "curves": {}}
     for k, reward in enumerate(WHEEL_SLOTS):
         out["curves"][reward] = [curve_for(k, turns, offset) for turns, offset in CURVES]
-    return {"SpinSistem": out}
+    return {"FortuneWheel": out}
 
 
 def write_curves():
     # One curve a line: [[time, degrees per step], ...].
-    spin = curves()["SpinSistem"]
-    lines = ['{', ' "SpinSistem": {', '  "slots": %s,' % json.dumps(spin["slots"]), '  "curves": {']
+    spin = curves()["FortuneWheel"]
+    lines = ['{', ' "FortuneWheel": {', '  "slots": %s,' % json.dumps(spin["slots"]), '  "curves": {']
     rewards = list(spin["curves"].items())
     for i, (reward, cs) in enumerate(rewards):
         lines.append('   "%s": [' % reward)

@@ -60,7 +60,7 @@ class Street:
     def __init__(self, zdata, units, reach, earning, shooters, seed, buffer=100.0):
         self.t = sorted(zdata["Zombies"]["templates"], key=lambda x: x["Price"])
         sp = zdata["Spawner"]
-        self.V, self.VB, self.MO = CurveF(sp["VremeSpawnovanja"]), CurveF(sp["VremeSpawnovanjaBrojZombija"]), CurveF(sp["MinOffset"])
+        self.V, self.VB, self.MO = CurveF(sp["SpawnInterval"]), CurveF(sp["SpawnIntervalByLiveZombies"]), CurveF(sp["MinOffset"])
         self.units = units
         self.reach = reach
         self.earning = earning
