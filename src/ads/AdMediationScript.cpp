@@ -37,7 +37,7 @@ bool AdMediationScript::PlayVideo(const std::string& placement) {
     analytics->LogEvent("fb_mobile_content_view");
     Ads* ads = Services::ads;
     if (!ads->IsRewardedVideoAvailable()) {
-        LogInfo("Nema dostupnog videa (no rewarded video available)");
+        LogInfo("Ads: no rewarded video available for '{}'", placement);
         return false;
     }
     if (!ads->ShowRewardedVideo(placement)) return false;
