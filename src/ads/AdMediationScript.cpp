@@ -73,7 +73,7 @@ Routine AdMediationScript::SayNoReward() {
 }
 
 void AdMediationScript::OnApplicationPause(bool paused) {
-    LogInfo("Ads: application paused {}", paused ? "True" : "False");
+    LogInfo("Ads: the game {}", paused ? "is paused" : "resumes");
     Services::ads->SetPaused(paused);
 }
 } // namespace mf

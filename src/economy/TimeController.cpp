@@ -513,7 +513,9 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     std::optional<DateTime> start = from;
     if (!start && !LastTime.empty()) {
         start = NetworkTime::Parse(LastTime);
-        if (!start) LogWarning("LastTime '{}' cannot be read; nothing is paid", LastTime.substr(0, 64));
+        if (!start)
+            LogWarning("The saved leaving moment '{}' cannot be read; nothing is paid",
+                       LastTime.substr(0, 64));
     }
 
     bool connected = false;
