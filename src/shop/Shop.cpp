@@ -114,7 +114,7 @@ void Shop::OnEnable() {
             self->videoAsked_ = false;
             if (rewarded) GameKernel::Instance->events.shopLessonVideoWatched.Invoke(self->gameObject());
         });
-        LogInfo("tutorial: the shop asks for the lesson's video");
+        LogInfo("The shop lesson waits for its video to be watched to the end");
         return;
     }
     // Only a video this shop asked for pays, not an ad break that happens to close while the shop

@@ -445,7 +445,7 @@ void TutorialSistem::SetButtonSecondTime(Button* CreateButton) {
 Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
     Tile* tile = TileManager::Instance->GetTileForTutorial();
     if (!tile) {
-        LogWarning("tutorial: no free tile for the lesson's unit");
+        LogWarning("No free tile for the tutorial's unit; the player is told the board is full");
         ShowMessage::Instance->NoMoreTiles();
         return {0, 0};
     }
