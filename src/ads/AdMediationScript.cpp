@@ -37,7 +37,7 @@ bool AdMediationScript::PlayVideo(const std::string& placement) {
     analytics->LogEvent("fb_mobile_content_view");
     Ads* ads = Services::ads;
     if (!ads->IsRewardedVideoAvailable()) {
-        LogInfo("Nema dostupnog videa (no rewarded video available)");
+        LogInfo("Ads: no rewarded video available for '{}'", placement);
         return false;
     }
     if (!ads->ShowRewardedVideo(placement)) return false;
@@ -73,7 +73,7 @@ Routine AdMediationScript::SayNoReward() {
 }
 
 void AdMediationScript::OnApplicationPause(bool paused) {
-    LogInfo("Ads: application paused {}", paused ? "True" : "False");
+    LogInfo("Ads: the game {}", paused ? "is paused" : "resumes");
     Services::ads->SetPaused(paused);
 }
 } // namespace mf

@@ -36,7 +36,10 @@ void RewardVideoSystem::CheckADS_Status() {
     // time-zone offset.
     const bool expired = ExperiedTimeForADS < scene().clock().UtcNow();
     if (!expired) return;
-    LogInfo("True");
+    if (ExperiedTimeForADS == DateTime::MinValue())
+        LogInfo("Ads are shown: no ad removal was bought");
+    else
+        LogInfo("The ad removal ended at {}: ads are shown again", ExperiedTimeForADS.ToIso8601());
     ADS_AreAvailable = true;
     GameKernel::Instance->session.membershipEarningFactor = 1.0f;
 }

@@ -18,7 +18,7 @@ void BoxProperty::Start() {
 Routine BoxProperty::OpenBoxRoutine() {
     co_await Wait(timeToOpenBox);
     if (otvaranje) {
-        LogInfo("Vec je otvoren");
+        LogInfo("The box {} is opening already; the second open is ignored", gameObject()->name);
         co_return;
     }
     otvaranje = true;

@@ -70,7 +70,7 @@ void DragDrop::Press(Vec2 p) {
             return;
         }
         if (tag == "Window") {
-            LogInfo("{}", tag);
+            LogInfo("A press on a window picks nothing up");
             return;
         }
         if (tag == "Unit") {
@@ -104,7 +104,7 @@ void DragDrop::Release(Vec2 p) {
         const std::string& tag = hit->tag;
         if (tag == "Window") {
             // Left where it was let go, still held: the next press drags it on.
-            LogInfo("{}", tag);
+            LogInfo("Unit {} let go over a window stays held there", u->gameObject()->name);
             return;
         }
         if (tag == "UnitClone" || tag == "LockTile") {
@@ -156,14 +156,17 @@ void DragDrop::TileRules(UnitScript* u, Tile* t) {
         } else {
             SendBack(u);
             DestroyUnitClone();
-            LogInfo("Vracam ga nazad zato sto je Tutorial aktivan a nije pogodio tile sa itemom");
+            LogInfo("Unit {} goes back: during the tutorial it may only be let go on another unit",
+                    u->gameObject()->name);
         }
         return;
     }
     if (t->CloneIsOnThisTile) {
         if (const Tile* own = u->Tile.get()) {
             const GameObject* o = own->gameObject();
-            LogInfo("tile {} {}, {} / local {}, {}", own->GetTileIndex(), o->position().x, o->position().y,
+            LogInfo("Unit {} goes back to tile {} at ({}, {}), local ({}, {}): it was let go on a tile its "
+                    "placeholder holds",
+                    u->gameObject()->name, own->GetTileIndex(), o->position().x, o->position().y,
                     o->localPosition.x, o->localPosition.y);
         }
         SendBack(u);
@@ -172,7 +175,7 @@ void DragDrop::TileRules(UnitScript* u, Tile* t) {
     if (t == u->Tile.get()) {
         SendBack(u);
         DestroyUnitClone();
-        LogInfo("Isti tile");
+        LogInfo("Unit {} was let go on its own tile and stays there", u->gameObject()->name);
         return;
     }
     if (t->Unit) {
@@ -190,7 +193,8 @@ void DragDrop::HouseRules(UnitScript* u) {
     if (!GameKernel::Guiding().MayPlaceInHouse()) {
         SendBack(u);
         DestroyUnitClone();
-        LogInfo("Moramo da mergujemo Iteme");
+        LogInfo("Unit {} goes back: the tutorial wants a merge before a unit goes into the house",
+                u->gameObject()->name);
         return;
     }
     if (GameKernel::House().TakeUnit(u->gameObject())) {
@@ -209,7 +213,7 @@ void DragDrop::TrashRules(UnitScript* u) {
     if (TutorialActive()) {
         SendBack(u);
         DestroyUnitClone();
-        LogInfo("Ne moze da se obrise zato sto je Tutorial aktivan");
+        LogInfo("Unit {} goes back: nothing can be thrown away during the tutorial", u->gameObject()->name);
         return;
     }
     GameObject* o = u->gameObject();

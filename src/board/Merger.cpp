@@ -133,7 +133,7 @@ void Merger::SwitchCoordinates(UnitScript* first, UnitScript* second) {
 }
 
 void Merger::SwitchPlaces(UnitScript* first, UnitScript* second) {
-    LogInfo("Switch");
+    LogInfo("Units {} and {} switch tiles", first->gameObject()->name, second->gameObject()->name);
     SwitchCoordinates(first, second);
     scene().tweens.LocalMove(first->gameObject(), Flat(first->PositionOnTile), MoveSeconds);
     scene()

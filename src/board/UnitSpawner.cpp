@@ -233,8 +233,7 @@ Routine UnitSpawner::Spawn() {
         const float r = scene().random.Range(MinimumInterval, MaximumInterval);
         const float k = std::max(GameKernel::Instance->session.streetPace, 1.0f);
         float w = r / k / k;
-        LogInfo(" Interval {}", w);
-        LogInfo(" QuarnKoeficijent {}", k);
+        LogInfo("Next box in {:.1f} s (drawn {:.1f} s, street pace {})", w, r, k);
         while (w > 0.0f) {
             co_await Wait(0.1f);
             w -= 0.1f;

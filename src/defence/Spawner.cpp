@@ -266,7 +266,7 @@ void Spawner::LoadZombies() {
     if (!store || !store->KeyExists(Statics::SpawnerCountNumberOfZombies)) return;
     const LoadResult<int32_t> count = store->LoadInt(Statics::SpawnerCountNumberOfZombies);
     if (count && *count <= 0) {
-        LogInfo("Nema zombija");
+        LogInfo("No street zombies saved (count {})", *count);
         return;
     }
     // The game never keeps more street zombies than the spawner lets live; a count beyond that

@@ -81,7 +81,8 @@ void WaveManager::FirstWave() {
     else if (_currentWaveLevel <= int32_t(TimeToNextWave.size()))
         t = TimeToNextWave[size_t(_currentWaveLevel - 1)];
     else {
-        LogInfo("Nema vise vremena u TimeToNextWave Listi");
+        LogInfo("No timer for wave {}: the wave list has {} timers", _currentWaveLevel,
+                TimeToNextWave.size());
         return;
     }
     StartRoutine(StartTimeFirstWave(float(t)));
@@ -199,7 +200,8 @@ Routine WaveManager::StartWave() {
     sos->StartRoutine(sos->WaveDefeated());
     CurrentTimeCoefficient = 0.0f;
     if (int32_t(TimeToNextWave.size()) < _currentWaveLevel)
-        LogInfo("Nema vise vremena u TimeToNextWave Listi");
+        LogInfo("No timer for wave {}: the wave list has {} timers", _currentWaveLevel,
+                TimeToNextWave.size());
     else
         StartRoutine(
             StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[size_t(_currentWaveLevel - 1)]))));
@@ -224,7 +226,8 @@ void WaveManager::StopWave() {
     if (index < TimeToNextWave.size())
         StartRoutine(StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[index]))));
     else
-        LogInfo("Nema vise vremena u TimeToNextWave Listi");
+        LogInfo("No timer for wave {}: the wave list has {} timers", _currentWaveLevel,
+                TimeToNextWave.size());
     BufferPrice::Instance->StartEarning();
     // The parts still waiting go; the zombies already out keep walking.
     if (!_waveParts.empty())
@@ -261,7 +264,8 @@ int32_t WaveManager::GetTimeForNextWave(int32_t time) {
         if (it != TimeCoefficient.end() && it + 1 != TimeCoefficient.end())
             CurrentTimeCoefficient = *(it + 1);
     }
-    LogInfo("TimeCoefficient {}", CurrentTimeCoefficient);
+    LogInfo("The next wave's timer: {} s at {} of its length", int32_t(CurrentTimeCoefficient * float(time)),
+            CurrentTimeCoefficient);
     return int32_t(CurrentTimeCoefficient * float(time));
 }
 

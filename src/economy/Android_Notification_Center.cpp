@@ -15,7 +15,6 @@ void Android_Notification_Center::ShowAndroid_Notification(const std::string& Ti
                                                            const std::string& Content, DateTime DateNotify,
                                                            const std::string& ID_Name,
                                                            int32_t numberOfNotification) {
-    LogInfo("Kreiram Android Notifikaciju");
     Notifications* n = Services::notifications;
     NotificationChannel channel;
     channel.id = ID_Name;
@@ -29,6 +28,7 @@ void Android_Notification_Center::ShowAndroid_Notification(const std::string& Ti
     channel.lockScreenVisibility = LockScreenVisibility::Public;
     n->RegisterChannel(channel);
     if (n->Schedule(numberOfNotification, ID_Name, Title, Content, DateNotify))
-        LogInfo("Kreirao Android Notifikaciju");
+        LogInfo("Notification {} '{}' on channel '{}' is scheduled for {}", numberOfNotification, Title,
+                ID_Name, DateNotify.ToIso8601());
 }
 } // namespace mf

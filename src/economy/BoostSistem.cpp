@@ -64,7 +64,7 @@ void BoostSistem::BoostDoubleSpeed() {
         SetSlider();
         WriteTime(true);
     } else {
-        LogInfo("Maxsimuuuum!! ");
+        LogInfo("Double speed is at its most ({} s left); no block is added", time);
         ShowMessage::Instance->NoMoreBoost();
     }
     StartBoost();
@@ -73,7 +73,7 @@ void BoostSistem::BoostDoubleSpeed() {
 Routine BoostSistem::DoubleSpeed() {
     if (corutineIsCalled) co_return;
     corutineIsCalled = true;
-    LogInfo("Boost!");
+    LogInfo("Double speed starts: {} s", time);
     BufferPrice::Instance->DoubleEarning();
     corutineIsAlredyActivated = true;
     while (time > 0) {
@@ -83,7 +83,7 @@ Routine BoostSistem::DoubleSpeed() {
         SetSlider();
         WriteTime(true);
     }
-    LogInfo("Boost is stopped");
+    LogInfo("Double speed is over");
     corutineIsCalled = false;
     corutineIsAlredyActivated = false;
     BufferPrice::Instance->NormalEarning();
@@ -241,7 +241,7 @@ void BoostSistem::GetExtraBoost1Week() {
 }
 
 void BoostSistem::GiveAtLeast(int32_t seconds) {
-    LogInfo("Timeeeeeeeeeee {}", time);
+    LogInfo("Paid double speed: {} s left, at least {} s from now on", time, seconds);
     // Paid double speed is never cut short: a day bought during a week leaves the week.
     time = std::max(time, seconds);
     SetSlider();
@@ -253,9 +253,8 @@ void BoostSistem::Load() {
     // Below 0 reads as no boost, on purpose; the game never holds more than its longest, a week.
     const int32_t saved = read.Int(Statics::BoostSistemTotalTimeLeft, 0, INT32_MIN, Week);
     if (saved <= 0) return;
-    LogInfo("{}", saved);
     time = int32_t(std::min<int64_t>(int64_t(time) + saved, Week));
-    LogInfo("{} total seconds ", time);
+    LogInfo("Double speed restored: {} s saved, {} s left", saved, time);
     StartBoost();
 }
 

@@ -56,7 +56,7 @@ Routine CheckInternetConnection::CheckConnection(bool& connected) {
     std::string html;
     co_await GetHtmlFromUri(Settings().probePage, html);
     if (html.empty()) {
-        LogInfo("No Internet Connection");
+        LogInfo("No internet connection: the probe page {} gave no answer", Settings().probePage);
         co_return;
     }
     connected = !Settings().probeMarker.empty() && html.find(Settings().probeMarker) != std::string::npos;

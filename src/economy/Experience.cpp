@@ -86,7 +86,7 @@ void Experience::Start() {
 
 void Experience::Update() {
     if (!Loaded) {
-        LogInfo("Loadam");
+        LogInfo("Reading the saved experience level");
         Loading();
     }
 }
@@ -110,7 +110,7 @@ void Experience::SetValue() {
     }
     ++LevelOfExperience;
     RefreshLabel();
-    LogInfo("Novi level!!");
+    LogInfo("Experience level {} reached; its gift is on the way", LevelOfExperience);
     // Points beyond the threshold are dropped.
     userExperience = 0.0f;
     ++_giftsPending;

@@ -88,7 +88,8 @@ Routine MenuClock::Leave() {
     bool connected = false;
     co_await CheckInternetConnection::CheckConnection(connected);
     if (!connected) {
-        LogInfo("Nema Internetaa!");
+        LogInfo("No internet connection; the device's UTC time {} marks the leaving",
+                NetworkTime::DeviceText(leftAt));
         lastTime = NetworkTime::DeviceText(leftAt);
     } else {
         NetworkTimeResult now;

@@ -58,8 +58,7 @@ Routine NetworkTime::NowIfConnected(DateTime deviceNow, DateTime& now) {
     co_await CheckInternetConnection::CheckConnection(connected);
     now = deviceNow;
     if (!connected) {
-        LogInfo("Nema Internetaa!");
-        LogInfo("{}", deviceNow.ToIso8601());
+        LogInfo("No internet connection; the device's UTC time {} is used", deviceNow.ToIso8601());
         co_return;
     }
     NetworkTimeResult fetched;
@@ -86,7 +85,7 @@ Routine NetworkTime::Fetch(NetworkTimeResult& out, DateTime fallbackUtc) {
         out.askedAt = answer.askedAt;
         out.answeredAt = answer.answeredAt;
     } else {
-        LogInfo("Uzimam UTC");
+        LogWarning("The time server gave no date; the device's UTC time {} is used", DeviceText(fallbackUtc));
         out.text = DeviceText(fallbackUtc);
         out.time = ParseIso8601OrMin(out.text);
         // The device's moment is the caller's, taken when it asked.

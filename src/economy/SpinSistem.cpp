@@ -81,22 +81,20 @@ std::optional<SpinSistem::Rewards> SpinSistem::ParseReward(std::string_view name
 
 SpinSistem::Rewards SpinSistem::DrawReward(Random& random, bool log) {
     const int a = random.Range(0, 100);
-    if (log) LogInfo("{}", a);
     const int b = random.Range(0, 100);
-    if (log) LogInfo("{}", b);
     const char* line = nullptr;
     Rewards r;
     if (a <= 40) {
         r = b <= 50 ? Rewards::DiamondsLow : b <= 80 ? Rewards::DiamondsMid : Rewards::DiamondsHigh;
-        line = b <= 50 ? "Dijamanti  1" : b <= 80 ? "Dijamanit 2 " : "Dijamanti 3";
+        line = b <= 50 ? "a few diamonds" : b <= 80 ? "more diamonds" : "the most diamonds";
     } else if (a <= 80) {
         r = b <= 50 ? Rewards::MoneyLow : b <= 80 ? Rewards::MoneyMid : Rewards::MoneyHigh;
-        line = b <= 50 ? "Pare 1" : b <= 80 ? "Pare 2" : "Pare 3";
+        line = b <= 50 ? "a few coins" : b <= 80 ? "more coins" : "the most coins";
     } else {
         r = b <= 60 ? Rewards::Box4X : Rewards::TimeWarp;
-        line = b <= 60 ? "Koferiiii " : "4 sataaaaaa";
+        line = b <= 60 ? "four boxes" : "four hours of earnings";
     }
-    if (log) LogInfo("{}", line);
+    if (log) LogInfo("The wheel draws {} and {}: {} ({})", a, b, line, RewardName(r));
     return r;
 }
 
@@ -255,8 +253,7 @@ const Curve* SpinSistem::GetRandomAnimationCurve(const std::vector<Curve>& curve
         return nullptr;
     }
     const int index = scene().random.Range(0, int(curve.size()));
-    LogInfo("{}", curve.size());
-    LogInfo("{}", index);
+    LogInfo("The wheel turns along curve {} of {} for {}", index, curve.size(), RewardName(_reward));
     return &curve[size_t(index)];
 }
 
@@ -361,7 +358,7 @@ void SpinSistem::PayReward(Rewards r) {
 void SpinSistem::PayReward(Rewards r, const std::array<double, 3>& money) {
     switch (r) {
     case Rewards::None:
-        LogInfo("Nistaaaaaaaaaaaa!");
+        LogInfo("The wheel has no reward to pay; nothing is paid");
         break;
     case Rewards::DiamondsLow:
         Diamonds::Instance->IncreaseDiamonds(3);

@@ -204,7 +204,7 @@ Routine TimeController::WheelNow(NetworkTimeResult& out, bool& fromNetwork) {
     bool connected = false;
     co_await CheckInternetConnection::CheckConnection(connected);
     if (!connected) {
-        LogInfo("Nema Internetaa!");
+        LogInfo("No internet connection; the wheel's day is read from the device's UTC time");
         out = NetworkTimeResult{};
         out.time = scene().clock().UtcNow();
         out.text = NetworkTime::DeviceText(out.time);
@@ -242,7 +242,7 @@ Routine TimeController::CheckTimeForSpin() {
     } else {
         co_await WheelNow(now, fromNetwork);
     }
-    if (fromNetwork) LogInfo("Net Time is: {}", now.text);
+    if (fromNetwork) LogInfo("The network time is {}", now.text);
     if (!NetworkTime::Parse(now.text)) {
         // Not a time we can read: the video spins wait for the next start.
         LogWarning("The time '{}' cannot be read; no video spins this run", now.text.substr(0, 64));
@@ -257,7 +257,7 @@ Routine TimeController::CheckTimeForSpin() {
         SpinIsAvailable = true;
         co_return;
     }
-    LogInfo("{} {}", NetworkTime::DeviceText(t), NextDay);
+    LogInfo("The wheel's day: now {}, the day ends at {}", NetworkTime::DeviceText(t), NextDay);
     if (fromNetwork) DropADayFromTheFuture(t);
     const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
     if (!next || t > *next) {
@@ -334,26 +334,23 @@ Routine TimeController::StartTimeSpinSistem() {
     co_await WheelNow(now, fromNetwork);
     co_await NextFrame();
     const DateTime t = WheelMoment(now, fromNetwork);
-    LogInfo("{}", NetworkTime::DeviceText(t.AddSeconds(DaySeconds)));
     if (NextDay.empty()) {
-        LogInfo("Uzimam vreme!");
         NextDay = NetworkTime::DeviceText(t.Date().AddSeconds(DaySeconds));
-        LogInfo("{}", NextDay);
+        LogInfo("A video spin at {} starts the wheel's day; its video spins come back at {}",
+                NetworkTime::DeviceText(t), NextDay);
     }
     const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
     if (next && !(t > *next)) {
-        LogInfo("Treba jos da ceka");
         const double left = next->SecondsSince(t);
+        LogInfo("The wheel's video spins come back in {:.0f} s; a reminder is scheduled for then", left);
         StartCountdown(left);
-        LogInfo("Kreiram notifikaciju za Wheel of fortune ANDORID");
         // The device's clock plus what is left of the day: it fires when the spins come back.
         Android_Notification_Center::Instance->ShowAndroid_Notification(
             "Wheel Of Fortune", "Wheel of fortune is available now!",
             scene().clock().UtcNow().AddSeconds(left), Statics::SpinNotification, 2);
-        LogInfo("Kreirao notifikaciju za Wheel of fortune");
     } else {
+        LogInfo("The wheel's day ended at {}: the video spins are back", NextDay.substr(0, 64));
         NextDay.clear();
-        LogInfo("Gotovoooo");
     }
 }
 
@@ -469,7 +466,8 @@ Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
     bool connected = false;
     co_await CheckInternetConnection::CheckConnection(connected);
     if (!connected) {
-        LogInfo("Nema Internetaa!");
+        LogInfo("No internet connection; the device's UTC time {} marks the leaving",
+                NetworkTime::DeviceText(leftAt));
         LastTime = NetworkTime::DeviceText(leftAt);
     } else {
         NetworkTimeResult now;
@@ -515,7 +513,9 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     std::optional<DateTime> start = from;
     if (!start && !LastTime.empty()) {
         start = NetworkTime::Parse(LastTime);
-        if (!start) LogWarning("LastTime '{}' cannot be read; nothing is paid", LastTime.substr(0, 64));
+        if (!start)
+            LogWarning("The saved leaving moment '{}' cannot be read; nothing is paid",
+                       LastTime.substr(0, 64));
     }
 
     bool connected = false;
@@ -524,7 +524,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     if (!connected) {
         // Nothing is paid now; the moment stays where it was, so a return with a connection pays
         // this absence too. An offer not yet collected needs no network.
-        LogInfo("Nema Internetaa!");
+        LogInfo("No internet connection; the time away is paid at a return with a connection");
         networkFailed_ = true;
         OfferWhatIsKept();
         SayTheEarningsWait(start);
@@ -653,7 +653,7 @@ std::optional<double> TimeController::WheelSecondsLeft(const std::string& nextDa
 
 void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSeconds,
                                           std::optional<double> wheelSecondsLeft) {
-    LogInfo("Pozivam notifikaciju");
+    LogInfo("Scheduling the reminders to come back");
     Android_Notification_Center* center = Android_Notification_Center::Instance.get();
     if (!center) return;
     // The device clock plus so many seconds; the service keeps the instant in UTC.

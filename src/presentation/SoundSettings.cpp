@@ -8,7 +8,7 @@
 namespace mf {
 void SoundSettings::OnEnable() {
     if (!MusicToggle || !SoundFxToggle) {
-        LogError("Please assign the neccesary toggle variables in the inspector");
+        LogError("The sound settings have no music toggle or no sound effects toggle; they cannot be shown");
         return;
     }
     // Shown as they are, without calling back: nothing changes by opening the menu.

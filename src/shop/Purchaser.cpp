@@ -138,16 +138,16 @@ std::string Purchaser::ProductIdOf(ItemTypeReward item) const {
 
 void Purchaser::BuyProductID(const std::string& productId) {
     if (!IsInitialized()) {
-        LogInfo("BuyProductID FAIL. Not initialized.");
+        LogWarning("Store: '{}' cannot be bought: the store is not ready", productId);
         return;
     }
     const std::optional<Product> product = m_StoreController->FindProduct(productId);
     if (!product || !product->availableToPurchase) {
-        LogInfo("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
-                "purchase");
+        LogWarning("Store: '{}' cannot be bought: the store does not have it or does not sell it now",
+                   productId);
         return;
     }
-    LogInfo("Purchasing product asychronously: '{}'", product->definition.id);
+    LogInfo("Store: buying '{}'; the store answers when the player is done", product->definition.id);
     // The store's screen stands over the game until the store answers; the back key backs out
     // of it as its cancel does. Put on the list first: a store may answer at once.
     Ref<Purchaser> self = this;
@@ -173,23 +173,23 @@ bool Purchaser::RestoreIsOffered() const {
 
 void Purchaser::RestorePurchases() {
     if (!IsInitialized()) {
-        LogInfo("RestorePurchases FAIL. Not initialized.");
+        LogWarning("Store: purchases cannot be restored: the store is not ready");
         restoreNote_ = "The store is not ready";
         return;
     }
     const std::string platform = m_StoreExtensionProvider->PlatformName();
     if (!RestoresOn(platform)) {
-        LogInfo("RestorePurchases FAIL. Not supported on this platform. Current = {}", platform);
+        LogInfo("Store: purchases are not restored on {}; its store gives them back by itself", platform);
         return;
     }
-    LogInfo("RestorePurchases started ...");
+    LogInfo("Store: restoring purchases");
     restoring_ = true;
     restored_ = 0;
     restoreNote_ = "Restoring...";
     Ref<Purchaser> self = this;
     m_StoreExtensionProvider->RestoreTransactions([self](bool result) {
-        LogInfo("RestorePurchases continuing: {}. If no further messages, no purchases available to restore.",
-                result ? "True" : "False");
+        LogInfo("Store: the restore {}; memberships restored: {}", result ? "went through" : "failed",
+                self ? self->restored_ : 0);
         Purchaser* purchaser = self.get();
         if (!purchaser) return;
         purchaser->restoring_ = false;
@@ -222,13 +222,13 @@ void Purchaser::RestoreMembership(const std::string& transactionId) {
 }
 
 void Purchaser::OnInitialized() {
-    LogInfo("OnInitialized: PASS");
+    LogInfo("Store: ready");
     m_StoreController = Services::purchasing;
     m_StoreExtensionProvider = Services::purchasing;
 }
 
 void Purchaser::OnInitializeFailed(InitializationFailureReason reason) {
-    LogInfo("OnInitializeFailed InitializationFailureReason:{}", ToString(reason));
+    LogWarning("Store: cannot start ({}); nothing can be bought this run", ToString(reason));
 }
 
 bool Purchaser::WasGranted(const std::string& transactionId) const {
@@ -240,23 +240,24 @@ bool Purchaser::WasGranted(const std::string& transactionId) const {
 void Purchaser::GrantProduct(const std::string& id) {
     for (const DiamondPack& pack : Packs) {
         if (id != this->*pack.id) continue;
-        LogInfo("ProcessPurchase: PASS. Product: '{}'", id);
+        LogInfo("Store: '{}' bought: {} diamonds", id, pack.diamonds);
         Diamonds::Instance->IncreaseDiamonds(pack.diamonds);
         return;
     }
     if (id == Membership) {
-        LogInfo("ProcessPurchase: PASS. Product: '{}'", id);
+        LogInfo("Store: '{}' bought: no ads, 100 diamonds, a week of double speed, two more tiles and "
+                "higher earnings",
+                id);
         RewardVideoSystem::Instance->RemoveAds();
         Diamonds::Instance->IncreaseDiamonds(100);
         BoostSistem::Instance->GetExtraBoost1Week();
         TileController::Instance->UnlockTile();
         TileController::Instance->UnlockTile();
         BufferPrice::Instance->IncreaseEarningMembership();
-        LogInfo("Uklanjam ADS!!");
         return;
     }
     if (id == SpecialOffer) {
-        LogInfo("ProcessPurchase: PASS. Product: '{}'", id);
+        LogInfo("Store: '{}' bought: 400 diamonds and a day of double speed", id);
         Diamonds::Instance->IncreaseDiamonds(400);
         BoostSistem::Instance->GetExtraBoost24h();
     }
@@ -272,7 +273,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const Product& product,
         return false;
     }();
     if (!known) {
-        LogInfo("ProcessPurchase: FAIL. Unrecognized product: '{}'", id);
+        LogWarning("Store: '{}' is not a product this game sells; nothing is granted", id);
         return PurchaseProcessingResult::Complete;
     }
     if (WasGranted(transactionId)) {
@@ -304,8 +305,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const Product& product,
 void Purchaser::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {
     // A second purchase refused while the first one's screen is up leaves that screen up.
     if (reason != PurchaseFailureReason::ExistingPurchasePending) OpenPanels::Close(gameObject());
-    LogInfo("OnPurchaseFailed: FAIL. Product: '{}', PurchaseFailureReason: {}", product.storeSpecificId,
-            ToString(reason));
+    LogInfo("Store: buying '{}' did not go through: {}", product.storeSpecificId, ToString(reason));
 }
 
 void Purchaser::Load() {
@@ -339,7 +339,7 @@ void BuyButton::Start() {
 
 Routine BuyButton::ReadPrice() {
     if (!purchaser || !purchaser->IsInitialized()) {
-        LogInfo("          Price");
+        LogInfo("Store: not ready; the buy button shows no price");
         co_return;
     }
     while (purchaser && purchaser->IsInitialized()) {

@@ -114,7 +114,7 @@ void Shop::OnEnable() {
             self->videoAsked_ = false;
             if (rewarded) GameKernel::Instance->events.shopLessonVideoWatched.Invoke(self->gameObject());
         });
-        LogInfo("Tutorial sistem!!!!!!!!!!!!!!!!");
+        LogInfo("The shop lesson waits for its video to be watched to the end");
         return;
     }
     // Only a video this shop asked for pays, not an ad break that happens to close while the shop
@@ -238,7 +238,6 @@ void Shop::CreateElementsInShop() {
         SetSliderRateOfFire(row->rateOfFire,
                             _highestRateOfFire > 0 ? u.Stats->RateOfFire / _highestRateOfFire * 100 : 0);
         SetSliderDamage(row->damage, _highestDamage > 0 ? u.Stats->Damage / _highestDamage * 100 : 0);
-        if (reach == 33 || reach == 34) LogInfo("<color=red>Error:Reach Level 34</color>");
         switch (OfferFor(reach, level)) {
         case ShopOffer::Coins:
             SetButton(*row, int32_t(i));
@@ -293,7 +292,7 @@ void Shop::SetButtonVideo(ShopUnitRow& row, int32_t entry) {
     GameObject* button = row.videoButton.get();
     if (!button) return;
     if (!TimeController::Instance->VideoIsAvailable) {
-        LogInfo("Ne moze video");
+        LogInfo("The shop's video offer is not back yet: row {} is sold for coins", entry + 1);
         SetButton(row, entry);
         return;
     }

@@ -59,7 +59,7 @@ bool Coins::TrySpend(double x) {
         return false;
     }
     if (!CanAfford(x)) {
-        LogInfo("Nemas dovoljno novca!");
+        LogInfo("coins: {} cannot be paid from a balance of {}", x, _coin);
         ShowMessage::Instance->NotEnoughtCoins();
         return false;
     }

@@ -60,7 +60,7 @@ void SceneController::DropBomb() {
 
 GameObject* SceneController::OpenPanel(const Template& panel) {
     if (!panel.build) {
-        LogWarning("no template for this panel yet");
+        LogWarning("The panel '{}' cannot open: the scene was built without it", panel.name);
         return nullptr;
     }
     // The panel holds the board itself while it shows (see Panel.h).
@@ -106,7 +106,7 @@ void SceneController::OpenBoostSistem() {
     const Guide& guide = GameKernel::Guiding();
     if (guide.IsGuiding() && !guide.Teaches(Guide::Lesson::Boost)) return;
     if (!DoubleSpeedTemplate.build) {
-        LogWarning("no template for this panel yet");
+        LogWarning("The double speed panel cannot open: the scene was built without it");
         return;
     }
     // The boost keeps its panel between openings while boost time remains.

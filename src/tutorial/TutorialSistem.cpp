@@ -38,8 +38,9 @@ namespace {
 void InitializeAnalytics() {
     Analytics* analytics = Services::analytics;
     if (analytics->IsInitialized()) return;
-    analytics->Initialize([] { LogInfo("analytics initialized"); },
-                          [](bool shown) { LogInfo("Is game shown: {}", shown ? "True" : "False"); });
+    analytics->Initialize(
+        [] { LogInfo("Analytics: started"); },
+        [](bool shown) { LogInfo("Analytics: the game is {}", shown ? "shown" : "hidden"); });
 }
 } // namespace
 
@@ -445,7 +446,7 @@ void TutorialSistem::SetButtonSecondTime(Button* CreateButton) {
 Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
     Tile* tile = TileManager::Instance->GetTileForTutorial();
     if (!tile) {
-        LogInfo("Tile je null");
+        LogWarning("No free tile for the tutorial's unit; the player is told the board is full");
         ShowMessage::Instance->NoMoreTiles();
         return {0, 0};
     }

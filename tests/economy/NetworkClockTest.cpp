@@ -112,7 +112,7 @@ TEST_F(NetworkClock, TheProbeCountsOnlyWithAStatusFrom200To298AndTheMarkerInItsF
         server.SetProbe(c.status, c.body);
         EXPECT_EQ(Connected(), c.connected) << c.name;
     }
-    EXPECT_NE(Log().find("No Internet Connection"), std::string::npos);
+    EXPECT_NE(Log().find("No internet connection: the probe page "), std::string::npos);
 }
 
 TEST_F(NetworkClock, NoServerOrASilentOneIsNoConnectionWithinTheTimeOuts) {
@@ -172,7 +172,8 @@ TEST_F(NetworkClock, AMissingOrUnreadableDateIsAskedForTwiceASilentServerOnceThe
             EXPECT_EQ(r.time, asked);
         }
     }
-    EXPECT_NE(Log().find("Uzimam UTC"), std::string::npos);
+    EXPECT_NE(Log().find("[warning] The time server gave no date; the device's UTC time "),
+              std::string::npos);
 }
 
 TEST_F(NetworkClock, ARefusingTimeServerGivesTheDeviceTime) {

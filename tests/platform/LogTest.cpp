@@ -11,11 +11,11 @@ TEST(Log, LinesReachTheLogFile) {
     std::filesystem::remove(path);
     mf::SetLogToStderr(false);
     mf::SetLogFile(path.string());
-    mf::LogWarning("Nema {}!", "Internetaa");
+    mf::LogWarning("No {} connection", "internet");
     mf::CloseLogFile();
     mf::SetLogToStderr(true);
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "[warning] Nema Internetaa!\n");
+    EXPECT_EQ(ss.str(), "[warning] No internet connection\n");
 }

@@ -166,8 +166,8 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
         } else {
             // The n-th of its kind in this run, then a few milliseconds more, or less.
             const char* mark = m == Moment::Beat    ? "save beat "
-                               : m == Moment::Pause ? "application paused True"
-                                                    : "application paused False";
+                               : m == Moment::Pause ? "Ads: the game is paused"
+                                                    : "Ads: the game resumes";
             const size_t wanted = size_t(nth(dice));
             ASSERT_TRUE(WaitFor([&] {
                 return Count(LogLines(log, logSize), mark) >= wanted || !game.running();

@@ -99,21 +99,12 @@ class ShopTest : public test::GameFixture {
     static float Price(int level) { return UnitManager::Instance->Units[size_t(level - 1)].Stats->Price; }
 };
 
-const char* const ReachLevel34Line = "<color=red>Error:Reach Level 34</color>";
-
 // Letters in runs: {{'C', 2}, {'L', 1}} is "CCL".
 std::string Runs(std::initializer_list<std::pair<char, size_t>> runs) {
     std::string out;
     for (const auto& [letter, n] : runs)
         out.append(n, letter);
     return out;
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-        ++n;
-    return n;
 }
 } // namespace
 
@@ -122,12 +113,11 @@ TEST_F(ShopTest, EachRowSellsForWhatTheReachedLevelSaysAndTheListOpensAtTheHighe
         int reach;
         std::string offers;
         int topRow; // the row the list opens with at its top
-        size_t logLines;
     } cases[] = {
-        {1, Runs({{'C', 1}, {'L', 34}}), 1, 0},
-        {5, Runs({{'C', 1}, {'V', 1}, {'D', 2}, {'N', 1}, {'L', 30}}), 1, 0},
-        {34, Runs({{'C', 32}, {'V', 1}, {'D', 1}, {'L', 1}}), 32, 34},
-        {35, Runs({{'C', 35}}), 35, 0},
+        {1, Runs({{'C', 1}, {'L', 34}}), 1},
+        {5, Runs({{'C', 1}, {'V', 1}, {'D', 2}, {'N', 1}, {'L', 30}}), 1},
+        {34, Runs({{'C', 32}, {'V', 1}, {'D', 1}, {'L', 1}}), 32},
+        {35, Runs({{'C', 35}}), 35},
     };
     for (const auto& c : cases) {
         test::TempFolder saves;
@@ -135,8 +125,6 @@ TEST_F(ShopTest, EachRowSellsForWhatTheReachedLevelSaysAndTheListOpensAtTheHighe
         Open(*s, c.reach);
         ASSERT_EQ(s->Snapshot()["panels"], json::array({"Shop"})) << c.reach;
         EXPECT_EQ(Offers(*s), c.offers) << c.reach;
-        EXPECT_EQ(Count(test::TempFolder::ReadBytes(saves / "mergefront.log"), ReachLevel34Line), c.logLines)
-            << c.reach;
         // Row k of the coin rows at the top: k - 1 rows and spacings scrolled away.
         ScrollList* list = List(*s);
         ASSERT_NE(list, nullptr);

@@ -90,7 +90,7 @@ TEST_F(StoreTest, EachPackShowsTheStoresPriceAndGrantsItsDiamondsOnce) {
         EXPECT_EQ(DiamondsNow(), before + c.diamonds) << "granted once";
         granted.push_back(c.product);
         EXPECT_EQ(Granted(*s), granted);
-        EXPECT_EQ(Count(Log(), std::string("ProcessPurchase: PASS. Product: '") + c.product + "'"), 1u);
+        EXPECT_EQ(Count(Log(), std::string("Store: '") + c.product + "' bought: "), 1u);
     }
     EXPECT_TRUE(Store().Ledger().Unacknowledged().empty());
     // What was granted is in the save store: a new start keeps the diamonds.
@@ -150,9 +150,9 @@ TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOf
     EXPECT_FALSE(RewardVideoSystem::Instance->ADS_AreAvailable);
     EXPECT_EQ(s->Snapshot()["membership"], true);
     const std::string log = Log();
-    const size_t pass = log.find("ProcessPurchase: PASS. Product: 'membership'");
-    ASSERT_NE(pass, std::string::npos);
-    EXPECT_NE(log.find("Uklanjam ADS!!", pass), std::string::npos);
+    EXPECT_NE(log.find("Store: 'membership' bought: no ads, 100 diamonds, a week of double speed, two more "
+                       "tiles and higher earnings"),
+              std::string::npos);
     // A new transaction of it grants again: two more tiles, a fresh week.
     Run(*s, 5);
     Buy(*s, "MembershipBuyButton");
@@ -225,8 +225,7 @@ TEST_F(StoreTest, AtStartAnUnconfirmedTransactionIsGrantedUnlessItsGrantHadLande
 TEST_F(StoreTest, TheRestoreRunsOnAppleOnlyAndBringsBackTheMembershipAFreshSaveLacksOnce) {
     auto s = Play();
     Purchaser::Instance->RestorePurchases();
-    EXPECT_NE(Log().find("RestorePurchases FAIL. Not supported on this platform. Current = Android"),
-              std::string::npos);
+    EXPECT_NE(Log().find("Store: purchases are not restored on Android"), std::string::npos);
     Store().SetPlatform("IPhonePlayer");
     Press(*s, "MembershipButton", 0.1);
     Buy(*s, "MembershipBuyButton");
@@ -237,11 +236,8 @@ TEST_F(StoreTest, TheRestoreRunsOnAppleOnlyAndBringsBackTheMembershipAFreshSaveL
     Purchaser::Instance->RestorePurchases();
     EXPECT_EQ(DiamondsNow(), owned) << "nothing twice";
     EXPECT_EQ(Granted(*s), json::array({"membership", "diamonds_30"}));
-    EXPECT_NE(Log().find("RestorePurchases started ..."), std::string::npos);
-    EXPECT_NE(
-        Log().find("RestorePurchases continuing: True. If no further messages, no purchases available to "
-                   "restore."),
-        std::string::npos);
+    EXPECT_NE(Log().find("Store: restoring purchases"), std::string::npos);
+    EXPECT_NE(Log().find("Store: the restore went through; memberships restored: "), std::string::npos);
 
     // The game installed anew on the same account, three days after the purchase by the store's
     // record: the save is gone, the store's record is not. The membership runs on to its end,
@@ -296,14 +292,12 @@ TEST_F(StoreTest, APurchaseCancelledOrFailedGrantsNothing) {
     Press(*s, "Diamonds420Button", 0.05);
     Press(*s, "SheetCancelButton", 0.1);
     EXPECT_FALSE(Store().Sheet().has_value());
-    EXPECT_NE(
-        Log().find("OnPurchaseFailed: FAIL. Product: 'diamonds_420', PurchaseFailureReason: UserCancelled"),
-        std::string::npos);
+    EXPECT_NE(Log().find("Store: buying 'diamonds_420' did not go through: UserCancelled"),
+              std::string::npos);
     // A second purchase while the sheet is up fails; the first one, cancelled, gives nothing either.
     Press(*s, "Diamonds30Button", 0.05);
     Press(*s, "Diamonds5700Button", 0.05);
-    EXPECT_NE(Log().find("OnPurchaseFailed: FAIL. Product: 'diamonds_5700', PurchaseFailureReason: "
-                         "ExistingPurchasePending"),
+    EXPECT_NE(Log().find("Store: buying 'diamonds_5700' did not go through: ExistingPurchasePending"),
               std::string::npos);
     Press(*s, "SheetCancelButton", 0.1);
     // A button naming no item does nothing.
@@ -346,7 +340,7 @@ TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
         // up, when the purchases run, however long a loaded machine takes to get there.
         if (run % 4 != 0) {
             ASSERT_TRUE(test::WaitFor([&] {
-                return test::ReadText(log).find("OnInitialized: PASS", logSize) != std::string::npos ||
+                return test::ReadText(log).find("Store: ready", logSize) != std::string::npos ||
                        !game.running();
             })) << "run "
                 << run << " never set its store up";

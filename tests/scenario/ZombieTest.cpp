@@ -307,7 +307,7 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
         size_t restored;
         const char* logged;
     };
-    for (const Case c : {Case{2000000000, 2, "damaged"}, Case{-5, 0, "Nema zombija"}}) {
+    for (const Case c : {Case{2000000000, 2, "damaged"}, Case{-5, 0, "No street zombies saved (count -5)"}}) {
         test::TempFolder own;
         {
             auto store = SaveStore::Open(own.String());

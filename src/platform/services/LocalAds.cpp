@@ -39,7 +39,7 @@ void LocalAds::SetAdaptersDebug(bool on) {
 
 void LocalAds::SetPaused(bool paused) {
     paused_ = paused;
-    if (debug_) LogInfo("Ads: application paused {}", paused ? "True" : "False");
+    if (debug_) LogInfo("Ads service: the game {}", paused ? "is paused" : "resumes");
 }
 
 void LocalAds::LoadInterstitial() {
