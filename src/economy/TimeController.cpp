@@ -349,7 +349,8 @@ Routine TimeController::StartTimeSpinSistem() {
         // The device's clock plus what is left of the day: it fires when the spins come back.
         Android_Notification_Center::Instance->ShowAndroid_Notification(
             "Wheel Of Fortune", "Wheel of fortune is available now!",
-            scene().clock().UtcNow().AddSeconds(left), Statics::SpinNotification, 2);
+            scene().clock().UtcNow().AddSeconds(left), Statics::SpinNotification,
+            Statics::SpinNotificationNumber);
         LogInfo("Kreirao notifikaciju za Wheel of fortune");
     } else {
         NextDay.clear();
@@ -660,17 +661,20 @@ void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSecond
     const std::string title = "Offline Earning";
     const std::string text = "You reach the maximum of earning, come back and grab your coins!";
     center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(FirstOfflineNotificationSeconds),
-                                     Statics::OfflineEarningNotification, 1);
+                                     Statics::OfflineEarningNotification,
+                                     Statics::OfflineEarningNotificationNumber);
     // The same id: the cap replaces the first.
     center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(double(capSeconds)),
-                                     Statics::OfflineEarningNotification, 1);
+                                     Statics::OfflineEarningNotification,
+                                     Statics::OfflineEarningNotificationNumber);
     center->ShowAndroid_Notification("Your tower is left without defence!",
                                      "Come back to fight beside your mates!",
-                                     deviceNow.AddSeconds(WeekSeconds), Statics::ComeBackAfterSevenDays, 3);
+                                     deviceNow.AddSeconds(WeekSeconds), Statics::ComeBackAfterSevenDays,
+                                     Statics::ComeBackAfterSevenDaysNumber);
     if (wheelSecondsLeft)
         center->ShowAndroid_Notification("Wheel Of Fortune", "Wheel of fortune is available now!",
                                          deviceNow.AddSeconds(*wheelSecondsLeft), Statics::SpinNotification,
-                                         2);
+                                         Statics::SpinNotificationNumber);
 }
 void TimeController::ShowWheel(SpinSistem* wheel) {
     wheel_ = wheel;
