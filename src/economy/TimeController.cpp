@@ -174,7 +174,8 @@ void TimeController::LoadSpin() {
     // A day's end that cannot be read starts a new day: three video spins again.
     else if (read.damagedCount() > damagedBefore)
         watchedVideoCountSpinSistem = 0;
-    const std::string owed = read.String(Statics::WheelRewardOwed, "None", 64);
+    const std::string owed =
+        read.String(Statics::WheelRewardOwed, SpinSistem::RewardName(WheelReward::None), 64);
     const std::optional<WheelReward> reward = SpinSistem::ParseReward(owed);
     if (!reward)
         LogWarning("The wheel's owed reward '{}' is no reward; nothing is paid for it", owed.substr(0, 64));
