@@ -7,6 +7,7 @@
 #include "platform/services/Analytics.h"
 #include "state/OpenPanels.h"
 #include "state/PauseGame.h"
+#include "state/Statics.h"
 
 namespace mf {
 void AdMediationScript::Start() {
@@ -34,7 +35,7 @@ void AdMediationScript::LoadInterstitial() {
 bool AdMediationScript::PlayVideo(const std::string& placement) {
     Analytics* analytics = Services::analytics;
     if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
-    analytics->LogEvent("fb_mobile_content_view");
+    analytics->LogEvent(Statics::ContentViewEvent);
     Ads* ads = Services::ads;
     if (!ads->IsRewardedVideoAvailable()) {
         LogInfo("Ads: no rewarded video available for '{}'", placement);

@@ -52,7 +52,7 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
         GameKernel::Instance->session.reachLevel = a + 2;
         Analytics* analytics = Services::analytics;
         if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
-        analytics->LogEvent("fb_mobile_level_achieved");
+        analytics->LogEvent(Statics::LevelAchievedEvent);
         if (!GameKernel::Guiding().IsGuiding()) {
             UnitSpawner::Instance->SetButton();
         }

@@ -1,17 +1,12 @@
 #include "board/UnitType.h"
 
-#include <array>
+#include "state/Statics.h"
 
 namespace mf {
 namespace {
-constexpr std::array<std::string_view, UnitTypeCount + 1> Names = {
-    "None",         "First",       "Second",       "Third",         "Fourth",       "Fifth",
-    "Sixth",        "Seventh",     "Eighth",       "Ninth",         "Tenth",        "Eleventh",
-    "Twelfth",      "Thirteenth",  "Fourteenth",   "Fifteenth",     "Sixteenth",    "Seventeenth",
-    "Eighteenth",   "Nineteenth",  "Twentieth",    "twentyFirst",   "twentySecond", "twentyThird",
-    "twentyFourth", "twentyFifth", "twentySixth",  "twentySeventh", "twentyEighth", "twentyNineth",
-    "thirty",       "thirtyFirst", "thirtySecond", "thirtyThird",   "thirtyFourth", "thirtyFifth",
-};
+// The stored names, one per level, None first.
+constexpr const auto& Names = Statics::UnitTypeNames;
+static_assert(Names.size() == size_t(UnitTypeCount) + 1);
 } // namespace
 
 std::string_view UnitTypeName(UnitType type) {

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/services/Notifications.h"
+#include "state/Statics.h"
 
 namespace mf {
 void Android_Notification_Center::Start() {
@@ -18,8 +19,8 @@ void Android_Notification_Center::ShowAndroid_Notification(const std::string& Ti
     Notifications* n = Services::notifications;
     NotificationChannel channel;
     channel.id = ID_Name;
-    channel.name = "Default Channel";
-    channel.description = "Generic notifications";
+    channel.name = Statics::NotificationChannelName;
+    channel.description = Statics::NotificationChannelDescription;
     channel.importance = 3;
     channel.canBypassDnd = false;
     channel.canShowBadge = false;

@@ -19,6 +19,7 @@
 #include "state/OpenPanels.h"
 #include "state/PauseGame.h"
 #include "state/SaveBeat.h"
+#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -27,8 +28,8 @@
 
 namespace mf {
 namespace {
-constexpr const char* kNames[] = {"None",     "DiamondsLow", "DiamondsMid", "DiamondsHigh", "MoneyLow",
-                                  "MoneyMid", "MoneyHigh",   "Box4X",       "TimeWarp"};
+// The rewards' names as the save holds them, in the order of Rewards.
+constexpr const auto& kNames = Statics::WheelRewardNames;
 
 float FirstClipLength(const GameObject* o, size_t index) {
     const Animator* a = o ? o->GetComponent<Animator>() : nullptr;
@@ -70,7 +71,8 @@ std::string SpinSistem::ToKMB(double num) {
 
 const char* SpinSistem::RewardName(Rewards r) {
     const auto i = size_t(r);
-    return i < std::size(kNames) ? kNames[i] : "None";
+    // Each name is a whole literal, so its view ends at its terminating zero.
+    return i < std::size(kNames) ? kNames[i].data() : kNames[0].data();
 }
 
 std::optional<SpinSistem::Rewards> SpinSistem::ParseReward(std::string_view name) {

@@ -174,7 +174,8 @@ void TimeController::LoadSpin() {
     // A day's end that cannot be read starts a new day: three video spins again.
     else if (read.damagedCount() > damagedBefore)
         fortuneWheelVideosWatched = 0;
-    const std::string owed = read.String(Statics::WheelRewardOwed, "None", 64);
+    const std::string owed =
+        read.String(Statics::WheelRewardOwed, SpinSistem::RewardName(WheelReward::None), 64);
     const std::optional<WheelReward> reward = SpinSistem::ParseReward(owed);
     if (!reward)
         LogWarning("The wheel's owed reward '{}' is no reward; nothing is paid for it", owed.substr(0, 64));
@@ -347,7 +348,8 @@ Routine TimeController::StartTimeSpinSistem() {
         // The device's clock plus what is left of the day: it fires when the spins come back.
         Android_Notification_Center::Instance->ShowAndroid_Notification(
             "Wheel Of Fortune", "Wheel of fortune is available now!",
-            scene().clock().UtcNow().AddSeconds(left), Statics::SpinNotification, 2);
+            scene().clock().UtcNow().AddSeconds(left), Statics::SpinNotification,
+            Statics::SpinNotificationNumber);
     } else {
         LogInfo("The wheel's day ended at {}: the video spins are back", NextDay.substr(0, 64));
         NextDay.clear();
@@ -660,17 +662,20 @@ void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSecond
     const std::string title = "Offline Earning";
     const std::string text = "You reach the maximum of earning, come back and grab your coins!";
     center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(FirstOfflineNotificationSeconds),
-                                     Statics::OfflineEarningNotification, 1);
+                                     Statics::OfflineEarningNotification,
+                                     Statics::OfflineEarningNotificationNumber);
     // The same id: the cap replaces the first.
     center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(double(capSeconds)),
-                                     Statics::OfflineEarningNotification, 1);
+                                     Statics::OfflineEarningNotification,
+                                     Statics::OfflineEarningNotificationNumber);
     center->ShowAndroid_Notification("Your tower is left without defence!",
                                      "Come back to fight beside your mates!",
-                                     deviceNow.AddSeconds(WeekSeconds), Statics::ComeBackAfterSevenDays, 3);
+                                     deviceNow.AddSeconds(WeekSeconds), Statics::ComeBackAfterSevenDays,
+                                     Statics::ComeBackAfterSevenDaysNumber);
     if (wheelSecondsLeft)
         center->ShowAndroid_Notification("Wheel Of Fortune", "Wheel of fortune is available now!",
                                          deviceNow.AddSeconds(*wheelSecondsLeft), Statics::SpinNotification,
-                                         2);
+                                         Statics::SpinNotificationNumber);
 }
 void TimeController::ShowWheel(SpinSistem* wheel) {
     wheel_ = wheel;

@@ -37,7 +37,7 @@ constexpr std::array<DiamondPack, 6> Packs{{{&Purchaser::Diamonds_30, 30},
 
 ProductDefinition Definition(const std::string& id, ProductType type, const std::string& googleId,
                              const std::string& macId) {
-    return ProductDefinition{id, type, {{"GooglePlay", googleId}, {"MacAppStore", macId}}};
+    return ProductDefinition{id, type, {{Statics::GooglePlayStore, googleId}, {Statics::MacAppStore, macId}}};
 }
 } // namespace
 
@@ -75,14 +75,22 @@ void Purchaser::InitializePurchasing() {
     if (IsInitialized()) return;
     Purchasing* service = Services::purchasing;
     const std::vector<ProductDefinition> products{
-        Definition(Diamonds_30, ProductType::Consumable, "diamonds_30", "Diamonds_30"),
-        Definition(Diamonds_180, ProductType::Consumable, "diamonds_180", "Diamonds_180"),
-        Definition(Diamonds_420, ProductType::Consumable, "diamonds_420", "Diamonds_420"),
-        Definition(Diamonds_960, ProductType::Consumable, "diamonds_960", "Diamonds_960"),
-        Definition(Diamonds_2550, ProductType::Consumable, "diamonds_2550", "Diamonds_2550"),
-        Definition(Diamonds_5700, ProductType::Consumable, "diamonds_5700", "Diamonds_5700"),
-        Definition(SpecialOffer, ProductType::Consumable, "specialoffer", "SpecialOffer"),
-        Definition(Membership, ProductType::Subscription, "membership", "Membership"),
+        Definition(Diamonds_30, ProductType::Consumable, Statics::Diamonds30Product,
+                   Statics::Diamonds30AppleProduct),
+        Definition(Diamonds_180, ProductType::Consumable, Statics::Diamonds180Product,
+                   Statics::Diamonds180AppleProduct),
+        Definition(Diamonds_420, ProductType::Consumable, Statics::Diamonds420Product,
+                   Statics::Diamonds420AppleProduct),
+        Definition(Diamonds_960, ProductType::Consumable, Statics::Diamonds960Product,
+                   Statics::Diamonds960AppleProduct),
+        Definition(Diamonds_2550, ProductType::Consumable, Statics::Diamonds2550Product,
+                   Statics::Diamonds2550AppleProduct),
+        Definition(Diamonds_5700, ProductType::Consumable, Statics::Diamonds5700Product,
+                   Statics::Diamonds5700AppleProduct),
+        Definition(SpecialOffer, ProductType::Consumable, Statics::SpecialOfferProduct,
+                   Statics::SpecialOfferAppleProduct),
+        Definition(Membership, ProductType::Subscription, Statics::MembershipProduct,
+                   Statics::MembershipAppleProduct),
     };
     service->Initialize(products, *this);
 }

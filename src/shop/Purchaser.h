@@ -9,6 +9,7 @@
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/services/PurchaseListener.h"
+#include "state/Statics.h"
 
 #include <cstdint>
 #include <string>
@@ -41,14 +42,14 @@ class Purchaser : public Component, public PurchaseListener {
     Purchasing* m_StoreController = nullptr;
     Purchasing* m_StoreExtensionProvider = nullptr;
 
-    std::string Membership = "membership";
-    std::string Diamonds_30 = "diamonds_30";
-    std::string Diamonds_180 = "diamonds_180";
-    std::string Diamonds_420 = "diamonds_420";
-    std::string Diamonds_960 = "diamonds_960";
-    std::string Diamonds_2550 = "diamonds_2550";
-    std::string Diamonds_5700 = "diamonds_5700";
-    std::string SpecialOffer = "specialoffer";
+    std::string Membership = Statics::MembershipProduct;
+    std::string Diamonds_30 = Statics::Diamonds30Product;
+    std::string Diamonds_180 = Statics::Diamonds180Product;
+    std::string Diamonds_420 = Statics::Diamonds420Product;
+    std::string Diamonds_960 = Statics::Diamonds960Product;
+    std::string Diamonds_2550 = Statics::Diamonds2550Product;
+    std::string Diamonds_5700 = Statics::Diamonds5700Product;
+    std::string SpecialOffer = Statics::SpecialOfferProduct;
     Ref<BoostSistem> _boostSistem;
 
     struct Grant {

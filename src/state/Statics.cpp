@@ -1,6 +1,15 @@
 #include "state/Statics.h"
 
+#include "platform/audio/AudioManager.h"
+
 namespace mf {
+// The audio manager lives in the engine, below this header, and keeps its own copy of the
+// preference keys; these hold the two byte for byte, so neither drifts from what prefs.db holds.
+static_assert(std::string_view(AudioManager::kMusicVolumeKey) == Statics::MusicVolumePreference);
+static_assert(std::string_view(AudioManager::kEffectsVolumeKey) == Statics::EffectsVolumePreference);
+static_assert(std::string_view(AudioManager::kMusicOnKey) == Statics::MusicOnPreference);
+static_assert(std::string_view(AudioManager::kEffectsOnKey) == Statics::EffectsOnPreference);
+
 std::string Statics::IndexedKey(std::string_view prefix, int32_t index) {
     std::string key(prefix);
     key += std::to_string(index);

@@ -174,7 +174,7 @@ void TutorialSistem::ContinueAfterTutorial() {
     // From here on what the player has is theirs: the next save keeps it.
     if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = false;
     InitializeAnalytics();
-    Services::analytics->LogEvent("fb_mobile_tutorial_completion");
+    Services::analytics->LogEvent(Statics::TutorialCompletionEvent);
     tutorialIsFinished = true;
     LogInfo("tutorial: finished");
 }

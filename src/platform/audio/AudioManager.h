@@ -51,6 +51,8 @@ struct AudioClip {
 
 class AudioManager {
   public:
+    // The preference keys in prefs.db. The game's list of stored strings (state/Statics.h) holds
+    // them too and checks at compile time that the two stay byte for byte the same.
     static constexpr const char* kMusicVolumeKey = "BGMVol";
     static constexpr const char* kEffectsVolumeKey = "SFXVol";
     static constexpr const char* kMusicOnKey = "BGMMute";   // 1 when music is on
