@@ -9,7 +9,7 @@
 #include "defence/ZombieScript.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameSceneBuilder.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +24,8 @@ class Fight {
         dir_ = mkdtemp(pattern.data()) ? pattern : "/tmp";
         {
             auto store = SaveStore::Open(dir_);
-            store->SaveInt(Statics::UnitsFieldCombatHouseNumber, 4);
-            store->SaveInt(Statics::NumberOfAvailableTiles, 13);
+            store->SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 4);
+            store->SaveInt(SaveKeys::NumberOfAvailableTiles, 13);
         }
         Options o;
         o.headless = true;

@@ -15,7 +15,7 @@
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/SaveBeat.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,7 @@ struct Board {
     Board() {
         std::string pattern = (std::filesystem::temp_directory_path() / "mf_bench_XXXXXX").string();
         dir = mkdtemp(pattern.data()) ? pattern : std::string("/tmp/mf_bench");
-        SaveStore::Open(dir)->SaveInt(Statics::NumberOfAvailableTiles, Tiles);
+        SaveStore::Open(dir)->SaveInt(SaveKeys::NumberOfAvailableTiles, Tiles);
         data = *LoadGameData(MF_DATA_DIR).data;
         Options o;
         o.headless = true;
@@ -128,7 +128,7 @@ static void BM_SaveBroadcastFullBoard(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["board_entries"] =
-        double(b.session->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0));
+        double(b.session->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0));
 }
 BENCHMARK(BM_SaveBroadcastFullBoard)->Unit(benchmark::kMicrosecond);
 
@@ -143,7 +143,7 @@ static void BM_SaveBeatFullBoard(benchmark::State& state) {
         SaveBeat::Instance->Beat("bench");
     SetLogToStderr(true);
     state.counters["board_entries"] =
-        double(b.session->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0));
+        double(b.session->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0));
     state.counters["frame_budget_us"] = 10000; // 100 frames a second
 }
 BENCHMARK(BM_SaveBeatFullBoard)->Unit(benchmark::kMicrosecond);

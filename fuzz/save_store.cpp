@@ -22,8 +22,8 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
-#include "state/Statics.h"
 
 #include <SDL.h>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -85,7 +85,7 @@ constexpr int64_t Edges[] = {0,
 // The keys the managers read at set-up; the indexed ones with their first indexes.
 const std::vector<std::string>& GameKeys() {
     static const std::vector<std::string> keys = [] {
-        using S = mf::Statics;
+        using S = mf::SaveKeys;
         std::vector<std::string> k = {S::Coin,
                                       S::NumberOfAvailableTiles,
                                       S::LastTime,

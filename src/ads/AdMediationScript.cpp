@@ -5,8 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Ads.h"
 #include "platform/services/Analytics.h"
+#include "state/GamePause.h"
 #include "state/OpenPanels.h"
-#include "state/PauseGame.h"
 
 namespace mf {
 void AdMediationScript::Start() {
@@ -47,7 +47,7 @@ bool AdMediationScript::PlayVideo(const std::string& placement) {
     OpenPanels::Open(gameObject(), "RewardedVideo", nullptr);
     showing_ = true;
     adBreak_ = placement == Ads::AdBreakPlacement;
-    PauseGame::Instance->Pause(this);
+    GamePause::Instance->Pause(this);
     return true;
 }
 
@@ -55,7 +55,7 @@ void AdMediationScript::VideoClosed(bool rewarded) {
     OpenPanels::Close(gameObject());
     if (!showing_) return;
     showing_ = false;
-    if (PauseGame::Instance) PauseGame::Instance->Continue(this);
+    if (GamePause::Instance) GamePause::Instance->Continue(this);
     if (!rewarded && !adBreak_) {
         LogInfo("Ads: the video was closed before its end; no reward");
         StartRoutine(SayNoReward());

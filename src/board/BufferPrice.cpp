@@ -6,9 +6,9 @@
 #include "state/GameKernel.h"
 #include "state/NumberFormat.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 namespace mf {
 SessionState& BufferPrice::Session() {
@@ -28,7 +28,7 @@ void BufferPrice::Awake() {
     // 1 without the membership, 1.2 with it.
     SessionState& session = Session();
     session.membershipEarningFactor = SaveReader("the membership's earning")
-                                          .Float(Statics::CoeficientForEarningPerSecondMembership,
+                                          .Float(SaveKeys::CoeficientForEarningPerSecondMembership,
                                                  session.membershipEarningFactor, 1.0f, 1.2f);
     FindEarningPriceOfCurrentMaxLevel();
 }
@@ -104,13 +104,13 @@ void BufferPrice::IncreaseBuffer(uint64_t value) {
 }
 
 void BufferPrice::Load() {
-    bufferMoney = SaveReader("the earnings buffer").ULong(Statics::BufferPriceBufferMonay, bufferMoney);
+    bufferMoney = SaveReader("the earnings buffer").ULong(SaveKeys::BufferPriceBufferMonay, bufferMoney);
 }
 
 void BufferPrice::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveULong(Statics::BufferPriceBufferMonay, bufferMoney);
-    Services::save->SaveFloat(Statics::CoeficientForEarningPerSecondMembership,
+    Services::save->SaveULong(SaveKeys::BufferPriceBufferMonay, bufferMoney);
+    Services::save->SaveFloat(SaveKeys::CoeficientForEarningPerSecondMembership,
                               Session().membershipEarningFactor);
 }
 } // namespace mf

@@ -13,8 +13,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
+#include "state/OnScreenMessage.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
 
 namespace mf {
 namespace {
@@ -200,7 +200,7 @@ void DragDrop::HouseRules(UnitScript* u) {
         obj = nullptr;
     } else {
         SendBack(u);
-        ShowMessage::Instance->NoMoreSpaceCombat();
+        OnScreenMessage::Instance->NoMoreSpaceCombat();
     }
     ReleaseUnit();
 }

@@ -6,9 +6,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 #include <limits>
 
@@ -39,7 +39,7 @@ void TileController::FindAvailableTiles(int32_t& number) {
     // A damaged store cannot open more tiles than the board has; fewer than the minimum is what
     // a new player's store says, and opens the minimum.
     const int32_t stored = SaveReader("the open tiles")
-                               .Int(Statics::NumberOfAvailableTiles, 0, std::numeric_limits<int32_t>::min(),
+                               .Int(SaveKeys::NumberOfAvailableTiles, 0, std::numeric_limits<int32_t>::min(),
                                     int32_t(Tiles.size()), SaveReader::OutOfRange::Clamp);
     number = AvailableTilesFromStored(stored);
     if (number > int32_t(Tiles.size())) number = int32_t(Tiles.size());
@@ -79,6 +79,6 @@ Tile* TileController::GetTileWithIndex(int index) {
 
 void TileController::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveInt(Statics::NumberOfAvailableTiles, AvailableTiles);
+    Services::save->SaveInt(SaveKeys::NumberOfAvailableTiles, AvailableTiles);
 }
 } // namespace mf

@@ -6,9 +6,9 @@
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 namespace mf {
 int32_t UnitController::RecomendedIndexFor(int32_t reachLevel, int32_t recomendedLevel) {
@@ -46,11 +46,11 @@ void UnitController::OnDisable() {
 void UnitController::Load() {
     // Merges reach the levels First to thirtyFifth and nothing else.
     int32_t& reach = GameKernel::Instance->session.reachLevel;
-    reach = SaveReader("the reached level").Int(Statics::UnitControllerReachLevel, reach, 1, UnitTypeCount);
+    reach = SaveReader("the reached level").Int(SaveKeys::UnitControllerReachLevel, reach, 1, UnitTypeCount);
 }
 
 void UnitController::Save() {
     if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save) return;
-    Services::save->SaveInt(Statics::UnitControllerReachLevel, GameKernel::Instance->session.reachLevel);
+    Services::save->SaveInt(SaveKeys::UnitControllerReachLevel, GameKernel::Instance->session.reachLevel);
 }
 } // namespace mf

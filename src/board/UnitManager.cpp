@@ -9,9 +9,9 @@
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 #include <limits>
 
@@ -93,7 +93,7 @@ void UnitManager::LoadUnitsList() {
     SaveReader prices("the unit prices");
     for (size_t i = 0; i < Units.size(); ++i) {
         float& price = Units[i].Stats->Price;
-        price = prices.Float(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)), price,
+        price = prices.Float(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, int32_t(i)), price,
                              std::numeric_limits<float>::min(), std::numeric_limits<float>::max());
     }
 }
@@ -102,7 +102,7 @@ void UnitManager::SaveUnitsList() {
     // The opening tutorial's purchases are not kept, so neither is the price they grew.
     if (!Services::save || SceneController::ProgressIsHeld()) return;
     for (size_t i = 0; i < Units.size(); ++i)
-        Services::save->SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)),
+        Services::save->SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, int32_t(i)),
                                   Units[i].Stats->Price);
 }
 } // namespace mf

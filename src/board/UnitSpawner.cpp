@@ -19,13 +19,13 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/NumberFormat.h"
-#include "state/PauseGame.h"
+#include "state/OnScreenMessage.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -149,10 +149,10 @@ void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
 }
 
 void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
-    if (ShowMessage::Instance->MessageIsVisible) return;
+    if (OnScreenMessage::Instance->MessageIsVisible) return;
     Tile* tile = TileManager::Instance->GetRandomTile();
     if (!tile) {
-        ShowMessage::Instance->NoMoreTiles();
+        OnScreenMessage::Instance->NoMoreTiles();
         return;
     }
     if (!un.ObjectToSpawn) return;
@@ -224,7 +224,7 @@ void UnitSpawner::StartSpawning() {
 }
 
 Routine UnitSpawner::Spawn() {
-    auto paused = [] { return PauseGame::Instance->pause; };
+    auto paused = [] { return GamePause::Instance->pause; };
     while (true) {
         if (paused()) {
             SpawningCubesAreActivated = false;
@@ -277,15 +277,15 @@ void UnitSpawner::SaveExistingItems() {
         for (const Merger::InFlight& m : merger->MergesInFlight)
             if (m.target && m.next && m.next->ObjectToSpawn)
                 entries.push_back({m.next->UnitType, m.target->GetTileIndex(), nullptr});
-    store.SaveInt(Statics::UnitSpawnerUnitsCount, int32_t(entries.size()));
+    store.SaveInt(SaveKeys::UnitSpawnerUnitsCount, int32_t(entries.size()));
     for (size_t n = 0; n < entries.size(); ++n) {
         const Entry& e = entries[n];
         const auto i = int32_t(n);
-        store.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i),
+        store.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i),
                          std::string(UnitTypeName(e.type)));
-        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), e.tile);
-        store.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), e.window != nullptr);
-        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i),
+        store.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), e.tile);
+        store.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), e.window != nullptr);
+        store.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i),
                       e.window ? e.window->SiblingIndex() : 0);
     }
 }
@@ -299,19 +299,19 @@ void UnitSpawner::LoadExistingItems() {
     SaveReader windows("the house's windows", "each of those units on its tile");
     const int32_t tiles = int32_t(TileController::Instance->Tiles.size());
     const int32_t count =
-        board.Int(Statics::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
+        board.Int(SaveKeys::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
     for (int32_t i = 0; i < count; ++i) {
         // One account per entry: a wrong type is noted by the reader, anything else here.
         const size_t before = board.damagedCount();
         auto noted = [&] { return board.damagedCount() > before; };
-        const std::string name = board.String(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), "");
+        const std::string name = board.String(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), "");
         const auto type = ParseUnitType(name);
         if (noted()) continue;
         if (!type || *type == mf::UnitType::None) {
             board.Damaged(fmt::format("board unit {}: no such unit type '{}'", i, name));
             continue;
         }
-        const std::string tileKey = Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i);
+        const std::string tileKey = SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i);
         const int32_t tileIndex =
             board.Int(tileKey, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
         if (noted()) continue;
@@ -319,7 +319,7 @@ void UnitSpawner::LoadExistingItems() {
             board.Damaged(fmt::format("board unit {}: no tile index", i));
             continue;
         }
-        const std::string flagKey = Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i);
+        const std::string flagKey = SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i);
         const bool inHouse = board.Bool(flagKey, false);
         if (noted()) continue;
         if (!board.Has(flagKey)) {
@@ -341,8 +341,8 @@ void UnitSpawner::PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& wi
     // saved in a window is only ever in one of that house, so any other index is damaged, and
     // so is a window a unit before it already took. Such a unit stays on its tile.
     const size_t before = windows.damagedCount();
-    const int32_t window = windows.Int(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, entry), -1, 0,
-                                       std::numeric_limits<int32_t>::max());
+    const int32_t window = windows.Int(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, entry), -1,
+                                       0, std::numeric_limits<int32_t>::max());
     if (windows.damagedCount() > before) return;
     if (window < 0) {
         windows.Damaged(fmt::format("board unit {}: no window index", entry));

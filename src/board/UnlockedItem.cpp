@@ -5,7 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 #include "state/SceneController.h"
 
 namespace mf {
@@ -27,10 +27,10 @@ void UnlockedItem::Start() {
     auto close = [this] { scene().Destroy(gameObject()); };
     if (quitButton) quitButton->onClick.AddListener(close);
     if (BackgroundButton) BackgroundButton->onClick.AddListener(close);
-    if (!GameKernel::Guiding().IsGuiding()) PauseGame::Instance->Pause();
+    if (!GameKernel::Guiding().IsGuiding()) GamePause::Instance->Pause();
 }
 
 void UnlockedItem::OnDestroy() {
-    if (!GameKernel::Guiding().IsGuiding() && PauseGame::Instance) PauseGame::Instance->Continue();
+    if (!GameKernel::Guiding().IsGuiding() && GamePause::Instance) GamePause::Instance->Continue();
 }
 } // namespace mf

@@ -8,15 +8,15 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/Diamonds.h"
+#include "state/GamePause.h"
 #include "state/OpenPanels.h"
-#include "state/PauseGame.h"
 
 #include <string>
 
 namespace mf {
 namespace {
 bool Paused() {
-    return PauseGame::Instance->pause;
+    return GamePause::Instance->pause;
 }
 } // namespace
 

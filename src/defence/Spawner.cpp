@@ -11,11 +11,11 @@
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -140,7 +140,7 @@ Routine Spawner::Timeleft(float timeResult, int32_t z) {
     // 0.1 s long.
     while (t > 0.0f) {
         co_await Wait(0.1f);
-        if (PauseGame::Instance->pause) co_await WaitWhile([] { return PauseGame::Instance->pause; });
+        if (GamePause::Instance->pause) co_await WaitWhile([] { return GamePause::Instance->pause; });
         if (WaveIsCalled) co_await WaitWhile([this] { return WaveIsCalled; });
         t -= 0.1f;
     }
@@ -220,10 +220,10 @@ void Spawner::Load() {
     // between them still pays what was bought.
     SaveReader reader("the looting upgrade");
     const int32_t stored =
-        reader.Int(Statics::SpawnerLootingCoeficient, LootingCoefficient, 0, std::max(HighestLooting, 0));
+        reader.Int(SaveKeys::SpawnerLootingCoeficient, LootingCoefficient, 0, std::max(HighestLooting, 0));
     if (stored != 0 && stored < LowestLooting) {
         reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
-                                   Statics::SpawnerLootingCoeficient, stored, LowestLooting));
+                                   SaveKeys::SpawnerLootingCoeficient, stored, LowestLooting));
         return;
     }
     LootingCoefficient = stored;
@@ -232,7 +232,7 @@ void Spawner::Load() {
 void Spawner::Save() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store) return;
-    store->SaveInt(Statics::SpawnerLootingCoeficient, LootingCoefficient);
+    store->SaveInt(SaveKeys::SpawnerLootingCoeficient, LootingCoefficient);
 }
 
 void Spawner::SaveZombies() {
@@ -244,18 +244,18 @@ void Spawner::SaveZombies() {
             script && !script->thisIsWaveZombie)
             street.push_back(script);
     SaveMoment moment(*store);
-    store->SaveInt(Statics::SpawnerCountNumberOfZombies, int32_t(street.size()));
+    store->SaveInt(SaveKeys::SpawnerCountNumberOfZombies, int32_t(street.size()));
     for (size_t i = 0; i < street.size(); ++i) {
         const ZombieScript* script = street[i];
         const GameObject* o = script->gameObject();
         const int32_t index = int32_t(i);
-        store->SaveString(Statics::IndexedKey(Statics::SpawnerZombieName, index), o->name);
-        store->SaveVector3(Statics::IndexedKey(Statics::SpawnerZombiePosition, index),
+        store->SaveString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, index), o->name);
+        store->SaveVector3(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, index),
                            {o->localPosition.x, o->localPosition.y, 0.0f});
-        store->SaveFloat(Statics::IndexedKey(Statics::SpawnerZombieHealth, index), script->property.Health);
+        store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, index), script->property.Health);
         // The speed a continue gives back: while a panel pauses the street the skeleton itself
         // stands at 0, and a zombie restored with 0 would never walk its legs again.
-        store->SaveFloat(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, index),
+        store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, index),
                          script->timeScaleAnimation);
     }
     moment.Commit();
@@ -263,8 +263,8 @@ void Spawner::SaveZombies() {
 
 void Spawner::LoadZombies() {
     SaveStore* store = Services::save;
-    if (!store || !store->KeyExists(Statics::SpawnerCountNumberOfZombies)) return;
-    const LoadResult<int32_t> count = store->LoadInt(Statics::SpawnerCountNumberOfZombies);
+    if (!store || !store->KeyExists(SaveKeys::SpawnerCountNumberOfZombies)) return;
+    const LoadResult<int32_t> count = store->LoadInt(SaveKeys::SpawnerCountNumberOfZombies);
     if (count && *count <= 0) {
         LogInfo("Nema zombija");
         return;
@@ -277,13 +277,13 @@ void Spawner::LoadZombies() {
     SaveMoment moment(*store);
     for (int32_t i = 0; i < n; ++i) {
         const std::string name =
-            store->LoadString(Statics::IndexedKey(Statics::SpawnerZombieName, i)).ValueOr("");
+            store->LoadString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, i)).ValueOr("");
         const Vector3 position =
-            store->LoadVector3(Statics::IndexedKey(Statics::SpawnerZombiePosition, i)).ValueOr(Vector3{});
+            store->LoadVector3(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, i)).ValueOr(Vector3{});
         const float health =
-            store->LoadFloat(Statics::IndexedKey(Statics::SpawnerZombieHealth, i)).ValueOr(0.0f);
+            store->LoadFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, i)).ValueOr(0.0f);
         float speed =
-            store->LoadFloat(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, i)).ValueOr(0.0f);
+            store->LoadFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, i)).ValueOr(0.0f);
         if (!Finite(position) || !std::isfinite(health) || !std::isfinite(speed)) {
             damaged = true;
             continue;
@@ -298,10 +298,10 @@ void Spawner::LoadZombies() {
                 script->timeScaleAnimation = skeleton->timeScale;
     }
     for (int32_t i = 0; i < n; ++i) {
-        store->DeleteKey(Statics::IndexedKey(Statics::SpawnerZombieName, i));
-        store->DeleteKey(Statics::IndexedKey(Statics::SpawnerZombiePosition, i));
-        store->DeleteKey(Statics::IndexedKey(Statics::SpawnerZombieHealth, i));
-        store->DeleteKey(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, i));
+        store->DeleteKey(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, i));
+        store->DeleteKey(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, i));
+        store->DeleteKey(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, i));
+        store->DeleteKey(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, i));
     }
     moment.Commit();
     if (damaged)

@@ -12,7 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 
 #include <cmath>
 
@@ -55,9 +55,9 @@ Vec2 TypeUnit::CalculateVelocityy(Vec2 target, Vec2 own, float t) {
 Routine TypeUnit::Fire() {
     _shooting = true;
     while (true) {
-        if (PauseGame::Instance->pause) break;
+        if (GamePause::Instance->pause) break;
         co_await Wait((1.0f / val.RateOfFire) / GameKernel::Instance->session.boostFactor * 0.7f);
-        if (PauseGame::Instance->pause) continue; // the loop's check ends the routine
+        if (GamePause::Instance->pause) continue; // the loop's check ends the routine
         // The hand-over 0.02 s after launch runs on its own timer, so the shots keep their beat.
         if (GameObject* target = FindZ.FindZombies()) Shoot(target);
     }

@@ -12,11 +12,11 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/GameKernel.h"
+#include "state/OnScreenMessage.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 
 #include <algorithm>
 
@@ -53,12 +53,12 @@ void UnitsFieldCombat::OnDisable() {
 void UnitsFieldCombat::Load() {
     // A stored level outside the four houses is damaged: the start value stays.
     _houseNumber =
-        SaveReader("the house").Int(Statics::UnitsFieldCombatHouseNumber, _houseNumber, 1, HighestHouse);
+        SaveReader("the house").Int(SaveKeys::UnitsFieldCombatHouseNumber, _houseNumber, 1, HighestHouse);
 }
 
 void UnitsFieldCombat::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveInt(Statics::UnitsFieldCombatHouseNumber, _houseNumber);
+    Services::save->SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, _houseNumber);
 }
 
 void UnitsFieldCombat::Initialize() {
@@ -235,7 +235,7 @@ Routine UnitsFieldCombat::TellUnitsCameBack(std::vector<Ref<GameObject>> units) 
     // called back only once it has landed, and is a board unit again (tagged "Unit") after that.
     auto back = [](const Ref<GameObject>& o) { return !o || o->tag == "Unit"; };
     co_await WaitUntil([&] { return std::all_of(units.begin(), units.end(), back); });
-    if (ShowMessage* message = ShowMessage::Instance.get()) message->NewHouse();
+    if (OnScreenMessage* message = OnScreenMessage::Instance.get()) message->NewHouse();
     for (const Ref<GameObject>& o : units)
         if (auto* u = o ? o->GetComponent<UnitScript>() : nullptr; u && u->Tile) {
             GameObject* window = FieldsForUnits.empty() ? nullptr : FieldsForUnits[0].get();

@@ -14,11 +14,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +36,7 @@ void Show(const Ref<Text>& text, bool on) {
 }
 
 bool Paused() {
-    return PauseGame::Instance->pause;
+    return GamePause::Instance->pause;
 }
 } // namespace
 
@@ -329,7 +329,7 @@ void WaveManager::LoadData() {
     // The game writes 1 up to one past the last wave (every wave won); a level beyond that, as a
     // longer list of an earlier data file could leave, reads as every wave won.
     const auto levels = int32_t(std::min(TimeToNextWave.size(), Waves.size()));
-    _currentWaveLevel = reader.Int(Statics::WaveManagerCurrentLevel, _currentWaveLevel, 1, levels + 1,
+    _currentWaveLevel = reader.Int(SaveKeys::WaveManagerCurrentLevel, _currentWaveLevel, 1, levels + 1,
                                    SaveReader::OutOfRange::Clamp);
     // The timer is saved as whole seconds, at most the longest countdown the waves can give.
     float longest = 0.0f;
@@ -339,30 +339,30 @@ void WaveManager::LoadData() {
     for (const float c : TimeCoefficient)
         coefficient = std::max(coefficient, c);
     const auto highest = int32_t(std::min(longest * coefficient, 1e9f));
-    if (reader.Has(Statics::WaveManagerCurrentTime)) {
-        const std::string text = reader.String(Statics::WaveManagerCurrentTime, "0");
+    if (reader.Has(SaveKeys::WaveManagerCurrentTime)) {
+        const std::string text = reader.String(SaveKeys::WaveManagerCurrentTime, "0");
         int32_t seconds = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         if (error != std::errc() || end != text.data() + text.size() || seconds < 0)
             reader.Damaged(fmt::format("{}: '{}' is not a number of seconds, read as absent",
-                                       Statics::WaveManagerCurrentTime, text));
+                                       SaveKeys::WaveManagerCurrentTime, text));
         else if (seconds > highest)
-            reader.Damaged(fmt::format("{}: {} is above {}, read as absent", Statics::WaveManagerCurrentTime,
+            reader.Damaged(fmt::format("{}: {} is above {}, read as absent", SaveKeys::WaveManagerCurrentTime,
                                        seconds, highest));
         else
             _timeleft = seconds;
     }
-    _waveWasActive = reader.Bool(Statics::WaveManagerWaweWasActive, _waveWasActive);
+    _waveWasActive = reader.Bool(SaveKeys::WaveManagerWaweWasActive, _waveWasActive);
 }
 
 void WaveManager::Save() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store) return;
-    store->SaveInt(Statics::WaveManagerCurrentLevel, _currentWaveLevel);
-    store->SaveString(Statics::WaveManagerCurrentTime, std::to_string(_time));
+    store->SaveInt(SaveKeys::WaveManagerCurrentLevel, _currentWaveLevel);
+    store->SaveString(SaveKeys::WaveManagerCurrentTime, std::to_string(_time));
     // A wave that is already lost (its routine not yet ended) or already won is not running: the
     // next start must not send it again at once.
     const Spawner* sp = spawner.get();
-    store->SaveBool(Statics::WaveManagerWaweWasActive, sp && sp->WaveIsCalled && _waveIsRunning);
+    store->SaveBool(SaveKeys::WaveManagerWaweWasActive, sp && sp->WaveIsCalled && _waveIsRunning);
 }
 } // namespace mf

@@ -16,9 +16,9 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "presentation/ParticleSystemCoins.h"
 #include "presentation/ShakeScriprt.h"
-#include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
+#include "state/StartCover.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +55,7 @@ void ZombieScript::Awake() {
 
 void ZombieScript::checkIPad() {
     Skeleton* skeleton = gameObject()->GetComponent<Skeleton>();
-    const CheckPlayersDevice* device = CheckPlayersDevice::Instance.get();
+    const StartCover* device = StartCover::Instance.get();
     if (device && device->thisIsIPad) {
         zombieSpeed = property.Speed * 1.25f;
         if (skeleton) {

@@ -13,11 +13,11 @@
 #include "platform/ui/Widgets.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/OnScreenMessage.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -65,7 +65,7 @@ void BoostSistem::BoostDoubleSpeed() {
         WriteTime(true);
     } else {
         LogInfo("Maxsimuuuum!! ");
-        ShowMessage::Instance->NoMoreBoost();
+        OnScreenMessage::Instance->NoMoreBoost();
     }
     StartBoost();
 }
@@ -181,11 +181,11 @@ void BoostSistem::AddButtonsFunction(GameObject* x) {
         if (FieldIsFree())
             PlayVideo();
         else
-            ShowMessage::Instance->NoMoreBoost();
+            OnScreenMessage::Instance->NoMoreBoost();
     });
     wire(parts->diamonds, [this] {
         if (!FieldIsFree())
-            ShowMessage::Instance->NoMoreBoost();
+            OnScreenMessage::Instance->NoMoreBoost();
         else if (Diamonds::Instance->TrySpend(DiamondsPerBlock))
             BoostDoubleSpeed();
     });
@@ -251,7 +251,7 @@ void BoostSistem::GiveAtLeast(int32_t seconds) {
 void BoostSistem::Load() {
     SaveReader read("the boost");
     // Below 0 reads as no boost, on purpose; the game never holds more than its longest, a week.
-    const int32_t saved = read.Int(Statics::BoostSistemTotalTimeLeft, 0, INT32_MIN, Week);
+    const int32_t saved = read.Int(SaveKeys::BoostSistemTotalTimeLeft, 0, INT32_MIN, Week);
     if (saved <= 0) return;
     LogInfo("{}", saved);
     time = int32_t(std::min<int64_t>(int64_t(time) + saved, Week));
@@ -261,6 +261,6 @@ void BoostSistem::Load() {
 
 void BoostSistem::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveInt(Statics::BoostSistemTotalTimeLeft, time);
+    Services::save->SaveInt(SaveKeys::BoostSistemTotalTimeLeft, time);
 }
 } // namespace mf

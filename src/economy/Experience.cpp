@@ -15,14 +15,14 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
 #include "state/NumberFormat.h"
 #include "state/Panel.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -155,7 +155,7 @@ void Experience::RefreshLabel() {
 
 Routine Experience::GetGiftForLevelExperience(int32_t level) {
     action = nullptr;
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     GameObject* panel = scene().Instantiate(ExperiencePanel, PanelParent.get());
     ExperiencePanelParts* parts = panel->GetComponent<ExperiencePanelParts>();
     if (Text* text = parts ? parts->level.get() : nullptr) text->text = std::to_string(level);
@@ -218,7 +218,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         action = nullptr;
         _giftsPending = std::max(0, _giftsPending - 1);
         if (gifts) gifts();
-        PauseGame::Instance->Continue();
+        GamePause::Instance->Continue();
     };
     if (!self) co_return;
     if ((parts = self->GetComponent<ExperiencePanelParts>()) != nullptr) {
@@ -232,9 +232,9 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
 
 void Experience::Loading() {
     SaveReader read("experience");
-    LevelOfExperience = read.Int(Statics::LevelOfExperience, LevelOfExperience, 1, TopLevel);
+    LevelOfExperience = read.Int(SaveKeys::LevelOfExperience, LevelOfExperience, 1, TopLevel);
     // The game saves at most the threshold itself (a level whose gifts are still to come).
-    userExperience = read.Float(Statics::userExperience, userExperience, 0.0f, Threshold(LevelOfExperience));
+    userExperience = read.Float(SaveKeys::userExperience, userExperience, 0.0f, Threshold(LevelOfExperience));
     Loaded = true;
     SetValue();
     RefreshLabel();
@@ -247,7 +247,7 @@ void Experience::Save() {
     // reaches it again and shows its panel, so quitting with the panel open loses no gift.
     const int32_t level = std::max(1, LevelOfExperience - _giftsPending);
     const float points = level < LevelOfExperience ? Threshold(level) : userExperience;
-    Services::save->SaveFloat(Statics::userExperience, points);
-    Services::save->SaveInt(Statics::LevelOfExperience, level);
+    Services::save->SaveFloat(SaveKeys::userExperience, points);
+    Services::save->SaveInt(SaveKeys::LevelOfExperience, level);
 }
 } // namespace mf

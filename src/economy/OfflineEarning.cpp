@@ -10,12 +10,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
+#include "state/GamePause.h"
 #include "state/NumberFormat.h"
-#include "state/PauseGame.h"
 
 namespace mf {
 void OfflineEarning::Awake() {
-    PauseGame::Instance->Pause(this);
+    GamePause::Instance->Pause(this);
 }
 
 void OfflineEarning::OnEnable() {
@@ -65,6 +65,6 @@ void OfflineEarning::OnDisable() {
     if (videoClosedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(videoClosedHandler_);
     videoClosedHandler_ = 0;
     // At the scene's end nothing is continued: the offer stays saved for the next start.
-    if (!scene().quit() && PauseGame::Instance) PauseGame::Instance->Continue(this);
+    if (!scene().quit() && GamePause::Instance) GamePause::Instance->Continue(this);
 }
 } // namespace mf

@@ -16,8 +16,8 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/OpenPanels.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 
 #include <fmt/format.h>
@@ -221,7 +221,7 @@ void SpinSistem::TakeReward() {
 
 Routine SpinSistem::StartRotating() {
     spinning_ = true;
-    PauseGame::Instance->Pause(this);
+    GamePause::Instance->Pause(this);
     paused_ = true;
     GameObject* w = wheel.get();
     if (w) w->localRotation = 0;
@@ -264,7 +264,7 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
     GameObject* panel = rewardPanel_.get();
     if (!panel) {
         // No reward panel to show: pay at once rather than keep the game paused.
-        if (paused_) PauseGame::Instance->Continue(this);
+        if (paused_) GamePause::Instance->Continue(this);
         paused_ = false;
         action();
         ButtonStats(true);
@@ -295,7 +295,7 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
         if (GameObject* copy = particleCopy_.get()) scene().Destroy(copy);
         particleCopy_ = Ref<GameObject>();
         p->SetActive(false);
-        PauseGame::Instance->Continue(this);
+        GamePause::Instance->Continue(this);
         paused_ = false;
         action();
         // The wheel's buttons come back once the reward is paid: closing the wheel with the reward
@@ -500,7 +500,7 @@ void SpinSistem::OnDestroy() {
     if (scene().quit()) return;
     // Gone with a spin under way (not by its own buttons): the game goes on and the reward is paid.
     if (_reward != Rewards::None) GetReward();
-    if (paused_ && PauseGame::Instance) PauseGame::Instance->Continue(this);
+    if (paused_ && GamePause::Instance) GamePause::Instance->Continue(this);
     paused_ = false;
     // Closing the wheel lets a due ad break show.
     if (RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();

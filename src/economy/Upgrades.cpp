@@ -7,7 +7,7 @@
 #include "platform/input/Input.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
-#include "state/ShowMessage.h"
+#include "state/OnScreenMessage.h"
 
 #include <utility>
 

@@ -9,9 +9,9 @@
 #include "platform/storage/Paths.h"
 #include "presentation/PanelOptions.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
 #include "state/Panel.h"
-#include "state/PauseGame.h"
 #include "state/SceneController.h"
 
 namespace mf {
@@ -73,7 +73,7 @@ void SceneOptions::Update() {
         panelOptions->HidePauseMenu();
         pauseHeld_ = false;
         InputGate::Release(this);
-        PauseGame::Instance->Continue(this);
+        GamePause::Instance->Continue(this);
     }
     if (!IsInMainMenu() || !scene().input.BackDown()) return;
     if (panelOptions && panelOptions->optionsMenu && panelOptions->optionsMenu->activeSelf())
@@ -135,7 +135,7 @@ void SceneOptions::DisplayPauseMenu(bool flag) {
     if (flag && (GameKernel::Guiding().IsGuiding() || InputGate::Blocked() || PanelShown())) return;
     Services::audio->PlaySFX("button");
     if (flag) {
-        PauseGame::Instance->Pause(this);
+        GamePause::Instance->Pause(this);
         pauseHeld_ = true;
         InputGate::Hold(this);
         panelOptions->ShowPauseMenu();
@@ -144,7 +144,7 @@ void SceneOptions::DisplayPauseMenu(bool flag) {
     panelOptions->HidePauseMenu();
     pauseHeld_ = false;
     InputGate::Release(this);
-    PauseGame::Instance->Continue(this);
+    GamePause::Instance->Continue(this);
 }
 
 bool SceneOptions::CloseTopMenu() {

@@ -14,7 +14,7 @@
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"
 #include "state/SaveBeat.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -311,7 +311,7 @@ void Purchaser::OnPurchaseFailed(const Product& product, PurchaseFailureReason r
 void Purchaser::Load() {
     granted_.clear();
     if (!Services::save) return;
-    const LoadResult<std::string> text = Services::save->LoadString(Statics::StoreGrantedTransactions);
+    const LoadResult<std::string> text = Services::save->LoadString(SaveKeys::StoreGrantedTransactions);
     if (!text) return;
     const nlohmann::json j = nlohmann::json::parse(text.value, nullptr, false);
     if (!j.is_array()) {
@@ -329,7 +329,7 @@ void Purchaser::Save() {
     nlohmann::json j = nlohmann::json::array();
     for (const Grant& g : granted_)
         j.push_back({g.transactionId, g.productId});
-    Services::save->SaveString(Statics::StoreGrantedTransactions, j.dump());
+    Services::save->SaveString(SaveKeys::StoreGrantedTransactions, j.dump());
 }
 
 void BuyButton::Start() {

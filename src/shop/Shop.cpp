@@ -20,7 +20,7 @@
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/NumberFormat.h"
-#include "state/ShowMessage.h"
+#include "state/OnScreenMessage.h"
 
 #include <fmt/format.h>
 
@@ -302,7 +302,7 @@ void Shop::SetButtonVideo(ShopUnitRow& row, int32_t entry) {
     if (Button* b = Rewire(button))
         b->onClick.AddListener([this] {
             if (!TileManager::Instance->GetRandomTile())
-                ShowMessage::Instance->NoMoreTiles();
+                OnScreenMessage::Instance->NoMoreTiles();
             else if (AdMediationScript::Instance->PlayVideo())
                 videoAsked_ = true;
         });
@@ -330,7 +330,7 @@ void Shop::SetButtonDiamonds(ShopUnitRow& row, int32_t entry) {
                     UnitManager::Instance->Units[size_t(entry)],
                     {UnitPayment::Diamonds, UnitArrival::InBox, diamonds});
             else
-                ShowMessage::Instance->NotEnoughtDiamonds();
+                OnScreenMessage::Instance->NotEnoughtDiamonds();
         });
 }
 

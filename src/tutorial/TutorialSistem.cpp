@@ -21,16 +21,16 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
-#include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
+#include "state/OnScreenMessage.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
+#include "state/StartCover.h"
 #include "tutorial/TutorialHand.h"
 
 namespace mf {
@@ -163,7 +163,7 @@ void TutorialSistem::ContinueAfterTutorial() {
     TutorialSistemIsActive = false;
     step_ = TutorialStep::None;
     lesson_.clear();
-    if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
+    if (GamePause::Instance->pause) GamePause::Instance->Continue();
     WaveManager::Instance->FirstWave();
     UnitSpawner::Instance->SetButton();
     BufferPrice::Instance->StartEarningFirstTime();
@@ -179,16 +179,16 @@ void TutorialSistem::ContinueAfterTutorial() {
 
 void TutorialSistem::Load() {
     SaveReader flags("the tutorial");
-    TutorialSistemIsFinished = flags.Bool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
-    StartWaveTutorial = flags.Bool(Statics::StartWaveTutorial, StartWaveTutorial);
-    WaveLessonFirstBeatShown = flags.Bool(Statics::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
+    TutorialSistemIsFinished = flags.Bool(SaveKeys::TutorialIsFinished, TutorialSistemIsFinished);
+    StartWaveTutorial = flags.Bool(SaveKeys::StartWaveTutorial, StartWaveTutorial);
+    WaveLessonFirstBeatShown = flags.Bool(SaveKeys::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
 
 void TutorialSistem::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveBool(Statics::TutorialIsFinished, TutorialSistemIsFinished);
-    Services::save->SaveBool(Statics::StartWaveTutorial, StartWaveTutorial);
-    Services::save->SaveBool(Statics::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
+    Services::save->SaveBool(SaveKeys::TutorialIsFinished, TutorialSistemIsFinished);
+    Services::save->SaveBool(SaveKeys::StartWaveTutorial, StartWaveTutorial);
+    Services::save->SaveBool(SaveKeys::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
 
 // ---- the overlay's machinery ----
@@ -445,7 +445,7 @@ Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
     Tile* tile = TileManager::Instance->GetTileForTutorial();
     if (!tile) {
         LogInfo("Tile je null");
-        ShowMessage::Instance->NoMoreTiles();
+        OnScreenMessage::Instance->NoMoreTiles();
         return {0, 0};
     }
     const Unit* unit = UnitSpawner::Instance->RecomendedUnit();
@@ -538,7 +538,7 @@ void TutorialSistem::ContinueZombie() {
             if (Skeleton* skeleton = zombie->_skAnimation.get()) skeleton->timeScale = 1.0f;
             zombie->walk = true;
         }
-    PauseGame::Instance->pause = false;
+    GamePause::Instance->pause = false;
 }
 
 Routine TutorialSistem::EighthPart() {
@@ -546,7 +546,7 @@ Routine TutorialSistem::EighthPart() {
     Begin(TutorialStep::EighthPart);
     ClearTap();
     // The shooters hold fire; nothing else of the pause.
-    PauseGame::Instance->pause = true;
+    GamePause::Instance->pause = true;
     co_await Wait(0.7f);
     if (GameObject* z = FirstZombieInStreet.get())
         if (auto* zombie = z->GetComponent<ZombieScriptTutorialSistem>()) {
@@ -674,7 +674,7 @@ Routine TutorialSistem::ShopTutorial() {
         co_await NextFrame();
     Begin(TutorialStep::ShopTutorial, "shop");
     ClearTap();
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     TutorialSistemIsActive = true;
     OpenShopSistem = true;
     ShowBackground(true);
@@ -686,7 +686,7 @@ Routine TutorialSistem::ShopTutorial() {
     Show(parts_.tapLabel.get(), false);
     Show(parts_.shopFrame.get(), true);
     PutHand(AimOf(parts_.shopAim, parts_.shopButton), "ClickAnimation", Gesture::Tap, {});
-    const bool tablet = CheckPlayersDevice::Instance->thisIsIPad;
+    const bool tablet = StartCover::Instance->thisIsIPad;
     ShowNarratorFigure(true);
     PlayNarrator(tablet ? "NarattorLeftIPadAnimation" : "NarratorLeft");
     NarratorIsActive = true;
@@ -723,7 +723,7 @@ void TutorialSistem::ShopOpened(GameObject* shop) {
 
 void TutorialSistem::ShopButtonIsClicked() {
     ShowBackground(false);
-    if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
+    if (GamePause::Instance->pause) GamePause::Instance->Continue();
     TutorialSistemIsActive = false;
     step_ = TutorialStep::None;
     lesson_.clear();
@@ -739,7 +739,7 @@ Routine TutorialSistem::TutorialBeforeWave() {
     WaveLessonFirstBeatShown = true;
     Begin(TutorialStep::TutorialBeforeWave, "wave");
     ClearTap();
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     NarratorIsActive = true;
     InputGate::Hold(this);
     Show(parts_.shopFrame.get(), false);
@@ -771,7 +771,7 @@ Routine TutorialSistem::NextStep() {
 
 void TutorialSistem::EndWaveBeat() {
     ShowOverlay(false);
-    PauseGame::Instance->Continue();
+    GamePause::Instance->Continue();
     NarratorIsActive = false;
     InputGate::Release(this);
     step_ = TutorialStep::None;
@@ -783,7 +783,7 @@ Routine TutorialSistem::TutorialAfterWave() {
     InputGate::Hold(this);
     StartWaveTutorial = false;
     ClearTap();
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     NarratorIsActive = true;
     ShowBubble(false);
     ShowOverlay(true);
@@ -803,7 +803,7 @@ Routine TutorialSistem::TutorialAfterWave() {
 Routine TutorialSistem::DoubleSpeed() {
     co_await WaitWhile([] { return InputGate::Blocked(); });
     Begin(TutorialStep::DoubleSpeed, "boost");
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     EnableBuyButton(false);
     TutorialSistemIsActive = true;
     OpenBoostSistem = true;
@@ -860,7 +860,7 @@ void TutorialSistem::EndBoostLesson() {
     RemoveHand();
     Show(parts_.boostFrame.get(), false);
     EnableBuyButton(true);
-    if (PauseGame::Instance->pause) PauseGame::Instance->Continue();
+    if (GamePause::Instance->pause) GamePause::Instance->Continue();
     step_ = TutorialStep::None;
     lesson_.clear();
     LogInfo("tutorial: the boost lesson is over");

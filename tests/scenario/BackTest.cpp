@@ -11,8 +11,8 @@
 #include "platform/services/LocalPurchasing.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GamePause.h"
 #include "state/OpenPanels.h"
-#include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialSistem.h"
@@ -207,7 +207,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {},
          [](Session&) {
              EXPECT_EQ(T().Lesson(), "") << "closed as its close does: the lesson is over";
-             EXPECT_FALSE(PauseGame::Instance->pause);
+             EXPECT_FALSE(GamePause::Instance->pause);
          }},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,8 @@
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
-#include "state/Statics.h"
+#include "state/GamePause.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
@@ -85,7 +85,7 @@ class BoardTest : public test::GameFixture {
 } // namespace
 
 TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
-    StoreBefore([](SaveStore& s) { s.SaveFloat(Statics::Coin, 1000.0f); });
+    StoreBefore([](SaveStore& s) { s.SaveFloat(SaveKeys::Coin, 1000.0f); });
     auto s = Start();
     Press(*s, "CreateButton");
     json j = s->Snapshot();
@@ -105,8 +105,8 @@ TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
 
 TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
     StoreBefore([](SaveStore& s) {
-        s.SaveFloat(Statics::Coin, 5000.0f);
-        s.SaveFloat(Statics::UnitPriceDiscountPrecentage, 10.0f);
+        s.SaveFloat(SaveKeys::Coin, 5000.0f);
+        s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, 10.0f);
     });
     auto s = Start();
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "900");
@@ -172,7 +172,7 @@ TEST_F(BoardTest, ABoxLeftAloneOpensByItsTimerOnce) {
 }
 
 TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
-    StoreBefore([](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, 8); });
+    StoreBefore([](SaveStore& s) { s.SaveInt(SaveKeys::NumberOfAvailableTiles, 8); });
     auto s = Start();
     Put("First", 2);
     Put("First", 7);
@@ -207,10 +207,10 @@ TEST_F(BoardTest, ASaveAtAnyMomentOfAMergeHoldsBothUnitsOrTheMergedOne) {
     auto saved = [&] {
         std::map<int, std::string> board;
         const SaveStore& store = s->store();
-        const int32_t n = store.LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(-1);
+        const int32_t n = store.LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(-1);
         for (int32_t i = 0; i < n; ++i)
-            board[store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
-                store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i)).ValueOr("?");
+            board[store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
+                store.LoadString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i)).ValueOr("?");
         return n == int32_t(board.size()) ? board
                                           : std::map<int, std::string>{{-1, "a count unlike the entries"}};
     };
@@ -363,15 +363,15 @@ TEST_F(BoardTest, ABoardOfFourSavedAfterOneOfSixLeavesEntriesFourAndFiveUnread) 
         Put("Sixth", 5);
         s->SendToBackground();
         s->BringToForeground();
-        EXPECT_EQ(s->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0), 6);
+        EXPECT_EQ(s->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0), 6);
         Drag(*s, TileAt(1), Trash);
         Drag(*s, TileAt(3), Trash);
         s->Quit();
     }
     auto store = SaveStore::Open(folder.String());
-    EXPECT_EQ(store->LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0), 4);
+    EXPECT_EQ(store->LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0), 4);
     for (int i : {4, 5})
-        EXPECT_TRUE(store->KeyExists(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i))) << i;
+        EXPECT_TRUE(store->KeyExists(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i))) << i;
     store.reset();
     auto s = Start();
     EXPECT_EQ(Board(s->Snapshot()),
@@ -381,10 +381,10 @@ TEST_F(BoardTest, ABoardOfFourSavedAfterOneOfSixLeavesEntriesFourAndFiveUnread) 
 TEST_F(BoardTest, ADamagedBoardEntryIsLeftOutWithALogLineAndTheRestRestored) {
     StoreBefore([](SaveStore& s) {
         auto entry = [&](int i, const char* type, int tile) {
-            if (type) s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
-            if (tile >= 0) s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), tile);
-            s.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), false);
-            s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), 0);
+            if (type) s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
+            if (tile >= 0) s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), tile);
+            s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), false);
+            s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), 0);
         };
         entry(0, "First", 0);
         entry(1, "Bogus", 1);
@@ -394,7 +394,7 @@ TEST_F(BoardTest, ADamagedBoardEntryIsLeftOutWithALogLineAndTheRestRestored) {
         entry(5, "Fourth", 3);
         entry(6, "Fifth", 3);  // a second unit on one tile
         entry(7, "Fifth", 11); // a tile not open
-        s.SaveInt(Statics::UnitSpawnerUnitsCount, 8);
+        s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 8);
     });
     auto s = Start();
     const json j = s->Snapshot();
@@ -452,11 +452,11 @@ TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDo
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok());
         s.RunSeconds(1.3);
-        PauseGame::Instance->Pause();
+        GamePause::Instance->Pause();
         if (c.continueAgain) {
-            PauseGame::Instance->Continue();
-            PauseGame::Instance->Pause();
-            PauseGame::Instance->Continue();
+            GamePause::Instance->Continue();
+            GamePause::Instance->Pause();
+            GamePause::Instance->Continue();
         }
         s.RunSeconds(3.6);
         EXPECT_EQ(s.Snapshot()["buffer"], c.bufferAt4_9) << c.name;
@@ -518,8 +518,8 @@ TEST_F(BoardTest, TheHandPointsOnlyAtAPairThatMerges) {
 
 TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
     StoreBefore([](SaveStore& s) {
-        s.SaveFloat(Statics::Coin, 2.0e6f);
-        s.SaveInt(Statics::NumberOfAvailableTiles, 9);
+        s.SaveFloat(SaveKeys::Coin, 2.0e6f);
+        s.SaveInt(SaveKeys::NumberOfAvailableTiles, 9);
     });
     auto s = Start([](GameData&) {}, 20261223);
     Random& dice = s->scene().random;

@@ -22,10 +22,10 @@
 #include "scene/GameSceneBuilder.h"
 #include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
+#include "state/OnScreenMessage.h"
+#include "state/SaveKeys.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -139,7 +139,7 @@ TEST_F(HouseTest, TheOnlyFreeUnlockedWindowIsAlwaysChosen) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         for (const Case& c : cases) {
             test::TempFolder own;
-            StoreIn(own, [](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 2); });
+            StoreIn(own, [](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2); });
             auto s = StartIn(own, Quiet, seed);
             ASSERT_EQ(UnitsFieldCombat::Instance->FieldsForUnits.size(), 3u);
             for (size_t i : c.taken)
@@ -180,7 +180,7 @@ TEST_F(HouseTest, TappingThePlaceholderBringsTheUnitBackAndFreesItsWindow) {
 }
 
 TEST_F(HouseTest, TheNextHouseBringsEveryUnitBackAndStopsAtTheFourth) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 3); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 3); });
     auto s = Start();
     EXPECT_EQ(s->Snapshot()["house"]["windows"].size(), 4u);
     Ref<UnitScript> u = Put("Third", 0);
@@ -201,7 +201,7 @@ TEST_F(HouseTest, TheNextHouseBringsEveryUnitBackAndStopsAtTheFourth) {
     s->RunSeconds(1.0);
     EXPECT_EQ(s->Snapshot()["house"]["level"], 4);
     s->SendToBackground();
-    EXPECT_EQ(s->store().LoadInt(Statics::UnitsFieldCombatHouseNumber).ValueOr(0), 4);
+    EXPECT_EQ(s->store().LoadInt(SaveKeys::UnitsFieldCombatHouseNumber).ValueOr(0), 4);
     s.reset();
     auto again = Start();
     EXPECT_EQ(again->Snapshot()["house"]["level"], 4);
@@ -265,9 +265,9 @@ TEST_F(HouseTest, AShooterThrowsSeventyPercentOfItsDamageAtItsRateDoubledByTheBo
     EXPECT_NEAR(double(shotsIn(7.0)), 20.0, 1.0);
 
     // Paused: nothing is thrown; on continue the first throw comes after one full interval.
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     EXPECT_EQ(shotsIn(2.0), 0);
-    PauseGame::Instance->Continue();
+    GamePause::Instance->Continue();
     EXPECT_EQ(shotsIn(0.3), 0);
     EXPECT_EQ(shotsIn(0.1), 1);
 }
@@ -337,7 +337,7 @@ TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMain
     for (const bool viaMenu : {false, true}) {
         const char* how = viaMenu ? "main menu and play" : "quit and start again";
         test::TempFolder own;
-        StoreIn(own, [](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 2); });
+        StoreIn(own, [](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2); });
         auto s = OpenWithMenu(own);
         Put("First", 0);
         Put("Second", 1);
@@ -392,17 +392,18 @@ TEST_F(HouseTest, ASavedWindowThatIsNotThereLeavesItsUnitOnItsTileWithALogLine) 
     // The first house has windows 0 and 1.
     StoreBefore([](SaveStore& st) {
         auto entry = [&](int i, const char* type, int tile, bool inHouse, int window) {
-            st.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
-            st.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), tile);
-            st.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), inHouse);
-            if (window != -2) st.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), window);
+            st.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
+            st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), tile);
+            st.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), inHouse);
+            if (window != -2)
+                st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), window);
         };
         entry(0, "First", 0, true, 1);
         entry(1, "Second", 1, true, 1);  // the same window again
         entry(2, "Third", 2, true, 5);   // not a window of this house
         entry(3, "Fourth", 3, true, -2); // no index
         entry(4, "Fifth", 4, false, 0);
-        st.SaveInt(Statics::UnitSpawnerUnitsCount, 5);
+        st.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 5);
     });
     auto s = Start();
     EXPECT_EQ(UnitsByTile(s->Snapshot()), (std::map<int, std::pair<std::string, int>>{{0, {"First", 1}},
@@ -435,10 +436,10 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         UnitsFieldCombat::Instance->NextHouse();
         auto newHouseMessages = [&] {
             int n = 0;
-            for (GameObject* m : ShowMessage::Instance->MessageParent->children())
+            for (GameObject* m : OnScreenMessage::Instance->MessageParent->children())
                 if (GameObject* picture = m->FindChild("Picture"))
                     if (auto* image = picture->GetComponent<Image>())
-                        n += image->sprite == ShowMessage::Instance->newHouse;
+                        n += image->sprite == OnScreenMessage::Instance->newHouse;
             return n;
         };
         // The flash comes first; the message when the new house shows with its windows free.
@@ -449,7 +450,7 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         // The hand waits for the message to go.
         double waited = 0;
         while (!DragDrop::Instance->HandShown && waited < 2.0) {
-            EXPECT_FALSE(DragDrop::Instance->HandShown && ShowMessage::Instance->MessageIsVisible);
+            EXPECT_FALSE(DragDrop::Instance->HandShown && OnScreenMessage::Instance->MessageIsVisible);
             s->Frame();
             waited += 0.01;
         }
@@ -458,7 +459,7 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
             EXPECT_EQ(newHouseMessages(), 0);
             continue;
         }
-        EXPECT_FALSE(ShowMessage::Instance->MessageIsVisible);
+        EXPECT_FALSE(OnScreenMessage::Instance->MessageIsVisible);
         EXPECT_NEAR(waited, 0.8, 0.1);
         // The hand goes from a unit that came back to the new house's window, round after round.
         ASSERT_TRUE(DragDrop::Instance->HandShown);

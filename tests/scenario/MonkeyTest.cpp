@@ -9,7 +9,7 @@
 #include "defence/ZombieScript.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/FightRules.h"
 #include "support/GameFixture.h"
 #include "support/MonkeyPlayer.h"
@@ -113,7 +113,7 @@ class MonkeyTest : public test::GameFixture {
 
 TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTheRules) {
     const double hours = test::SoakHours(SuiteHours);
-    StoreBefore([](SaveStore& s) { s.SaveBool(Statics::TutorialIsFinished, true); });
+    StoreBefore([](SaveStore& s) { s.SaveBool(SaveKeys::TutorialIsFinished, true); });
     // MF_SOAK_SEED picks another monkey: `make soak` runs a few side by side.
     uint64_t seed = uint64_t(test::SoakNumber("MF_SOAK_SEED", 20261225));
     auto s = StartNow(seed);

@@ -24,12 +24,12 @@
 #include "presentation/ParticleSystemCoins.h"
 #include "presentation/ShakeScriprt.h"
 #include "shop/Shop.h"
-#include "state/CheckPlayersDevice.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/NumberFormat.h"
+#include "state/OnScreenMessage.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
+#include "state/StartCover.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -176,11 +176,11 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
          }},
         {"a message",
          [](Session&) {
-             Template& message = ShowMessage::Instance->TileMassage;
+             Template& message = OnScreenMessage::Instance->TileMassage;
              message = Decorated(message);
          },
          [](Session& s) {
-             ShowMessage::Instance->NoMoreTiles();
+             OnScreenMessage::Instance->NoMoreTiles();
              s.RunSeconds(0.1);
              GameObject* message = s.scene().Find("TileMassage");
              ASSERT_NE(message, nullptr);
@@ -268,7 +268,7 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
           std::pair{"wave level", &waves.widget.waveLevel}, std::pair{"killed", &waves.widget.killed},
           std::pair{"wave size", &waves.widget.waveSize}})
         add(std::string("wave timer ") + what, *text, waves.WaveTimeObject.get());
-    const CheckPlayersDevice& device = *CheckPlayersDevice::Instance;
+    const StartCover& device = *StartCover::Instance;
     add("device cover", device.cover, device.gameObject());
     // A street zombie carries its own bar, and walks against the street's line.
     const Spawner& spawner = *Spawner::Instance;

@@ -10,10 +10,10 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
+#include "state/OnScreenMessage.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -48,7 +48,7 @@ TEST_F(ProgressTest, AMergeReachingTheThresholdExactlyRaisesTheLevelAndTheGiftsC
     EXPECT_FALSE(PanelOpen(*s, "ExperiencePanel"));
     Press(*s, "QuitButton", 0.1);
     EXPECT_TRUE(PanelOpen(*s, "ExperiencePanel"));
-    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_TRUE(GamePause::Instance->pause);
     EXPECT_EQ(j["tiles_open"], tiles) << "the tile comes when the panel closes";
     // The buttons work from one second on.
     Press(*s, "ExperienceOkButton", 0.2);
@@ -58,7 +58,7 @@ TEST_F(ProgressTest, AMergeReachingTheThresholdExactlyRaisesTheLevelAndTheGiftsC
     j = s->Snapshot();
     EXPECT_FALSE(PanelOpen(*s, "ExperiencePanel"));
     EXPECT_EQ(j["tiles_open"], tiles + 1);
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_FALSE(InputGate::Blocked());
 
     // Level 3 needs 15: an overshoot raises it once and the surplus is lost; its gifts are a
@@ -136,7 +136,7 @@ TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     s->RunSeconds(0.1);
     EXPECT_EQ(Coins::Instance->_coin, 1.0);
     EXPECT_EQ(Spawner::Instance->LootingCoefficient, 0);
-    EXPECT_TRUE(ShowMessage::Instance->MessageIsVisible);
+    EXPECT_TRUE(OnScreenMessage::Instance->MessageIsVisible);
     s->RunSeconds(1.5);
 
     // The last looting level unlocks nothing and raises nothing.
@@ -197,7 +197,8 @@ TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
     for (const auto& c : cases) {
         test::TempFolder saves;
         if (c.left > 0)
-            StoreIn(saves, [&](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.left + 1); });
+            StoreIn(saves,
+                    [&](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, c.left + 1); });
         auto s = StartIn(saves);
         // The saved second over the case is spent in the start's first second.
         s->RunSeconds(0.5);
@@ -209,7 +210,7 @@ TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
 }
 
 TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, 100); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 100); });
     {
         auto s = Start();
         EXPECT_EQ(s->Snapshot()["boost"], (json{{"seconds_left", 100}, {"coefficient", 2.0}}));
@@ -222,7 +223,7 @@ TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 100);
         s->Quit();
     }
-    EXPECT_EQ(SaveStore::Open(folder.String())->LoadInt(Statics::BoostSistemTotalTimeLeft).ValueOr(0), 100);
+    EXPECT_EQ(SaveStore::Open(folder.String())->LoadInt(SaveKeys::BoostSistemTotalTimeLeft).ValueOr(0), 100);
     {
         auto s = Start();
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 100) << "the restart itself costs nothing";

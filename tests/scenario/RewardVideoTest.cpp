@@ -11,7 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 #include "support/NetworkGame.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ TEST_F(AdBreaks, AWonWaveShowsADueBreak) {
 }
 
 TEST_F(AdBreaks, TheTutorialHoldsTheClock) {
-    StoreBefore([](SaveStore& store) { store.SaveBool(Statics::TutorialIsFinished, false); });
+    StoreBefore([](SaveStore& store) { store.SaveBool(SaveKeys::TutorialIsFinished, false); });
     auto s = Play();
     Run(*s, 300);
     EXPECT_NEAR(ToBreak(*s), 250, 0.01);
@@ -165,9 +165,9 @@ TEST_F(AdBreaks, TheRemovalEndsAtAUtcInstantWhateverTheDevicesTimeZone) {
     for (const Case c : {Case{3600, 9 * 3600, true}, Case{-3600, -9 * 3600, false}}) {
         test::TempFolder own;
         StoreIn(own, [&](SaveStore& st) {
-            st.SaveBool(Statics::adsAreAvailable, false);
-            st.SaveDateTime(Statics::ExperiedTimeForADS, end);
-            st.SaveFloat(Statics::CoeficientForEarningPerSecondMembership, 1.2f);
+            st.SaveBool(SaveKeys::adsAreAvailable, false);
+            st.SaveDateTime(SaveKeys::ExperiedTimeForADS, end);
+            st.SaveFloat(SaveKeys::CoeficientForEarningPerSecondMembership, 1.2f);
         });
         const DateTime deviceUtc = end.AddSeconds(-c.utcBeforeEnd);
         server.SetNow(deviceUtc);
@@ -211,7 +211,7 @@ class PanelVideos : public AdBreaks {
     // earnings, the shop with its video row at level 2.
     std::unique_ptr<Session> Open(const test::TempFolder& own, const Place& place) {
         StoreIn(own, [](SaveStore& st) {
-            st.SaveString(Statics::LastTime, test::HttpDate(Day0));
+            st.SaveString(SaveKeys::LastTime, test::HttpDate(Day0));
             test::HundredASecondBoard(st);
         });
         server.SetNow(Day0.AddSeconds(600));
@@ -311,7 +311,7 @@ TEST_F(PanelVideos, TheGameHoldsStillUnderEveryVideoAndAPanelsOwnHoldOutlastsIt)
         test::TempFolder own;
         auto s = Open(own, Place{c.name, c.opener && *c.opener ? c.opener : nullptr, c.video});
         if (c.opener && !*c.opener) Press(*s, "OfflineCollectButton", 0.1);
-        ASSERT_EQ(PauseGame::Instance->pause, c.heldAfter);
+        ASSERT_EQ(GamePause::Instance->pause, c.heldAfter);
         // A zombie walking in the street, which the video must not let through.
         Spawner& spawner = *Spawner::Instance;
         const Vec2 line = spawner.ObjectForGettingPosition->position();
@@ -326,20 +326,20 @@ TEST_F(PanelVideos, TheGameHoldsStillUnderEveryVideoAndAPanelsOwnHoldOutlastsIt)
             Run(*s, 0.1);
         }
         ASSERT_TRUE(Ads().Video().showing);
-        EXPECT_TRUE(PauseGame::Instance->pause);
+        EXPECT_TRUE(GamePause::Instance->pause);
         const float x = zombie->localPosition.x;
         const double coins = Coins::Instance->_coin;
         Run(*s, 3.0);
         EXPECT_FLOAT_EQ(zombie->localPosition.x, x) << "nothing walks under the video";
         EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins) << "nothing is earned under it";
         Press(*s, "VideoCloseButton", 0.3);
-        EXPECT_EQ(PauseGame::Instance->pause, c.heldAfter);
+        EXPECT_EQ(GamePause::Instance->pause, c.heldAfter);
         Run(*s, 1.0);
         EXPECT_EQ(zombie->localPosition.x < x, !c.heldAfter) << "the street goes on with the game";
         if (c.heldAfter) {
             // The panel lets go of its own hold as it closes.
             Press(*s, "OfflineCollectButton", 0.3);
-            EXPECT_FALSE(PauseGame::Instance->pause);
+            EXPECT_FALSE(GamePause::Instance->pause);
         }
     }
 }

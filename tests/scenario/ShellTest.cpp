@@ -18,12 +18,12 @@
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
+#include "state/OnScreenMessage.h"
 #include "state/Panel.h"
-#include "state/PauseGame.h"
+#include "state/SaveKeys.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 #include "tutorial/TutorialSistem.h"
@@ -246,7 +246,7 @@ TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
         {
             auto store = SaveStore::Open(own.String());
             ASSERT_TRUE(store);
-            store->SaveInt(Statics::NumberOfAvailableTiles, c.stored);
+            store->SaveInt(SaveKeys::NumberOfAvailableTiles, c.stored);
         }
         Options o = Opts();
         o.saveDir = own.String();
@@ -280,7 +280,7 @@ TEST_F(ShellTest, WithSavingOffCoinsAreLostButPricesSavedAtAPauseSurvive) {
     EXPECT_EQ(j["reach_level"], 1);
     EXPECT_FLOAT_EQ(UnitManager::Instance->Units[2].Stats->Price, 9999.0f);
     EXPECT_FLOAT_EQ(UnitManager::Instance->Units[1].Stats->Price, ShippedData().units[1].price);
-    EXPECT_TRUE(s->store().KeyExists(Statics::LastTime));
+    EXPECT_TRUE(s->store().KeyExists(SaveKeys::LastTime));
 }
 
 TEST_F(ShellTest, WithSavingOnThePauseAndTheQuitKeepTheState) {
@@ -311,8 +311,8 @@ TEST_F(ShellTest, BackOnceAsksForASecondPressAndNothingElse) {
     EXPECT_FALSE(s->scene().Find("PressBackButtonAgainImage"));
     EXPECT_FALSE(SceneController::Instance->BackButtonPressed);
     EXPECT_FALSE(s->scene().quitRequested());
-    EXPECT_FALSE(s->store().KeyExists(Statics::LastTime));
-    EXPECT_FALSE(s->store().KeyExists(Statics::SpawnerCountNumberOfZombies));
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::LastTime));
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::SpawnerCountNumberOfZombies));
 }
 
 TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
@@ -330,8 +330,8 @@ TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
         ASSERT_TRUE(s.ok()) << s.error();
         Play(s, c.script, 3.5);
         EXPECT_EQ(s.scene().quitRequested(), c.quits) << c.script;
-        EXPECT_EQ(s.store().KeyExists(Statics::LastTime), c.quits) << c.script;
-        EXPECT_EQ(s.store().KeyExists(Statics::SpawnerCountNumberOfZombies), c.quits) << c.script;
+        EXPECT_EQ(s.store().KeyExists(SaveKeys::LastTime), c.quits) << c.script;
+        EXPECT_EQ(s.store().KeyExists(SaveKeys::SpawnerCountNumberOfZombies), c.quits) << c.script;
     }
 }
 
@@ -387,7 +387,7 @@ TEST_F(ShellTest, TheBoardStaysHeldUntilItsLastPanelCloses) {
 TEST_F(ShellTest, AMessageOverAnOpenPanelLeavesTheBoardHeld) {
     auto s = Start();
     Play(*s, "at 0.6 button ShopButton\n", 0.8);
-    ShowMessage::Instance->NotEnoughtCoins();
+    OnScreenMessage::Instance->NotEnoughtCoins();
     s->RunSeconds(1.2);
     EXPECT_FALSE(s->Snapshot()["message_visible"]);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
@@ -403,9 +403,9 @@ TEST_F(ShellTest, AMessageOverAnOpenPanelLeavesTheBoardHeld) {
 TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
     auto s = Start();
     s->RunSeconds(0.6);
-    ShowMessage::Instance->NotEnoughtCoins();
+    OnScreenMessage::Instance->NotEnoughtCoins();
     s->RunSeconds(0.2);
-    ShowMessage::Instance->NoMoreTiles(); // dropped
+    OnScreenMessage::Instance->NoMoreTiles(); // dropped
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
     EXPECT_TRUE(InputGate::Blocked());
     ASSERT_TRUE(s->scene().Find("TileMassage"));
@@ -418,21 +418,21 @@ TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
 
 TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
     struct Case {
-        void (ShowMessage::*show)();
+        void (OnScreenMessage::*show)();
         const char* sprite;
     };
     const Case cases[] = {
-        {&ShowMessage::NoMoreTiles, "msg_no_more_tiles"},
-        {&ShowMessage::NoMoreSpaceCombat, "msg_no_more_space_combat"},
-        {&ShowMessage::NoMoreBoost, "msg_no_more_boost"},
-        {&ShowMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
-        {&ShowMessage::NotEnoughtCoins, "msg_not_enough_coins"},
-        {&ShowMessage::OfflineEarningsLater, "msg_offline_earnings_later"},
+        {&OnScreenMessage::NoMoreTiles, "msg_no_more_tiles"},
+        {&OnScreenMessage::NoMoreSpaceCombat, "msg_no_more_space_combat"},
+        {&OnScreenMessage::NoMoreBoost, "msg_no_more_boost"},
+        {&OnScreenMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
+        {&OnScreenMessage::NotEnoughtCoins, "msg_not_enough_coins"},
+        {&OnScreenMessage::OfflineEarningsLater, "msg_offline_earnings_later"},
     };
     auto s = Start();
     s->RunSeconds(0.6);
     for (const Case& c : cases) {
-        (ShowMessage::Instance.get()->*c.show)();
+        (OnScreenMessage::Instance.get()->*c.show)();
         s->RunSeconds(0.1);
         GameObject* picture = s->scene().Find("Picture");
         ASSERT_TRUE(picture) << c.sprite;
@@ -459,11 +459,11 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"UnlockedItem"}));
     EXPECT_TRUE(InputGate::Blocked());
     // The announcement holds the battle and the economy until it is closed.
-    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_TRUE(GamePause::Instance->pause);
     EXPECT_FALSE(BufferPrice::Instance->startEarning);
     Play(*s, "at 1.5 button QuitButton\n", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_TRUE(BufferPrice::Instance->startEarning);
     EXPECT_FALSE(InputGate::Blocked());
     // A level already reached is no news.
@@ -503,9 +503,9 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
         s->RunSeconds(0.2);
         ASSERT_TRUE(TutorialSistem::Instance->IsGuiding());
         EXPECT_FALSE(BufferPrice::Instance->startEarning);
-        PauseGame::Instance->Pause();
+        GamePause::Instance->Pause();
         TutorialSistem::Instance->ContinueAfterTutorial();
-        EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
+        EXPECT_FALSE(GamePause::Instance->pause); // a paused game is continued first
         EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && BufferPrice::Instance->startEarning &&
                     UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
@@ -520,7 +520,7 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
 }
 
 TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheFreeBoxesAndTheEarningUntilTheHandOver) {
-    StoreBefore([](SaveStore& s) { s.SaveBool(Statics::TutorialIsFinished, false); });
+    StoreBefore([](SaveStore& s) { s.SaveBool(SaveKeys::TutorialIsFinished, false); });
     auto s = Start(); // a returning player's folder, but the store has the last word
     s->RunSeconds(30);
     const json j = s->Snapshot();
@@ -547,11 +547,11 @@ TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
     auto s = Start(savingOff, Player::New);
     s->RunSeconds(0.2);
     EXPECT_EQ(Flags(*s), (json{{"finished", false}, {"active", true}}));
-    EXPECT_FALSE(s->store().KeyExists(Statics::TutorialIsFinished));
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::TutorialIsFinished));
 }
 
 TEST_F(ShellTest, UnlockingOpensTheLockedTileAndStopsAtThirteen) {
-    StoreBefore([](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, 12); });
+    StoreBefore([](SaveStore& s) { s.SaveInt(SaveKeys::NumberOfAvailableTiles, 12); });
     auto s = Start();
     s->RunSeconds(0.1);
     EXPECT_EQ(s->Snapshot()["tiles"][12]["locked"], true);

@@ -22,7 +22,7 @@
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
 #include "state/NumberFormat.h"
-#include "state/ShowMessage.h"
+#include "state/OnScreenMessage.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialSistem.h"
 

@@ -12,8 +12,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
 #include "support/GameFixture.h"
 #include "tutorial/TutorialSistem.h"
 
@@ -144,7 +144,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
         EXPECT_GE(j["units"][0]["window"].get<int>(), 0);
         EXPECT_EQ(j["tutorial"]["active"], false);
         EXPECT_EQ(j["tutorial"]["hand"]["visible"], false);
-        EXPECT_FALSE(T().IsNarrating() || !T().MayPlaceInHouse() || PauseGame::Instance->pause);
+        EXPECT_FALSE(T().IsNarrating() || !T().MayPlaceInHouse() || GamePause::Instance->pause);
         // Normal play: earning, boxes, the wave timer and the street's zombies.
         EXPECT_TRUE(BufferPrice::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1);
@@ -215,10 +215,10 @@ TEST_F(TutorialTest, TheZombieStopsAfterItsFirstHitAndWaitsForTheMergedUnit) {
     s->RunSeconds(2);
     EXPECT_FLOAT_EQ(TutorialZombieX(), x);
     EXPECT_EQ(s->Snapshot()["stats"]["shots"], shots) << "the shooters hold fire";
-    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_TRUE(GamePause::Instance->pause);
     // The merged unit goes up: the zombie walks on and is shot down.
     ASSERT_TRUE(PlayUntil(*s, "ZombieDie", 30));
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_GT(s->Snapshot()["stats"]["shots"].get<int>(), shots);
 }
 
@@ -256,7 +256,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     const ScreenPoint trash = test::ShippedData().board.trash;
     Drag(*s, TileCentre(2), {trash.x, trash.y}, 1.5);
     ASSERT_EQ(T().Lesson(), "shop");
-    EXPECT_TRUE(T().IsGuiding() && PauseGame::Instance->pause);
+    EXPECT_TRUE(T().IsGuiding() && GamePause::Instance->pause);
     EXPECT_FALSE(UnitSpawner::Instance->CreateButton->interactable);
     s->RunSeconds(1.5);
     // The hand shows the shop button; the shop opens in its lesson, the overlay goes, the buy
@@ -273,7 +273,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     Press(*s, "VideoCloseButton", 1);
     const json j = s->Snapshot();
     EXPECT_EQ(j["tutorial"]["lesson"], nullptr);
-    EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Shop) || PauseGame::Instance->pause);
+    EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Shop) || GamePause::Instance->pause);
     EXPECT_FALSE(PanelOpen(*s, "Shop"));
     bool secondInABox = false;
     for (const json& u : j["units"])
@@ -282,7 +282,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
 }
 
 TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin) {
-    StoreBefore([](SaveStore& st) { st.SaveBool(Statics::StartWaveTutorial, true); });
+    StoreBefore([](SaveStore& st) { st.SaveBool(SaveKeys::StartWaveTutorial, true); });
     auto s = Start([](GameData& d) {
         Quiet(d);
         d.waves.TimeToNextWave[0] = 20;
@@ -315,7 +315,7 @@ TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin)
     Act(*s, true);
     s->RunSeconds(0.5);
     EXPECT_EQ(T().Lesson(), "");
-    EXPECT_FALSE(T().IsNarrating() || PauseGame::Instance->pause);
+    EXPECT_FALSE(T().IsNarrating() || GamePause::Instance->pause);
 }
 
 TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) {
@@ -326,7 +326,7 @@ TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) 
     key.word = "b";
     GameFixture::Gesture(*s, key, 1.5);
     ASSERT_EQ(T().Lesson(), "boost");
-    EXPECT_TRUE(T().Teaches(Guide::Lesson::Boost) && PauseGame::Instance->pause);
+    EXPECT_TRUE(T().Teaches(Guide::Lesson::Boost) && GamePause::Instance->pause);
     Act(*s, true); // the hand shows the double-speed button
     s->RunSeconds(1);
     Press(*s, "BoostDiamondsButton", 1);
@@ -384,7 +384,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
 }
 
 TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAndTheGameStartsAgain) {
-    StoreBefore([](SaveStore& st) { st.SaveBool(Statics::StartWaveTutorial, true); });
+    StoreBefore([](SaveStore& st) { st.SaveBool(SaveKeys::StartWaveTutorial, true); });
     auto quick = [](GameData& d) {
         Quiet(d);
         d.waves.TimeToNextWave[0] = 20;
@@ -444,8 +444,8 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         SCOPED_TRACE(c.how);
         test::TempFolder own;
         StoreIn(own, [&c](SaveStore& st) {
-            st.SaveInt(Statics::Diamonds, c.diamonds);
-            st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.boostSeconds);
+            st.SaveInt(SaveKeys::Diamonds, c.diamonds);
+            st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, c.boostSeconds);
         });
         auto s = StartIn(own);
         s->scene().input.SetDevKeysEnabled(true);
@@ -476,7 +476,7 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         s->RunSeconds(1);
         EXPECT_EQ(T().Lesson(), "");
         EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Boost) || T().IsNarrating());
-        EXPECT_FALSE(PauseGame::Instance->pause) << "the game goes on";
+        EXPECT_FALSE(GamePause::Instance->pause) << "the game goes on";
         EXPECT_FALSE(T().HandVisible());
         EXPECT_FALSE(T().Parts().boostFrame->activeSelf());
         EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);

@@ -13,10 +13,10 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
+#include "state/OnScreenMessage.h"
+#include "state/SaveKeys.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 #include "support/GameFixture.h"
 
 #include <string>
@@ -131,11 +131,11 @@ TEST_F(WaveTest, PartsWalkIn7AndAHalfSecondsApartAndAPauseHoldsThem) {
         while (released.size() < 3 && s->runSeconds() - start < 30) {
             const double t = s->runSeconds() - start;
             if (c.pauseAt >= 0 && !paused && t >= c.pauseAt) {
-                PauseGame::Instance->Pause();
+                GamePause::Instance->Pause();
                 paused = true;
             }
-            if (paused && PauseGame::Instance->pause && t >= c.pauseAt + c.pauseFor)
-                PauseGame::Instance->Continue();
+            if (paused && GamePause::Instance->pause && t >= c.pauseAt + c.pauseFor)
+                GamePause::Instance->Continue();
             const size_t now = WaveZombies().size();
             if (now > live) released.push_back(t);
             live = now;
@@ -222,8 +222,8 @@ TEST_F(WaveTest, TheTimerAndARunningWaveOutlastARestart) {
         auto s = Start(Waves({60, 60}, {1.0f}, {1, 1}));
         Until(*s, [] { return W()._time == 37; });
         s->Quit();
-        EXPECT_EQ(s->store().LoadString(Statics::WaveManagerCurrentTime).ValueOr(""), "37");
-        EXPECT_FALSE(s->store().LoadBool(Statics::WaveManagerWaweWasActive).ValueOr(true));
+        EXPECT_EQ(s->store().LoadString(SaveKeys::WaveManagerCurrentTime).ValueOr(""), "37");
+        EXPECT_FALSE(s->store().LoadBool(SaveKeys::WaveManagerWaweWasActive).ValueOr(true));
     }
     {
         auto s = Start(Waves({60, 60}, {1.0f}, {1, 1}));
@@ -234,7 +234,7 @@ TEST_F(WaveTest, TheTimerAndARunningWaveOutlastARestart) {
         Until(
             *s, [] { return WaveZombies().size() == 1; }, 2);
         s->Quit();
-        EXPECT_TRUE(s->store().LoadBool(Statics::WaveManagerWaweWasActive).ValueOr(false));
+        EXPECT_TRUE(s->store().LoadBool(SaveKeys::WaveManagerWaweWasActive).ValueOr(false));
     }
     {
         // Quit during a wave: it comes again about a second after the start, from its first part.
@@ -272,9 +272,9 @@ TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     EXPECT_LE(afterTick - atStart, GameKernel::Instance->session.earningPerSecond)
         << "at most the tick already due";
     // A panel opened and closed meanwhile does not start the earning again.
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     s->Frame();
-    PauseGame::Instance->Continue();
+    GamePause::Instance->Continue();
     s->RunSeconds(4.0);
     EXPECT_EQ(BufferPrice::Instance->bufferMoney, afterTick);
     EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
@@ -363,7 +363,7 @@ TEST_F(WaveTest, HelpWithFiveDiamondsBringsTheHelicopterAtOnceAndWithFewerShowsT
     };
     for (const Case& c : {Case{7, 2, true}, Case{4, 4, false}}) {
         test::TempFolder own;
-        StoreIn(own, [&](SaveStore& st) { st.SaveInt(Statics::Diamonds, c.diamonds); });
+        StoreIn(own, [&](SaveStore& st) { st.SaveInt(SaveKeys::Diamonds, c.diamonds); });
         auto s = StartIn(own, Waves({600}, {1.0f}, {1}));
         Pass(StreetZombie());
         Until(
@@ -375,7 +375,7 @@ TEST_F(WaveTest, HelpWithFiveDiamondsBringsTheHelicopterAtOnceAndWithFewerShowsT
         Gesture(*s, press, 0.05);
         EXPECT_EQ(Diamonds::Instance->Diamond, c.left) << c.diamonds;
         EXPECT_EQ(bool(Sos()._helicopter), c.atOnce) << c.diamonds;
-        EXPECT_EQ(ShowMessage::Instance->MessageIsVisible, !c.atOnce) << c.diamonds;
+        EXPECT_EQ(OnScreenMessage::Instance->MessageIsVisible, !c.atOnce) << c.diamonds;
         if (!c.atOnce) {
             // The countdown goes on and ends in the free helicopter.
             EXPECT_TRUE(Shown(*s, "SosCallPanel"));

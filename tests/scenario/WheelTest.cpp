@@ -16,9 +16,9 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/NetworkGame.h"
 #include "support/TempFolder.h"
 
@@ -164,20 +164,20 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
         const int diamonds = Diamonds::Instance->Diamond;
         Press(*s, "SpinDiamondsButton", 0.1);
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5);
-        EXPECT_TRUE(PauseGame::Instance->pause) << "the spin pauses the game";
+        EXPECT_TRUE(GamePause::Instance->pause) << "the spin pauses the game";
         json w = WheelState(*s);
         EXPECT_EQ(w["spinning"], true);
         EXPECT_FALSE(Panel().CloseButton->interactable) << "no closing mid-spin";
         const Rewards r = SpinToTheRewardPanel(*s);
         EXPECT_EQ(SpinSistem::SlotUnderPointer(Panel().wheel->localRotation), SlotOf(r));
-        EXPECT_TRUE(PauseGame::Instance->pause) << "still paused on the reward panel";
+        EXPECT_TRUE(GamePause::Instance->pause) << "still paused on the reward panel";
         EXPECT_EQ(WheelState(*s)["reward"], SpinSistem::RewardName(r));
         const Payout pay = Expected(r, Panel());
         const double coins = Coins::Instance->_coin;
         const size_t waiting = BufferUnits::Instance->units.size();
         const size_t units = s->Snapshot()["units"].size();
         Press(*s, "SpinRewardButton", 0.2);
-        EXPECT_FALSE(PauseGame::Instance->pause);
+        EXPECT_FALSE(GamePause::Instance->pause);
         EXPECT_FALSE(RewardPanelUp());
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5 + pay.diamonds);
         EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + pay.coins);
@@ -244,7 +244,7 @@ TEST_F(Wheel, NotEnoughDiamondsShowsTheMessageAndNothingTurns) {
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
     EXPECT_EQ(Diamonds::Instance->Diamond, 4);
     EXPECT_EQ(WheelState(*s)["spinning"], false);
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
 }
 
 TEST_F(Wheel, ThreeVideoSpinsADayThenTheCountdownToTheNextUtcMidnight) {
@@ -327,8 +327,8 @@ TEST_F(Wheel, TheCountdownEndsAtZeroAndTheSpinsComeBackAsTheDayEndsWhileTheGameR
 
 TEST_F(Wheel, TheSpinsComeBackAtTheDaysEndWithTheWheelClosedToo) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 2);
+        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 2);
     });
     server.SetNow(Midnight.AddSeconds(-5));
     auto s = Play();
@@ -377,8 +377,8 @@ TEST_F(Wheel, TheWheelsCallBackIsLeftAgainAtEveryQuitWhileItsDayRuns) {
 
 TEST_F(Wheel, TheSpinsComeBackAtTheFirstStartAfterTheDaysEndAndNotByWindingTheDeviceClock) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 3);
     });
     // An hour before midnight, the device wound two days ahead: still locked, counting down.
     server.SetNow(Midnight.AddSeconds(-3600));
@@ -414,14 +414,15 @@ TEST_F(Wheel, TheFirstVideoSpinEndsTheDayAtTheNetworksMidnightNotTheDevices) {
     SpinToTheRewardPanel(*s);
     Press(*s, "SpinRewardButton", 0.3);
     s->Quit();
-    EXPECT_EQ(s->store().LoadInt(Statics::TimeControlerWatchedVideoCountSpinSistem).ValueOr(-1), 1);
-    EXPECT_EQ(NetworkTime::Parse(s->store().LoadString(Statics::TimeControlerNextDay).ValueOr("")), Midnight);
+    EXPECT_EQ(s->store().LoadInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem).ValueOr(-1), 1);
+    EXPECT_EQ(NetworkTime::Parse(s->store().LoadString(SaveKeys::TimeControlerNextDay).ValueOr("")),
+              Midnight);
 }
 
 TEST_F(Wheel, WithoutANetworkTheDevicesClockDecides) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 3);
     });
     server.ProbeDown();
     auto s = Play({}, Midnight.AddSeconds(10));
@@ -450,7 +451,7 @@ TEST_F(Wheel, AfterADayStartedByALieYearsAheadTheSpinsComeBackAtTheTrueDaysEnd) 
         const json w = WheelState(*s);
         EXPECT_EQ(w["video_spins_today"], 0);
         EXPECT_EQ(w["video_spin_available"], true);
-        EXPECT_NE(Log().find(Statics::TimeControlerNextDay), std::string::npos);
+        EXPECT_NE(Log().find(SaveKeys::TimeControlerNextDay), std::string::npos);
     }
     // The first start after that midnight: three video spins again.
     server.SetNow(Midnight.AddSeconds(60));
@@ -497,7 +498,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         const size_t boxes = s->Snapshot()["units"].size() + BufferUnits::Instance->units.size();
         s->Quit();
         s.reset();
-        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""),
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""),
                   SpinSistem::RewardName(r));
 
         auto again = PlayIn(saves);
@@ -512,7 +513,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         EXPECT_EQ(WheelState(*again)["video_spins_today"], c.video ? 1 : 0) << "the video spin stays taken";
         again->Quit();
         again.reset();
-        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""), "None");
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""), "None");
 
         auto third = PlayIn(saves);
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds) << "paid once";
@@ -528,21 +529,22 @@ TEST_F(Wheel, TheOwedRewardAsStoredHostileValuesTable) {
         std::function<void(SaveStore&)> write;
         int diamonds; // paid at the start
     } cases[] = {
-        {"a known reward", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "DiamondsHigh"); }, 7},
-        {"nothing owed", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "None"); }, 0},
+        {"a known reward", [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "DiamondsHigh"); },
+         7},
+        {"nothing owed", [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "None"); }, 0},
         {"a name the wheel does not know",
-         [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "Jackpot"); }, 0},
+         [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "Jackpot"); }, 0},
         {"a name in the wrong case",
-         [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "diamondshigh"); }, 0},
-        {"an empty name", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, ""); }, 0},
-        {"a number instead of a name", [](SaveStore& st) { st.SaveInt(Statics::WheelRewardOwed, 3); }, 0},
-        {"a reward's index as text", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "3"); }, 0},
+         [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "diamondshigh"); }, 0},
+        {"an empty name", [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, ""); }, 0},
+        {"a number instead of a name", [](SaveStore& st) { st.SaveInt(SaveKeys::WheelRewardOwed, 3); }, 0},
+        {"a reward's index as text", [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "3"); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempFolder saves;
         StoreIn(saves, [&](SaveStore& st) {
-            st.SaveInt(Statics::Diamonds, 10);
+            st.SaveInt(SaveKeys::Diamonds, 10);
             c.write(st);
         });
         auto s = PlayIn(saves);
@@ -550,7 +552,7 @@ TEST_F(Wheel, TheOwedRewardAsStoredHostileValuesTable) {
         EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds);
         s->Quit();
         s.reset();
-        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""), "None");
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""), "None");
         auto again = PlayIn(saves);
         EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds) << "paid once";
         again->Quit();

@@ -19,8 +19,8 @@
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
-#include "state/PauseGame.h"
-#include "state/Statics.h"
+#include "state/GamePause.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
@@ -118,8 +118,8 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         test::TempFolder own;
         {
             auto store = SaveStore::Open(own.String());
-            store->SaveInt(Statics::UnitControllerReachLevel, c.reachLevel);
-            store->SaveInt(Statics::SpawnerLootingCoeficient, c.looting);
+            store->SaveInt(SaveKeys::UnitControllerReachLevel, c.reachLevel);
+            store->SaveInt(SaveKeys::SpawnerLootingCoeficient, c.looting);
         }
         Options o;
         o.headless = true;
@@ -255,13 +255,13 @@ TEST_F(ZombieTest, APauseHoldsTheStreetAndContinueLetsItWalkOnAtItsPace) {
     Skeleton* legs = z->_skAnimation.get();
     const float pace = legs->timeScale;
     s->RunSeconds(0.5);
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     s->RunSeconds(0.1);
     const float x = z->gameObject()->localPosition.x;
     s->RunSeconds(1.0);
     EXPECT_FLOAT_EQ(z->gameObject()->localPosition.x, x);
     EXPECT_EQ(legs->timeScale, 0.0f);
-    PauseGame::Instance->Continue();
+    GamePause::Instance->Continue();
     s->RunSeconds(1.0);
     EXPECT_FLOAT_EQ(legs->timeScale, pace);
     // 0.5 x 1.4 world units a second, in the parent's pixels.
@@ -281,7 +281,7 @@ TEST_F(ZombieTest, StreetZombiesComeBackAfterARestartWithTheirHealthAndWaveZombi
     }
     {
         auto store = SaveStore::Open(folder.String());
-        EXPECT_EQ(store->LoadInt(Statics::SpawnerCountNumberOfZombies).ValueOr(-1), 2);
+        EXPECT_EQ(store->LoadInt(SaveKeys::SpawnerCountNumberOfZombies).ValueOr(-1), 2);
     }
     auto s = Start();
     json zombies = s->Snapshot()["zombies"];
@@ -296,9 +296,9 @@ TEST_F(ZombieTest, StreetZombiesComeBackAfterARestartWithTheirHealthAndWaveZombi
     EXPECT_NEAR(zombies[0]["x"].get<float>(), -250.0f, 15.0f);
     EXPECT_NEAR(zombies[1]["x"].get<float>(), 120.0f, 15.0f);
     // The entries are used up; the count stays.
-    EXPECT_EQ(s->store().LoadInt(Statics::SpawnerCountNumberOfZombies).ValueOr(-1), 2);
-    EXPECT_FALSE(s->store().KeyExists(Statics::IndexedKey(Statics::SpawnerZombieName, 0)));
-    EXPECT_FALSE(s->store().KeyExists(Statics::IndexedKey(Statics::SpawnerZombieHealth, 1)));
+    EXPECT_EQ(s->store().LoadInt(SaveKeys::SpawnerCountNumberOfZombies).ValueOr(-1), 2);
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, 0)));
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, 1)));
 }
 
 TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
@@ -311,16 +311,16 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
         test::TempFolder own;
         {
             auto store = SaveStore::Open(own.String());
-            store->SaveInt(Statics::SpawnerCountNumberOfZombies, c.count);
+            store->SaveInt(SaveKeys::SpawnerCountNumberOfZombies, c.count);
             for (int i = 0; i < 2; ++i) {
-                store->SaveString(Statics::IndexedKey(Statics::SpawnerZombieName, i), "zombie_02");
-                store->SaveVector3(Statics::IndexedKey(Statics::SpawnerZombiePosition, i),
+                store->SaveString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, i), "zombie_02");
+                store->SaveVector3(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, i),
                                    {100.0f * float(i), 170.0f, 0.0f});
-                store->SaveFloat(Statics::IndexedKey(Statics::SpawnerZombieHealth, i), 50.0f);
-                store->SaveFloat(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, i), 1.0f);
+                store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, i), 50.0f);
+                store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, i), 1.0f);
             }
             // Entry 39 is read; entry 40 lies beyond what the game could have written.
-            store->SaveString(Statics::IndexedKey(Statics::SpawnerZombieName, 40), "zombie_02");
+            store->SaveString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, 40), "zombie_02");
         }
         Options o;
         o.headless = true;
@@ -334,7 +334,8 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
         for (size_t at = log.find(c.logged); at != std::string::npos; at = log.find(c.logged, at + 1))
             ++lines;
         EXPECT_EQ(lines, 1u) << c.count << "\n" << log;
-        EXPECT_EQ(s.store().KeyExists(Statics::IndexedKey(Statics::SpawnerZombieName, 40)), true) << c.count;
+        EXPECT_EQ(s.store().KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, 40)), true)
+            << c.count;
     }
 }
 

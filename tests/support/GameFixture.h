@@ -10,7 +10,7 @@
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -36,8 +36,8 @@ inline const GameData& ShippedData() {
 inline void ReturningPlayerIn(const std::string& saveDir) {
     auto store = SaveStore::Open(saveDir);
     ASSERT_TRUE(store);
-    if (!store->KeyExists(Statics::TutorialIsFinished)) store->SaveBool(Statics::TutorialIsFinished, true);
-    if (!store->KeyExists(Statics::StartWaveTutorial)) store->SaveBool(Statics::StartWaveTutorial, false);
+    if (!store->KeyExists(SaveKeys::TutorialIsFinished)) store->SaveBool(SaveKeys::TutorialIsFinished, true);
+    if (!store->KeyExists(SaveKeys::StartWaveTutorial)) store->SaveBool(SaveKeys::StartWaveTutorial, false);
 }
 
 inline Vec2 TileCentre(int i) {

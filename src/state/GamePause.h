@@ -14,9 +14,9 @@
 #include <vector>
 
 namespace mf {
-class PauseGame : public Component {
+class GamePause : public Component {
   public:
-    static inline Published<PauseGame> Instance{"PauseGame"};
+    static inline Published<GamePause> Instance{"PauseGame"};
 
     // True while the game is held (the tutorial's steps also set it themselves).
     bool pause = false;

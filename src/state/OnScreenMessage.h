@@ -21,10 +21,10 @@ struct MessageParts : Component {
     Ref<Image> picture;
 };
 
-class ShowMessage : public Component {
+class OnScreenMessage : public Component {
   public:
     // Published at start.
-    static inline Published<ShowMessage> Instance{"ShowMessage"};
+    static inline Published<OnScreenMessage> Instance{"ShowMessage"};
 
     // Each copy carries its MessageParts.
     Template TileMassage;

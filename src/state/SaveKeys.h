@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace mf {
-class Statics {
+class SaveKeys {
   public:
     static constexpr const char* Coin = "Coin";
     static constexpr const char* NumberOfAvailableTiles = "NumberOfAvailableTiles";

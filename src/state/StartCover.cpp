@@ -1,17 +1,17 @@
-#include "state/CheckPlayersDevice.h"
+#include "state/StartCover.h"
 
 #include "platform/core/GameObject.h"
 
 namespace mf {
-void CheckPlayersDevice::Awake() {
+void StartCover::Awake() {
     Instance.Publish(this);
 }
 
-void CheckPlayersDevice::Start() {
+void StartCover::Start() {
     StartRoutine(Reveal());
 }
 
-Routine CheckPlayersDevice::Reveal() {
+Routine StartCover::Reveal() {
     co_await Wait(0.5f);
     if (GameObject* content = turnSceneOn.get()) content->SetActive(true);
     if (GameObject* over = cover.get()) over->SetActive(false);

@@ -1,4 +1,4 @@
-#include "state/ShowMessage.h"
+#include "state/OnScreenMessage.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -7,16 +7,16 @@
 #include "state/OpenPanels.h"
 
 namespace mf {
-void ShowMessage::Start() {
+void OnScreenMessage::Start() {
     Instance.Publish(this);
 }
 
-void ShowMessage::DestroyObject(GameObject* x) {
+void OnScreenMessage::DestroyObject(GameObject* x) {
     if (x) scene().Destroy(x);
     MessageIsVisible = false;
 }
 
-Routine ShowMessage::Message(std::string sprite) {
+Routine OnScreenMessage::Message(std::string sprite) {
     if (MessageIsVisible || !TileMassage.build) co_return;
     MessageIsVisible = true;
     Ref<GameObject> message = scene().Instantiate(TileMassage, MessageParent.get());
@@ -42,7 +42,7 @@ Routine ShowMessage::Message(std::string sprite) {
     MessageIsVisible = false;
     scene().Destroy(message.get());
 }
-Routine ShowMessage::Notice(std::string sprite) {
+Routine OnScreenMessage::Notice(std::string sprite) {
     if (!TileMassage.build) co_return;
     Ref<GameObject> notice = scene().Instantiate(TileMassage, MessageParent.get());
     notice->name = "Notice";

@@ -1,4 +1,4 @@
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -8,46 +8,46 @@
 #include <algorithm>
 
 namespace mf {
-void PauseGame::Awake() {
+void GamePause::Awake() {
     Instance.Publish(this);
 }
 
-void PauseGame::Pause() {
+void GamePause::Pause() {
     Pause(this);
 }
 
-void PauseGame::Continue() {
+void GamePause::Continue() {
     Continue(this);
 }
 
-void PauseGame::Pause(const void* holder) {
+void GamePause::Pause(const void* holder) {
     if (!HeldBy(holder)) holders_.push_back(holder);
     Freeze();
 }
 
-void PauseGame::Continue(const void* holder) {
+void GamePause::Continue(const void* holder) {
     holders_.erase(std::remove(holders_.begin(), holders_.end(), holder), holders_.end());
     // Another hold remains: the game stays as it is.
     if (!holders_.empty()) return;
     Resume();
 }
 
-bool PauseGame::HeldBy(const void* holder) const {
+bool GamePause::HeldBy(const void* holder) const {
     return std::find(holders_.begin(), holders_.end(), holder) != holders_.end();
 }
 
-void PauseGame::Freeze() {
+void GamePause::Freeze() {
     pause = true;
     // A panel going at the scene's end may pause or continue after the kernel has gone.
     if (GameKernel* kernel = GameKernel::Instance.get()) kernel->events.gamePaused.Invoke();
 }
 
-void PauseGame::Resume() {
+void GamePause::Resume() {
     pause = false;
     if (GameKernel* kernel = GameKernel::Instance.get()) kernel->events.gameResumed.Invoke();
 }
 
-void PauseGame::OnApplicationPause(bool paused) {
+void GamePause::OnApplicationPause(bool paused) {
     GameKernel* kernel = GameKernel::Instance.get();
     if (!paused) {
         if (kernel) kernel->events.applicationReturned.Invoke();

@@ -9,9 +9,9 @@
 #include <string>
 
 namespace mf {
-class CheckPlayersDevice : public Component {
+class StartCover : public Component {
   public:
-    static inline Published<CheckPlayersDevice> Instance{"CheckPlayersDevice"};
+    static inline Published<StartCover> Instance{"CheckPlayersDevice"};
 
     std::string sceneName;
     Ref<GameObject> turnSceneOn;
