@@ -14,8 +14,8 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "presentation/ParticleSystemCoins.h"
-#include "presentation/ShakeScriprt.h"
+#include "presentation/CameraShake.h"
+#include "presentation/CoinBursts.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
 #include "state/StartCover.h"
@@ -90,7 +90,7 @@ void ZombieScript::Update() {
     GameObject* self = gameObject();
     if (self->localPosition.x <= ZombiePositionForDie) {
         DestroyZombieImmediately();
-        if (ShakeScriprt* shake = ShakeScriprt::Instance.get()) shake->PlayAnimation();
+        if (CameraShake* shake = CameraShake::Instance.get()) shake->PlayAnimation();
         Device::Vibrate();
         return;
     }
@@ -147,8 +147,7 @@ void ZombieScript::EnableRagdoll(bool IncreaseMoney) {
     if (skeleton) skeleton->ApplyRagdoll();
     DestroyZombie(IncreaseMoney);
     if (IncreaseMoney)
-        if (ParticleSystemCoins* coins = ParticleSystemCoins::Instance.get())
-            coins->FindAvailableParticles(self->position());
+        if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
     ++Spawner::Instance->stats.kills;
     if (thisIsWaveZombie) WaveManager::Instance->KiledZombie();

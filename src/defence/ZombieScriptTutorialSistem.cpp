@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "presentation/ParticleSystemCoins.h"
+#include "presentation/CoinBursts.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
 
@@ -71,8 +71,7 @@ void ZombieScriptTutorialSistem::EnableRagdoll() {
     walk = false;
     if (skeleton) skeleton->ApplyRagdoll();
     StartRoutine(DestroyZombie());
-    if (ParticleSystemCoins* coins = ParticleSystemCoins::Instance.get())
-        coins->FindAvailableParticles(self->position());
+    if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
 }
 

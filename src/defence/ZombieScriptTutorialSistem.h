@@ -12,7 +12,7 @@
 
 namespace mf {
 class Collider2D;
-class ParticleSystemCoins;
+class CoinBursts;
 class Rigidbody2D;
 class Skeleton;
 

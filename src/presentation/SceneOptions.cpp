@@ -7,7 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Paths.h"
-#include "presentation/PanelOptions.h"
+#include "presentation/MenuPanels.h"
 #include "state/GameKernel.h"
 #include "state/GamePause.h"
 #include "state/InputGate.h"
@@ -35,7 +35,7 @@ bool PanelShown() {
 
 void SceneOptions::Awake() {
     Instance.Publish(this);
-    panelOptions = gameObject()->GetComponent<PanelOptions>();
+    panelOptions = gameObject()->GetComponent<MenuPanels>();
     // In the game the scene controller has the back key: it asks the menus through these.
     if (SceneController* controller = SceneController::Instance.get()) {
         controller->pauseMenuShown = [self = Ref<SceneOptions>(this)] {

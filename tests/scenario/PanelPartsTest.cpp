@@ -21,8 +21,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
-#include "presentation/ParticleSystemCoins.h"
-#include "presentation/ShakeScriprt.h"
+#include "presentation/CameraShake.h"
+#include "presentation/CoinBursts.h"
 #include "shop/Shop.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
@@ -286,8 +286,8 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
         EXPECT_TRUE(Under(p.piece, p.owner)) << p.what << " lies outside " << p.owner->name;
     }
     // The kills' coin bursts and the camera's shake are the scene's own, not a zombie's to keep.
-    EXPECT_NE(ParticleSystemCoins::Instance.get(), nullptr);
-    EXPECT_NE(ShakeScriprt::Instance.get(), nullptr);
+    EXPECT_NE(CoinBursts::Instance.get(), nullptr);
+    EXPECT_NE(CameraShake::Instance.get(), nullptr);
 }
 
 // The game's code above the engine finds no object by its place among its siblings and keeps no

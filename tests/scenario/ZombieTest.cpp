@@ -15,7 +15,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
-#include "presentation/ParticleSystemCoins.h"
+#include "presentation/CoinBursts.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
@@ -341,7 +341,7 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
 
 TEST_F(ZombieTest, WithFortyFiveBurstsBusyAKillShowsNoneButStillPays) {
     auto s = Start();
-    auto* pool = s->scene().Find("ParticleSystemCoins")->GetComponent<ParticleSystemCoins>();
+    auto* pool = s->scene().Find("ParticleSystemCoins")->GetComponent<CoinBursts>();
     ZombieScript* first = Put(*s, "zombie_02", 0.0f);
     first->DecreaseHealth(1000.0f, {}, nullptr);
     ASSERT_EQ(pool->Busy(), 1);
@@ -353,12 +353,12 @@ TEST_F(ZombieTest, WithFortyFiveBurstsBusyAKillShowsNoneButStillPays) {
     EXPECT_NEAR(burst->position().y, first->gameObject()->position().y + 0.4f, 1e-4f);
     for (int i = 0; i < 60; ++i)
         pool->FindAvailableParticles({0.0f, 2.0f});
-    EXPECT_EQ(pool->particles.size(), ParticleSystemCoins::MaxPool);
+    EXPECT_EQ(pool->particles.size(), CoinBursts::MaxPool);
     EXPECT_EQ(pool->Busy(), 45);
     ZombieScript* z = Put(*s, "zombie_02", 200.0f);
     const double coins = Coins();
     z->DecreaseHealth(1000.0f, {}, nullptr);
-    EXPECT_EQ(pool->particles.size(), ParticleSystemCoins::MaxPool);
+    EXPECT_EQ(pool->particles.size(), CoinBursts::MaxPool);
     EXPECT_GT(Coins(), coins);
     s->RunSeconds(1.1);
     EXPECT_EQ(pool->Busy(), 0) << "each burst lasts a second";

@@ -11,7 +11,7 @@
 namespace mf {
 class Skeleton;
 
-class LesinarSkripta : public Component {
+class Vulture : public Component {
   public:
     static constexpr float IdleSeconds = 15.0f;
 

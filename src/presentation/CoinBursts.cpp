@@ -1,16 +1,16 @@
-#include "presentation/ParticleSystemCoins.h"
+#include "presentation/CoinBursts.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
 
 namespace mf {
-void ParticleSystemCoins::Start() {
+void CoinBursts::Start() {
     std::vector<ParticleSystem*> found;
     gameObject()->GetComponentsInChildren(found, true);
     particles.assign(found.begin(), found.end());
 }
 
-void ParticleSystemCoins::FindAvailableParticles(Vec2 position) {
+void CoinBursts::FindAvailableParticles(Vec2 position) {
     for (const Ref<ParticleSystem>& entry : particles) {
         ParticleSystem* system = entry.get();
         if (!system) continue;
@@ -30,7 +30,7 @@ void ParticleSystemCoins::FindAvailableParticles(Vec2 position) {
     }
 }
 
-Routine ParticleSystemCoins::PlayParticle(Ref<ParticleSystem> system, Vec2 position) {
+Routine CoinBursts::PlayParticle(Ref<ParticleSystem> system, Vec2 position) {
     if (!system) co_return;
     GameObject* o = system->gameObject();
     o->SetPosition(position + Vec2{0.0f, 0.4f});
@@ -40,7 +40,7 @@ Routine ParticleSystemCoins::PlayParticle(Ref<ParticleSystem> system, Vec2 posit
     if (system) system->gameObject()->SetActive(false);
 }
 
-int ParticleSystemCoins::Busy() const {
+int CoinBursts::Busy() const {
     int n = 0;
     for (const Ref<ParticleSystem>& p : particles)
         if (p && p->gameObject()->activeSelf()) ++n;

@@ -1,16 +1,16 @@
-#include "presentation/LesinarSkripta.h"
+#include "presentation/Vulture.h"
 
 #include "platform/anim/Skeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
 namespace mf {
-void LesinarSkripta::Start() {
+void Vulture::Start() {
     LesinarAnimation = gameObject()->GetComponent<Skeleton>();
     StartRoutine(Bird());
 }
 
-Routine LesinarSkripta::Bird() {
+Routine Vulture::Bird() {
     while (true) {
         co_await Wait(time);
         Skeleton* bird = LesinarAnimation.get();

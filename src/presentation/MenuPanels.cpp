@@ -1,4 +1,4 @@
-#include "presentation/PanelOptions.h"
+#include "presentation/MenuPanels.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -31,7 +31,7 @@ void PutOnTop(GameObject* menu, const char* name) {
 }
 } // namespace
 
-void PanelOptions::DisableMainMenu() {
+void MenuPanels::DisableMainMenu() {
     SetInput(mainMenu, false);
 }
 
@@ -39,7 +39,7 @@ void StoreRestoreRow::Update() {
     if (note && hooks.note) note->text = hooks.note();
 }
 
-void PanelOptions::LayOutStoreRow() {
+void MenuPanels::LayOutStoreRow() {
     if (!storeRow || !optionsMenu) return;
     const bool show = storeRow->hooks.offered && storeRow->hooks.offered();
     storeRow->gameObject()->SetActive(show);
@@ -55,7 +55,7 @@ void PanelOptions::LayOutStoreRow() {
     }
 }
 
-void PanelOptions::ShowOptionsMenu() {
+void MenuPanels::ShowOptionsMenu() {
     LayOutStoreRow();
     if (overlay) overlay->SetActive(true);
     if (optionsMenu) optionsMenu->SetActive(true);
@@ -63,13 +63,13 @@ void PanelOptions::ShowOptionsMenu() {
     if (IsShown(pauseMenu)) SetInput(pauseMenu, false);
 }
 
-void PanelOptions::HideOptionsMenu() {
+void MenuPanels::HideOptionsMenu() {
     if (optionsMenu) optionsMenu->SetActive(false);
     if (overlay) overlay->SetActive(scene().buildIndex == 2);
     if (IsShown(pauseMenu)) SetInput(pauseMenu, true);
 }
 
-void PanelOptions::ShowPauseMenu() {
+void MenuPanels::ShowPauseMenu() {
     if (overlay) overlay->SetActive(true);
     if (!pauseMenu) return;
     SetInput(pauseMenu, true);
@@ -77,21 +77,21 @@ void PanelOptions::ShowPauseMenu() {
     PutOnTop(pauseMenu, "PauseMenu");
 }
 
-void PanelOptions::HidePauseMenu() {
+void MenuPanels::HidePauseMenu() {
     if (optionsMenu) optionsMenu->SetActive(false);
     if (pauseMenu) pauseMenu->SetActive(false);
     if (overlay) overlay->SetActive(false);
 }
 
-void PanelOptions::DisablePauseMenu() {
+void MenuPanels::DisablePauseMenu() {
     SetInput(pauseMenu, false);
 }
 
-bool PanelOptions::OptionsMenuIsOpen() const {
+bool MenuPanels::OptionsMenuIsOpen() const {
     return IsShown(optionsMenu);
 }
 
-bool PanelOptions::PauseMenuIsOpen() const {
+bool MenuPanels::PauseMenuIsOpen() const {
     return IsShown(pauseMenu);
 }
 } // namespace mf

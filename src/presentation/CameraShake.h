@@ -8,10 +8,10 @@
 namespace mf {
 class Animator;
 
-class ShakeScriprt : public Component {
+class CameraShake : public Component {
   public:
     // The camera's shake, published at set-up.
-    static inline Published<ShakeScriprt> Instance{"ShakeScriprt"};
+    static inline Published<CameraShake> Instance{"ShakeScriprt"};
     Ref<Animator> anim;
 
     void PlayAnimation();

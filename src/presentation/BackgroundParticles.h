@@ -9,7 +9,7 @@
 namespace mf {
 class ParticleSystem;
 
-class ParticleScriptBackground : public Component {
+class BackgroundParticles : public Component {
   public:
     static constexpr float IntervalSeconds = 5.0f;
 

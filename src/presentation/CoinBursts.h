@@ -11,10 +11,10 @@
 namespace mf {
 class ParticleSystem;
 
-class ParticleSystemCoins : public Component {
+class CoinBursts : public Component {
   public:
     // The scene's one pool, published at set-up: every kill bursts from it.
-    static inline Published<ParticleSystemCoins> Instance{"ParticleSystemCoins"};
+    static inline Published<CoinBursts> Instance{"ParticleSystemCoins"};
     static constexpr size_t MaxPool = 45;
     static constexpr float BurstSeconds = 1.0f;
 

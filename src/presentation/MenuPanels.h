@@ -25,7 +25,7 @@ class StoreRestoreRow : public Component {
     void Update() override;
 };
 
-class PanelOptions : public Component {
+class MenuPanels : public Component {
   public:
     GameObject* mainMenu = nullptr;
     GameObject* optionsMenu = nullptr;

@@ -1,18 +1,18 @@
-#include "presentation/ParticleScriptBackground.h"
+#include "presentation/BackgroundParticles.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/particles/ParticleSystem.h"
 
 namespace mf {
-void ParticleScriptBackground::Start() {
+void BackgroundParticles::Start() {
     particles.clear();
     for (GameObject* child : gameObject()->children())
         if (auto* system = child->GetComponent<ParticleSystem>()) particles.emplace_back(system);
     StartRoutine(PlayNowAndThen());
 }
 
-Routine ParticleScriptBackground::PlayNowAndThen() {
+Routine BackgroundParticles::PlayNowAndThen() {
     while (true) {
         co_await Wait(IntervalSeconds);
         if (particles.empty()) continue;

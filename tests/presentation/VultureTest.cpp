@@ -1,8 +1,8 @@
 // The vulture over the street, in a bare scene with its real rig.
+#include "presentation/Vulture.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "presentation/LesinarSkripta.h"
 
 #include "support/SceneFrames.h"
 
@@ -25,7 +25,7 @@ TEST(Lesinar, IdlesFifteenSecondsBetweenSpecialAnimationsPlayedOnceThrough) {
     for (const char* name : {"idle", "flap", "look"})
         EXPECT_GT(sk->AnimationDuration(name), 0.5f) << name;
     sk->SetAnimation("idle", true);
-    auto* script = bird->AddComponent<LesinarSkripta>();
+    auto* script = bird->AddComponent<Vulture>();
     script->AnimationsName = {"idle", "flap", "look"};
     s.Begin();
 
