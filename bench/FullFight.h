@@ -47,7 +47,7 @@ class Fight {
         }
         // Strong enough units to kill at a steady beat, one in every window.
         for (int i = 0; i < 6; ++i)
-            if (UnitScript* u = UnitSpawner::Instance->SpawnExistingItem(UnitType::Twelfth, i))
+            if (BoardUnit* u = UnitSpawner::Instance->SpawnExistingItem(UnitType::Twelfth, i))
                 UnitsFieldCombat::Instance->FindSlotForUnit(u);
         session->RunSeconds(1.5);
         Spawner::Instance->SpawnerIsActive = false; // the street is kept full by hand

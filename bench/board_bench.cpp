@@ -3,10 +3,10 @@
 // with that board; and one save beat of the running game.
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/BoardUnit.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
 #include "economy/Experience.h"
 #include "platform/Log.h"
@@ -67,7 +67,7 @@ struct Board {
     void Refill() {
         Scene& s = session->scene();
         for (auto& ref : UnitSpawner::Instance->UnitsExist)
-            if (UnitScript* u = ref.get()) {
+            if (BoardUnit* u = ref.get()) {
                 if (Tile* t = u->Tile.get()) t->ResetUnitType();
                 s.Destroy(u->gameObject());
             }
@@ -75,12 +75,12 @@ struct Board {
             s.Destroy(box->parent());
         session->Frame();
         for (int i = 0; i < Tiles; ++i)
-            TileController::Instance->GetTileWithIndex(i)->CloneIsOnThisTile = false;
-        const auto& units = UnitManager::Instance->Units;
+            TileUnlocker::Instance->GetTileWithIndex(i)->CloneIsOnThisTile = false;
+        const auto& units = UnitCatalog::Instance->Units;
         for (int i = 0; i < 9; ++i)
             UnitSpawner::Instance->SpawnExistingItem(units[size_t(i < 2 ? 0 : i + 3)].UnitType, i);
         for (int i = 9; i < Tiles; ++i)
-            UnitSpawner::Instance->CreateBox(TileController::Instance->GetTileWithIndex(i),
+            UnitSpawner::Instance->CreateBox(TileUnlocker::Instance->GetTileWithIndex(i),
                                              *units[size_t(i - 8)].ObjectToSpawn);
         const double now = s.time.time;
         ScriptLine merge;

@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "app/CommandLine.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/UnitPrice.h"
 #include "defence/Spawner.h"
 #include "economy/BoostSistem.h"
@@ -349,7 +349,7 @@ const Bounds& Limits() {
         uint64_t best = 0;
         for (const mf::UnitData& u : d.units)
             best = std::max(best, u.earningPerSecond);
-        r.earning = double(mf::BufferPrice::BaseEarningPerSecond + best * d.board.tiles.size());
+        r.earning = double(mf::EarningRate::BaseEarningPerSecond + best * d.board.tiles.size());
         const auto& up = d.economy.upgrades;
         r.lootingMin = up.looting.front().precentage;
         r.lootingMax = up.looting.back().precentage;

@@ -1,15 +1,15 @@
 #include "board/UnitSpawner.h"
 
-#include "board/BoxProperty.h"
-#include "board/BufferUnits.h"
+#include "board/BoardUnit.h"
+#include "board/Box.h"
+#include "board/BoxQueue.h"
 #include "board/Merger.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/TileManager.h"
+#include "board/TileFinder.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitController.h"
-#include "board/UnitManager.h"
 #include "board/UnitPrice.h"
-#include "board/UnitScript.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
@@ -41,8 +41,8 @@ bool TutorialFinished() {
 } // namespace
 
 UnitSpawner::UnitSpawner()
-    : _unitManager(UnitManager::Instance), _unitController(UnitController::Instance),
-      _bufferUnits(BufferUnits::Instance) {}
+    : _unitManager(UnitCatalog::Instance), _unitController(UnitController::Instance),
+      _bufferUnits(BoxQueue::Instance) {}
 
 void UnitSpawner::Awake() {
     Instance.Publish(this);
@@ -67,13 +67,13 @@ const Unit* UnitSpawner::EntryOf(mf::UnitType type) const {
     return nullptr;
 }
 
-void UnitSpawner::GetValueForObject(UnitScript* x) const {
+void UnitSpawner::GetValueForObject(BoardUnit* x) const {
     if (const Unit* u = x ? EntryOf(x->UnitType) : nullptr) x->UnitStats = u->Stats;
 }
 
-UnitScript* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
+BoardUnit* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
     GameObject* o = scene().Instantiate(item, tile->gameObject());
-    auto* unit = o->GetComponent<UnitScript>();
+    auto* unit = o->GetComponent<BoardUnit>();
     if (!unit) {
         scene().Destroy(o);
         return nullptr;
@@ -84,8 +84,8 @@ UnitScript* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
     return unit;
 }
 
-UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
-    UnitScript* unit = PlaceUnitObject(tile, item);
+BoardUnit* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
+    BoardUnit* unit = PlaceUnitObject(tile, item);
     if (!unit) return nullptr;
     GameObject* o = unit->gameObject();
     o->localScale = Flat(unit->Scale);
@@ -95,22 +95,22 @@ UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
     return unit;
 }
 
-UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
+BoardUnit* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
     if (!tile || !BoxSprite.build) return nullptr;
     GameObject* box = scene().Instantiate(BoxSprite, tile->gameObject());
     tile->SetReserved(true);
     const BoxParts* parts = box->GetComponent<BoxParts>();
-    BoxProperty* property = parts ? parts->property.get() : nullptr;
+    Box* property = parts ? parts->property.get() : nullptr;
     if (property) {
         box->localScale = Flat(property->Scale);
         box->localPosition = Flat(property->PositionOnTile);
     }
-    UnitScript* unit = PlaceUnitObject(tile, item);
+    BoardUnit* unit = PlaceUnitObject(tile, item);
     if (!unit) return nullptr;
     unit->gameObject()->localScale = {0, 0}; // grows out of the box when it opens
     if (property) {
         property->UnitInThisBox = unit;
-        Ref<UnitScript> ref = unit;
+        Ref<BoardUnit> ref = unit;
         Ref<Component> self = this;
         property->Do = [ref, self] {
             if (!ref) return;
@@ -122,23 +122,23 @@ UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
     return unit;
 }
 
-UnitScript* UnitSpawner::SpawnExistingItem(mf::UnitType type, int32_t tileIndex) {
+BoardUnit* UnitSpawner::SpawnExistingItem(mf::UnitType type, int32_t tileIndex) {
     const Unit* entry = EntryOf(type);
-    Tile* tile = TileController::Instance->GetTileWithIndex(tileIndex);
+    Tile* tile = TileUnlocker::Instance->GetTileWithIndex(tileIndex);
     // Only onto a free open tile: a stored entry never names another, a damaged one might.
     if (!entry || !entry->ObjectToSpawn || !tile || !tile->Visible || !tile->IsFree()) return nullptr;
     return MakeUnitAt(tile, *entry->ObjectToSpawn);
 }
 
 void UnitSpawner::SpawnFreeItem(const Unit& un) {
-    Tile* tile = TileManager::Instance->GetRandomTile();
+    Tile* tile = TileFinder::Instance->GetRandomTile();
     if (tile && un.ObjectToSpawn) MakeUnitAt(tile, *un.ObjectToSpawn);
     SetButton();
 }
 
 void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
     for (int32_t i = 0; i < NumberOfItems; ++i) {
-        Tile* tile = TileManager::Instance->GetRandomTile();
+        Tile* tile = TileFinder::Instance->GetRandomTile();
         const Template* t = item ? item : RandomRecomendedUnit();
         if (!t) continue;
         if (tile)
@@ -150,7 +150,7 @@ void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
 
 void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
     if (OnScreenMessage::Instance->MessageIsVisible) return;
-    Tile* tile = TileManager::Instance->GetRandomTile();
+    Tile* tile = TileFinder::Instance->GetRandomTile();
     if (!tile) {
         OnScreenMessage::Instance->NoMoreTiles();
         return;
@@ -241,7 +241,7 @@ Routine UnitSpawner::Spawn() {
         }
         co_await WaitWhile(paused);
         co_await WaitWhile([] { return GameKernel::Guiding().Teaches(Guide::Lesson::Shop); });
-        Tile* tile = TileManager::Instance->GetRandomTile();
+        Tile* tile = TileFinder::Instance->GetRandomTile();
         const Template* item = RandomRecomendedUnit();
         if (!item) continue;
         if (tile)
@@ -269,7 +269,7 @@ void UnitSpawner::SaveExistingItems() {
     // second unit goes before the merged one is made, and a save between must not lose either.
     const Merger* merger = Merger::Instance.get();
     for (auto& ref : UnitsExist) {
-        const UnitScript* u = ref.get();
+        const BoardUnit* u = ref.get();
         if (!u || u->gameObject()->IsDestroyed() || (merger && merger->IsMerging(u))) continue;
         entries.push_back({u->UnitType, u->Tile ? u->Tile->GetTileIndex() : -1, u->IamOnCombatTile.get()});
     }
@@ -297,7 +297,7 @@ void UnitSpawner::LoadExistingItems() {
     // a count above the board's tiles is damaged too, and no more entries than tiles are read.
     SaveReader board("the board's units", "each damaged unit left out");
     SaveReader windows("the house's windows", "each of those units on its tile");
-    const int32_t tiles = int32_t(TileController::Instance->Tiles.size());
+    const int32_t tiles = int32_t(TileUnlocker::Instance->Tiles.size());
     const int32_t count =
         board.Int(SaveKeys::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
     for (int32_t i = 0; i < count; ++i) {
@@ -326,7 +326,7 @@ void UnitSpawner::LoadExistingItems() {
             board.Damaged(fmt::format("board unit {}: no house flag", i));
             continue;
         }
-        UnitScript* unit = SpawnExistingItem(*type, tileIndex);
+        BoardUnit* unit = SpawnExistingItem(*type, tileIndex);
         if (!unit) {
             board.Damaged(fmt::format("board unit {}: tile {} is not a free open tile", i, tileIndex));
             continue;
@@ -335,7 +335,7 @@ void UnitSpawner::LoadExistingItems() {
     }
 }
 
-void UnitSpawner::PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& windows) {
+void UnitSpawner::PutBackInHouse(BoardUnit* unit, int32_t entry, SaveReader& windows) {
     HouseEntrance& house = GameKernel::House();
     // The house's windows are counted from the saved house level, loaded before this; a unit
     // saved in a window is only ever in one of that house, so any other index is damaged, and

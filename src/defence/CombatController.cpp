@@ -1,7 +1,7 @@
 #include "defence/CombatController.h"
 
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/BoardUnit.h"
+#include "board/UnitCatalog.h"
 #include "defence/CombatTile.h"
 #include "defence/TypeUnit.h"
 #include "platform/core/GameObject.h"
@@ -15,7 +15,7 @@ void CombatController::Awake() {
         CombatUnits.push_back(&t);
 }
 
-TypeUnit* CombatController::CreateUnit(UnitScript* unit) {
+TypeUnit* CombatController::CreateUnit(BoardUnit* unit) {
     GameObject* window = unit ? unit->IamOnCombatTile.get() : nullptr;
     if (!window) return nullptr;
     const std::string name(UnitTypeName(unit->UnitType));

@@ -9,7 +9,7 @@
 
 namespace mf {
 class TypeUnit;
-class UnitScript;
+class BoardUnit;
 
 class CombatController : public Component {
   public:
@@ -18,7 +18,7 @@ class CombatController : public Component {
     std::vector<const Template*> CombatUnits;
 
     // The new shooter at the unit's window, with the unit's stats; null without a template.
-    TypeUnit* CreateUnit(UnitScript* unit);
+    TypeUnit* CreateUnit(BoardUnit* unit);
 
     void Awake() override;
 };

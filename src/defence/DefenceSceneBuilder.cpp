@@ -1,7 +1,7 @@
 #include "defence/DefenceSceneBuilder.h"
 
+#include "board/BoardUnit.h"
 #include "board/HitBox.h"
-#include "board/UnitScript.h"
 #include "defence/BombScript.h"
 #include "defence/CombatController.h"
 #include "defence/CombatTile.h"
@@ -642,7 +642,7 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
         for (size_t i = 0; i < field->FieldsForUnits.size(); ++i) {
             const GameObject* w = field->FieldsForUnits[i].get();
             const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
-            const UnitScript* unit = tile && tile->Unit ? tile->Unit->GetComponent<UnitScript>() : nullptr;
+            const BoardUnit* unit = tile && tile->Unit ? tile->Unit->GetComponent<BoardUnit>() : nullptr;
             windows.push_back({{"index", i},
                                {"unit", unit ? nlohmann::json(std::string(UnitTypeName(unit->UnitType)))
                                              : nlohmann::json(nullptr)},

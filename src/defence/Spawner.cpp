@@ -1,6 +1,6 @@
 #include "defence/Spawner.h"
 
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieScript.h"
 #include "platform/Log.h"
@@ -121,7 +121,7 @@ void Spawner::Spawn() {
     const int last = int(AllZombies.size()) - 1;
     const int r = std::clamp(RoundToInt(float(reachLevel) / 3.0f), 0, last);
     const float p = float(AllZombies[size_t(r)].values.Price);
-    const float buffer = BufferPrice::Instance->GetBufferMoney();
+    const float buffer = EarningRate::Instance->GetBufferMoney();
     _indexSponovanja = p != 0.0f ? buffer / p : buffer / 100.0f;
 
     if (!_wait) return;
@@ -157,7 +157,7 @@ const ZombieTemplate* Spawner::FindCurrentZombie() {
                        float(scene().random.Range(-3, 2)) + s);
     if (k < 0) k = 1;
     if (k > last) k = last;
-    BufferPrice* buffer = BufferPrice::Instance.get();
+    EarningRate* buffer = EarningRate::Instance.get();
     for (int i = k; i >= 1; --i) {
         const float price = float(AllZombies[size_t(i)].values.Price);
         if (buffer->GetBufferMoney() > price) {

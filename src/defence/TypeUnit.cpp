@@ -1,7 +1,7 @@
 #include "defence/TypeUnit.h"
 
-#include "board/UnitCloneScript.h"
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
+#include "board/UnitPlaceholder.h"
 #include "defence/FindUnitsForShooting.h"
 #include "defence/ShootingProperty.h"
 #include "defence/Spawner.h"
@@ -27,8 +27,8 @@ void TypeUnit::Start() {
         GameObject* o = name ? scene().Find(*name) : nullptr;
         return o ? o->GetComponent<ParticleSystem>() : nullptr;
     };
-    ParticleShooting = emitter(UnitManager::Instance->GetParticleWhenItemShooting(Type));
-    ParticleHitZombie = emitter(UnitManager::Instance->GetParticleWhenHitZombie(Type));
+    ParticleShooting = emitter(UnitCatalog::Instance->GetParticleWhenItemShooting(Type));
+    ParticleHitZombie = emitter(UnitCatalog::Instance->GetParticleWhenHitZombie(Type));
     CurrentObjectForShooting = FindUnitsForShooting::Instance->FindUnitForShooting(Type);
     StartShooting();
 }

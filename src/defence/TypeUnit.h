@@ -11,7 +11,7 @@
 
 namespace mf {
 class ParticleSystem;
-class UnitCloneScript;
+class UnitPlaceholder;
 
 class TypeUnit : public Component {
   public:
@@ -27,7 +27,7 @@ class TypeUnit : public Component {
     CombatUnitsValues val;
     Ref<ParticleSystem> ParticleShooting;
     Ref<ParticleSystem> ParticleHitZombie;
-    Ref<UnitCloneScript> unitCloneScript;
+    Ref<UnitPlaceholder> unitCloneScript;
     bool _shooting = false;
 
     // Starts the firing routine; a second call while it runs changes nothing.

@@ -1,9 +1,9 @@
 #include "defence/UnitsFieldCombat.h"
 
-#include "board/BufferPrice.h"
+#include "board/BoardUnit.h"
 #include "board/DragDrop.h"
-#include "board/UnitCloneScript.h"
-#include "board/UnitScript.h"
+#include "board/EarningRate.h"
+#include "board/UnitPlaceholder.h"
 #include "defence/CombatController.h"
 #include "defence/CombatTile.h"
 #include "defence/TypeUnit.h"
@@ -30,7 +30,7 @@ void UnitsFieldCombat::Awake() {
     // A unit called back to its tile has left its window: the window shows empty again and its
     // shooter goes. Heard before the unit lets go of the window.
     kernel.events.unitRecalledFromHouse.Subscribe(this, [](GameObject* unit) {
-        const UnitScript* u = unit ? unit->GetComponent<UnitScript>() : nullptr;
+        const BoardUnit* u = unit ? unit->GetComponent<BoardUnit>() : nullptr;
         GameObject* window = u ? u->IamOnCombatTile.get() : nullptr;
         auto* combat = window ? window->GetComponent<CombatTile>() : nullptr;
         if (!combat) return;
@@ -89,7 +89,7 @@ void UnitsFieldCombat::Initialize() {
     }
 }
 
-bool UnitsFieldCombat::FindSlotForUnit(UnitScript* unit) {
+bool UnitsFieldCombat::FindSlotForUnit(BoardUnit* unit) {
     if (!unit) return false;
     std::vector<size_t> free;
     for (size_t i = 0; i < FieldsForUnits.size(); ++i) {
@@ -101,7 +101,7 @@ bool UnitsFieldCombat::FindSlotForUnit(UnitScript* unit) {
     GameObject* window = FieldsForUnits[free[size_t(scene().random.Range(0, int(free.size())))]].get();
     // Reserved at once: a second unit released during the flight cannot take this window.
     window->GetComponent<CombatTile>()->Unit = unit->gameObject();
-    Ref<UnitScript> ref = unit;
+    Ref<BoardUnit> ref = unit;
     Ref<GameObject> windowRef = window;
     GameObject* o = unit->gameObject();
     scene().tweens.Move(o, window->position(), FlySeconds).OnComplete([this, ref, windowRef] {
@@ -110,12 +110,12 @@ bool UnitsFieldCombat::FindSlotForUnit(UnitScript* unit) {
             InWindow(ref, windowRef);
         });
     });
-    BufferPrice::Instance->FindEarningPriceOfCurrentMaxLevel();
+    EarningRate::Instance->FindEarningPriceOfCurrentMaxLevel();
     GameKernel::Instance->events.unitPlacedInHouse.Invoke(o);
     return true;
 }
 
-bool UnitsFieldCombat::PutBackIntoWindow(UnitScript* unit, int32_t index) {
+bool UnitsFieldCombat::PutBackIntoWindow(BoardUnit* unit, int32_t index) {
     if (!unit || index < 0 || size_t(index) >= FieldsForUnits.size()) return false;
     GameObject* window = FieldsForUnits[size_t(index)].get();
     auto* tile = window ? window->GetComponent<CombatTile>() : nullptr;
@@ -133,16 +133,16 @@ bool UnitsFieldCombat::PutBackIntoWindow(UnitScript* unit, int32_t index) {
 }
 
 bool UnitsFieldCombat::TakeUnit(GameObject* unit) {
-    UnitScript* u = unit ? unit->GetComponent<UnitScript>() : nullptr;
+    BoardUnit* u = unit ? unit->GetComponent<BoardUnit>() : nullptr;
     return u && FindSlotForUnit(u);
 }
 
 bool UnitsFieldCombat::PutBackIntoWindow(GameObject* unit, int32_t window) {
-    UnitScript* u = unit ? unit->GetComponent<UnitScript>() : nullptr;
+    BoardUnit* u = unit ? unit->GetComponent<BoardUnit>() : nullptr;
     return u && PutBackIntoWindow(u, window);
 }
 
-void UnitsFieldCombat::InWindow(const Ref<UnitScript>& unit, const Ref<GameObject>& window) {
+void UnitsFieldCombat::InWindow(const Ref<BoardUnit>& unit, const Ref<GameObject>& window) {
     if (!unit || !window) {
         // The unit went (the house changed under it): the window is free again.
         if (window)
@@ -156,7 +156,7 @@ void UnitsFieldCombat::InWindow(const Ref<UnitScript>& unit, const Ref<GameObjec
         shooter->gameObject()->localScale = {0, 0};
         // The unit's placeholder on its tile fills its shooting bar at each of the shooter's shots.
         for (const Ref<GameObject>& p : DragDrop::Instance->UnitsCloneExistingObjects)
-            if (auto* clone = p ? p->GetComponent<UnitCloneScript>() : nullptr;
+            if (auto* clone = p ? p->GetComponent<UnitPlaceholder>() : nullptr;
                 clone && clone->Parent == unit)
                 shooter->unitCloneScript = clone;
     }
@@ -196,7 +196,7 @@ void UnitsFieldCombat::NextHouse() {
     const std::vector<Ref<GameObject>> placeholders = DragDrop::Instance->UnitsCloneExistingObjects;
     for (const Ref<GameObject>& p : placeholders)
         if (p)
-            if (auto* clone = p->GetComponent<UnitCloneScript>()) clone->CallMyParrentBack(0.01f);
+            if (auto* clone = p->GetComponent<UnitPlaceholder>()) clone->CallMyParrentBack(0.01f);
     GameObject* flash = FlashWhite.get();
     if (!flash || flash->activeSelf()) {
         ChangeHouse();
@@ -237,7 +237,7 @@ Routine UnitsFieldCombat::TellUnitsCameBack(std::vector<Ref<GameObject>> units) 
     co_await WaitUntil([&] { return std::all_of(units.begin(), units.end(), back); });
     if (OnScreenMessage* message = OnScreenMessage::Instance.get()) message->NewHouse();
     for (const Ref<GameObject>& o : units)
-        if (auto* u = o ? o->GetComponent<UnitScript>() : nullptr; u && u->Tile) {
+        if (auto* u = o ? o->GetComponent<BoardUnit>() : nullptr; u && u->Tile) {
             GameObject* window = FieldsForUnits.empty() ? nullptr : FieldsForUnits[0].get();
             if (DragDrop* dd = DragDrop::Instance.get()) dd->PointToHouse(u->Tile.get(), window);
             break;

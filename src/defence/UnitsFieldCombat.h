@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace mf {
-class UnitScript;
+class BoardUnit;
 
 // One level of the house as the builder made it: the house, its windows' holder and the windows
 // in window order (each with a CombatTile).
@@ -54,11 +54,11 @@ class UnitsFieldCombat : public Component, public HouseEntrance {
     std::vector<std::string> Houses;
 
     // True when the unit was taken into a free window; false when the house has none.
-    bool FindSlotForUnit(UnitScript* unit);
+    bool FindSlotForUnit(BoardUnit* unit);
     // A unit restored from the save goes straight back into the window it stood in, left as a
     // drop leaves it: its placeholder on its tile, the bar running, its shooter in the window.
     // False, changing nothing, when this house has no such window or it is locked or taken.
-    bool PutBackIntoWindow(UnitScript* unit, int32_t window);
+    bool PutBackIntoWindow(BoardUnit* unit, int32_t window);
     // The board's way in (see HouseEntrance).
     bool TakeUnit(GameObject* unit) override;
     bool PutBackIntoWindow(GameObject* unit, int32_t window) override;
@@ -78,7 +78,7 @@ class UnitsFieldCombat : public Component, public HouseEntrance {
 
   private:
     void ChangeHouse();
-    void InWindow(const Ref<UnitScript>& unit, const Ref<GameObject>& window);
+    void InWindow(const Ref<BoardUnit>& unit, const Ref<GameObject>& window);
     // After the flash, the player is told why the windows are empty: a message, then the hand from
     // a unit that came back to the new house.
     Routine TellUnitsCameBack(std::vector<Ref<GameObject>> units);

@@ -1,7 +1,7 @@
 #include "defence/WaveManager.h"
 
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "defence/SOS_Call.h"
 #include "defence/Spawner.h"
 #include "defence/ZombieScript.h"
@@ -104,7 +104,7 @@ Routine WaveManager::StartTimeFirstWave(float TimeToNextWave) {
     _time = 0;
     --_timersRunning;
     spawner->SpawnerIsActive = false;
-    BufferPrice::Instance->startEarning = false;
+    EarningRate::Instance->startEarning = false;
     StartRoutine(StartWave());
 }
 
@@ -130,7 +130,7 @@ Routine WaveManager::StartWave() {
         SetWaveRunning(false);
         sp.WaveIsCalled = false;
         sp.SpawnerIsActive = true;
-        BufferPrice::Instance->StartEarning();
+        EarningRate::Instance->StartEarning();
         co_return;
     }
     _waveCopy = wave;
@@ -203,7 +203,7 @@ Routine WaveManager::StartWave() {
     else
         StartRoutine(
             StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[size_t(_currentWaveLevel - 1)]))));
-    BufferPrice::Instance->StartEarning();
+    EarningRate::Instance->StartEarning();
     sp.WaveIsCalled = false;
 }
 
@@ -225,7 +225,7 @@ void WaveManager::StopWave() {
         StartRoutine(StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[index]))));
     else
         LogInfo("Nema vise vremena u TimeToNextWave Listi");
-    BufferPrice::Instance->StartEarning();
+    EarningRate::Instance->StartEarning();
     // The parts still waiting go; the zombies already out keep walking.
     if (!_waveParts.empty())
         if (GameObject* wave = _waveCopy.get()) scene().Destroy(wave);

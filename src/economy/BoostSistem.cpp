@@ -2,7 +2,7 @@
 
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/anim/Animator.h"
@@ -74,7 +74,7 @@ Routine BoostSistem::DoubleSpeed() {
     if (corutineIsCalled) co_return;
     corutineIsCalled = true;
     LogInfo("Boost!");
-    BufferPrice::Instance->DoubleEarning();
+    EarningRate::Instance->DoubleEarning();
     corutineIsAlredyActivated = true;
     while (time > 0) {
         // The second is spent after it has been played, so a restart never costs one.
@@ -86,7 +86,7 @@ Routine BoostSistem::DoubleSpeed() {
     LogInfo("Boost is stopped");
     corutineIsCalled = false;
     corutineIsAlredyActivated = false;
-    BufferPrice::Instance->NormalEarning();
+    EarningRate::Instance->NormalEarning();
     // A panel kept hidden for the boost is made anew next time.
     if (Speed2x && !Speed2x->activeSelf()) {
         scene().Destroy(Speed2x.get());

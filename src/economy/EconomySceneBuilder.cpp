@@ -1,6 +1,6 @@
 #include "economy/EconomySceneBuilder.h"
 
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "economy/Android_Notification_Center.h"
 #include "economy/BoostSistem.h"
 #include "economy/Experience.h"
@@ -443,7 +443,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
         if (auto* kernel = m->GetComponent<GameKernel>()) kernel->session.network = economy.network;
     Text* earningText = MakeLabel(s, roots.canvas, "EarningPerSecondField", "", {360, 80},
                                   CanvasPoint(200, 200), 52, TextAlign::Left);
-    auto* buffer = s.CreateObject("BufferPrice", roots.managers)->AddComponent<BufferPrice>();
+    auto* buffer = s.CreateObject("BufferPrice", roots.managers)->AddComponent<EarningRate>();
     buffer->bufferMoney = start.bufferMoney;
     buffer->EarningPerSecondField = earningText;
     auto* time = s.CreateObject("TimeController", roots.managers)->AddComponent<TimeController>();
@@ -506,7 +506,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
 void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     j["earning_per_second"] = GameKernel::Instance->session.earningPerSecond;
-    j["buffer"] = BufferPrice::Instance ? BufferPrice::Instance->bufferMoney : 0;
+    j["buffer"] = EarningRate::Instance ? EarningRate::Instance->bufferMoney : 0;
     j["boost_coefficient"] = GameKernel::Instance->session.boostFactor;
     const Experience* xp = Experience::instance.get();
     j["experience"] = {{"level", xp ? xp->LevelOfExperience : 1},

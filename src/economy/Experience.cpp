@@ -1,8 +1,8 @@
 #include "economy/Experience.h"
 
-#include "board/TileController.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/BoardUnit.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
 #include "defence/UnitsFieldCombat.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -72,8 +72,8 @@ void Experience::Awake() {
     // Every merge earns experience for the level it made; heard before the tutorial's merge step,
     // which may show the level-up it brings.
     GameKernel::Instance->events.unitMerged.Subscribe(this, [this](GameObject* unit) {
-        const UnitScript* made = unit ? unit->GetComponent<UnitScript>() : nullptr;
-        if (made && UnitManager::Instance) Increase(UnitManager::Instance->GetIndexFromList(made->UnitType));
+        const BoardUnit* made = unit ? unit->GetComponent<BoardUnit>() : nullptr;
+        if (made && UnitCatalog::Instance) Increase(UnitCatalog::Instance->GetIndexFromList(made->UnitType));
     });
 }
 
@@ -175,7 +175,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         Text* caption = place ? place->amount.get() : nullptr;
         switch (gift.BonusType) {
         case BonusTypeExperience::Tile:
-            steps.emplace_back([] { TileController::Instance->UnlockTile(); });
+            steps.emplace_back([] { TileUnlocker::Instance->UnlockTile(); });
             break;
         case BonusTypeExperience::House: {
             // Alone, the gift shows the house the player moves into.

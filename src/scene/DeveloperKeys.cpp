@@ -1,6 +1,6 @@
 #include "scene/DeveloperKeys.h"
 
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
 #include "defence/SOS_Call.h"
 #include "defence/UnitsFieldCombat.h"
@@ -32,7 +32,7 @@ void DeveloperKeys::Update() {
     const Input& in = scene().input;
     if (!in.DevKeysEnabled()) return;
     if (in.DevKeyDown(Key::Y))
-        if (UnitManager* manager = UnitManager::Instance.get(); manager && UnitSpawner::Instance) {
+        if (UnitCatalog* manager = UnitCatalog::Instance.get(); manager && UnitSpawner::Instance) {
             const auto& units = manager->Units;
             const int i = GameKernel::Instance->session.reachLevel - 1;
             if (i >= 0 && i < int(units.size())) UnitSpawner::Instance->SpawnFreeItem(units[size_t(i)]);

@@ -1,8 +1,8 @@
 #include "shop/Purchaser.h"
 
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
-#include "board/TileController.h"
+#include "board/EarningRate.h"
+#include "board/TileUnlocker.h"
 #include "economy/BoostSistem.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
@@ -216,7 +216,7 @@ void Purchaser::RestoreMembership(const std::string& transactionId) {
                 end.ToIso8601());
         return;
     }
-    BufferPrice::Instance->IncreaseEarningMembership();
+    EarningRate::Instance->IncreaseEarningMembership();
     ++restored_;
     LogInfo("Store: membership restored until {} (its gifts were given when it was bought)", end.ToIso8601());
 }
@@ -249,9 +249,9 @@ void Purchaser::GrantProduct(const std::string& id) {
         RewardVideoSystem::Instance->RemoveAds();
         Diamonds::Instance->IncreaseDiamonds(100);
         BoostSistem::Instance->GetExtraBoost1Week();
-        TileController::Instance->UnlockTile();
-        TileController::Instance->UnlockTile();
-        BufferPrice::Instance->IncreaseEarningMembership();
+        TileUnlocker::Instance->UnlockTile();
+        TileUnlocker::Instance->UnlockTile();
+        EarningRate::Instance->IncreaseEarningMembership();
         LogInfo("Uklanjam ADS!!");
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/TileManager.h"
-#include "board/UnitManager.h"
+#include "board/TileFinder.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
@@ -205,7 +205,7 @@ void Shop::CreateElementsInShop() {
     unitRowParts_.clear();
     if (!parts.content) return;
     const int32_t reach = GameKernel::Instance->session.reachLevel;
-    const std::vector<Unit>& units = UnitManager::Instance->Units;
+    const std::vector<Unit>& units = UnitCatalog::Instance->Units;
     for (const Unit& u : units) {
         if (u.Stats->Damage > _highestDamage) _highestDamage = u.Stats->Damage;
         if (u.Stats->RateOfFire > _highestRateOfFire) _highestRateOfFire = u.Stats->RateOfFire;
@@ -268,7 +268,7 @@ void Shop::CreateElementsInShop() {
 }
 
 void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
-    const Unit& u = UnitManager::Instance->Units[size_t(entry)];
+    const Unit& u = UnitCatalog::Instance->Units[size_t(entry)];
     GameObject* coin = row.coinButton.get();
     Show(coin);
     if (GameKernel::Instance->session.unitDiscountPercent > 0) {
@@ -280,7 +280,7 @@ void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
     if (Text* t = price.get()) t->text = ToKMB(double(u.Stats->Price * UnitPrice::GetPrecentage()));
     if (Button* b = Rewire(coin))
         b->onClick.AddListener([entry, price] {
-            const Unit& un = UnitManager::Instance->Units[size_t(entry)];
+            const Unit& un = UnitCatalog::Instance->Units[size_t(entry)];
             UnitSpawner::Instance->SpawnUnitOnClick(un, {UnitPayment::Coins, UnitArrival::InBox});
             // The price has grown if the purchase went through.
             if (Text* t = price.get()) t->text = ToKMB(double(un.Stats->Price * UnitPrice::GetPrecentage()));
@@ -301,7 +301,7 @@ void Shop::SetButtonVideo(ShopUnitRow& row, int32_t entry) {
     videoButton = button;
     if (Button* b = Rewire(button))
         b->onClick.AddListener([this] {
-            if (!TileManager::Instance->GetRandomTile())
+            if (!TileFinder::Instance->GetRandomTile())
                 OnScreenMessage::Instance->NoMoreTiles();
             else if (AdMediationScript::Instance->PlayVideo())
                 videoAsked_ = true;
@@ -327,7 +327,7 @@ void Shop::SetButtonDiamonds(ShopUnitRow& row, int32_t entry) {
             // Too few diamonds is said before a full board is.
             if (Diamonds::Instance->CanAfford(diamonds))
                 UnitSpawner::Instance->SpawnUnitOnClick(
-                    UnitManager::Instance->Units[size_t(entry)],
+                    UnitCatalog::Instance->Units[size_t(entry)],
                     {UnitPayment::Diamonds, UnitArrival::InBox, diamonds});
             else
                 OnScreenMessage::Instance->NotEnoughtDiamonds();
@@ -342,7 +342,7 @@ void Shop::SetButtonUnlocketButNotAvailable(ShopUnitRow& row) {
 
 void Shop::GetItemAfterWatchingVideo() {
     if (_unitRewardedVideo < 0) return;
-    UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(_unitRewardedVideo)],
+    UnitSpawner::Instance->SpawnUnitOnClick(UnitCatalog::Instance->Units[size_t(_unitRewardedVideo)],
                                             {UnitPayment::Video, UnitArrival::InBox});
     TimeController* time = TimeController::Instance.get();
     time->VideoIsAvailable = false;

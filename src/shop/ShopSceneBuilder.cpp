@@ -2,7 +2,7 @@
 
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
 #include "economy/NetworkTime.h"
 #include "platform/core/GameObject.h"
@@ -372,7 +372,7 @@ nlohmann::json ShopSnapshot(const Shop& shop) {
                             {"price", r.price}});
         return {{"tab", "upgrades"}, {"rows", rows}};
     }
-    const std::vector<Unit>* units = UnitManager::Instance ? &UnitManager::Instance->Units : nullptr;
+    const std::vector<Unit>* units = UnitCatalog::Instance ? &UnitCatalog::Instance->Units : nullptr;
     for (const Shop::UnitRowState& r : shop.UnitRows()) {
         nlohmann::json price = nullptr;
         const auto i = size_t(r.level - 1);

@@ -1,10 +1,10 @@
 #include "tutorial/TutorialSistem.h"
 
-#include "board/BufferPrice.h"
-#include "board/TileManager.h"
-#include "board/UnitManager.h"
+#include "board/BoardUnit.h"
+#include "board/EarningRate.h"
+#include "board/TileFinder.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
-#include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
@@ -166,7 +166,7 @@ void TutorialSistem::ContinueAfterTutorial() {
     if (GamePause::Instance->pause) GamePause::Instance->Continue();
     WaveManager::Instance->FirstWave();
     UnitSpawner::Instance->SetButton();
-    BufferPrice::Instance->StartEarningFirstTime();
+    EarningRate::Instance->StartEarningFirstTime();
     UnitSpawner::Instance->StartSpawning();
     if (TutorialSistemIsFinished) return;
     // From here on what the player has is theirs: the next save keeps it.
@@ -442,7 +442,7 @@ void TutorialSistem::SetButtonSecondTime(Button* CreateButton) {
 }
 
 Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
-    Tile* tile = TileManager::Instance->GetTileForTutorial();
+    Tile* tile = TileFinder::Instance->GetTileForTutorial();
     if (!tile) {
         LogInfo("Tile je null");
         OnScreenMessage::Instance->NoMoreTiles();
@@ -454,7 +454,7 @@ Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
     if (!Coins::Instance->TrySpend(double(price))) return {0, 0};
     // On the board's list like every other unit: the merge hint can point at the two of them,
     // and the board saves what stands on it.
-    UnitScript* made = UnitSpawner::Instance->MakeUnitAt(tile, *unit->ObjectToSpawn);
+    BoardUnit* made = UnitSpawner::Instance->MakeUnitAt(tile, *unit->ObjectToSpawn);
     UnitPrice::IncreasePriceOfItem(unit->Stats->Price);
     ShowRecommended(CreateButton);
     return made ? made->gameObject()->position() : Vec2{0, 0};
@@ -670,7 +670,7 @@ Routine TutorialSistem::ZombieDie() {
 
 Routine TutorialSistem::ShopTutorial() {
     co_await WaitWhile([] { return InputGate::Blocked(); });
-    while (!TileManager::Instance->GetRandomTile())
+    while (!TileFinder::Instance->GetRandomTile())
         co_await NextFrame();
     Begin(TutorialStep::ShopTutorial, "shop");
     ClearTap();
@@ -702,7 +702,7 @@ Routine TutorialSistem::ShopTutorial() {
 }
 
 void TutorialSistem::SpawnItemAfterShopTutorial() {
-    const std::vector<Unit>& units = UnitManager::Instance->Units;
+    const std::vector<Unit>& units = UnitCatalog::Instance->Units;
     if (units.size() > 1)
         UnitSpawner::Instance->SpawnUnitOnClick(units[1], {UnitPayment::Video, UnitArrival::InBox});
     ShopButtonIsClicked();

@@ -1,5 +1,5 @@
 #include "board/UnitController.h"
-#include "board/TileController.h"
+#include "board/TileUnlocker.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ TEST(UnitController, RandomRecomendedItemStaysNextToTheOfferedLevel) {
         EXPECT_EQ(UnitController::RecomendedIndexForDraw(c.k, c.r), c.result) << c.k << " " << c.r;
 }
 
-TEST(TileController, StoredCountBelowFiveOpensFive) {
+TEST(TileUnlocker, StoredCountBelowFiveOpensFive) {
     struct Case {
         int stored, open;
     };
     for (const Case c : {Case{0, 5}, Case{-2, 5}, Case{3, 5}, Case{5, 5}, Case{9, 9}, Case{13, 13}})
-        EXPECT_EQ(TileController::AvailableTilesFromStored(c.stored), c.open) << c.stored;
+        EXPECT_EQ(TileUnlocker::AvailableTilesFromStored(c.stored), c.open) << c.stored;
 }

@@ -2,15 +2,15 @@
 // taps on boxes, drags between tiles, to the trash and the house, and restarts.
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BoxProperty.h"
-#include "board/BufferPrice.h"
-#include "board/BufferUnits.h"
+#include "board/BoardUnit.h"
+#include "board/Box.h"
+#include "board/BoxQueue.h"
 #include "board/DragDrop.h"
+#include "board/EarningRate.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitController.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
 #include "defence/CombatTile.h"
 #include "defence/UnitsFieldCombat.h"
@@ -100,7 +100,7 @@ TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
     j = s->Snapshot();
     EXPECT_TRUE(j["message_visible"]);
     EXPECT_EQ(j["units"].size(), 1u);
-    EXPECT_NEAR(UnitManager::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
+    EXPECT_NEAR(UnitCatalog::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
 }
 
 TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
@@ -112,7 +112,7 @@ TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "900");
     Press(*s, "CreateButton");
     EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f, 0.01f);
-    EXPECT_NEAR(UnitManager::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
+    EXPECT_NEAR(UnitCatalog::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
     Press(*s, "CreateButton");
     EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f - 1035.0f, 0.01f);
     EXPECT_EQ(s->Snapshot()["units"].size(), 2u);
@@ -143,7 +143,7 @@ TEST_F(BoardTest, TheBuyButtonsPictureCoinAndPriceSitOnItsFace) {
 
 TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
     auto s = Start();
-    UnitSpawner::Instance->CreateBox(TileNo(3), *UnitManager::Instance->Units[0].ObjectToSpawn);
+    UnitSpawner::Instance->CreateBox(TileNo(3), *UnitCatalog::Instance->Units[0].ObjectToSpawn);
     s->RunSeconds(0.1);
     EXPECT_EQ(s->Snapshot()["units"][0]["boxed"], true);
     EXPECT_EQ(s->Snapshot()["earning_per_second"], 5);
@@ -161,7 +161,7 @@ TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
 
 TEST_F(BoardTest, ABoxLeftAloneOpensByItsTimerOnce) {
     auto s = Start();
-    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitManager::Instance->Units[1].ObjectToSpawn);
+    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->Units[1].ObjectToSpawn);
     s->RunSeconds(Shipped().box.timeToOpenBox + 0.1);
     EXPECT_EQ(s->Snapshot()["earning_per_second"], 5 + RateOf("Second")); // counted as it opens
     s->RunSeconds(1.0);
@@ -248,8 +248,8 @@ TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok()) << s.error();
         s.RunSeconds(0.6);
-        Ref<UnitScript> a = Put(c.dragged, 0);
-        Ref<UnitScript> b = Put(c.target, 3);
+        Ref<BoardUnit> a = Put(c.dragged, 0);
+        Ref<BoardUnit> b = Put(c.target, 3);
         const json before = s.Snapshot();
         Drag(s, TileAt(0), TileAt(3));
         const json j = s.Snapshot();
@@ -284,10 +284,10 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
         Quiet(d);
         d.box.timeToOpenBox = 1000;
     });
-    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitManager::Instance->Units[0].ObjectToSpawn);
+    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->Units[0].ObjectToSpawn);
     for (const Ref<GameObject>& w : UnitsFieldCombat::Instance->FieldsForUnits)
         w->GetComponent<CombatTile>()->Unit = w.get(); // taken
-    Ref<UnitScript> u = Put("Third", 0);
+    Ref<BoardUnit> u = Put("Third", 0);
     const float xpBefore = s->Snapshot()["experience"]["points"];
     for (const Case& c : cases) {
         Drag(*s, TileAt(0), c.to, 0.6);
@@ -359,7 +359,7 @@ TEST_F(BoardTest, ABoardOfFourSavedAfterOneOfSixLeavesEntriesFourAndFiveUnread) 
         for (int i = 0; i < 5; ++i)
             Put("Third", i);
         EXPECT_FALSE(UnitSpawner::Instance->SpawnExistingItem(UnitType::Fifth, 5)); // the locked tile
-        TileController::Instance->UnlockTile();
+        TileUnlocker::Instance->UnlockTile();
         Put("Sixth", 5);
         s->SendToBackground();
         s->BringToForeground();
@@ -414,7 +414,7 @@ TEST_F(BoardTest, ARestartRestoresTheBoardWithBoxedUnitsOutOfTheirBoxes) {
         auto s = Start();
         Press(*s, "CreateButton");
         Press(*s, "CreateButton");
-        UnitSpawner::Instance->SpawnExtraItems(1, UnitManager::Instance->Units[3].ObjectToSpawn);
+        UnitSpawner::Instance->SpawnExtraItems(1, UnitCatalog::Instance->Units[3].ObjectToSpawn);
         const json j = s->Snapshot();
         ASSERT_EQ(j["units"].size(), 3u);
         EXPECT_EQ(j["units"][2]["boxed"], true);
@@ -460,7 +460,7 @@ TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDo
         }
         s.RunSeconds(3.6);
         EXPECT_EQ(s.Snapshot()["buffer"], c.bufferAt4_9) << c.name;
-        EXPECT_EQ(BufferPrice::Instance->EarningRuns(), c.continueAgain) << c.name;
+        EXPECT_EQ(EarningRate::Instance->EarningRuns(), c.continueAgain) << c.name;
     }
 }
 
@@ -523,10 +523,10 @@ TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
     });
     auto s = Start([](GameData&) {}, 20261223);
     Random& dice = s->scene().random;
-    const int open = TileController::Instance->AvailableTiles;
+    const int open = TileUnlocker::Instance->AvailableTiles;
     auto boxOpening = [&] {
         for (GameObject* o : s->scene().FindAllWithTag("Box"))
-            if (auto* b = o->GetComponent<BoxProperty>(); b && b->otvaranje) return true;
+            if (auto* b = o->GetComponent<Box>(); b && b->otvaranje) return true;
         return false;
     };
     int merges = 0, trashed = 0;
@@ -578,9 +578,9 @@ TEST_F(BoardTest, ABoxThatLandsWhereAUnitWasThrownAwayStaysReserved) {
         Put("First", i);
     // A box waits for room, as the free boxes do on a full board.
     GameObject* holder = s->scene().FindIncludingInactive("BufferUnits");
-    BufferUnits* queue = holder ? holder->GetComponent<BufferUnits>() : nullptr;
+    BoxQueue* queue = holder ? holder->GetComponent<BoxQueue>() : nullptr;
     ASSERT_NE(queue, nullptr);
-    queue->units.push_back(UnitManager::Instance->Units[2].ObjectToSpawn);
+    queue->units.push_back(UnitCatalog::Instance->Units[2].ObjectToSpawn);
     Drag(*s, TileAt(1), Trash, 0.1);
     s->RunSeconds(0.5);
     EXPECT_EQ(TileNo(1)->UnitType, UnitType::Third);
@@ -592,7 +592,7 @@ TEST_F(BoardTest, ABoxThatLandsWhereAUnitWasThrownAwayStaysReserved) {
 
 TEST_F(BoardTest, TheBufferEmptiesRatherThanWrapping) {
     auto s = Start();
-    BufferPrice::Instance->bufferMoney = 20'000'000;
-    BufferPrice::Instance->DecreseBuffer(20'000'001);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, 0u);
+    EarningRate::Instance->bufferMoney = 20'000'000;
+    EarningRate::Instance->DecreseBuffer(20'000'001);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, 0u);
 }

@@ -1,10 +1,10 @@
 // The whole fight played by a seeded player through the real scene, headless: it buys, merges,
 // fills the house and swaps its shooters while the street sends zombies, and every frame the
 // board, the house and the street must agree with each other.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/Tile.h"
-#include "board/UnitCloneScript.h"
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
+#include "board/UnitPlaceholder.h"
 #include "defence/CombatTile.h"
 #include "defence/Spawner.h"
 #include "defence/UnitsFieldCombat.h"

@@ -4,7 +4,7 @@
 #include "state/GameKernel.h"
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "defence/Spawner.h"
 #include "defence/UnitsFieldCombat.h"
 #include "defence/WaveManager.h"
@@ -59,7 +59,7 @@ class GameKernelTest : public test::GameFixture {
         s.RunSeconds(seconds);
     }
     static bool Frozen() {
-        return GamePause::Instance->pause && !BufferPrice::Instance->startEarning &&
+        return GamePause::Instance->pause && !EarningRate::Instance->startEarning &&
                !Spawner::Instance->SpawnerIsActive;
     }
 };
@@ -80,7 +80,7 @@ TEST_F(GameKernelTest, EveryHoldIsHeardAndOnlyTheLastReleaseResumesTheFeatures) 
     GamePause::Instance->Continue(&b);
     EXPECT_EQ(probe->resumed, 1);
     EXPECT_FALSE(GamePause::Instance->pause);
-    EXPECT_TRUE(BufferPrice::Instance->startEarning);
+    EXPECT_TRUE(EarningRate::Instance->startEarning);
     EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
 }
 

@@ -2,8 +2,8 @@
 // no tutorial to answer (it went, or a scene was built without it) they get the answers of a
 // finished tutorial: nothing is held back, and none of them has to ask whether a tutorial is there.
 #include "app/Session.h"
+#include "board/BoardUnit.h"
 #include "board/Tile.h"
-#include "board/UnitScript.h"
 #include "platform/core/GameObject.h"
 #include "state/GameKernel.h"
 #include "support/GameFixture.h"
@@ -37,7 +37,7 @@ TEST_F(GuideTest, WithTheTutorialGoneANewPlayerOpensPanelsMergesAndCallsUnitsBac
     Gesture(*s, back, 0.3);
     ASSERT_EQ(s->Snapshot()["panels"], json::array());
 
-    Ref<UnitScript> unit = Put("First", 2);
+    Ref<BoardUnit> unit = Put("First", 2);
     Drag(*s, TileCentre(2), House, 1.5);
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->gameObject()->tag, "Untagged") << "in the house";

@@ -1,9 +1,9 @@
 // The house played through the real scene, headless: units dragged onto it fly into free
 // windows, shooters throw at the nearest zombie, placeholders bring units back, and the house
 // grows with its level.
-#include "board/BufferPrice.h"
 #include "board/DragDrop.h"
-#include "board/UnitCloneScript.h"
+#include "board/EarningRate.h"
+#include "board/UnitPlaceholder.h"
 #include "defence/BombScript.h"
 #include "defence/CombatTile.h"
 #include "defence/FindZombie.h"
@@ -47,7 +47,7 @@ class HouseTest : public test::GameFixture {
     static CombatTile* Window(size_t i) {
         return UnitsFieldCombat::Instance->FieldsForUnits[i]->GetComponent<CombatTile>();
     }
-    static int WindowOf(const UnitScript* u) {
+    static int WindowOf(const BoardUnit* u) {
         return u && u->IamOnCombatTile ? u->IamOnCombatTile->SiblingIndex() : -1;
     }
     // A zombie standing still where the street's zombies walk: x in logical px from the
@@ -102,7 +102,7 @@ class HouseTest : public test::GameFixture {
 
 TEST_F(HouseTest, UnitsReleasedInQuickSuccessionTakeTwoWindowsAndAFullHouseSendsTheThirdBack) {
     auto s = Start();
-    Ref<UnitScript> a = Put("First", 0), b = Put("First", 1), c = Put("Second", 2);
+    Ref<BoardUnit> a = Put("First", 0), b = Put("First", 1), c = Put("Second", 2);
     // The second is let go while the first still flies to its window.
     ScriptParse p =
         ParseScript("at 0.01 drag 140 1330 210 640 0.3\nat 0.36 drag 340 1330 210 640 0.3\n", "t");
@@ -146,7 +146,7 @@ TEST_F(HouseTest, TheOnlyFreeUnlockedWindowIsAlwaysChosen) {
                 Window(i)->Unit = Window(i)->gameObject();
             for (size_t i : c.locked)
                 Window(i)->Lock = true;
-            Ref<UnitScript> u = Put("First", 0);
+            Ref<BoardUnit> u = Put("First", 0);
             Drag(*s, TileCentre(0), House, 1.5);
             EXPECT_EQ(WindowOf(u.get()), int(c.expected)) << "seed " << seed << " expected " << c.expected;
         }
@@ -157,7 +157,7 @@ TEST_F(HouseTest, TappingThePlaceholderBringsTheUnitBackAndFreesItsWindow) {
     for (double tapAfter : {1.5, 0.2}) { // in its window; still flying in (the recall waits)
         test::TempFolder own;
         auto s = StartIn(own);
-        Ref<UnitScript> u = Put("First", 0);
+        Ref<BoardUnit> u = Put("First", 0);
         Drag(*s, TileCentre(0), House, tapAfter);
         Tap(*s, TileCentre(0), 2.0);
         ASSERT_TRUE(u) << tapAfter;
@@ -183,7 +183,7 @@ TEST_F(HouseTest, TheNextHouseBringsEveryUnitBackAndStopsAtTheFourth) {
     StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 3); });
     auto s = Start();
     EXPECT_EQ(s->Snapshot()["house"]["windows"].size(), 4u);
-    Ref<UnitScript> u = Put("Third", 0);
+    Ref<BoardUnit> u = Put("Third", 0);
     Drag(*s, TileCentre(0), House, 1.5);
     ASSERT_NE(WindowOf(u.get()), -1);
     UnitsFieldCombat::Instance->NextHouse();
@@ -247,10 +247,10 @@ TEST_F(HouseTest, AShooterThrowsSeventyPercentOfItsDamageAtItsRateDoubledByTheBo
     };
     shotsIn(0.5);
     EXPECT_NEAR(double(shotsIn(7.0)), 20.0, 1.0); // every 0.35 s
-    BufferPrice::Instance->DoubleEarning();
+    EarningRate::Instance->DoubleEarning();
     shotsIn(0.5);
     EXPECT_NEAR(double(shotsIn(7.0)), 40.0, 1.0); // every 0.175 s
-    BufferPrice::Instance->NormalEarning();
+    EarningRate::Instance->NormalEarning();
     // Every throw that landed took 70 off.
     s->RunSeconds(1.5);
     EXPECT_GT(stats.hits, 30);

@@ -5,9 +5,9 @@
 #include "app/GameScene.h"
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
 #include "board/DragDrop.h"
-#include "board/TileController.h"
+#include "board/EarningRate.h"
+#include "board/TileUnlocker.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "economy/TimeController.h"
@@ -98,7 +98,7 @@ TEST_F(MenuTest, TheGameOpensOnTheMenuUnlessAskedForTheGame) {
     auto menu = Open(menuSaves);
     EXPECT_EQ(SceneOf(*menu), "menu");
     EXPECT_EQ(menu->scene().buildIndex, Session::MenuBuildIndex);
-    EXPECT_FALSE(TileController::Instance) << "the menu has no board";
+    EXPECT_FALSE(TileUnlocker::Instance) << "the menu has no board";
     menu.reset();
     auto game = Open(gameSaves, "game");
     EXPECT_EQ(SceneOf(*game), "game");
@@ -120,7 +120,7 @@ TEST_F(MenuTest, PlayFadesToBlackThenLoadsTheGame) {
     s->RunSeconds(0.6);
     EXPECT_EQ(SceneOf(*s), "game");
     EXPECT_EQ(s->scene().buildIndex, Session::GameBuildIndex);
-    EXPECT_TRUE(TileController::Instance);
+    EXPECT_TRUE(TileUnlocker::Instance);
     EXPECT_EQ(Services::audio->CurrentMusic(), "GameMusic");
 }
 
@@ -212,15 +212,15 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     Press(*s, "MenuButton");
     EXPECT_TRUE(s->Snapshot()["menu"]["pause_open"]);
     EXPECT_TRUE(GamePause::Instance->pause);
-    EXPECT_FALSE(BufferPrice::Instance->startEarning);
+    EXPECT_FALSE(EarningRate::Instance->startEarning);
     EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
     EXPECT_TRUE(InputGate::Blocked());
     EXPECT_FLOAT_EQ(s->scene().time.timeScale, speed) << "the game speed is not the pause";
     Drag(*s, test::TileCentre(0), test::TileCentre(1));
     // The earning's second under way when it stopped still pays; then nothing more comes in.
-    const float buffer = BufferPrice::Instance->GetBufferMoney();
+    const float buffer = EarningRate::Instance->GetBufferMoney();
     s->RunSeconds(2.0);
-    EXPECT_FLOAT_EQ(BufferPrice::Instance->GetBufferMoney(), buffer) << "nothing is earned while paused";
+    EXPECT_FLOAT_EQ(EarningRate::Instance->GetBufferMoney(), buffer) << "nothing is earned while paused";
     EXPECT_EQ(s->Snapshot()["units"][0]["tile"], 0) << "the board takes no input";
     Press(*s, "MenuButton");
     EXPECT_TRUE(GamePause::Instance->pause) << "a second press changes nothing";
@@ -228,11 +228,11 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     Press(*s, "ResumeButton");
     EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
     EXPECT_FALSE(GamePause::Instance->pause);
-    EXPECT_TRUE(BufferPrice::Instance->startEarning);
+    EXPECT_TRUE(EarningRate::Instance->startEarning);
     EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
     EXPECT_FALSE(InputGate::Blocked());
     s->RunSeconds(2.0);
-    EXPECT_GT(BufferPrice::Instance->GetBufferMoney(), buffer);
+    EXPECT_GT(EarningRate::Instance->GetBufferMoney(), buffer);
     Drag(*s, test::TileCentre(0), test::TileCentre(1));
     EXPECT_EQ(s->Snapshot()["units"][0]["tile"], 1);
 }
@@ -352,7 +352,7 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     ASSERT_EQ(SceneOf(*s), "game");
     ASSERT_TRUE(Coins::Instance);
     for (const Component* manager : std::initializer_list<const Component*>{
-             Coins::Instance.get(), TileController::Instance.get(), GamePause::Instance.get(),
+             Coins::Instance.get(), TileUnlocker::Instance.get(), GamePause::Instance.get(),
              SceneController::Instance.get(), DragDrop::Instance.get(), SceneOptions::Instance.get()}) {
         EXPECT_EQ(&manager->gameObject()->scene(), &s->scene());
     }

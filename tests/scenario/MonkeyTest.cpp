@@ -42,7 +42,7 @@ std::string BrokenPlay(Scene& s) {
     for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits) {
         const auto* window = w ? w->GetComponent<CombatTile>() : nullptr;
         if (!window || !window->Unit) continue;
-        const auto* unit = window->Unit->GetComponent<UnitScript>();
+        const auto* unit = window->Unit->GetComponent<BoardUnit>();
         // A window is taken as a unit sets off for it; the unit is in it once its flight is over.
         if (unit && !unit->IamOnCombatTile && s.tweens.IsTweening(unit->gameObject())) continue;
         if (!unit || unit->IamOnCombatTile.get() != w.get())

@@ -1,7 +1,7 @@
 // The offline earnings as a returning player meets them: the real scene, headless, timed by a time
 // server of the test's own, the device clock wound as a player could wind it.
 #include "economy/OfflineEarning.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "economy/NetworkTime.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
@@ -170,13 +170,13 @@ TEST_F(OfflineEarnings, ThePanelHoldsTheGameAndEveryWayOfClosingItPaysOnceAndLet
         auto s = PlayIn(own, [](GameData& d) { d.sceneController.OfflineEarningsTripleButton = true; });
         ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
         EXPECT_TRUE(GamePause::Instance->pause);
-        EXPECT_FALSE(BufferPrice::Instance->startEarning);
+        EXPECT_FALSE(EarningRate::Instance->startEarning);
         EXPECT_TRUE(InputGate::Blocked());
         const float amount = Offered(*s);
         Press(*s, c.button, 1.0);
         EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + c.factor * amount);
         EXPECT_FALSE(GamePause::Instance->pause);
-        EXPECT_TRUE(BufferPrice::Instance->startEarning && BufferPrice::Instance->EarningRuns());
+        EXPECT_TRUE(EarningRate::Instance->startEarning && EarningRate::Instance->EarningRuns());
         const bool member = std::string(c.button) == "OfflineMembershipButton";
         // The membership offer opens once the offline panel has gone, holding the board in turn.
         EXPECT_EQ(s->Snapshot()["panels"], member ? json::array({"Membership"}) : json::array());

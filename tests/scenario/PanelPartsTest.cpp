@@ -1,9 +1,9 @@
 // The panels find their buttons, labels and pictures through what their templates hand them, not
 // by where those sit among their siblings: a panel whose art gains a picture in front of every
 // group of objects still works as the player uses it.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
+#include "board/TileUnlocker.h"
 #include "board/UnitController.h"
 #include "defence/CombatTile.h"
 #include "defence/HealthBar.h"
@@ -233,7 +233,7 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
     auto add = [&pieces](std::string what, const auto& ref, const GameObject* owner) {
         pieces.push_back({std::move(what), ObjectOf(ref.get()), owner});
     };
-    for (const Ref<Tile>& ref : TileController::Instance->Tiles) {
+    for (const Ref<Tile>& ref : TileUnlocker::Instance->Tiles) {
         const Tile* t = ref.get();
         ASSERT_NE(t, nullptr);
         const std::string name = t->gameObject()->name;

@@ -1,7 +1,7 @@
 // Experience, upgrades, double speed and the time warp played through the real scene, headless:
 // level-ups and their gifts, the ladders bought in order, the boost running down with game time
 // only, and the warp's coins.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/UnitPrice.h"
 #include "defence/Spawner.h"
 #include "economy/BoostSistem.h"
@@ -167,9 +167,9 @@ TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     EXPECT_EQ(j["boost"]["coefficient"], 2.0);
     EXPECT_EQ(j["diamonds"], 97);
     EXPECT_TRUE(BoostSistem::Instance->ShowMadMike) << "the first block from nothing";
-    const uint64_t buffer = BufferPrice::Instance->bufferMoney;
+    const uint64_t buffer = EarningRate::Instance->bufferMoney;
     s->RunSeconds(1.0);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney - buffer,
+    EXPECT_EQ(EarningRate::Instance->bufferMoney - buffer,
               2 * GameKernel::Instance->session.earningPerSecond);
     for (int i = 0; i < 12; ++i)
         Press(*s, "BoostDiamondsButton", 0.02);

@@ -1,7 +1,7 @@
 // Ad breaks and the membership's ad removal, played through the real scene with the ad stand-in.
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/UnitController.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
@@ -122,7 +122,7 @@ TEST_F(AdBreaks, TheMembershipBoughtOnDayZeroRemovesThemUntilTheFirstStartAfterD
         auto s = Play();
         // What the membership's purchase grants of the ads and the earnings.
         RewardVideoSystem::Instance->RemoveAds();
-        BufferPrice::Instance->IncreaseEarningMembership();
+        EarningRate::Instance->IncreaseEarningMembership();
         Run(*s, 0.5);
         const json j = s->Snapshot();
         EXPECT_EQ(j["ads"]["available"], false);

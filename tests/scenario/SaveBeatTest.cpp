@@ -3,7 +3,7 @@
 #include "state/SaveBeat.h"
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/UnitType.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
@@ -54,7 +54,7 @@ class BroadcastProbe : public Component {
         SaveBeat::Instance->saving.Subscribe(this, [this] {
             ++calls;
             inMoment += Services::save->InSaveMoment();
-            buffer = BufferPrice::Instance->bufferMoney;
+            buffer = EarningRate::Instance->bufferMoney;
         });
     }
 };
@@ -122,7 +122,7 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
         EXPECT_EQ(stored, probe->buffer) << m.at; // what the last broadcast saved, committed
         if (m.mark) {
             EXPECT_GT(std::fabs(double(stored) - double(m.mark)), 1e6) << m.at; // not saved yet
-            BufferPrice::Instance->bufferMoney = m.mark;
+            EarningRate::Instance->bufferMoney = m.mark;
             marked = m.mark;
         } else {
             EXPECT_NEAR(double(stored), double(marked), 10'000.0) << m.at;

@@ -4,8 +4,8 @@
 #include "ads/RewardVideoSystem.h"
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitController.h"
-#include "board/UnitManager.h"
 #include "board/UnitPrice.h"
 #include "economy/BoostSistem.h"
 #include "economy/Experience.h"
@@ -293,7 +293,7 @@ TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingEls
     EXPECT_EQ(j["tiles_open"], e.tilesOpen) << c.name;
     EXPECT_EQ(j["reach_level"], e.reachLevel) << c.name;
     EXPECT_EQ(board, e.board) << c.name;
-    EXPECT_EQ(UnitManager::Instance->Units[0].Stats->Price, e.firstPrice) << c.name;
+    EXPECT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, e.firstPrice) << c.name;
     EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, e.discount) << c.name;
     EXPECT_EQ(s.scene().Find("PriceLabel")->GetComponent<Text>()->text, e.firstPrice == 1000 ? "1K" : "1.15K")
         << c.name;

@@ -5,8 +5,8 @@
 #include "shop/Shop.h"
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitController.h"
-#include "board/UnitManager.h"
 #include "board/UnitPrice.h"
 #include "defence/Spawner.h"
 #include "economy/TimeController.h"
@@ -96,7 +96,7 @@ class ShopTest : public test::GameFixture {
         for (const json& t : j["tiles"])
             if (t["open"].get<bool>()) Put("First", t["index"].get<int>());
     }
-    static float Price(int level) { return UnitManager::Instance->Units[size_t(level - 1)].Stats->Price; }
+    static float Price(int level) { return UnitCatalog::Instance->Units[size_t(level - 1)].Stats->Price; }
 };
 
 const char* const ReachLevel34Line = "<color=red>Error:Reach Level 34</color>";

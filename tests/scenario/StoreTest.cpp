@@ -3,8 +3,8 @@
 // once, the restore of the Apple stores, purchases backed out of, and the real binary killed
 // while it buys.
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
-#include "board/TileController.h"
+#include "board/EarningRate.h"
+#include "board/TileUnlocker.h"
 #include "economy/BoostSistem.h"
 #include "platform/Services.h"
 #include "platform/services/LocalAds.h"
@@ -164,10 +164,10 @@ TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOf
 TEST_F(StoreTest, WithOneLockedTileLeftTheMembershipUnlocksItAndTheSecondUnlockDoesNothing) {
     StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::NumberOfAvailableTiles, 12); });
     auto s = Play();
-    ASSERT_EQ(TileController::Instance->AvailableTiles, 12);
+    ASSERT_EQ(TileUnlocker::Instance->AvailableTiles, 12);
     Press(*s, "MembershipButton", 0.1);
     Buy(*s, "MembershipBuyButton");
-    EXPECT_EQ(TileController::Instance->AvailableTiles, 13);
+    EXPECT_EQ(TileUnlocker::Instance->AvailableTiles, 13);
     EXPECT_EQ(s->Snapshot()["tiles_open"], 13);
 }
 

@@ -1,8 +1,8 @@
 // The opening tutorial and the lessons on the real scene, headless, played as a player would: by
 // the hand's gestures and the tap-to-continue button, or by script's follow-hand lines.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitController.h"
-#include "board/UnitManager.h"
 #include "board/UnitSpawner.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
@@ -125,7 +125,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
             if (broken.empty() && !T().OpeningIsFinished()) {
                 for (const std::string& kind : StreetZombies(*s))
                     if (kind != "FirstZombie") broken = "a street zombie at " + Step();
-                if (BufferPrice::Instance->startEarning) broken = "the earning at " + Step();
+                if (EarningRate::Instance->startEarning) broken = "the earning at " + Step();
                 if (UnitSpawner::Instance->SpawningCubesAreActivated) broken = "the free boxes at " + Step();
                 if (WaveManager::Instance->TimersRunning() > 0) broken = "the wave timer at " + Step();
             }
@@ -146,7 +146,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
         EXPECT_EQ(j["tutorial"]["hand"]["visible"], false);
         EXPECT_FALSE(T().IsNarrating() || !T().MayPlaceInHouse() || GamePause::Instance->pause);
         // Normal play: earning, boxes, the wave timer and the street's zombies.
-        EXPECT_TRUE(BufferPrice::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
+        EXPECT_TRUE(EarningRate::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1);
         const double coins = j["coins"].get<double>();
         s->RunSeconds(150);
@@ -344,7 +344,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         auto s = StartIn(own, Quiet, 7, Player::New);
         ASSERT_TRUE(PlayToTheHandOver(*s));
         firstCoins = s->Snapshot()["coins"].get<double>();
-        firstPrice = UnitManager::Instance->Units[0].Stats->Price;
+        firstPrice = UnitCatalog::Instance->Units[0].Stats->Price;
     }
     const std::vector<std::string> steps{
         "ShowFirstMessage", "ShowSecondMessage", "ShowThirdMessage", "FourthPart", "FifthPart",
@@ -359,7 +359,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         // Every start is the tutorial's first: its coins, its prices, its reached level.
         EXPECT_EQ(Step(), "ShowFirstMessage");
         EXPECT_EQ(s->Snapshot()["coins"], 20000);
-        EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, 1000.0f);
+        EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, 1000.0f);
         EXPECT_EQ(GameKernel::Instance->session.reachLevel, 1);
         ASSERT_TRUE(PlayUntil(*s, steps[i], 90));
         s->RunSeconds(0.5);
@@ -371,7 +371,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
     auto s = Start(Quiet, 7, Player::New);
     ASSERT_TRUE(PlayToTheHandOver(*s)) << "stuck at " << Step();
     EXPECT_EQ(s->Snapshot()["coins"].get<double>(), firstCoins);
-    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, firstPrice);
     // From the hand-over on, what the player has is kept.
     s->RunSeconds(0.5);
     const double coins = s->Snapshot()["coins"].get<double>();
@@ -380,7 +380,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
     s = Start(Quiet, 7, Player::New);
     EXPECT_TRUE(T().OpeningIsFinished());
     EXPECT_EQ(s->Snapshot()["coins"].get<double>(), coins);
-    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, firstPrice);
 }
 
 TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAndTheGameStartsAgain) {
@@ -484,6 +484,6 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"].get<double>() > 0, c.boosted);
         if (PanelOpen(*s, "DoubleSpeedTemplate")) Press(*s, "BoostCloseButton", 0.5);
         EXPECT_FALSE(InputGate::Blocked());
-        EXPECT_TRUE(BufferPrice::Instance->startEarning);
+        EXPECT_TRUE(EarningRate::Instance->startEarning);
     }
 }

@@ -1,7 +1,7 @@
 // The coin and diamond wallets in the running scene.
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
@@ -254,7 +254,7 @@ TEST_F(WalletTest, AUnitIsPaidForTheWayItsPurchaseSaysAndArrivesAsAsked) {
                         int(c.purchase.arrival), c.coins, c.diamonds);
         test::TempFolder own;
         Start(c.coins, c.diamonds, own);
-        Unit& first = UnitManager::Instance->Units.at(0);
+        Unit& first = UnitCatalog::Instance->Units.at(0);
         const float price = first.Stats->Price;
         UnitSpawner::Instance->SpawnUnitOnClick(first, c.purchase);
         s->RunSeconds(0.6);

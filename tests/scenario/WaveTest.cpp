@@ -2,7 +2,7 @@
 // a win and after losses, parts walking in 7.5 s apart, the win on the last death, the timer and a
 // running wave across a restart, the call's banner, countdown and help button, and the helicopter
 // with its bombs.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "defence/SOS_Call.h"
 #include "defence/Spawner.h"
 #include "defence/WaveManager.h"
@@ -188,7 +188,7 @@ TEST_F(WaveTest, AWaveOfTwelveIsWonOnTheTwelfthDeathByProjectileOrBomb) {
         EXPECT_EQ(j["stats"]["waves_won"], 1);
         EXPECT_EQ(W().TimersRunning(), 1);
         EXPECT_EQ(j["wave"]["seconds_left"], 599);
-        EXPECT_TRUE(BufferPrice::Instance->EarningRuns());
+        EXPECT_TRUE(EarningRate::Instance->EarningRuns());
     }
 }
 
@@ -266,9 +266,9 @@ TEST_F(WaveTest, AScreenWiderThan1080MovesThePartsRight) {
 TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     auto s = Start(Waves({5, 5}, {1.0f}, {1, 1}));
     Until(*s, [] { return W().WaveIsRunning(); });
-    const uint64_t atStart = BufferPrice::Instance->bufferMoney;
+    const uint64_t atStart = EarningRate::Instance->bufferMoney;
     s->RunSeconds(1.0);
-    const uint64_t afterTick = BufferPrice::Instance->bufferMoney;
+    const uint64_t afterTick = EarningRate::Instance->bufferMoney;
     EXPECT_LE(afterTick - atStart, GameKernel::Instance->session.earningPerSecond)
         << "at most the tick already due";
     // A panel opened and closed meanwhile does not start the earning again.
@@ -276,15 +276,15 @@ TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     s->Frame();
     GamePause::Instance->Continue();
     s->RunSeconds(4.0);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, afterTick);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, afterTick);
     EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
     // Lost within the tick: one earning run again, a tick a second.
     Pass(WaveZombies()[0]);
     s->Frame();
     ASSERT_TRUE(W().LostCurrentWave);
-    const uint64_t lost = BufferPrice::Instance->bufferMoney;
+    const uint64_t lost = EarningRate::Instance->bufferMoney;
     s->RunSeconds(3.0);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, lost + 3 * GameKernel::Instance->session.earningPerSecond);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, lost + 3 * GameKernel::Instance->session.earningPerSecond);
     EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
 }
 

@@ -1,8 +1,8 @@
 // The wheel of fortune as a player meets it: the real scene, headless, with the network clock at a
 // time server of the test's own. The odds of the draw, every curve stopping on its reward's slot,
 // the payouts, the three video spins a day and the day's end read from the network clock.
-#include "board/BufferPrice.h"
-#include "board/BufferUnits.h"
+#include "board/BoxQueue.h"
+#include "board/EarningRate.h"
 #include "board/UnitController.h"
 #include "economy/NetworkTime.h"
 #include "economy/SpinSistem.h"
@@ -174,7 +174,7 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
         EXPECT_EQ(WheelState(*s)["reward"], SpinSistem::RewardName(r));
         const Payout pay = Expected(r, Panel());
         const double coins = Coins::Instance->_coin;
-        const size_t waiting = BufferUnits::Instance->units.size();
+        const size_t waiting = BoxQueue::Instance->units.size();
         const size_t units = s->Snapshot()["units"].size();
         Press(*s, "SpinRewardButton", 0.2);
         EXPECT_FALSE(GamePause::Instance->pause);
@@ -182,8 +182,7 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5 + pay.diamonds);
         EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + pay.coins);
         if (r == Rewards::Box4X) {
-            EXPECT_EQ(s->Snapshot()["units"].size() + BufferUnits::Instance->units.size(),
-                      units + waiting + 4);
+            EXPECT_EQ(s->Snapshot()["units"].size() + BoxQueue::Instance->units.size(), units + waiting + 4);
         }
         w = WheelState(*s);
         EXPECT_EQ(w["reward"], nullptr);
@@ -232,7 +231,7 @@ TEST_F(Wheel, ThePayoutsTable) {
     const size_t units = s->Snapshot()["units"].size();
     p._reward = Rewards::Box4X;
     p.GetReward();
-    EXPECT_EQ(BufferUnits::Instance->units.size(), 4u);
+    EXPECT_EQ(BoxQueue::Instance->units.size(), 4u);
     EXPECT_EQ(s->Snapshot()["units"].size(), units);
     GameKernel::Instance->session.reachLevel = 1;
 }
@@ -495,7 +494,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         const int diamonds = Diamonds::Instance->Diamond;
         EXPECT_EQ(diamonds, c.video ? 20 : 15);
         const double coins = Coins::Instance->_coin;
-        const size_t boxes = s->Snapshot()["units"].size() + BufferUnits::Instance->units.size();
+        const size_t boxes = s->Snapshot()["units"].size() + BoxQueue::Instance->units.size();
         s->Quit();
         s.reset();
         EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""),
@@ -508,7 +507,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         EXPECT_GE(earned, pay.coins);
         EXPECT_LE(earned, pay.coins + 10.0 * double(GameKernel::Instance->session.earningPerSecond));
         if (r == Rewards::Box4X) {
-            EXPECT_EQ(again->Snapshot()["units"].size() + BufferUnits::Instance->units.size(), boxes + 4);
+            EXPECT_EQ(again->Snapshot()["units"].size() + BoxQueue::Instance->units.size(), boxes + 4);
         }
         EXPECT_EQ(WheelState(*again)["video_spins_today"], c.video ? 1 : 0) << "the video spin stays taken";
         again->Quit();

@@ -1,7 +1,7 @@
 // The street played through the real scene, headless: zombies sent by the spawner or put on the
 // street by hand, hit as a projectile hits them, passing the house, paused, saved and restored.
 #include "app/Session.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/UnitController.h"
 #include "defence/SOS_Call.h"
 #include "defence/ShowDamageText.h"
@@ -222,21 +222,21 @@ TEST_F(ZombieTest, AnEmptyBufferSendsTheCheapestForNothing) {
     EXPECT_EQ(spawner.AllZombies[0].name(), "zombie_01");
     for (size_t i = 1; i < spawner.AllZombies.size(); ++i)
         EXPECT_GE(spawner.AllZombies[i].values.Price, spawner.AllZombies[i - 1].values.Price);
-    BufferPrice::Instance->bufferMoney = 0;
+    EarningRate::Instance->bufferMoney = 0;
     for (int i = 0; i < 20; ++i) {
         const ZombieTemplate* z = spawner.FindCurrentZombie();
         ASSERT_TRUE(z);
         EXPECT_EQ(z->name(), "zombie_01");
     }
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, 0u);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, 0u);
     // With enough for the next one up it is bought, and paid for.
-    BufferPrice::Instance->bufferMoney = 116;
+    EarningRate::Instance->bufferMoney = 116;
     const ZombieTemplate* bought = nullptr;
     for (int i = 0; i < 20 && !bought; ++i)
         if (const ZombieTemplate* z = spawner.FindCurrentZombie(); z->name() != "zombie_01") bought = z;
     ASSERT_TRUE(bought);
     EXPECT_EQ(bought->name(), "zombie_02");
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, 1u);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, 1u);
 }
 
 TEST_F(ZombieTest, LowerOnTheStreetIsDrawnInFront) {

@@ -2,10 +2,10 @@
 // What must hold between any two frames of a fight: board, house and street agree with each
 // other, and the waves and the call for help keep their order. A scenario checks it every frame
 // of a long seeded run and stops at the first broken rule, named.
-#include "board/BufferPrice.h"
+#include "board/BoardUnit.h"
+#include "board/EarningRate.h"
 #include "board/Tile.h"
-#include "board/UnitCloneScript.h"
-#include "board/UnitScript.h"
+#include "board/UnitPlaceholder.h"
 #include "board/UnitSpawner.h"
 #include "defence/CombatTile.h"
 #include "defence/SOS_Call.h"
@@ -36,14 +36,14 @@ inline std::string BrokenFight(Scene& s) {
     if (Coins::Instance->_coin < 0) return "coins below 0";
     std::map<const Tile*, int> onTile;
     std::map<const GameObject*, int> inWindow;
-    uint64_t earning = BufferPrice::BaseEarningPerSecond;
-    std::set<const UnitScript*> placeheld;
+    uint64_t earning = EarningRate::BaseEarningPerSecond;
+    std::set<const BoardUnit*> placeheld;
     for (GameObject* c : s.FindAllWithTag("UnitClone"))
-        if (auto* clone = c->GetComponent<UnitCloneScript>(); clone && clone->Parent)
+        if (auto* clone = c->GetComponent<UnitPlaceholder>(); clone && clone->Parent)
             if (clone->Parent->Tile && c->parent() == clone->Parent->Tile->gameObject())
                 placeheld.insert(clone->Parent.get());
     for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
-        const UnitScript* u = ref.get();
+        const BoardUnit* u = ref.get();
         if (!u || u->gameObject()->IsDestroyed()) continue;
         if (u->EarningCounted()) earning += u->UnitStats->EarningPerSecond;
         if (u->Tile && ++onTile[u->Tile.get()] > 1) return "two units on one tile";
@@ -84,12 +84,12 @@ class WaveRules {
             ++started_;
             waveStart_ = now;
             tickDue_ = true;
-            buffer_ = BufferPrice::Instance->bufferMoney;
+            buffer_ = EarningRate::Instance->bufferMoney;
         }
         if (ended > started_) return "a wave ended twice";
         if (!running && ended != started_) return "a wave stopped without being won or lost";
         if (running) {
-            const uint64_t buffer = BufferPrice::Instance->bufferMoney;
+            const uint64_t buffer = EarningRate::Instance->bufferMoney;
             if (buffer < buffer_) return "the spawner bought a zombie during a wave";
             if (buffer > buffer_) {
                 // The tick pays the rate of its moment: the board may have changed later in the frame.

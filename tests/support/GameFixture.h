@@ -3,9 +3,9 @@
 // through gestures as a player would, with the board's tiles and units at hand.
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/BoardUnit.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/UnitScript.h"
+#include "board/TileUnlocker.h"
 #include "board/UnitSpawner.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
@@ -126,9 +126,9 @@ class GameFixture : public ::testing::Test {
             if (p == name) return true;
         return false;
     }
-    static UnitScript* Put(const char* type, int tile) {
+    static BoardUnit* Put(const char* type, int tile) {
         return UnitSpawner::Instance->SpawnExistingItem(*ParseUnitType(type), tile);
     }
-    static Tile* TileNo(int i) { return TileController::Instance->GetTileWithIndex(i); }
+    static Tile* TileNo(int i) { return TileUnlocker::Instance->GetTileWithIndex(i); }
 };
 } // namespace mf::test

@@ -7,14 +7,14 @@
 // and looting levels once they cost at most half its coins. Each decision is a real gesture (a
 // drag, a tap, a button press) fed through the session's script, then it waits for the board to settle.
 #include "app/Session.h"
-#include "board/BoxProperty.h"
+#include "board/BoardUnit.h"
+#include "board/Box.h"
 #include "board/Tile.h"
-#include "board/TileManager.h"
-#include "board/UnitCloneScript.h"
+#include "board/TileFinder.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitController.h"
-#include "board/UnitManager.h"
+#include "board/UnitPlaceholder.h"
 #include "board/UnitPrice.h"
-#include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
 #include "defence/CombatTile.h"
 #include "defence/SOS_Call.h"
@@ -190,7 +190,7 @@ class ScriptedPlayer {
     }
 
     static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
-    static bool OnBoard(const UnitScript* u) {
+    static bool OnBoard(const BoardUnit* u) {
         return u && u->UnitSpawnerScript && u->Tile && !u->IamOnCombatTile &&
                u->gameObject()->tag == "Unit" && !u->gameObject()->IsDestroyed();
     }
@@ -212,7 +212,7 @@ class ScriptedPlayer {
             ++helps_;
             return true;
         }
-        std::vector<UnitScript*> board;
+        std::vector<BoardUnit*> board;
         for (const auto& ref : UnitSpawner::Instance->UnitsExist)
             if (OnBoard(ref.get())) board.push_back(ref.get());
         // A closed box: open it.
@@ -229,12 +229,12 @@ class ScriptedPlayer {
                     return true;
                 }
         if (usesHouse_) {
-            UnitScript* best = nullptr;
-            for (UnitScript* u : board)
+            BoardUnit* best = nullptr;
+            for (BoardUnit* u : board)
                 if (!best || int(u->UnitType) > int(best->UnitType)) best = u;
             bool freeWindow = false;
             int shooters = 0;
-            UnitCloneScript* weakest = nullptr;
+            UnitPlaceholder* weakest = nullptr;
             int weakestLevel = 1000;
             for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits) {
                 const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
@@ -244,10 +244,10 @@ class ScriptedPlayer {
                     continue;
                 }
                 ++shooters;
-                const auto* unit = tile->Unit->GetComponent<UnitScript>();
+                const auto* unit = tile->Unit->GetComponent<BoardUnit>();
                 if (!unit || !unit->IamOnCombatTile) continue;
                 for (GameObject* c : s.scene().FindAllWithTag("UnitClone"))
-                    if (auto* clone = c->GetComponent<UnitCloneScript>();
+                    if (auto* clone = c->GetComponent<UnitPlaceholder>();
                         clone && clone->Parent.get() == unit && int(unit->UnitType) < weakestLevel) {
                         weakest = clone;
                         weakestLevel = int(unit->UnitType);
@@ -255,16 +255,16 @@ class ScriptedPlayer {
             }
             // A shooter with a twin on the board comes back to merge with it.
             for (GameObject* c : s.scene().FindAllWithTag("UnitClone")) {
-                auto* clone = c->GetComponent<UnitCloneScript>();
-                const UnitScript* away = clone ? clone->Parent.get() : nullptr;
+                auto* clone = c->GetComponent<UnitPlaceholder>();
+                const BoardUnit* away = clone ? clone->Parent.get() : nullptr;
                 if (!away || !away->IamOnCombatTile || clone->Recalling()) continue;
                 // A twin on the board, or in another window (it comes back next).
-                std::vector<const UnitScript*> twins(board.begin(), board.end());
+                std::vector<const BoardUnit*> twins(board.begin(), board.end());
                 for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits)
                     if (const auto* t = w ? w->GetComponent<CombatTile>() : nullptr; t && t->Unit)
-                        if (const auto* other = t->Unit->GetComponent<UnitScript>(); other && other != away)
+                        if (const auto* other = t->Unit->GetComponent<BoardUnit>(); other && other != away)
                             twins.push_back(other);
-                for (const UnitScript* u : twins)
+                for (const BoardUnit* u : twins)
                     if (u->UnitType == away->UnitType && u->UnitType != UnitType::thirtyFifth) {
                         l.kind = ScriptLine::Kind::Tap;
                         l.from = l.to = Screen(c);
@@ -283,9 +283,9 @@ class ScriptedPlayer {
             }
         }
         // A full board without a pair: the weakest unit goes into the trash to make room.
-        if (spends_ && !TileManager::Instance->HasFreeTile() && board.size() > 1) {
-            UnitScript* weakest = nullptr;
-            for (UnitScript* u : board)
+        if (spends_ && !TileFinder::Instance->HasFreeTile() && board.size() > 1) {
+            BoardUnit* weakest = nullptr;
+            for (BoardUnit* u : board)
                 if (!weakest || int(u->UnitType) < int(weakest->UnitType)) weakest = u;
             if (GameObject* trash = s.scene().Find("Trash")) {
                 l = DragLine(Screen(weakest->Tile->gameObject()), Screen(trash));
@@ -294,7 +294,7 @@ class ScriptedPlayer {
         }
         // Buy when it can.
         const Unit* offer = UnitSpawner::Instance->RecomendedUnit();
-        if (offer && TileManager::Instance->HasFreeTile() &&
+        if (offer && TileFinder::Instance->HasFreeTile() &&
             Coins::Instance->CanAfford(double(UnitPrice::CostOf(offer->Stats->Price)))) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "CreateButton";

@@ -1,6 +1,6 @@
-#include "board/UnlockedItem.h"
+#include "board/NewLevelPanel.h"
 
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
@@ -9,7 +9,7 @@
 #include "state/SceneController.h"
 
 namespace mf {
-void UnlockedItem::SetUp(const Unit& first, const Unit& second) {
+void NewLevelPanel::SetUp(const Unit& first, const Unit& second) {
     // The pictures start see-through while they have no sprite; a level's picture shows in full.
     auto show = [](Ref<Image>& image, const std::string& sprite) {
         if (!image) return;
@@ -21,7 +21,7 @@ void UnlockedItem::SetUp(const Unit& first, const Unit& second) {
     show(NextItem, second.Sprite);
 }
 
-void UnlockedItem::Start() {
+void NewLevelPanel::Start() {
     // The level itself was reported as it was reached (the unit manager's), whether or not this
     // announcement shows: one event a level.
     auto close = [this] { scene().Destroy(gameObject()); };
@@ -30,7 +30,7 @@ void UnlockedItem::Start() {
     if (!GameKernel::Guiding().IsGuiding()) GamePause::Instance->Pause();
 }
 
-void UnlockedItem::OnDestroy() {
+void NewLevelPanel::OnDestroy() {
     if (!GameKernel::Guiding().IsGuiding() && GamePause::Instance) GamePause::Instance->Continue();
 }
 } // namespace mf

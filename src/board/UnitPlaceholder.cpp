@@ -1,9 +1,9 @@
-#include "board/UnitCloneScript.h"
+#include "board/UnitPlaceholder.h"
 
+#include "board/BoardUnit.h"
 #include "board/DragDrop.h"
 #include "board/Tile.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/UnitCatalog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteBar.h"
@@ -19,11 +19,11 @@ SpriteBar* BarOf(Tile* t) {
 }
 } // namespace
 
-void UnitCloneScript::Start() {
+void UnitPlaceholder::Start() {
     StartRoutine(ShootingBar());
 }
 
-Routine UnitCloneScript::ShootingBar() {
+Routine UnitPlaceholder::ShootingBar() {
     co_await WaitUntil([this] { return !Parent || Parent->IamOnCombatTile; });
     if (!Parent) co_return;
     TileScript = Parent->Tile;
@@ -46,7 +46,7 @@ Routine UnitCloneScript::ShootingBar() {
     }
 }
 
-void UnitCloneScript::CallMyParrentBack(float time) {
+void UnitPlaceholder::CallMyParrentBack(float time) {
     if (_recalling || !Parent) return;
     _recalling = true;
     if (Parent->IamOnCombatTile)
@@ -55,17 +55,17 @@ void UnitCloneScript::CallMyParrentBack(float time) {
         StartRoutine(RecallWhenInWindow(time));
 }
 
-Routine UnitCloneScript::RecallWhenInWindow(float time) {
+Routine UnitPlaceholder::RecallWhenInWindow(float time) {
     // Still flying in: the window is not its own yet, so there is nothing to free until it is.
     co_await WaitUntil([this] { return !Parent || Parent->IamOnCombatTile; });
     if (Parent) Recall(time);
 }
 
-void UnitCloneScript::Recall(float time) {
-    UnitScript* unit = Parent.get();
+void UnitPlaceholder::Recall(float time) {
+    BoardUnit* unit = Parent.get();
     GameObject* o = unit->gameObject();
     const float step = time / 3.0f;
-    Ref<UnitScript> ref = unit;
+    Ref<BoardUnit> ref = unit;
     Ref<GameObject> self = gameObject();
     scene().tweens.Scale(o, Flat(unit->Scale), step).OnComplete([this, ref, self, step] {
         if (!ref || !self) return;
@@ -78,12 +78,12 @@ void UnitCloneScript::Recall(float time) {
     });
 }
 
-void UnitCloneScript::FinishRecall() {
+void UnitPlaceholder::FinishRecall() {
     if (Tile* t = TileScript.get()) {
         if (SpriteBar* bar = BarOf(t)) bar->gameObject()->SetActive(false);
         t->TurnBackButton(false);
     }
-    if (UnitScript* unit = Parent.get()) {
+    if (BoardUnit* unit = Parent.get()) {
         unit->gameObject()->tag = "Unit";
         GameKernel::Instance->events.unitRecalledFromHouse.Invoke(unit->gameObject());
         unit->IamOnCombatTile = nullptr;
@@ -91,7 +91,7 @@ void UnitCloneScript::FinishRecall() {
     scene().Destroy(gameObject());
 }
 
-void UnitCloneScript::OnDestroy() {
+void UnitPlaceholder::OnDestroy() {
     if (DragDrop* dd = DragDrop::Instance.get()) {
         auto& list = dd->UnitsCloneExistingObjects;
         list.erase(std::remove_if(list.begin(), list.end(),

@@ -1,16 +1,16 @@
-#include "board/BufferUnits.h"
+#include "board/BoxQueue.h"
 
-#include "board/TileManager.h"
+#include "board/TileFinder.h"
 #include "board/UnitSpawner.h"
 
 namespace mf {
-void BufferUnits::Awake() {
+void BoxQueue::Awake() {
     Instance.Publish(this);
 }
 
-void BufferUnits::Update() {
+void BoxQueue::Update() {
     if (units.empty()) return;
-    if (!TileManager::Instance->HasFreeTile()) return;
+    if (!TileFinder::Instance->HasFreeTile()) return;
     const Template* next = units.front();
     units.erase(units.begin());
     UnitSpawner::Instance->SpawnExtraItems(1, next);

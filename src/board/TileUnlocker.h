@@ -11,9 +11,9 @@
 namespace mf {
 class Tile;
 
-class TileController : public Component {
+class TileUnlocker : public Component {
   public:
-    static inline Published<TileController> Instance{"TileController"};
+    static inline Published<TileUnlocker> Instance{"TileController"};
     // Fewer open tiles than this never happens, whatever the store says.
     static constexpr int32_t MinimumAvailableTiles = 5;
 

@@ -1,4 +1,4 @@
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
@@ -11,11 +11,11 @@
 #include "state/SceneController.h"
 
 namespace mf {
-SessionState& BufferPrice::Session() {
+SessionState& EarningRate::Session() {
     return GameKernel::Instance->session;
 }
 
-void BufferPrice::Awake() {
+void EarningRate::Awake() {
     Instance.Publish(this);
     // Held, the earning stops after the tick already waiting; it goes on when the game does,
     // unless a wave is under way: a wave holds the earning until it is won or lost, and a panel
@@ -33,21 +33,21 @@ void BufferPrice::Awake() {
     FindEarningPriceOfCurrentMaxLevel();
 }
 
-void BufferPrice::Start() {
+void EarningRate::Start() {
     Load();
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
-void BufferPrice::OnDisable() {
+void EarningRate::OnDisable() {
     Save();
 }
 
-void BufferPrice::IncreaseEarningPerSecond(uint64_t val) {
+void EarningRate::IncreaseEarningPerSecond(uint64_t val) {
     Session().earningPerSecond += val;
     FindEarningPriceOfCurrentMaxLevel();
 }
 
-void BufferPrice::DecreaseEarningPerSecond(uint64_t val) {
+void EarningRate::DecreaseEarningPerSecond(uint64_t val) {
     // Every unit lowers the rate by what it raised; the guard only keeps a mistake from
     // wrapping the rate round to an absurd number.
     uint64_t& rate = Session().earningPerSecond;
@@ -55,30 +55,30 @@ void BufferPrice::DecreaseEarningPerSecond(uint64_t val) {
     FindEarningPriceOfCurrentMaxLevel();
 }
 
-void BufferPrice::DoubleEarning() {
+void EarningRate::DoubleEarning() {
     Session().boostFactor = 2.0f;
     FindEarningPriceOfCurrentMaxLevel();
 }
 
-void BufferPrice::NormalEarning() {
+void EarningRate::NormalEarning() {
     Session().boostFactor = 1.0f;
     FindEarningPriceOfCurrentMaxLevel();
 }
 
-void BufferPrice::IncreaseEarningMembership() {
+void EarningRate::IncreaseEarningMembership() {
     Session().membershipEarningFactor = 1.2f;
 }
 
-void BufferPrice::StartEarningFirstTime() {
+void EarningRate::StartEarningFirstTime() {
     if (!startEarning) StartEarning();
 }
 
-void BufferPrice::StartEarning() {
+void EarningRate::StartEarning() {
     startEarning = true;
     if (!_earningRuns) StartRoutine(Earning());
 }
 
-Routine BufferPrice::Earning() {
+Routine EarningRate::Earning() {
     _earningRuns = true;
     startEarning = true;
     while (startEarning) {
@@ -88,26 +88,26 @@ Routine BufferPrice::Earning() {
     _earningRuns = false;
 }
 
-void BufferPrice::FindEarningPriceOfCurrentMaxLevel() {
+void EarningRate::FindEarningPriceOfCurrentMaxLevel() {
     const float shown = float(Session().earningPerSecond) * Session().boostFactor;
     if (EarningPerSecondField) EarningPerSecondField->text = ToKMB(double(shown)) + "/sec";
 }
 
-void BufferPrice::DecreseBuffer(uint64_t value) {
+void EarningRate::DecreseBuffer(uint64_t value) {
     // Callers compare prices in float32, which above 2^24 can let a price a little over the
     // buffer through; the buffer empties instead of wrapping round to a huge number.
     bufferMoney = value > bufferMoney ? 0 : bufferMoney - value;
 }
 
-void BufferPrice::IncreaseBuffer(uint64_t value) {
+void EarningRate::IncreaseBuffer(uint64_t value) {
     bufferMoney += value;
 }
 
-void BufferPrice::Load() {
+void EarningRate::Load() {
     bufferMoney = SaveReader("the earnings buffer").ULong(SaveKeys::BufferPriceBufferMonay, bufferMoney);
 }
 
-void BufferPrice::Save() {
+void EarningRate::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveULong(SaveKeys::BufferPriceBufferMonay, bufferMoney);
     Services::save->SaveFloat(SaveKeys::CoeficientForEarningPerSecondMembership,

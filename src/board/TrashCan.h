@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 
 namespace mf {
-class TrashScript : public Component {
+class TrashCan : public Component {
   public:
     void Update() override;
 

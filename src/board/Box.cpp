@@ -1,8 +1,8 @@
-#include "board/BoxProperty.h"
+#include "board/Box.h"
 
+#include "board/BoardUnit.h"
 #include "board/Tile.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/UnitCatalog.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
@@ -11,11 +11,11 @@
 #include "platform/render/SpriteRenderer.h"
 
 namespace mf {
-void BoxProperty::Start() {
+void Box::Start() {
     StartRoutine(OpenBoxRoutine());
 }
 
-Routine BoxProperty::OpenBoxRoutine() {
+Routine Box::OpenBoxRoutine() {
     co_await Wait(timeToOpenBox);
     if (otvaranje) {
         LogInfo("Vec je otvoren");
@@ -32,7 +32,7 @@ Routine BoxProperty::OpenBoxRoutine() {
     co_await DestroyBox(0.3f);
 }
 
-void BoxProperty::OpenBox() {
+void Box::OpenBox() {
     if (otvaranje) return;
     otvaranje = true;
     if (Do) Do();
@@ -42,7 +42,7 @@ void BoxProperty::OpenBox() {
     StartRoutine(DestroyBox(0.3f));
 }
 
-Routine BoxProperty::DestroyBox(float time) {
+Routine Box::DestroyBox(float time) {
     co_await Wait(time);
     GameObject* box = gameObject()->parent();
     if (!box) co_return;
@@ -51,7 +51,7 @@ Routine BoxProperty::DestroyBox(float time) {
     scene().Destroy(box);
 }
 
-void BoxProperty::PlayOpening(float seconds) {
+void Box::PlayOpening(float seconds) {
     GameObject* o = gameObject();
     if (SpriteRenderer* sprite = body.get()) sprite->sprite = "box_open";
     if (GameObject* lid = this->lid.get()) {
@@ -67,7 +67,7 @@ void BoxProperty::PlayOpening(float seconds) {
     scene().tweens.Scale(o, {1.0f, 1.0f}, seconds * 0.5f).SetEase(Ease::OutBack);
 }
 
-void BoxProperty::FadeSprites(float seconds) {
+void Box::FadeSprites(float seconds) {
     for (GameObject* part : gameObject()->children())
         if (part->GetComponent<SpriteRenderer>()) scene().tweens.ColorTo(part, {1, 1, 1, 0}, seconds);
 }

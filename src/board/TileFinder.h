@@ -9,9 +9,9 @@
 namespace mf {
 class Tile;
 
-class TileManager : public Component {
+class TileFinder : public Component {
   public:
-    static inline Published<TileManager> Instance{"TileManager"};
+    static inline Published<TileFinder> Instance{"TileManager"};
 
     std::vector<Ref<Tile>> Tiles;
 

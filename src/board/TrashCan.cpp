@@ -1,4 +1,4 @@
-#include "board/TrashScript.h"
+#include "board/TrashCan.h"
 
 #include "board/DragDrop.h"
 #include "board/HitBox.h"
@@ -6,7 +6,7 @@
 #include "platform/core/Scene.h"
 
 namespace mf {
-void TrashScript::Update() {
+void TrashCan::Update() {
     const HitBox* box = gameObject()->GetComponent<HitBox>();
     const bool over = box && DragDrop::Instance->UnitExist() && box->Contains(scene().input.PointerWorld());
     if (over == _over) return;

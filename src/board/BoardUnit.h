@@ -12,7 +12,7 @@ namespace mf {
 class Tile;
 struct UnitStats;
 
-class UnitScript : public Component {
+class BoardUnit : public Component {
   public:
     mf::UnitType UnitType = mf::UnitType::None;
     std::shared_ptr<mf::UnitStats> UnitStats;

@@ -1,7 +1,7 @@
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
 
+#include "board/NewLevelPanel.h"
 #include "board/UnitSpawner.h"
-#include "board/UnlockedItem.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/services/Analytics.h"
@@ -16,28 +16,28 @@
 #include <limits>
 
 namespace mf {
-void UnitManager::Awake() {
+void UnitCatalog::Awake() {
     Instance.Publish(this);
 }
 
-void UnitManager::Start() {
+void UnitCatalog::Start() {
     LoadUnitsList();
     // The prices are kept at every pause even with saving switched off: a purchase must not
     // become cheaper again by leaving the game.
     SaveBeat::Instance->saving.Subscribe(this, [this] { SaveUnitsList(); });
 }
 
-void UnitManager::OnDisable() {
+void UnitCatalog::OnDisable() {
     if (SceneController::SavingIsOn()) SaveUnitsList();
 }
 
-int UnitManager::PositionOf(mf::UnitType unitType) const {
+int UnitCatalog::PositionOf(mf::UnitType unitType) const {
     for (size_t i = 0; i < Units.size(); ++i)
         if (Units[i].UnitType == unitType) return int(i);
     return -1;
 }
 
-const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
+const Unit* UnitCatalog::GetNextUnit(mf::UnitType unitType) {
     const int a = PositionOf(unitType);
     const int n = a + 1;
     if (GameKernel::Instance->session.reachLevel < a + 2 && n < int(Units.size())) {
@@ -61,34 +61,34 @@ const Unit* UnitManager::GetNextUnit(mf::UnitType unitType) {
     return n < int(Units.size()) ? &Units[size_t(n)] : nullptr;
 }
 
-void UnitManager::ShowUnlockedItem(int first, int second, bool queued) {
-    if (!UnlockedItem.build) return;
-    GameObject* panel = scene().Instantiate(UnlockedItem, PanelParent.get());
-    if (auto* item = panel->GetComponent<mf::UnlockedItem>())
+void UnitCatalog::ShowUnlockedItem(int first, int second, bool queued) {
+    if (!NewLevelPanel.build) return;
+    GameObject* panel = scene().Instantiate(NewLevelPanel, PanelParent.get());
+    if (auto* item = panel->GetComponent<mf::NewLevelPanel>())
         item->SetUp(Units[size_t(first)], Units[size_t(second)]);
     if (queued) Services::audio->PlaySFX("Achievement");
 }
 
-int32_t UnitManager::GetIndexFromList(mf::UnitType unitType) const {
+int32_t UnitCatalog::GetIndexFromList(mf::UnitType unitType) const {
     return PositionOf(unitType) + 1;
 }
 
-bool UnitManager::CanMerge(mf::UnitType unitType) const {
+bool UnitCatalog::CanMerge(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
     return a >= 0 && a + 1 < int(Units.size());
 }
 
-const std::string* UnitManager::GetParticleWhenItemShooting(mf::UnitType unitType) const {
+const std::string* UnitCatalog::GetParticleWhenItemShooting(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
     return a < 0 ? nullptr : &Units[size_t(a)].Particles.StartShootingParticle;
 }
 
-const std::string* UnitManager::GetParticleWhenHitZombie(mf::UnitType unitType) const {
+const std::string* UnitCatalog::GetParticleWhenHitZombie(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
     return a < 0 ? nullptr : &Units[size_t(a)].Particles.HitZombieParticle;
 }
 
-void UnitManager::LoadUnitsList() {
+void UnitCatalog::LoadUnitsList() {
     // Prices only grow from the catalog's, which are above 0; a damaged one is the catalog's again.
     SaveReader prices("the unit prices");
     for (size_t i = 0; i < Units.size(); ++i) {
@@ -98,7 +98,7 @@ void UnitManager::LoadUnitsList() {
     }
 }
 
-void UnitManager::SaveUnitsList() {
+void UnitCatalog::SaveUnitsList() {
     // The opening tutorial's purchases are not kept, so neither is the price they grew.
     if (!Services::save || SceneController::ProgressIsHeld()) return;
     for (size_t i = 0; i < Units.size(); ++i)

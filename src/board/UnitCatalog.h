@@ -36,12 +36,12 @@ struct Unit {
     std::string Sprite;
 };
 
-class UnitManager : public Component {
+class UnitCatalog : public Component {
   public:
-    static inline Published<UnitManager> Instance{"UnitManager"};
+    static inline Published<UnitCatalog> Instance{"UnitManager"};
 
     std::vector<Unit> Units;
-    Template UnlockedItem;
+    Template NewLevelPanel;
     // Where the announcement panel is made: the UI canvas.
     Ref<GameObject> PanelParent;
 

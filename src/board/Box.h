@@ -10,14 +10,14 @@
 
 namespace mf {
 class SpriteRenderer;
-class UnitScript;
+class BoardUnit;
 
-class BoxProperty : public Component {
+class Box : public Component {
   public:
     Vector3 Scale{1, 1, 1};
     Vector3 PositionOnTile{};
     float timeToOpenBox = 5.0f;
-    Ref<UnitScript> UnitInThisBox;
+    Ref<BoardUnit> UnitInThisBox;
     // The opening state of the box ("otvaranje"); set once, by the first opening.
     bool otvaranje = false;
     // Length of the opening animation ("otvaranje ammo box-a").
@@ -41,6 +41,6 @@ class BoxProperty : public Component {
 
 // On the box object the template makes: the part that opens.
 struct BoxParts : Component {
-    Ref<BoxProperty> property;
+    Ref<Box> property;
 };
 } // namespace mf

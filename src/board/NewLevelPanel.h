@@ -8,7 +8,7 @@ class Button;
 class Image;
 struct Unit;
 
-class UnlockedItem : public Component {
+class NewLevelPanel : public Component {
   public:
     Ref<Button> quitButton;
     Ref<Button> BackgroundButton;

@@ -8,12 +8,12 @@
 
 namespace mf {
 class Tile;
-class UnitScript;
+class BoardUnit;
 
-class UnitCloneScript : public Component {
+class UnitPlaceholder : public Component {
   public:
     mf::UnitType type = mf::UnitType::None;
-    Ref<UnitScript> Parent;
+    Ref<BoardUnit> Parent;
     // The tile it was made on, for when its unit is already gone.
     Ref<mf::Tile> tile;
     float timeForShooting = 1.0f;

@@ -1,7 +1,7 @@
-#include "board/TileController.h"
+#include "board/TileUnlocker.h"
 
 #include "board/Tile.h"
-#include "board/TileManager.h"
+#include "board/TileFinder.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
@@ -13,29 +13,29 @@
 #include <limits>
 
 namespace mf {
-void TileController::Awake() {
+void TileUnlocker::Awake() {
     Instance.Publish(this);
     FindAllTiles();
 }
 
-void TileController::Start() {
+void TileUnlocker::Start() {
     FindAvailableTiles(AvailableTiles);
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     SetVisibleTiles();
     if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
 }
 
-void TileController::OnDisable() {
+void TileUnlocker::OnDisable() {
     Save();
 }
 
-void TileController::FindAllTiles() {
+void TileUnlocker::FindAllTiles() {
     if (!TileManagerr) return;
     for (GameObject* child : TileManagerr->children())
         if (auto* tile = child->GetComponent<Tile>()) Tiles.emplace_back(tile);
 }
 
-void TileController::FindAvailableTiles(int32_t& number) {
+void TileUnlocker::FindAvailableTiles(int32_t& number) {
     // A damaged store cannot open more tiles than the board has; fewer than the minimum is what
     // a new player's store says, and opens the minimum.
     const int32_t stored = SaveReader("the open tiles")
@@ -45,13 +45,13 @@ void TileController::FindAvailableTiles(int32_t& number) {
     if (number > int32_t(Tiles.size())) number = int32_t(Tiles.size());
 }
 
-void TileController::SetVisibleTiles() {
+void TileUnlocker::SetVisibleTiles() {
     for (int32_t i = 0; i < AvailableTiles && i < int32_t(Tiles.size()); ++i)
         if (Tiles[size_t(i)]) Tiles[size_t(i)]->SetTileActive(true, true);
-    TileManager::Instance->AddTilesToList();
+    TileFinder::Instance->AddTilesToList();
 }
 
-void TileController::ShowUnlockedTile() {
+void TileUnlocker::ShowUnlockedTile() {
     Tile* tile = GetTileWithIndex(AvailableTiles);
     if (!tile) return;
     tile->SetTileActive(true, false);
@@ -59,7 +59,7 @@ void TileController::ShowUnlockedTile() {
     if (GameObject* lock = tile->lock.get()) lock->SetActive(true);
 }
 
-void TileController::UnlockTile() {
+void TileUnlocker::UnlockTile() {
     if (AvailableTiles >= numberOfTiles) return;
     if (Tile* tile = GetTileWithIndex(AvailableTiles)) {
         tile->gameObject()->tag = "Tile";
@@ -69,15 +69,15 @@ void TileController::UnlockTile() {
     }
     ++AvailableTiles;
     if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
-    TileManager::Instance->AddTilesToList();
+    TileFinder::Instance->AddTilesToList();
 }
 
-Tile* TileController::GetTileWithIndex(int index) {
+Tile* TileUnlocker::GetTileWithIndex(int index) {
     if (index < 0 || index >= int(Tiles.size())) return nullptr;
     return Tiles[size_t(index)].get();
 }
 
-void TileController::Save() {
+void TileUnlocker::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveInt(SaveKeys::NumberOfAvailableTiles, AvailableTiles);
 }

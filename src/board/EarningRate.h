@@ -14,13 +14,13 @@
 namespace mf {
 class Text;
 
-class BufferPrice : public Component {
+class EarningRate : public Component {
   public:
     static constexpr uint64_t BaseEarningPerSecond = SessionState::BaseEarningPerSecond;
 
     uint64_t bufferMoney = 100;
     Ref<Text> EarningPerSecondField;
-    static inline Published<BufferPrice> Instance{"BufferPrice"};
+    static inline Published<EarningRate> Instance{"BufferPrice"};
     // Clearing it stops the earning after the tick already waiting.
     bool startEarning = false;
 

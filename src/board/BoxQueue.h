@@ -8,9 +8,9 @@
 #include <vector>
 
 namespace mf {
-class BufferUnits : public Component {
+class BoxQueue : public Component {
   public:
-    static inline Published<BufferUnits> Instance{"BufferUnits"};
+    static inline Published<BoxQueue> Instance{"BufferUnits"};
     std::vector<const Template*> units;
 
     void Awake() override;
