@@ -10,7 +10,7 @@
 #include "app/Session.h"
 #include "board/EarningRate.h"
 #include "board/UnitPrice.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/BoostSistem.h"
 #include "economy/Experience.h"
 #include "economy/TimeController.h"
@@ -394,7 +394,7 @@ void CheckRanges(const std::string& rows) {
         most = std::max(most, t);
     MF_FUZZ_CHECK(std::isfinite(xp.userExperience) && xp.userExperience >= 0 && xp.userExperience <= most,
                   say("experience", xp.userExperience));
-    const int32_t looting = mf::Spawner::Instance->LootingCoefficient;
+    const int32_t looting = mf::ZombieSpawner::Instance->LootingCoefficient;
     MF_FUZZ_CHECK(looting == 0 || (looting >= b.lootingMin && looting <= b.lootingMax),
                   say("looting", looting));
     const float discount = mf::GameKernel::Instance->session.unitDiscountPercent;

@@ -2,9 +2,9 @@
 
 #include "ads/RewardVideoSystem.h"
 #include "board/EarningRate.h"
-#include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
-#include "defence/ZombieScript.h"
+#include "defence/RescueCall.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/anim/Animator.h"
@@ -45,8 +45,8 @@ void WaveManager::SetWaveRunning(bool running) {
     if (GameKernel* kernel = GameKernel::Instance.get()) kernel->session.waveIsRunning = running;
 }
 
-const Published<Spawner>& WaveManager::SpawnerSlot() {
-    return Spawner::Instance;
+const Published<ZombieSpawner>& WaveManager::SpawnerSlot() {
+    return ZombieSpawner::Instance;
 }
 
 void WaveManager::Awake() {
@@ -109,7 +109,7 @@ Routine WaveManager::StartTimeFirstWave(float TimeToNextWave) {
 }
 
 Routine WaveManager::StartWave() {
-    Spawner& sp = *spawner;
+    ZombieSpawner& sp = *spawner;
     sp.WaveIsCalled = true;
     LostCurrentWave = false;
     _alredyCalled = false;
@@ -119,7 +119,7 @@ Routine WaveManager::StartWave() {
     GameKernel::Instance->events.waveBegun.Invoke(_currentWaveLevel);
     _waveParts.clear();
     _waveZombies.clear();
-    SOS_Call* sos = SOS_Call::Instance.get();
+    RescueCall* sos = RescueCall::Instance.get();
     if (sos->SoSPanelAwailable) sos->StartRoutine(sos->WaveComing());
 
     const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
@@ -245,7 +245,7 @@ void WaveManager::KiledZombie() {
 int32_t WaveManager::CountDeadOfThisWave() const {
     int32_t dead = 0;
     for (const Ref<GameObject>& z : _waveZombies) {
-        const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+        const Zombie* script = z ? z->GetComponent<Zombie>() : nullptr;
         // Gone without passing (passing loses the wave) means it died and was cleared away.
         if (!script || script->EnableRagdollCalled) ++dead;
     }
@@ -266,7 +266,7 @@ int32_t WaveManager::GetTimeForNextWave(int32_t time) {
 }
 
 void WaveManager::AddZombiesInListsForShooting(GameObject* part) {
-    Spawner& sp = *spawner;
+    ZombieSpawner& sp = *spawner;
     const std::vector<GameObject*> zombies = part->children();
     for (GameObject* z : zombies)
         sp.ZombiesAlredyExist.emplace_back(z);
@@ -362,7 +362,7 @@ void WaveManager::Save() {
     store->SaveString(SaveKeys::WaveManagerCurrentTime, std::to_string(_time));
     // A wave that is already lost (its routine not yet ended) or already won is not running: the
     // next start must not send it again at once.
-    const Spawner* sp = spawner.get();
+    const ZombieSpawner* sp = spawner.get();
     store->SaveBool(SaveKeys::WaveManagerWaweWasActive, sp && sp->WaveIsCalled && _waveIsRunning);
 }
 } // namespace mf

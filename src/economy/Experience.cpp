@@ -3,7 +3,7 @@
 #include "board/BoardUnit.h"
 #include "board/TileUnlocker.h"
 #include "board/UnitCatalog.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
@@ -179,11 +179,11 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             break;
         case BonusTypeExperience::House: {
             // Alone, the gift shows the house the player moves into.
-            const UnitsFieldCombat* field = UnitsFieldCombat::Instance.get();
+            const House* field = House::Instance.get();
             const size_t next = size_t(field->_houseNumber);
             if (gifts.size() == 1 && icon && next < field->Houses.size())
                 if (Image* image = place->picture.get()) image->sprite = field->Houses[next];
-            steps.emplace_back([] { UnitsFieldCombat::Instance->NextHouse(); });
+            steps.emplace_back([] { House::Instance->NextHouse(); });
             break;
         }
         case BonusTypeExperience::Diamonds: {

@@ -1,7 +1,7 @@
 #include "economy/Upgrades.h"
 
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -53,7 +53,7 @@ bool Upgrades::GetLooting(mf::Looting& looting) {
         return false;
     }
     if (!Coins::Instance->TrySpend(double(looting.LootingPrice))) return false;
-    Spawner::Instance->LootingCoefficient = looting.LootingPrecentage;
+    ZombieSpawner::Instance->LootingCoefficient = looting.LootingPrecentage;
     looting.Owned = true;
     UnlockNextLooting(looting);
     return true;
@@ -75,7 +75,7 @@ int32_t Upgrades::DiscountLevel() const {
 }
 
 int32_t Upgrades::LootingLevel() const {
-    const Spawner* spawner = Spawner::Instance.get();
+    const ZombieSpawner* spawner = ZombieSpawner::Instance.get();
     if (!spawner || spawner->LootingCoefficient == 0) return 0;
     for (size_t i = Looting.size(); i-- > 0;)
         if (Looting[i].LootingPrecentage == spawner->LootingCoefficient) return int32_t(i + 1);

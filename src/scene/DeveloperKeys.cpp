@@ -2,8 +2,8 @@
 
 #include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
-#include "defence/SOS_Call.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
 #include "economy/BoostSistem.h"
 #include "economy/Experience.h"
@@ -61,9 +61,9 @@ void DeveloperKeys::Update() {
     if (in.DevKeyDown(Key::I))
         if (WaveManager* waves = WaveManager::Instance.get()) waves->ResetTimeCoefficient();
     if (in.DevKeyDown(Key::V))
-        if (SOS_Call* help = SOS_Call::Instance.get()) help->ShowSOSpanel(false);
+        if (RescueCall* help = RescueCall::Instance.get()) help->ShowSOSpanel(false);
     if (in.DevKeyDown(Key::U))
-        if (UnitsFieldCombat* field = UnitsFieldCombat::Instance.get()) field->NextHouse();
+        if (House* field = House::Instance.get()) field->NextHouse();
     // Only while the video place is on offer.
     if (in.DevKeyDown(Key::J))
         if (Shop* shop = Shown<Shop>(scene(), "Shop"); shop && !shop->UpgradeTabShown() &&

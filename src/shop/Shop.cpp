@@ -6,7 +6,7 @@
 #include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/TimeController.h"
 #include "economy/Upgrades.h"
 #include "platform/Log.h"
@@ -407,7 +407,7 @@ void Shop::FindUprgadesElements() {
     };
     const Split discounts = classify(up.Discount, GameKernel::Instance->session.unitDiscountPercent,
                                      [](const mf::Discount& d) { return float(d.DiscountPrecentage); });
-    const Split lootings = classify(up.Looting, float(Spawner::Instance->LootingCoefficient),
+    const Split lootings = classify(up.Looting, float(ZombieSpawner::Instance->LootingCoefficient),
                                     [](const mf::Looting& l) { return float(l.LootingPrecentage); });
     auto discountRow = [&](size_t i) {
         if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(FieldUpgrade))

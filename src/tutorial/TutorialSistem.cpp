@@ -6,9 +6,9 @@
 #include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/TutorialZombie.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScriptTutorialSistem.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/BoostSistem.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -89,7 +89,7 @@ void TutorialSistem::Listen() {
 }
 
 bool TutorialSistem::IsTutorialZombie(const GameObject* zombie) {
-    return zombie && zombie->GetComponent<ZombieScriptTutorialSistem>();
+    return zombie && zombie->GetComponent<TutorialZombie>();
 }
 
 bool TutorialSistem::Teaches(Guide::Lesson lesson) const {
@@ -522,7 +522,7 @@ Routine TutorialSistem::SpawnZombie() {
 }
 
 GameObject* TutorialSistem::BringTutorialZombie() {
-    Spawner& spawner = *Spawner::Instance;
+    ZombieSpawner& spawner = *ZombieSpawner::Instance;
     if (!FirstZombie.build) return nullptr;
     GameObject* zombie = scene().Instantiate(FirstZombie, Flat(spawner.GetRandomPosition()));
     if (!zombie) return nullptr;
@@ -534,7 +534,7 @@ GameObject* TutorialSistem::BringTutorialZombie() {
 
 void TutorialSistem::ContinueZombie() {
     if (GameObject* z = FirstZombieInStreet.get())
-        if (auto* zombie = z->GetComponent<ZombieScriptTutorialSistem>()) {
+        if (auto* zombie = z->GetComponent<TutorialZombie>()) {
             if (Skeleton* skeleton = zombie->_skAnimation.get()) skeleton->timeScale = 1.0f;
             zombie->walk = true;
         }
@@ -549,7 +549,7 @@ Routine TutorialSistem::EighthPart() {
     GamePause::Instance->pause = true;
     co_await Wait(0.7f);
     if (GameObject* z = FirstZombieInStreet.get())
-        if (auto* zombie = z->GetComponent<ZombieScriptTutorialSistem>()) {
+        if (auto* zombie = z->GetComponent<TutorialZombie>()) {
             if (Skeleton* skeleton = zombie->_skAnimation.get()) skeleton->timeScale = 0.0f;
             zombie->walk = false;
         }

@@ -3,7 +3,7 @@
 // open refuse), and only with no panel open does back ask for a second press to quit.
 #include "app/Script.h"
 #include "app/Session.h"
-#include "defence/SOS_Call.h"
+#include "defence/RescueCall.h"
 #include "economy/Experience.h"
 #include "economy/SpinSistem.h"
 #include "economy/TimeController.h"
@@ -173,7 +173,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {}},
         {"the call for help",
          [](Session& s) {
-             SOS_Call::Instance->ShowSOSpanel(false);
+             RescueCall::Instance->ShowSOSpanel(false);
              s.RunSeconds(3.7); // the helicopter's sweep, then the call panel
          },
          {"SOS"},

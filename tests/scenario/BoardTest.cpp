@@ -12,8 +12,8 @@
 #include "board/UnitCatalog.h"
 #include "board/UnitController.h"
 #include "board/UnitSpawner.h"
-#include "defence/CombatTile.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -62,7 +62,7 @@ Vec2 TileAt(int i) {
 }
 
 const Vec2 Trash{Shipped().board.trash.x, Shipped().board.trash.y};
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 const Vec2 Nothing{540, 1620}; // grass between the open rows and the buy button
 
 class BoardTest : public test::GameFixture {
@@ -278,15 +278,15 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
         {"its own tile", TileAt(0) + Vec2{25, -20}, false},
         {"nothing", Nothing, false},
         {"the locked tile", TileAt(5), false},
-        {"the full house", House, true},
+        {"the full house", HousePoint, true},
     };
     auto s = Start([](GameData& d) {
         Quiet(d);
         d.box.timeToOpenBox = 1000;
     });
     UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->Units[0].ObjectToSpawn);
-    for (const Ref<GameObject>& w : UnitsFieldCombat::Instance->FieldsForUnits)
-        w->GetComponent<CombatTile>()->Unit = w.get(); // taken
+    for (const Ref<GameObject>& w : House::Instance->FieldsForUnits)
+        w->GetComponent<HouseWindow>()->Unit = w.get(); // taken
     Ref<BoardUnit> u = Put("Third", 0);
     const float xpBefore = s->Snapshot()["experience"]["points"];
     for (const Case& c : cases) {

@@ -5,9 +5,9 @@
 #include "app/Script.h"
 #include "app/Session.h"
 #include "board/EarningRate.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "state/Coins.h"
@@ -60,7 +60,7 @@ class GameKernelTest : public test::GameFixture {
     }
     static bool Frozen() {
         return GamePause::Instance->pause && !EarningRate::Instance->startEarning &&
-               !Spawner::Instance->SpawnerIsActive;
+               !ZombieSpawner::Instance->SpawnerIsActive;
     }
 };
 } // namespace
@@ -81,7 +81,7 @@ TEST_F(GameKernelTest, EveryHoldIsHeardAndOnlyTheLastReleaseResumesTheFeatures) 
     EXPECT_EQ(probe->resumed, 1);
     EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_TRUE(EarningRate::Instance->startEarning);
-    EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
 }
 
 TEST_F(GameKernelTest, LeavingForTheBackgroundWritesTheLeavingMomentAndSavesOnce) {

@@ -18,7 +18,7 @@ using nlohmann::json;
 using test::TileCentre;
 
 namespace {
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 
 class GuideTest : public test::GameFixture {};
 
@@ -38,7 +38,7 @@ TEST_F(GuideTest, WithTheTutorialGoneANewPlayerOpensPanelsMergesAndCallsUnitsBac
     ASSERT_EQ(s->Snapshot()["panels"], json::array());
 
     Ref<BoardUnit> unit = Put("First", 2);
-    Drag(*s, TileCentre(2), House, 1.5);
+    Drag(*s, TileCentre(2), HousePoint, 1.5);
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->gameObject()->tag, "Untagged") << "in the house";
     Tap(*s, TileCentre(2), 2.0);

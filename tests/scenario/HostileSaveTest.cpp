@@ -3,8 +3,8 @@
 // in one line, and pay nothing the game never sold.
 #include "app/Session.h"
 #include "board/UnitPrice.h"
-#include "defence/Spawner.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
@@ -147,9 +147,9 @@ TEST_P(HostileSave, AValueTheGameNeverWroteReadsAsAbsentAndIsLoggedOnce) {
     ASSERT_TRUE(s.ok()) << s.error();
     s.RunSeconds(0.1);
     const json j = s.Snapshot();
-    ASSERT_TRUE(Spawner::Instance);
+    ASSERT_TRUE(ZombieSpawner::Instance);
     ASSERT_TRUE(WaveManager::Instance);
-    EXPECT_EQ(Spawner::Instance->LootingCoefficient, e.looting) << c.name;
+    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, e.looting) << c.name;
     EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, e.discount) << c.name;
     EXPECT_EQ(j["house_level"], e.house) << c.name;
     EXPECT_EQ(j["wave"]["level"], e.waveLevel) << c.name;

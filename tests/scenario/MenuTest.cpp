@@ -9,7 +9,7 @@
 #include "board/EarningRate.h"
 #include "board/TileUnlocker.h"
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/TimeController.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
@@ -213,7 +213,7 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     EXPECT_TRUE(s->Snapshot()["menu"]["pause_open"]);
     EXPECT_TRUE(GamePause::Instance->pause);
     EXPECT_FALSE(EarningRate::Instance->startEarning);
-    EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_FALSE(ZombieSpawner::Instance->SpawnerIsActive);
     EXPECT_TRUE(InputGate::Blocked());
     EXPECT_FLOAT_EQ(s->scene().time.timeScale, speed) << "the game speed is not the pause";
     Drag(*s, test::TileCentre(0), test::TileCentre(1));
@@ -229,7 +229,7 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
     EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_TRUE(EarningRate::Instance->startEarning);
-    EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
     EXPECT_FALSE(InputGate::Blocked());
     s->RunSeconds(2.0);
     EXPECT_GT(EarningRate::Instance->GetBufferMoney(), buffer);

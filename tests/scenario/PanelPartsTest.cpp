@@ -5,13 +5,13 @@
 #include "board/Tile.h"
 #include "board/TileUnlocker.h"
 #include "board/UnitController.h"
-#include "defence/CombatTile.h"
 #include "defence/HealthBar.h"
-#include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/BoostSistem.h"
 #include "economy/Experience.h"
 #include "economy/SpinSistem.h"
@@ -241,22 +241,22 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
         add(name + " shooting bar", t->shootingBar, t->gameObject());
         add(name + " back marker", t->backMarker, t->gameObject());
     }
-    const UnitsFieldCombat& field = *UnitsFieldCombat::Instance;
-    ASSERT_EQ(field.houseLevels.size(), size_t(UnitsFieldCombat::HighestHouse));
+    const House& field = *House::Instance;
+    ASSERT_EQ(field.houseLevels.size(), size_t(House::HighestHouse));
     for (const HouseLevel& level : field.houseLevels) {
         ASSERT_TRUE(level.house);
         add(level.house->name + " windows", level.windows, level.house.get());
         ASSERT_FALSE(level.window.empty());
         for (const Ref<GameObject>& w : level.window) {
             add(level.house->name + " window", w, level.windows.get());
-            const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+            const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
             ASSERT_NE(tile, nullptr);
             add(level.house->name + " empty window", tile->emptyPicture, w.get());
         }
     }
     add("house flash", field.flash.white, field.FlashWhite.get());
     add("house flash picture", field.flash.picture, field.FlashWhite.get());
-    const SOS_Call& sos = *SOS_Call::Instance;
+    const RescueCall& sos = *RescueCall::Instance;
     add("call ribbon", sos.parts.ribbon, sos.SOSObject.get());
     add("call banner", sos.parts.banner, sos.SOSObject.get());
     add("call panel", sos.parts.panel, sos.SOSObject.get());
@@ -271,14 +271,14 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
     const StartCover& device = *StartCover::Instance;
     add("device cover", device.cover, device.gameObject());
     // A street zombie carries its own bar, and walks against the street's line.
-    const Spawner& spawner = *Spawner::Instance;
+    const ZombieSpawner& spawner = *ZombieSpawner::Instance;
     ASSERT_FALSE(spawner.AllZombies.empty());
-    GameObject* zombie = Spawner::Instance->SpawnZombie(spawner.AllZombies[0], Vector3{4, 0, 0}, 0);
+    GameObject* zombie = ZombieSpawner::Instance->SpawnZombie(spawner.AllZombies[0], Vector3{4, 0, 0}, 0);
     ASSERT_NE(zombie, nullptr);
-    add("zombie health bar", zombie->GetComponent<ZombieScript>()->healthBar, zombie);
+    add("zombie health bar", zombie->GetComponent<Zombie>()->healthBar, zombie);
     add("street walk line", spawner.ObjectForSortingLayerZombies, spawner.ParentForHealthBar.get());
     s->RunSeconds(0.05);
-    EXPECT_EQ(zombie->GetComponent<ZombieScript>()->_objectForSortingLayer.get(),
+    EXPECT_EQ(zombie->GetComponent<Zombie>()->_objectForSortingLayer.get(),
               spawner.ObjectForSortingLayerZombies.get());
     for (const Piece& p : pieces) {
         ASSERT_NE(p.owner, nullptr) << p.what;

@@ -3,7 +3,7 @@
 // only, and the warp's coins.
 #include "board/EarningRate.h"
 #include "board/UnitPrice.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/BoostSistem.h"
 #include "economy/Experience.h"
 #include "economy/Upgrades.h"
@@ -135,7 +135,7 @@ TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     EXPECT_FALSE(up->BuyNextLooting());
     s->RunSeconds(0.1);
     EXPECT_EQ(Coins::Instance->_coin, 1.0);
-    EXPECT_EQ(Spawner::Instance->LootingCoefficient, 0);
+    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, 0);
     EXPECT_TRUE(OnScreenMessage::Instance->MessageIsVisible);
     s->RunSeconds(1.5);
 
@@ -143,7 +143,7 @@ TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     Coins::Instance->_coin = 1e15;
     while (up->BuyNextLooting()) {
     }
-    EXPECT_EQ(Spawner::Instance->LootingCoefficient, up->Looting.back().LootingPrecentage);
+    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, up->Looting.back().LootingPrecentage);
     s->Quit();
     s.reset();
 

@@ -3,9 +3,9 @@
 #include "ads/RewardVideoSystem.h"
 #include "board/EarningRate.h"
 #include "board/UnitController.h"
-#include "defence/Spawner.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -101,8 +101,8 @@ TEST_F(AdBreaks, AWonWaveShowsADueBreak) {
     Run(*s, 251);
     ASSERT_TRUE(RewardVideoSystem::Instance->videoIsReady);
     ASSERT_TRUE(WaveManager::Instance->WaveIsRunning());
-    for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
-        if (auto* script = z ? z->GetComponent<ZombieScript>() : nullptr; script && script->thisIsWaveZombie)
+    for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+        if (auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && script->thisIsWaveZombie)
             script->DecreaseHealth(1e9f, script->gameObject()->position(), nullptr);
     Run(*s, 0.1);
     EXPECT_EQ(s->Snapshot()["stats"]["waves_won"], 1);
@@ -313,7 +313,7 @@ TEST_F(PanelVideos, TheGameHoldsStillUnderEveryVideoAndAPanelsOwnHoldOutlastsIt)
         if (c.opener && !*c.opener) Press(*s, "OfflineCollectButton", 0.1);
         ASSERT_EQ(GamePause::Instance->pause, c.heldAfter);
         // A zombie walking in the street, which the video must not let through.
-        Spawner& spawner = *Spawner::Instance;
+        ZombieSpawner& spawner = *ZombieSpawner::Instance;
         const Vec2 line = spawner.ObjectForGettingPosition->position();
         GameObject* z = spawner.SpawnZombie(*spawner.FindZombieByName("zombie_01"), {line.x, line.y, 0}, 0);
         z->localPosition.x = 300;

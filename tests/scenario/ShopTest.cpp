@@ -8,7 +8,7 @@
 #include "board/UnitCatalog.h"
 #include "board/UnitController.h"
 #include "board/UnitPrice.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/TimeController.h"
 #include "economy/Upgrades.h"
 #include "platform/Services.h"
@@ -320,7 +320,7 @@ TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked
     };
     for (const auto& c : cases) {
         GameKernel::Instance->session.unitDiscountPercent = c.discount;
-        Spawner::Instance->LootingCoefficient = c.looting;
+        ZombieSpawner::Instance->LootingCoefficient = c.looting;
         Open(*s, 1);
         Press(*s, "ShopUpgradeTab");
         const json shop = s->Snapshot()["shop"];

@@ -4,9 +4,9 @@
 #include "board/UnitCatalog.h"
 #include "board/UnitController.h"
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/TutorialZombie.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScriptTutorialSistem.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -30,7 +30,7 @@ using test::TileCentre;
 using Hand = TutorialSistem::Gesture;
 
 namespace {
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 
 class TutorialTest : public test::GameFixture {
   protected:
@@ -189,13 +189,13 @@ TEST_F(TutorialTest, TheBoardTakesOnlyWhatTheStepWaitsFor) {
     auto s = Start(Quiet, 7, Player::New);
     // While the narrator talks after the first purchase, a drag into the house does nothing.
     ASSERT_TRUE(PlayUntil(*s, "FifthPart"));
-    Drag(*s, TileCentre(0), House, 1.5);
+    Drag(*s, TileCentre(0), HousePoint, 1.5);
     EXPECT_EQ(Step(), "FifthPart");
     EXPECT_EQ(s->Snapshot()["units"][0]["window"], -1);
     // At the merge step a drop on the house or on an empty tile goes back; only the merge goes on.
     ASSERT_TRUE(PlayUntil(*s, "EleventhPart"));
     s->RunSeconds(0.5);
-    for (const Vec2 to : {House, TileCentre(2)}) {
+    for (const Vec2 to : {HousePoint, TileCentre(2)}) {
         Drag(*s, TileCentre(0), to, 1.5);
         EXPECT_EQ(Step(), "EleventhPart");
         EXPECT_TRUE(!TileNo(0)->IsFree()) << to.x;
@@ -289,7 +289,7 @@ TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin)
     });
     // A house that wins the first wave quickly.
     Put("Tenth", 0);
-    Drag(*s, TileCentre(0), House, 2);
+    Drag(*s, TileCentre(0), HousePoint, 2);
     while (T().Lesson().empty() && s->runSeconds() < 30)
         s->Frame(0.01);
     ASSERT_EQ(Step(), "TutorialBeforeWave");

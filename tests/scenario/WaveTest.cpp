@@ -3,10 +3,10 @@
 // running wave across a restart, the call's banner, countdown and help button, and the helicopter
 // with its bombs.
 #include "board/EarningRate.h"
-#include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Canvas.h"
@@ -46,8 +46,8 @@ class WaveTest : public test::GameFixture {
         };
     }
     static WaveManager& W() { return *WaveManager::Instance; }
-    static SOS_Call& Sos() { return *SOS_Call::Instance; }
-    static FightStats& Stats() { return Spawner::Instance->stats; }
+    static RescueCall& Sos() { return *RescueCall::Instance; }
+    static FightStats& Stats() { return ZombieSpawner::Instance->stats; }
 
     // Frames until the condition holds (at most `limit` seconds); the seconds it took.
     static double Until(Session& s, const std::function<bool()>& done, double limit = 400) {
@@ -56,25 +56,24 @@ class WaveTest : public test::GameFixture {
             s.Frame();
         return s.runSeconds() - start;
     }
-    static std::vector<ZombieScript*> WaveZombies() {
-        std::vector<ZombieScript*> out;
-        for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
-            if (auto* script = z ? z->GetComponent<ZombieScript>() : nullptr;
-                script && script->thisIsWaveZombie)
+    static std::vector<Zombie*> WaveZombies() {
+        std::vector<Zombie*> out;
+        for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+            if (auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && script->thisIsWaveZombie)
                 out.push_back(script);
         return out;
     }
-    static void Kill(ZombieScript* z) { z->DecreaseHealth(1e9f, z->gameObject()->position(), nullptr); }
+    static void Kill(Zombie* z) { z->DecreaseHealth(1e9f, z->gameObject()->position(), nullptr); }
     // The zombie reaches the house at the next frame (standing, so its walk does not take it back).
-    static void Pass(ZombieScript* z) {
+    static void Pass(Zombie* z) {
         z->walk = false;
         z->gameObject()->localPosition.x = -540.0f;
     }
-    static ZombieScript* StreetZombie() {
-        Spawner& sp = *Spawner::Instance;
+    static Zombie* StreetZombie() {
+        ZombieSpawner& sp = *ZombieSpawner::Instance;
         GameObject* z = sp.SpawnZombie(*sp.FindZombieByName("zombie_01"), sp.GetRandomPosition(), 0.0f);
         z->localPosition.x = 300.0f;
-        return z->GetComponent<ZombieScript>();
+        return z->GetComponent<Zombie>();
     }
     static std::string Banner(Session& s) {
         GameObject* text = s.scene().FindIncludingInactive("SOSCallText");
@@ -159,7 +158,7 @@ TEST_F(WaveTest, AWaveOfTwelveIsWonOnTheTwelfthDeathByProjectileOrBomb) {
         Until(*s, [] { return W().WaveIsRunning(); });
         Until(
             *s, [] { return WaveZombies().size() == 12; }, 20);
-        std::vector<ZombieScript*> wave = WaveZombies();
+        std::vector<Zombie*> wave = WaveZombies();
         ASSERT_EQ(wave.size(), 12u);
         EXPECT_EQ(s->Snapshot()["wave"]["size"], 12);
         for (size_t i = 0; i < 11; ++i)
@@ -196,14 +195,14 @@ TEST_F(WaveTest, OnlyTheRunningWavesOwnZombiesCountTowardItsWin) {
     auto s = Start(Waves({5, 5}, {1.0f}, {2}));
     Until(*s, [] { return W().WaveIsRunning(); });
     s->Frame();
-    std::vector<ZombieScript*> first = WaveZombies();
+    std::vector<Zombie*> first = WaveZombies();
     ASSERT_EQ(first.size(), 2u);
     Pass(first[0]); // lost; first[1] stays on the street
     s->Frame();
     Until(*s, [] { return W().WaveIsRunning(); });
     s->Frame();
-    std::vector<ZombieScript*> second;
-    for (ZombieScript* z : WaveZombies())
+    std::vector<Zombie*> second;
+    for (Zombie* z : WaveZombies())
         if (z != first[1]) second.push_back(z);
     ASSERT_EQ(second.size(), 2u);
     Kill(first[1]); // a leftover of the lost wave
@@ -277,7 +276,7 @@ TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     GamePause::Instance->Continue();
     s->RunSeconds(4.0);
     EXPECT_EQ(EarningRate::Instance->bufferMoney, afterTick);
-    EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_FALSE(ZombieSpawner::Instance->SpawnerIsActive);
     // Lost within the tick: one earning run again, a tick a second.
     Pass(WaveZombies()[0]);
     s->Frame();
@@ -285,7 +284,7 @@ TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     const uint64_t lost = EarningRate::Instance->bufferMoney;
     s->RunSeconds(3.0);
     EXPECT_EQ(EarningRate::Instance->bufferMoney, lost + 3 * GameKernel::Instance->session.earningPerSecond);
-    EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
 }
 
 TEST_F(WaveTest, AStreetZombieBetweenWavesBringsTheHelicopterAfterTheSweepAndTheCountdown) {
@@ -331,7 +330,7 @@ TEST_F(WaveTest, AWaveZombieThroughLosesTheWaveOnceAndASecondOneRaisesNoSecondCa
     auto s = Start(Waves({5, 5}, {1.0f}, {3}));
     Until(*s, [] { return W().WaveIsRunning(); });
     s->Frame();
-    std::vector<ZombieScript*> wave = WaveZombies();
+    std::vector<Zombie*> wave = WaveZombies();
     ASSERT_EQ(wave.size(), 3u);
     Pass(wave[0]);
     s->Frame();
@@ -388,7 +387,7 @@ TEST_F(WaveTest, HelpWithFiveDiamondsBringsTheHelicopterAtOnceAndWithFewerShowsT
 TEST_F(WaveTest, EightBombsLeaveTheHelicopter0Point13SecondsApart) {
     auto s = Start(Waves({600}, {1.0f}, {1}));
     ASSERT_EQ(test::ShippedData().helicopter.bombs.size(), 8u);
-    SOS_Call& sos = Sos();
+    RescueCall& sos = Sos();
     sos.StartRoutine(sos.HelicopterBombing([] {}));
     std::vector<double> dropped;
     std::vector<Ref<GameObject>> bombs(sos.Bombs.begin(), sos.Bombs.end());
@@ -475,7 +474,7 @@ TEST_F(WaveTest, AStreetZombiesCallAndItsBombsLeaveTheRunningWaveToBeWon) {
         EXPECT_EQ(Stats().waves_lost, 0) << duringWave;
         EXPECT_FALSE(W().LostCurrentWave) << duringWave;
         // The wave is still there to win: its zombies still on the street die, and it is won.
-        for (ZombieScript* z : WaveZombies())
+        for (Zombie* z : WaveZombies())
             Kill(z);
         s->Frame();
         const json j = s->Snapshot();

@@ -7,11 +7,11 @@
 #include "board/Tile.h"
 #include "board/UnitPlaceholder.h"
 #include "board/UnitSpawner.h"
-#include "defence/CombatTile.h"
-#include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
+#include "defence/HouseWindow.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "state/Coins.h"
@@ -27,9 +27,8 @@ namespace mf::test {
 // Board, house and street; the first broken rule, or nothing.
 inline std::string BrokenFight(Scene& s) {
     int street = 0;
-    for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
-        if (const auto* script = z ? z->GetComponent<ZombieScript>() : nullptr;
-            script && !script->thisIsWaveZombie)
+    for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+        if (const auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && !script->thisIsWaveZombie)
             ++street;
     // The spawner sends no more than 40; a wave walks in on top of them.
     if (street > 40) return "more than 40 street zombies";
@@ -49,7 +48,7 @@ inline std::string BrokenFight(Scene& s) {
         if (u->Tile && ++onTile[u->Tile.get()] > 1) return "two units on one tile";
         if (GameObject* w = u->IamOnCombatTile.get()) {
             if (++inWindow[w] > 1) return "two units in one window";
-            if (w->GetComponent<CombatTile>()->Unit.get() != u->gameObject())
+            if (w->GetComponent<HouseWindow>()->Unit.get() != u->gameObject())
                 return "a window does not know its unit";
             if (!placeheld.count(u)) return "a unit in a window has no placeholder on its tile";
         }
@@ -66,8 +65,8 @@ class WaveRules {
   public:
     std::string Check(Scene& s, double now) {
         const WaveManager& waves = *WaveManager::Instance;
-        const SOS_Call& sos = *SOS_Call::Instance;
-        const FightStats& st = Spawner::Instance->stats;
+        const RescueCall& sos = *RescueCall::Instance;
+        const FightStats& st = ZombieSpawner::Instance->stats;
         int helicopters = 0;
         for (const GameObject* root : s.roots())
             if (root->name == "Helicopter" && !root->IsDestroyed()) ++helicopters;

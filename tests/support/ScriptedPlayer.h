@@ -16,9 +16,9 @@
 #include "board/UnitPlaceholder.h"
 #include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
-#include "defence/CombatTile.h"
-#include "defence/SOS_Call.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
+#include "defence/RescueCall.h"
 #include "economy/BoostSistem.h"
 #include "economy/SpinSistem.h"
 #include "economy/TimeController.h"
@@ -206,7 +206,7 @@ class ScriptedPlayer {
     bool Decide(Session& s, ScriptLine& l) {
         // The call for help counts down: pay for the helicopter now rather than wait for it.
         if (GameObject* help = s.scene().Find("HelpButton");
-            help && Diamonds::Instance->CanAfford(SOS_Call::HelpPrice)) {
+            help && Diamonds::Instance->CanAfford(RescueCall::HelpPrice)) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "HelpButton";
             ++helps_;
@@ -236,8 +236,8 @@ class ScriptedPlayer {
             int shooters = 0;
             UnitPlaceholder* weakest = nullptr;
             int weakestLevel = 1000;
-            for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits) {
-                const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+            for (const auto& w : House::Instance->FieldsForUnits) {
+                const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
                 if (!tile || tile->Lock) continue;
                 if (!tile->Unit) {
                     freeWindow = true;
@@ -260,8 +260,8 @@ class ScriptedPlayer {
                 if (!away || !away->IamOnCombatTile || clone->Recalling()) continue;
                 // A twin on the board, or in another window (it comes back next).
                 std::vector<const BoardUnit*> twins(board.begin(), board.end());
-                for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits)
-                    if (const auto* t = w ? w->GetComponent<CombatTile>() : nullptr; t && t->Unit)
+                for (const auto& w : House::Instance->FieldsForUnits)
+                    if (const auto* t = w ? w->GetComponent<HouseWindow>() : nullptr; t && t->Unit)
                         if (const auto* other = t->Unit->GetComponent<BoardUnit>(); other && other != away)
                             twins.push_back(other);
                 for (const BoardUnit* u : twins)

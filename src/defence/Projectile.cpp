@@ -1,9 +1,9 @@
-#include "defence/ShootingProperty.h"
+#include "defence/Projectile.h"
 
 #include "defence/HealthBar.h"
-#include "defence/Spawner.h"
-#include "defence/ZombieScript.h"
-#include "defence/ZombieScriptTutorialSistem.h"
+#include "defence/TutorialZombie.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
@@ -23,12 +23,12 @@ void PlaySFX(const std::string& name) {
     if (!name.empty()) Services::audio->PlaySFX(name);
 }
 
-void LowerHealthBar(const ZombieScript& zombie, float damage) {
+void LowerHealthBar(const Zombie& zombie, float damage) {
     if (HealthBar* health = zombie.healthBar.get()) health->SetHealthBar(damage);
 }
 } // namespace
 
-void ShootingProperty::Start() {
+void Projectile::Start() {
     rb = gameObject()->GetComponent<Rigidbody2D>();
     PlaySFX(sound);
     if (RandomRotation && rb) {
@@ -38,14 +38,14 @@ void ShootingProperty::Start() {
     }
 }
 
-void ShootingProperty::FixedUpdate() {
+void Projectile::FixedUpdate() {
     if (!RotationInMovementDirection || !rb) return;
     // The pictures are drawn pointing to the right: that axis follows the flight.
     const Vec2 v = rb->velocity();
     if (v.x != 0.0f || v.y != 0.0f) gameObject()->localRotation = std::atan2(v.y, v.x) * 57.29578f;
 }
 
-void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
+void Projectile::OnCollisionEnter2D(const Collision2D& collision) {
     scene().Destroy(gameObject(), TimeToDestroy);
     StartRoutine(StartFade(TimeToDestroy / 2.0f));
     GameObject* other = collision.gameObject;
@@ -53,11 +53,11 @@ void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
     if (tag == "Zombie" && !alredyTouchZombie) {
         alredyTouchZombie = true;
         // The zombie's body may be a child of the zombie.
-        ZombieScript* zombie = nullptr;
+        Zombie* zombie = nullptr;
         for (GameObject* o = other; o && !zombie; o = o->parent())
-            zombie = o->GetComponent<ZombieScript>();
+            zombie = o->GetComponent<Zombie>();
         if (zombie) {
-            ++Spawner::Instance->stats.hits;
+            ++ZombieSpawner::Instance->stats.hits;
             zombie->DecreaseHealth(Damage, gameObject()->position(), collision.collider);
             if (ParticleSystem* hit = _hitParticle.get())
                 hit->PlayCopyAt(collision.contactCount > 0 ? collision.contacts[0] : gameObject()->position(),
@@ -79,10 +79,10 @@ void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
         alredyTouchZombie = true;
         // The tutorial zombie's script: on the part touched (our figures carry their collider on
         // the root), then on its parent and at most ten further ancestors.
-        ZombieScriptTutorialSistem* zombie = nullptr;
+        TutorialZombie* zombie = nullptr;
         GameObject* o = other;
         for (int level = 0; o && !zombie && level <= 11; ++level, o = o->parent())
-            zombie = o->GetComponent<ZombieScriptTutorialSistem>();
+            zombie = o->GetComponent<TutorialZombie>();
         if (zombie) {
             zombie->DecreaseHealth(Damage, gameObject()->position(), collision.collider);
             zombie->Hit();
@@ -92,16 +92,16 @@ void ShootingProperty::OnCollisionEnter2D(const Collision2D& collision) {
     }
 }
 
-void ShootingProperty::OnDisable() {
+void Projectile::OnDisable() {
     PlaySFX(soundOnDestroy);
 }
 
-void ShootingProperty::ChangeSortingLayer() {
+void Projectile::ChangeSortingLayer() {
     if (auto* sprite = gameObject()->GetComponent<SpriteRenderer>())
         sprite->sortingLayer = SortingLayers::Id("Units");
 }
 
-Routine ShootingProperty::StartFade(float t) {
+Routine Projectile::StartFade(float t) {
     co_await Wait(t);
     scene().tweens.ColorTo(gameObject(), {1, 1, 1, 0}, 1.0f);
 }

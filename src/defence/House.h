@@ -16,7 +16,7 @@ namespace mf {
 class BoardUnit;
 
 // One level of the house as the builder made it: the house, its windows' holder and the windows
-// in window order (each with a CombatTile).
+// in window order (each with a HouseWindow).
 struct HouseLevel {
     Ref<GameObject> house;
     Ref<GameObject> windows;
@@ -29,9 +29,9 @@ struct HouseFlashParts {
     Ref<GameObject> picture;
 };
 
-class UnitsFieldCombat : public Component, public HouseEntrance {
+class House : public Component, public HouseEntrance {
   public:
-    static inline Published<UnitsFieldCombat> Instance{"UnitsFieldCombat"};
+    static inline Published<House> Instance{"UnitsFieldCombat"};
     static constexpr int32_t HighestHouse = 4;
     static constexpr float FlySeconds = 0.5f;
     static constexpr float ShrinkSeconds = 0.4f;

@@ -4,7 +4,7 @@
 namespace mf {
 class GameObject;
 
-class FindZombie {
+class TargetFinder {
   public:
     static constexpr int ScreenWidth = 1080;
     // Null when no zombie is in reach.

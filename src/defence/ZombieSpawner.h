@@ -5,7 +5,7 @@
 // saving and restoring of the zombies in the street.
 #include "defence/FightStats.h"
 #include "defence/ZombieData.h"
-#include "defence/ZombieProperty.h"
+#include "defence/ZombieStats.h"
 #include "platform/Vector3.h"
 #include "platform/core/Component.h"
 #include "platform/core/Curve.h"
@@ -22,13 +22,13 @@ namespace mf {
 // price a zombie without making one.
 struct ZombieTemplate {
     Template prefab;
-    ZombieProperty values;
+    ZombieStats values;
     const std::string& name() const { return prefab.name; }
 };
 
-class Spawner : public Component {
+class ZombieSpawner : public Component {
   public:
-    static inline Published<Spawner> Instance{"Spawner"};
+    static inline Published<ZombieSpawner> Instance{"Spawner"};
     static constexpr float quarnKoeficijentoriginal = 1.6f;
 
     // Payout multiplier of the looting upgrade; 0 while none is owned.

@@ -8,17 +8,17 @@
 #include <vector>
 
 namespace mf {
-class TypeUnit;
+class Shooter;
 class BoardUnit;
 
-class CombatController : public Component {
+class ShooterFactory : public Component {
   public:
-    static inline Published<CombatController> Instance{"CombatController"};
+    static inline Published<ShooterFactory> Instance{"CombatController"};
 
     std::vector<const Template*> CombatUnits;
 
     // The new shooter at the unit's window, with the unit's stats; null without a template.
-    TypeUnit* CreateUnit(BoardUnit* unit);
+    Shooter* CreateUnit(BoardUnit* unit);
 
     void Awake() override;
 };

@@ -1,8 +1,8 @@
-#include "defence/ZombieScriptTutorialSistem.h"
+#include "defence/TutorialZombie.h"
 
-#include "defence/ShowDamageText.h"
-#include "defence/Spawner.h"
-#include "defence/ZombieScript.h"
+#include "defence/DamageTexts.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/anim/HurtFlash.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/core/GameObject.h"
@@ -17,15 +17,15 @@
 
 namespace mf {
 
-void ZombieScriptTutorialSistem::Start() {
+void TutorialZombie::Start() {
     _skAnimation = gameObject()->GetComponent<Skeleton>();
     body_ = gameObject()->GetComponent<Rigidbody2D>();
     // The pace the template was made with: no tablet factor.
     if (Skeleton* skeleton = _skAnimation.get()) timeScaleAnimation = skeleton->timeScale;
-    if (!property.zombies) property.zombies = &Spawner::Instance->ZombiesAlredyExist;
+    if (!property.zombies) property.zombies = &ZombieSpawner::Instance->ZombiesAlredyExist;
 }
 
-void ZombieScriptTutorialSistem::FixedUpdate() {
+void TutorialZombie::FixedUpdate() {
     if (!walk) return;
     // Speed as the template says, without the street's walk factor.
     const Vec2 step = Vec2{-1.0f, 0.0f} * (scene().time.fixedDeltaTime * property.Speed);
@@ -35,37 +35,37 @@ void ZombieScriptTutorialSistem::FixedUpdate() {
         gameObject()->SetPosition(gameObject()->position() + step);
 }
 
-void ZombieScriptTutorialSistem::Update() {
+void TutorialZombie::Update() {
     // The draw order only: this zombie has no passing line, so it never reaches the house.
     if (EnableRagdollCalled) return;
-    ZombieScript::SortByHeight(gameObject(), _objectForSortingLayer, _skAnimation.get(), _positionY);
+    Zombie::SortByHeight(gameObject(), _objectForSortingLayer, _skAnimation.get(), _positionY);
 }
 
-void ZombieScriptTutorialSistem::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
+void TutorialZombie::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
     if (EnableRagdollCalled) return;
     property.Health -= Damage;
     if (property.Health > 0.0f) {
-        ShowDamageText::Instance->FindAvailableTextField(hitPosition, Damage, false);
+        DamageTexts::Instance->FindAvailableTextField(hitPosition, Damage, false);
         return;
     }
     // Its own price, whatever the zombie value coefficient.
-    ShowDamageText::Instance->FindAvailableTextField(hitPosition, float(property.Price), true);
+    DamageTexts::Instance->FindAvailableTextField(hitPosition, float(property.Price), true);
     if (touched) touched->SetEnabled(false);
     EnableRagdoll();
 }
 
-void ZombieScriptTutorialSistem::Hit() {
+void TutorialZombie::Hit() {
     if (auto* flash = gameObject()->GetComponent<HurtFlash>()) flash->Flash();
 }
 
-void ZombieScriptTutorialSistem::EnableRagdoll() {
+void TutorialZombie::EnableRagdoll() {
     if (EnableRagdollCalled) return;
     EnableRagdollCalled = true;
     GameObject* self = gameObject();
-    self->layer = ZombieScript::DyingLayer;
+    self->layer = Zombie::DyingLayer;
     Skeleton* skeleton = _skAnimation.get();
     if (skeleton) {
-        skeleton->SetSorting(skeleton->sortingLayer(), ZombieScript::DyingSortingOrder);
+        skeleton->SetSorting(skeleton->sortingLayer(), Zombie::DyingSortingOrder);
         skeleton->timeScale = 0.0f;
     }
     walk = false;
@@ -75,7 +75,7 @@ void ZombieScriptTutorialSistem::EnableRagdoll() {
     StartRoutine(StartFade(0.5f));
 }
 
-Routine ZombieScriptTutorialSistem::DestroyZombie() {
+Routine TutorialZombie::DestroyZombie() {
     if (std::vector<Ref<GameObject>>* list = property.zombies) {
         GameObject* self = gameObject();
         std::erase_if(*list, [self](const Ref<GameObject>& z) { return z.get() == self; });
@@ -87,7 +87,7 @@ Routine ZombieScriptTutorialSistem::DestroyZombie() {
     scene().Destroy(gameObject());
 }
 
-Routine ZombieScriptTutorialSistem::StartFade(float time) {
-    return ZombieScript::FadeOut(_skAnimation, time);
+Routine TutorialZombie::StartFade(float time) {
+    return Zombie::FadeOut(_skAnimation, time);
 }
 } // namespace mf

@@ -1,11 +1,11 @@
-#include "defence/FindZombie.h"
+#include "defence/TargetFinder.h"
 
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 
 namespace mf {
-GameObject* FindZombie::FindZombies() const {
-    const auto& zombies = Spawner::Instance->ZombiesAlredyExist;
+GameObject* TargetFinder::FindZombies() const {
+    const auto& zombies = ZombieSpawner::Instance->ZombiesAlredyExist;
     if (zombies.empty()) return nullptr;
     // Half the screen in whole pixels, as the street has always counted it.
     const int half = ScreenWidth / 2;

@@ -7,7 +7,7 @@
 namespace mf {
 class ParticleSystem;
 
-class BombScript : public Component {
+class DroppedBomb : public Component {
   public:
     // Falls through zombies, projectiles and the fallen onto the floor: the layer the scene
     // controller keeps apart from all of them.

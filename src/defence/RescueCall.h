@@ -30,7 +30,7 @@ class Text;
 class WaveManager;
 
 // The call's pieces over the street, handed by the builder that makes them.
-struct SOSParts {
+struct RescueCallParts {
     Ref<GameObject> ribbon; // behind the banner's words, with the helicopter's silhouette
     Ref<Text> banner;
     Ref<GameObject> panel; // the call panel
@@ -43,9 +43,9 @@ struct HelicopterParts : Component {
     Ref<GameObject> bombBay;
 };
 
-class SOS_Call : public Component {
+class RescueCall : public Component {
   public:
-    static inline Published<SOS_Call> Instance{"SOS_Call"};
+    static inline Published<RescueCall> Instance{"SOS_Call"};
     // The help button's price in diamonds.
     static constexpr int32_t HelpPrice = 5;
     // Seconds between two bombs leaving the helicopter.
@@ -53,7 +53,7 @@ class SOS_Call : public Component {
 
     int32_t _waitTime = 10;
     Ref<GameObject> SOSObject;
-    SOSParts parts;
+    RescueCallParts parts;
     Ref<Text> _secondsText;
     Ref<Animator> _animatorText;
     Ref<Animator> _animatorPanel;
@@ -68,7 +68,7 @@ class SOS_Call : public Component {
     int32_t calls = 0;
     int32_t waveCalls = 0;
 
-    SOS_Call() : _waveManagerScript(WaveManagerSlot()) {}
+    RescueCall() : _waveManagerScript(WaveManagerSlot()) {}
 
     // A zombie got through; WaveZombie is its wave flag.
     void ShowSOSpanel(bool WaveZombie);

@@ -1,4 +1,4 @@
-#include "defence/ShowDamageText.h"
+#include "defence/DamageTexts.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -6,17 +6,17 @@
 #include "state/NumberFormat.h"
 
 namespace mf {
-void ShowDamageText::Awake() {
+void DamageTexts::Awake() {
     Instance.Publish(this);
 }
 
-void ShowDamageText::Start() {
+void DamageTexts::Start() {
     textFields.clear();
     for (GameObject* child : gameObject()->children())
         if (auto* t = child->GetComponent<Text>()) textFields.emplace_back(t);
 }
 
-void ShowDamageText::FindAvailableTextField(Vec2 position, float value, bool ShowEaringColor) {
+void DamageTexts::FindAvailableTextField(Vec2 position, float value, bool ShowEaringColor) {
     Text* text = nullptr;
     for (const Ref<Text>& t : textFields)
         if (t && !t->gameObject()->activeSelf()) {
@@ -46,7 +46,7 @@ void ShowDamageText::FindAvailableTextField(Vec2 position, float value, bool Sho
     scene().time.timeScale = 1.0f;
 }
 
-int ShowDamageText::Shown() const {
+int DamageTexts::Shown() const {
     int n = 0;
     for (const Ref<Text>& t : textFields)
         if (t && t->gameObject()->activeSelf()) ++n;

@@ -10,9 +10,9 @@
 namespace mf {
 class Text;
 
-class ShowDamageText : public Component {
+class DamageTexts : public Component {
   public:
-    static inline Published<ShowDamageText> Instance{"ShowDamageText"};
+    static inline Published<DamageTexts> Instance{"ShowDamageText"};
     static constexpr float RiseSeconds = 1.5f;
 
     // Every child's text, hidden ones included, in child order.

@@ -1,21 +1,21 @@
-#include "defence/FindUnitsForShooting.h"
+#include "defence/ProjectileTemplates.h"
 
 #include "board/UnitType.h"
 
 #include <string>
 
 namespace mf {
-void FindUnitsForShooting::Awake() {
+void ProjectileTemplates::Awake() {
     Instance.Publish(this);
 }
 
-void FindUnitsForShooting::Start() {
+void ProjectileTemplates::Start() {
     AllUnitsForShooting.clear();
     for (const Template& t : scene().LoadAll("UnitsForShooting"))
         AllUnitsForShooting.push_back(&t);
 }
 
-const Template* FindUnitsForShooting::FindUnitForShooting(mf::UnitType type) const {
+const Template* ProjectileTemplates::FindUnitForShooting(mf::UnitType type) const {
     // Templates are named after their level, as the template's marker says.
     const std::string name(UnitTypeName(type));
     for (const Template* t : AllUnitsForShooting)

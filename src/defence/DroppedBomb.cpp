@@ -1,7 +1,7 @@
-#include "defence/BombScript.h"
+#include "defence/DroppedBomb.h"
 
-#include "defence/Spawner.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/anim/RagdollLauncher.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -11,24 +11,24 @@
 #include <vector>
 
 namespace mf {
-void BombScript::OnCollisionEnter2D(const Collision2D& collision) {
+void DroppedBomb::OnCollisionEnter2D(const Collision2D& collision) {
     if (collision.otherTag == "Floor") Explode();
 }
 
-void BombScript::Explode() {
+void DroppedBomb::Explode() {
     if (exploded_) return;
     exploded_ = true;
     const Vec2 at = gameObject()->position();
     if (ParticleSystem* explosion = ParticleExplosion.get()) explosion->PlayCopyAt(at, 0);
     // Collect first, kill after: each death takes the zombie off the list being walked.
-    std::vector<Ref<ZombieScript>> caught;
-    for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist) {
+    std::vector<Ref<Zombie>> caught;
+    for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist) {
         if (!z) continue;
         const float x = z->position().x;
         if (x >= at.x - radius && x <= at.x + radius)
-            if (auto* zombie = z->GetComponent<ZombieScript>()) caught.emplace_back(zombie);
+            if (auto* zombie = z->GetComponent<Zombie>()) caught.emplace_back(zombie);
     }
-    for (const Ref<ZombieScript>& zombie : caught) {
+    for (const Ref<Zombie>& zombie : caught) {
         if (!zombie) continue;
         zombie->EnableRagdoll(false);
         if (auto* launcher = zombie->gameObject()->GetComponent<RagdollLauncher>()) launcher->Launch();

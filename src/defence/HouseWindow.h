@@ -4,14 +4,14 @@
 #include "platform/core/Ref.h"
 
 namespace mf {
-class TypeUnit;
+class Shooter;
 
-class CombatTile : public Component {
+class HouseWindow : public Component {
   public:
     // The board unit in this window; set as soon as a unit is on its way in, so no second unit
     // can take the window during the animation.
     Ref<GameObject> Unit;
-    Ref<mf::TypeUnit> UnitForShooting;
+    Ref<mf::Shooter> UnitForShooting;
     bool Lock = false;
     // The picture of the empty window, handed by the builder: hidden while a unit is in it.
     Ref<GameObject> emptyPicture;

@@ -8,7 +8,7 @@
 namespace mf {
 class GameObject;
 
-struct ZombieProperty {
+struct ZombieStats {
     // The live-zombie list this zombie belongs to: the spawner's, shared, not owned.
     std::vector<Ref<GameObject>>* zombies = nullptr;
     uint64_t Price = 0;

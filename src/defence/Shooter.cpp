@@ -1,12 +1,12 @@
-#include "defence/TypeUnit.h"
+#include "defence/Shooter.h"
 
 #include "board/UnitCatalog.h"
 #include "board/UnitPlaceholder.h"
-#include "defence/FindUnitsForShooting.h"
-#include "defence/ShootingProperty.h"
-#include "defence/Spawner.h"
-#include "defence/ZombieScript.h"
-#include "defence/ZombieScriptTutorialSistem.h"
+#include "defence/Projectile.h"
+#include "defence/ProjectileTemplates.h"
+#include "defence/TutorialZombie.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,11 +17,11 @@
 #include <cmath>
 
 namespace mf {
-void TypeUnit::Awake() {
+void Shooter::Awake() {
     val = value;
 }
 
-void TypeUnit::Start() {
+void Shooter::Start() {
     // The catalog names this level's effects; the scene holds one emitter of each name.
     auto emitter = [this](const std::string* name) -> ParticleSystem* {
         GameObject* o = name ? scene().Find(*name) : nullptr;
@@ -29,21 +29,21 @@ void TypeUnit::Start() {
     };
     ParticleShooting = emitter(UnitCatalog::Instance->GetParticleWhenItemShooting(Type));
     ParticleHitZombie = emitter(UnitCatalog::Instance->GetParticleWhenHitZombie(Type));
-    CurrentObjectForShooting = FindUnitsForShooting::Instance->FindUnitForShooting(Type);
+    CurrentObjectForShooting = ProjectileTemplates::Instance->FindUnitForShooting(Type);
     StartShooting();
 }
 
-void TypeUnit::OnDisable() {
+void Shooter::OnDisable() {
     // Routines end with the object; the next enable starts afresh.
     _shooting = false;
 }
 
-void TypeUnit::StartShooting() {
+void Shooter::StartShooting() {
     if (_shooting || !isActiveAndEnabled()) return;
     StartRoutine(Fire());
 }
 
-Vec2 TypeUnit::CalculateVelocityy(Vec2 target, Vec2 own, float t) {
+Vec2 Shooter::CalculateVelocityy(Vec2 target, Vec2 own, float t) {
     const Vec2 d = target - own;
     const float horizontal = std::fabs(d.x);
     const float vx = horizontal > 0.0f ? (d.x / horizontal) * (horizontal / t) : 0.0f;
@@ -52,7 +52,7 @@ Vec2 TypeUnit::CalculateVelocityy(Vec2 target, Vec2 own, float t) {
     return {vx, vy};
 }
 
-Routine TypeUnit::Fire() {
+Routine Shooter::Fire() {
     _shooting = true;
     while (true) {
         if (GamePause::Instance->pause) break;
@@ -64,31 +64,31 @@ Routine TypeUnit::Fire() {
     _shooting = false;
 }
 
-void TypeUnit::Shoot(GameObject* target) {
+void Shooter::Shoot(GameObject* target) {
     if (unitCloneScript) unitCloneScript->barReset = true;
     if (!CurrentObjectForShooting) return;
     const Vec2 own = gameObject()->position();
     GameObject* projectile = scene().Instantiate(*CurrentObjectForShooting, own);
-    ++Spawner::Instance->stats.shots;
+    ++ZombieSpawner::Instance->stats.shots;
     // The lead: how far the target walks while the projectile flies, at the speed it really
     // walks (a street zombie's includes its walk factor; the tutorial zombie walks at its own).
     float zombieSpeed = 0.0f;
-    if (const auto* zombie = target->GetComponent<ZombieScript>())
+    if (const auto* zombie = target->GetComponent<Zombie>())
         zombieSpeed = zombie->WalkingSpeed();
-    else if (const auto* tutorial = target->GetComponent<ZombieScriptTutorialSistem>())
+    else if (const auto* tutorial = target->GetComponent<TutorialZombie>())
         zombieSpeed = tutorial->walk ? tutorial->property.Speed : 0.0f;
     const Vec2 aim = target->position() + Vec2{0.0f, 0.6f} - Vec2{Speed * zombieSpeed, 0.0f};
     if (auto* body = projectile->GetComponent<Rigidbody2D>())
         body->SetVelocity(CalculateVelocityy(aim, projectile->position(), Speed));
     PhysicsWorld::Of(scene()).IgnoreLayerCollision(8, 8);
-    auto* shot = projectile->GetComponent<ShootingProperty>();
+    auto* shot = projectile->GetComponent<Projectile>();
     if (shot) shot->Damage = val.Damage * 0.7f;
     if (ParticleSystem* muzzle = ParticleShooting.get()) {
         const Vec2 dir = target->position() + Vec2{0.0f, 1.2f} - own;
         muzzle->PlayCopyAt(own, std::atan2(dir.y, dir.x) * 57.29578f);
     }
     // A moment after launch the projectile takes its hit effect and comes in front of the house.
-    Ref<ShootingProperty> ref = shot;
+    Ref<Projectile> ref = shot;
     Ref<ParticleSystem> hit = ParticleHitZombie;
     scene().tweens.Float(projectile, 0.0f, 1.0f, 0.02f, [](float) {}).OnComplete([ref, hit] {
         if (!ref) return;

@@ -10,7 +10,7 @@ namespace mf {
 class ParticleSystem;
 class Rigidbody2D;
 
-class ShootingProperty : public Component {
+class Projectile : public Component {
   public:
     static constexpr int FlyingLayer = 8;
     static constexpr int SpentLayer = 11;

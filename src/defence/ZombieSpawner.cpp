@@ -1,8 +1,8 @@
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 
 #include "board/EarningRate.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/anim/Skeleton.h"
@@ -34,7 +34,7 @@ bool Finite(const Vector3& v) {
 }
 } // namespace
 
-void Spawner::Awake() {
+void ZombieSpawner::Awake() {
     GameKernel::Instance->session.streetPace = QuarnKoeficijent();
     Instance.Publish(this);
     _wait = true;
@@ -46,7 +46,7 @@ void Spawner::Awake() {
     events.gamePaused.Subscribe(this, [this] {
         SpawnerIsActive = false;
         for (const Ref<GameObject>& z : ZombiesAlredyExist)
-            if (auto* zombie = z ? z->GetComponent<ZombieScript>() : nullptr) zombie->Freeze();
+            if (auto* zombie = z ? z->GetComponent<Zombie>() : nullptr) zombie->Freeze();
     });
     // The back key's quit keeps the street as it stands at that moment.
     events.quitByBackKey.Subscribe(this, [this] { SaveZombies(); });
@@ -54,11 +54,11 @@ void Spawner::Awake() {
         if (const WaveManager* waves = WaveManager::Instance.get(); !waves || !waves->WaveIsRunning())
             SpawnerIsActive = true;
         for (const Ref<GameObject>& z : ZombiesAlredyExist)
-            if (auto* zombie = z ? z->GetComponent<ZombieScript>() : nullptr) zombie->Resume();
+            if (auto* zombie = z ? z->GetComponent<Zombie>() : nullptr) zombie->Resume();
     });
 }
 
-void Spawner::Start() {
+void ZombieSpawner::Start() {
     for (const Template& t : scene().LoadAll("Zombies")) {
         auto values = std::find_if(TemplateValues.begin(), TemplateValues.end(),
                                    [&t](const ZombieTemplateData& v) { return v.name == t.name; });
@@ -66,7 +66,7 @@ void Spawner::Start() {
             LogError("zombie template '{}' has no price: it is left out", t.name);
             continue;
         }
-        AllZombies.push_back({t, ZombieProperty{nullptr, values->Price, values->Health, values->Speed}});
+        AllZombies.push_back({t, ZombieStats{nullptr, values->Price, values->Health, values->Speed}});
     }
     std::stable_sort(
         AllZombies.begin(), AllZombies.end(),
@@ -78,34 +78,34 @@ void Spawner::Start() {
     LoadZombies();
 }
 
-void Spawner::Update() {
+void ZombieSpawner::Update() {
     Spawn();
 }
 
-void Spawner::OnDisable() {
+void ZombieSpawner::OnDisable() {
     // The looting multiplier only: the street zombies are kept at a pause and at the back-key
     // quit, not at every end of the scene.
     Save();
 }
 
-float Spawner::QuarnKoeficijent(int reachLevel) {
+float ZombieSpawner::QuarnKoeficijent(int reachLevel) {
     return std::max(quarnKoeficijentoriginal - float(reachLevel) / 14.0f, 1.0f);
 }
 
-float Spawner::QuarnKoeficijent() const {
+float ZombieSpawner::QuarnKoeficijent() const {
     return std::max(quarnKoeficijent, 1.0f);
 }
 
-float Spawner::ZombieValueCoefficient() const {
+float ZombieSpawner::ZombieValueCoefficient() const {
     return LootingCoefficient != 0 ? quarnKoeficijent * float(LootingCoefficient) : quarnKoeficijent;
 }
 
-int Spawner::CountLiveZombies() const {
+int ZombieSpawner::CountLiveZombies() const {
     return int(std::count_if(ZombiesAlredyExist.begin(), ZombiesAlredyExist.end(),
                              [](const Ref<GameObject>& z) { return bool(z); }));
 }
 
-void Spawner::Spawn() {
+void ZombieSpawner::Spawn() {
     if (!Services::audio->IsMusicPlaying())
         Services::audio->PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f);
     // A zombie destroyed by anything but its own death leaves an empty entry: drop it, so the
@@ -133,7 +133,7 @@ void Spawner::Spawn() {
     StartRoutine(Timeleft(interval, n));
 }
 
-Routine Spawner::Timeleft(float timeResult, int32_t z) {
+Routine ZombieSpawner::Timeleft(float timeResult, int32_t z) {
     float t = scene().random.Range(timeResult, timeResult + MinOffset.Evaluate(float(z)));
     // Time stands still while the game is paused or a wave runs. A wait for a condition that
     // does not hold would still cost a frame, so it is only awaited when it holds: the steps stay
@@ -148,7 +148,7 @@ Routine Spawner::Timeleft(float timeResult, int32_t z) {
     if (!zombie || !SpawnZombie(*zombie, GetRandomPosition(), 0.0f)) _wait = true;
 }
 
-const ZombieTemplate* Spawner::FindCurrentZombie() {
+const ZombieTemplate* ZombieSpawner::FindCurrentZombie() {
     if (AllZombies.empty()) return nullptr;
     float s = _indexSponovanja / 8.0f;
     if (s > 3.0f) s = 4.0f;
@@ -168,11 +168,11 @@ const ZombieTemplate* Spawner::FindCurrentZombie() {
     return &AllZombies[0];
 }
 
-GameObject* Spawner::MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
+GameObject* ZombieSpawner::MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
     GameObject* copy = scene().Instantiate(zombie.prefab, Flat(position));
     if (!copy) return nullptr;
     ZombiesAlredyExist.emplace_back(copy);
-    if (auto* script = copy->GetComponent<ZombieScript>()) {
+    if (auto* script = copy->GetComponent<Zombie>()) {
         script->property.zombies = &ZombiesAlredyExist;
         if (health != 0.0f && health != script->property.Health) script->property.Health = health;
     }
@@ -181,40 +181,40 @@ GameObject* Spawner::MakeZombie(const ZombieTemplate& zombie, Vector3 position, 
     return copy;
 }
 
-GameObject* Spawner::SpawnZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
+GameObject* ZombieSpawner::SpawnZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
     GameObject* copy = MakeZombie(zombie, position, health);
     _wait = true;
     return copy;
 }
 
-GameObject* Spawner::SpawnSavedZombies(const ZombieTemplate& zombie, Vector3 position, float health,
-                                       float AnimationSpeed) {
+GameObject* ZombieSpawner::SpawnSavedZombies(const ZombieTemplate& zombie, Vector3 position, float health,
+                                             float AnimationSpeed) {
     GameObject* copy = MakeZombie(zombie, position, health);
     if (copy) {
-        if (auto* script = copy->GetComponent<ZombieScript>()) script->timeScaleAnimation = AnimationSpeed;
+        if (auto* script = copy->GetComponent<Zombie>()) script->timeScaleAnimation = AnimationSpeed;
         copy->localPosition = Flat(position);
     }
     _wait = true;
     return copy;
 }
 
-Vector3 Spawner::GetRandomPosition() {
+Vector3 ZombieSpawner::GetRandomPosition() {
     const Vec2 at = ObjectForGettingPosition ? ObjectForGettingPosition->position() : Vec2{};
     return {at.x, at.y + scene().random.Range(-0.03f, 0.1f), 0.0f};
 }
 
-Vector3 Spawner::GetPositionForWaveZombie(Vector3 position) {
+Vector3 ZombieSpawner::GetPositionForWaveZombie(Vector3 position) {
     const Vec2 at = ObjectForGettingPosition ? ObjectForGettingPosition->position() : Vec2{};
     return {position.x, at.y + scene().random.Range(-0.1f, 0.1f), 0.0f};
 }
 
-const ZombieTemplate* Spawner::FindZombieByName(const std::string& name) const {
+const ZombieTemplate* ZombieSpawner::FindZombieByName(const std::string& name) const {
     for (const ZombieTemplate& t : AllZombies)
         if (t.name() == name) return &t;
     return nullptr;
 }
 
-void Spawner::Load() {
+void ZombieSpawner::Load() {
     // 0 while no looting is bought, else a step of the ladder: a larger one would pay every kill
     // many times over. Any step from the first to the last reads, so one an earlier ladder had
     // between them still pays what was bought.
@@ -229,24 +229,24 @@ void Spawner::Load() {
     LootingCoefficient = stored;
 }
 
-void Spawner::Save() {
+void ZombieSpawner::Save() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store) return;
     store->SaveInt(SaveKeys::SpawnerLootingCoeficient, LootingCoefficient);
 }
 
-void Spawner::SaveZombies() {
+void ZombieSpawner::SaveZombies() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store || !GameKernel::Guiding().OpeningIsFinished()) return;
-    std::vector<const ZombieScript*> street;
+    std::vector<const Zombie*> street;
     for (const Ref<GameObject>& z : ZombiesAlredyExist)
-        if (const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+        if (const Zombie* script = z ? z->GetComponent<Zombie>() : nullptr;
             script && !script->thisIsWaveZombie)
             street.push_back(script);
     SaveMoment moment(*store);
     store->SaveInt(SaveKeys::SpawnerCountNumberOfZombies, int32_t(street.size()));
     for (size_t i = 0; i < street.size(); ++i) {
-        const ZombieScript* script = street[i];
+        const Zombie* script = street[i];
         const GameObject* o = script->gameObject();
         const int32_t index = int32_t(i);
         store->SaveString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, index), o->name);
@@ -261,7 +261,7 @@ void Spawner::SaveZombies() {
     moment.Commit();
 }
 
-void Spawner::LoadZombies() {
+void ZombieSpawner::LoadZombies() {
     SaveStore* store = Services::save;
     if (!store || !store->KeyExists(SaveKeys::SpawnerCountNumberOfZombies)) return;
     const LoadResult<int32_t> count = store->LoadInt(SaveKeys::SpawnerCountNumberOfZombies);
@@ -293,7 +293,7 @@ void Spawner::LoadZombies() {
         GameObject* copy = SpawnSavedZombies(*zombie, position, health, speed);
         // No speed on record: the legs keep the template's pace rather than stopping for good
         // at the next continue.
-        if (auto* script = copy && speed <= 0.0f ? copy->GetComponent<ZombieScript>() : nullptr)
+        if (auto* script = copy && speed <= 0.0f ? copy->GetComponent<Zombie>() : nullptr)
             if (const Skeleton* skeleton = copy->GetComponent<Skeleton>())
                 script->timeScaleAnimation = skeleton->timeScale;
     }

@@ -1,12 +1,12 @@
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
 
 #include "board/BoardUnit.h"
 #include "board/DragDrop.h"
 #include "board/EarningRate.h"
 #include "board/UnitPlaceholder.h"
-#include "defence/CombatController.h"
-#include "defence/CombatTile.h"
-#include "defence/TypeUnit.h"
+#include "defence/HouseWindow.h"
+#include "defence/Shooter.h"
+#include "defence/ShooterFactory.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
@@ -21,7 +21,7 @@
 #include <algorithm>
 
 namespace mf {
-void UnitsFieldCombat::Awake() {
+void House::Awake() {
     Instance.Publish(this);
     // The house's shooters take up their fire again when the game goes on.
     GameKernel& kernel = *GameKernel::Instance;
@@ -32,7 +32,7 @@ void UnitsFieldCombat::Awake() {
     kernel.events.unitRecalledFromHouse.Subscribe(this, [](GameObject* unit) {
         const BoardUnit* u = unit ? unit->GetComponent<BoardUnit>() : nullptr;
         GameObject* window = u ? u->IamOnCombatTile.get() : nullptr;
-        auto* combat = window ? window->GetComponent<CombatTile>() : nullptr;
+        auto* combat = window ? window->GetComponent<HouseWindow>() : nullptr;
         if (!combat) return;
         if (GameObject* picture = combat->emptyPicture.get()) picture->SetActive(true);
         combat->Unit = nullptr;
@@ -42,26 +42,26 @@ void UnitsFieldCombat::Awake() {
     Initialize();
 }
 
-void UnitsFieldCombat::Start() {
+void House::Start() {
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
-void UnitsFieldCombat::OnDisable() {
+void House::OnDisable() {
     Save();
 }
 
-void UnitsFieldCombat::Load() {
+void House::Load() {
     // A stored level outside the four houses is damaged: the start value stays.
     _houseNumber =
         SaveReader("the house").Int(SaveKeys::UnitsFieldCombatHouseNumber, _houseNumber, 1, HighestHouse);
 }
 
-void UnitsFieldCombat::Save() {
+void House::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, _houseNumber);
 }
 
-void UnitsFieldCombat::Initialize() {
+void House::Initialize() {
     for (const HouseLevel& level : houseLevels)
         if (level.house) level.house->SetActive(false);
     if (_houseNumber < 1 || size_t(_houseNumber) > houseLevels.size()) return;
@@ -78,7 +78,7 @@ void UnitsFieldCombat::Initialize() {
     // Entries past the house's own windows (left over from before the first build) are locked.
     for (size_t i = size_t(NumberOfFields); i < FieldsForUnits.size(); ++i) {
         GameObject* w = FieldsForUnits[i].get();
-        auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+        auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
         if (!tile) continue;
         tile->Lock = true;
         if (LockWindow.build) {
@@ -89,18 +89,18 @@ void UnitsFieldCombat::Initialize() {
     }
 }
 
-bool UnitsFieldCombat::FindSlotForUnit(BoardUnit* unit) {
+bool House::FindSlotForUnit(BoardUnit* unit) {
     if (!unit) return false;
     std::vector<size_t> free;
     for (size_t i = 0; i < FieldsForUnits.size(); ++i) {
         const GameObject* w = FieldsForUnits[i].get();
-        const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+        const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
         if (tile && !tile->Unit && !tile->Lock) free.push_back(i);
     }
     if (free.empty()) return false;
     GameObject* window = FieldsForUnits[free[size_t(scene().random.Range(0, int(free.size())))]].get();
     // Reserved at once: a second unit released during the flight cannot take this window.
-    window->GetComponent<CombatTile>()->Unit = unit->gameObject();
+    window->GetComponent<HouseWindow>()->Unit = unit->gameObject();
     Ref<BoardUnit> ref = unit;
     Ref<GameObject> windowRef = window;
     GameObject* o = unit->gameObject();
@@ -115,10 +115,10 @@ bool UnitsFieldCombat::FindSlotForUnit(BoardUnit* unit) {
     return true;
 }
 
-bool UnitsFieldCombat::PutBackIntoWindow(BoardUnit* unit, int32_t index) {
+bool House::PutBackIntoWindow(BoardUnit* unit, int32_t index) {
     if (!unit || index < 0 || size_t(index) >= FieldsForUnits.size()) return false;
     GameObject* window = FieldsForUnits[size_t(index)].get();
-    auto* tile = window ? window->GetComponent<CombatTile>() : nullptr;
+    auto* tile = window ? window->GetComponent<HouseWindow>() : nullptr;
     if (!tile || tile->Unit || tile->Lock || !DragDrop::Instance) return false;
     // The placeholder is made where the unit rests on its tile, before the unit leaves for the
     // window.
@@ -132,27 +132,27 @@ bool UnitsFieldCombat::PutBackIntoWindow(BoardUnit* unit, int32_t index) {
     return true;
 }
 
-bool UnitsFieldCombat::TakeUnit(GameObject* unit) {
+bool House::TakeUnit(GameObject* unit) {
     BoardUnit* u = unit ? unit->GetComponent<BoardUnit>() : nullptr;
     return u && FindSlotForUnit(u);
 }
 
-bool UnitsFieldCombat::PutBackIntoWindow(GameObject* unit, int32_t window) {
+bool House::PutBackIntoWindow(GameObject* unit, int32_t window) {
     BoardUnit* u = unit ? unit->GetComponent<BoardUnit>() : nullptr;
     return u && PutBackIntoWindow(u, window);
 }
 
-void UnitsFieldCombat::InWindow(const Ref<BoardUnit>& unit, const Ref<GameObject>& window) {
+void House::InWindow(const Ref<BoardUnit>& unit, const Ref<GameObject>& window) {
     if (!unit || !window) {
         // The unit went (the house changed under it): the window is free again.
         if (window)
-            if (auto* tile = window->GetComponent<CombatTile>()) tile->Unit = nullptr;
+            if (auto* tile = window->GetComponent<HouseWindow>()) tile->Unit = nullptr;
         return;
     }
     unit->IamOnCombatTile = window;
-    if (auto* tile = window->GetComponent<CombatTile>())
+    if (auto* tile = window->GetComponent<HouseWindow>())
         if (GameObject* picture = tile->emptyPicture.get()) picture->SetActive(false);
-    if (TypeUnit* shooter = CombatController::Instance->CreateUnit(unit.get())) {
+    if (Shooter* shooter = ShooterFactory::Instance->CreateUnit(unit.get())) {
         shooter->gameObject()->localScale = {0, 0};
         // The unit's placeholder on its tile fills its shooting bar at each of the shooter's shots.
         for (const Ref<GameObject>& p : DragDrop::Instance->UnitsCloneExistingObjects)
@@ -162,19 +162,19 @@ void UnitsFieldCombat::InWindow(const Ref<BoardUnit>& unit, const Ref<GameObject
     }
 }
 
-void UnitsFieldCombat::StartShootingAll() {
+void House::StartShootingAll() {
     for (const Ref<GameObject>& window : FieldsForUnits)
         if (window)
-            if (auto* tile = window->GetComponent<CombatTile>(); tile && tile->UnitForShooting)
+            if (auto* tile = window->GetComponent<HouseWindow>(); tile && tile->UnitForShooting)
                 tile->UnitForShooting->StartShooting();
 }
 
-std::string UnitsFieldCombat::GetPicture() const {
+std::string House::GetPicture() const {
     if (_houseNumber < 1 || size_t(_houseNumber) > Houses.size()) return {};
     return Houses[size_t(_houseNumber - 1)];
 }
 
-void UnitsFieldCombat::ChangeHouse() {
+void House::ChangeHouse() {
     ++_houseNumber;
     if (_house) _house->SetActive(false);
     FieldsForUnits.clear();
@@ -182,7 +182,7 @@ void UnitsFieldCombat::ChangeHouse() {
     Initialize();
 }
 
-void UnitsFieldCombat::NextHouse() {
+void House::NextHouse() {
     GameObject* fourth = houseLevels.size() >= size_t(HighestHouse)
                              ? houseLevels[size_t(HighestHouse - 1)].house.get()
                              : nullptr;
@@ -190,7 +190,7 @@ void UnitsFieldCombat::NextHouse() {
     // Every unit in the house goes back to the board first, and the player is told once.
     std::vector<Ref<GameObject>> inHouse;
     for (const Ref<GameObject>& w : FieldsForUnits)
-        if (const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr; tile && tile->Unit)
+        if (const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr; tile && tile->Unit)
             inHouse.push_back(tile->Unit);
     if (!inHouse.empty()) StartRoutine(TellUnitsCameBack(std::move(inHouse)));
     const std::vector<Ref<GameObject>> placeholders = DragDrop::Instance->UnitsCloneExistingObjects;
@@ -229,7 +229,7 @@ void UnitsFieldCombat::NextHouse() {
         });
 }
 
-Routine UnitsFieldCombat::TellUnitsCameBack(std::vector<Ref<GameObject>> units) {
+Routine House::TellUnitsCameBack(std::vector<Ref<GameObject>> units) {
     co_await Wait(FlashUpSeconds + FlashDownSeconds);
     // Told once they are all back on the board: one still flying in when the house changed is
     // called back only once it has landed, and is a board unit again (tagged "Unit") after that.

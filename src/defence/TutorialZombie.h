@@ -6,7 +6,7 @@
 //
 // The template ("FirstZombie" in the "Tutorial" folder, made by the street's builder) is a street
 // zombie's figure with this script in place of the street's, its collider tagged "ZombieTutorial".
-#include "defence/ZombieProperty.h"
+#include "defence/ZombieStats.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -16,9 +16,9 @@ class CoinBursts;
 class Rigidbody2D;
 class Skeleton;
 
-class ZombieScriptTutorialSistem : public Component {
+class TutorialZombie : public Component {
   public:
-    ZombieProperty property;
+    ZombieStats property;
     bool walk = true;
     Ref<Skeleton> _skAnimation;
     // True once dying has begun; every entry below is guarded by it.

@@ -6,7 +6,7 @@
 // (walk animation, renderer and ragdoll in one), a kinematic Rigidbody2D, the BoxCollider2D tagged
 // "Zombie" on physics layer 10, a HurtFlash and a RagdollLauncher; under it the bones and the
 // HealthBar, which the template hands the script.
-#include "defence/ZombieProperty.h"
+#include "defence/ZombieStats.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -18,7 +18,7 @@ class HealthBar;
 class Rigidbody2D;
 class Skeleton;
 
-class ZombieScript : public Component {
+class Zombie : public Component {
   public:
     // Physics layers: a walking zombie meets projectiles (8); a dying one is moved to 11, where
     // projectiles, other zombies and other ragdolls pass through it and only the floor holds it.
@@ -26,7 +26,7 @@ class ZombieScript : public Component {
     static constexpr int DyingLayer = 11;
     static constexpr int DyingSortingOrder = 9;
 
-    ZombieProperty property;
+    ZombieStats property;
     // The bar over its head, handed by the template that makes the zombie.
     Ref<HealthBar> healthBar;
     bool walk = true;

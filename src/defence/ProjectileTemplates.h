@@ -9,9 +9,9 @@
 #include <vector>
 
 namespace mf {
-class FindUnitsForShooting : public Component {
+class ProjectileTemplates : public Component {
   public:
-    static inline Published<FindUnitsForShooting> Instance{"FindUnitsForShooting"};
+    static inline Published<ProjectileTemplates> Instance{"FindUnitsForShooting"};
 
     std::vector<const Template*> AllUnitsForShooting;
 

@@ -4,7 +4,7 @@
 #include "platform/core/Component.h"
 
 namespace mf {
-class TypeUnitsForShooting : public Component {
+class ProjectileLevel : public Component {
   public:
     mf::UnitType type = mf::UnitType::None;
 };

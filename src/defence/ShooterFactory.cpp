@@ -1,21 +1,21 @@
-#include "defence/CombatController.h"
+#include "defence/ShooterFactory.h"
 
 #include "board/BoardUnit.h"
 #include "board/UnitCatalog.h"
-#include "defence/CombatTile.h"
-#include "defence/TypeUnit.h"
+#include "defence/HouseWindow.h"
+#include "defence/Shooter.h"
 #include "platform/core/GameObject.h"
 
 #include <string>
 
 namespace mf {
-void CombatController::Awake() {
+void ShooterFactory::Awake() {
     Instance.Publish(this);
     for (const Template& t : scene().LoadAll("UnitsCombat"))
         CombatUnits.push_back(&t);
 }
 
-TypeUnit* CombatController::CreateUnit(BoardUnit* unit) {
+Shooter* ShooterFactory::CreateUnit(BoardUnit* unit) {
     GameObject* window = unit ? unit->IamOnCombatTile.get() : nullptr;
     if (!window) return nullptr;
     const std::string name(UnitTypeName(unit->UnitType));
@@ -27,7 +27,7 @@ TypeUnit* CombatController::CreateUnit(BoardUnit* unit) {
         }
     if (!found) return nullptr;
     GameObject* copy = scene().Instantiate(*found, window->position());
-    auto* shooter = copy->GetComponent<TypeUnit>();
+    auto* shooter = copy->GetComponent<Shooter>();
     if (!shooter) {
         scene().Destroy(copy);
         return nullptr;
@@ -38,7 +38,7 @@ TypeUnit* CombatController::CreateUnit(BoardUnit* unit) {
         shooter->value.RateOfFire = unit->UnitStats->RateOfFire;
         shooter->val = shooter->value;
     }
-    if (auto* tile = window->GetComponent<CombatTile>()) tile->UnitForShooting = shooter;
+    if (auto* tile = window->GetComponent<HouseWindow>()) tile->UnitForShooting = shooter;
     return shooter;
 }
 } // namespace mf

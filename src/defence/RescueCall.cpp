@@ -1,7 +1,7 @@
-#include "defence/SOS_Call.h"
+#include "defence/RescueCall.h"
 
-#include "defence/Spawner.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -20,11 +20,11 @@ bool Paused() {
 }
 } // namespace
 
-const Published<WaveManager>& SOS_Call::WaveManagerSlot() {
+const Published<WaveManager>& RescueCall::WaveManagerSlot() {
     return WaveManager::Instance;
 }
 
-void SOS_Call::Start() {
+void RescueCall::Start() {
     Instance.Publish(this);
     _secondsText = parts.seconds;
     if (GameObject* panel = parts.panel.get()) _animatorPanel = panel->GetComponent<Animator>();
@@ -32,18 +32,18 @@ void SOS_Call::Start() {
     if (Text* text = parts.banner.get()) _animatorText = text->gameObject()->GetComponent<Animator>();
 }
 
-GameObject* SOS_Call::BombBay() const {
+GameObject* RescueCall::BombBay() const {
     const HelicopterParts* h = _helicopter ? _helicopter->GetComponent<HelicopterParts>() : nullptr;
     return h ? h->bombBay.get() : nullptr;
 }
 
 // The ribbon behind the words is shown while there are words on it.
-void SOS_Call::SetBanner(const std::string& text) {
+void RescueCall::SetBanner(const std::string& text) {
     if (Text* banner = parts.banner.get()) banner->text = text;
     if (GameObject* ribbon = parts.ribbon.get()) ribbon->SetActive(!text.empty());
 }
 
-void SOS_Call::ShowSOSpanel(bool WaveZombie) {
+void RescueCall::ShowSOSpanel(bool WaveZombie) {
     ++calls;
     if (WaveZombie) ++waveCalls;
     // Only a wave zombie through loses its wave: a street zombie's call, and the bombs it brings,
@@ -57,8 +57,8 @@ void SOS_Call::ShowSOSpanel(bool WaveZombie) {
     if (WaveZombie) _waveManagerScript->StopWave();
 }
 
-void SOS_Call::PanelRoutine(bool WaveZombie) {
-    ++Spawner::Instance->stats.sos_calls;
+void RescueCall::PanelRoutine(bool WaveZombie) {
+    ++ZombieSpawner::Instance->stats.sos_calls;
     if (SOSObject) SOSObject->SetActive(true);
     SoSPanelAwailable = false;
     if (GameObject* panel = parts.panel.get()) panel->SetActive(false);
@@ -90,7 +90,7 @@ void SOS_Call::PanelRoutine(bool WaveZombie) {
         });
 }
 
-void SOS_Call::AfterSilhouette() {
+void RescueCall::AfterSilhouette() {
     if (Text* banner = parts.banner.get()) {
         GameObject* text = banner->gameObject();
         scene()
@@ -111,7 +111,7 @@ void SOS_Call::AfterSilhouette() {
     _countdown = StartRoutine(StartCountTime(_waitTime));
 }
 
-Routine SOS_Call::StartCountTime(int32_t time) {
+Routine RescueCall::StartCountTime(int32_t time) {
     _countdownRuns = true;
     int32_t t = time;
     while (true) {
@@ -130,7 +130,7 @@ Routine SOS_Call::StartCountTime(int32_t time) {
     _countdownRuns = false;
 }
 
-void SOS_Call::HelpNow() {
+void RescueCall::HelpNow() {
     if (!_countdownRuns) return;
     if (!Diamonds::Instance->TrySpend(HelpPrice)) return; // the wallet shows its message
     // The countdown ends here: left running it could reach 0 during this bombing and ask for a
@@ -140,7 +140,7 @@ void SOS_Call::HelpNow() {
     DestroyAllZombies();
 }
 
-void SOS_Call::DestroyAllZombies() {
+void RescueCall::DestroyAllZombies() {
     SetBanner("");
     if (SOSObject && SOSObject->activeSelf()) {
         if (GameObject* panel = parts.panel.get()) panel->SetActive(false);
@@ -151,18 +151,18 @@ void SOS_Call::DestroyAllZombies() {
     StartRoutine(HelicopterBombing([] {}));
 }
 
-void SOS_Call::CreateHelicopter() {
+void RescueCall::CreateHelicopter() {
     _helicopter = scene().Instantiate(HelicopterTemplate, Vec2{10.0f, 6.0f});
 }
 
-int SOS_Call::BombsLeft() const {
+int RescueCall::BombsLeft() const {
     GameObject* bay = BombBay();
     return bay ? int(bay->children().size()) : 0;
 }
 
-Routine SOS_Call::HelicopterBombing(std::function<void()> action) {
+Routine RescueCall::HelicopterBombing(std::function<void()> action) {
     _bombing = true;
-    ++Spawner::Instance->stats.bombings;
+    ++ZombieSpawner::Instance->stats.bombings;
     if (!_helicopter) CreateHelicopter();
     GameObject* helicopter = _helicopter.get();
     Bombs.clear();
@@ -192,7 +192,7 @@ Routine SOS_Call::HelicopterBombing(std::function<void()> action) {
     _bombing = false;
 }
 
-Routine SOS_Call::Banner(std::string text) {
+Routine RescueCall::Banner(std::string text) {
     if (SOSObject) SOSObject->SetActive(true);
     const bool call = !SoSPanelAwailable;
     SetBanner(text);
@@ -212,11 +212,11 @@ Routine SOS_Call::Banner(std::string text) {
     }
 }
 
-Routine SOS_Call::WaveComing() {
+Routine RescueCall::WaveComing() {
     return Banner("WAVE IS COMING");
 }
 
-Routine SOS_Call::WaveDefeated() {
+Routine RescueCall::WaveDefeated() {
     return Banner("WAVE DEFEATED");
 }
 } // namespace mf

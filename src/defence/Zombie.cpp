@@ -1,10 +1,10 @@
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
 
+#include "defence/DamageTexts.h"
 #include "defence/HealthBar.h"
-#include "defence/SOS_Call.h"
-#include "defence/ShowDamageText.h"
-#include "defence/Spawner.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Device.h"
 #include "platform/Services.h"
 #include "platform/anim/HurtFlash.h"
@@ -39,21 +39,21 @@ void Play(const char* clip) {
 
 } // namespace
 
-void ZombieScript::Freeze() {
+void Zombie::Freeze() {
     walk = false;
     if (auto* skeleton = gameObject()->GetComponent<Skeleton>()) skeleton->timeScale = 0.0f;
 }
 
-void ZombieScript::Resume() {
+void Zombie::Resume() {
     walk = true;
     if (auto* skeleton = gameObject()->GetComponent<Skeleton>()) skeleton->timeScale = timeScaleAnimation;
 }
 
-void ZombieScript::Awake() {
+void Zombie::Awake() {
     checkIPad();
 }
 
-void ZombieScript::checkIPad() {
+void Zombie::checkIPad() {
     Skeleton* skeleton = gameObject()->GetComponent<Skeleton>();
     const StartCover* device = StartCover::Instance.get();
     if (device && device->thisIsIPad) {
@@ -68,14 +68,14 @@ void ZombieScript::checkIPad() {
     timeScaleAnimation = skeleton ? skeleton->timeScale : 1.0f;
 }
 
-void ZombieScript::Start() {
+void Zombie::Start() {
     ZombiePositionForDie = -540.0f;
     _rigidbody2D = gameObject()->GetComponent<Rigidbody2D>();
     _skAnimation = gameObject()->GetComponent<Skeleton>();
-    if (!property.zombies) property.zombies = &Spawner::Instance->ZombiesAlredyExist;
+    if (!property.zombies) property.zombies = &ZombieSpawner::Instance->ZombiesAlredyExist;
 }
 
-void ZombieScript::FixedUpdate() {
+void Zombie::FixedUpdate() {
     if (!walk) return;
     Rigidbody2D* body = _rigidbody2D.get();
     if (!body) return;
@@ -83,7 +83,7 @@ void ZombieScript::FixedUpdate() {
     body->MovePosition(body->position() + Vec2{-1.0f, 0.0f} * step);
 }
 
-void ZombieScript::Update() {
+void Zombie::Update() {
     // A dying zombie stays where it fell: it neither passes nor takes a new draw order (its
     // order 9 keeps the ragdoll in front of the zombies walking past it).
     if (EnableRagdollCalled) return;
@@ -97,11 +97,11 @@ void ZombieScript::Update() {
     SortByHeight(self, _objectForSortingLayer, _skAnimation.get(), _positionY);
 }
 
-void ZombieScript::SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
-                                float& positionY) {
+void Zombie::SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
+                          float& positionY) {
     // The line the spawner's street hands over; a zombie under any other parent is not sorted.
     if (!reference)
-        if (const Spawner* spawner = Spawner::Instance.get();
+        if (const ZombieSpawner* spawner = ZombieSpawner::Instance.get();
             spawner && spawner->ParentForHealthBar && self->parent() == spawner->ParentForHealthBar.get())
             reference = spawner->ObjectForSortingLayerZombies;
     const GameObject* line = reference.get();
@@ -111,28 +111,28 @@ void ZombieScript::SortByHeight(GameObject* self, Ref<GameObject>& reference, Sk
     if (order != skeleton->sortingOrder()) skeleton->SetSorting(skeleton->sortingLayer(), order);
 }
 
-float ZombieScript::Payout() const {
-    return Spawner::Instance->ZombieValueCoefficient() * float(property.Price);
+float Zombie::Payout() const {
+    return ZombieSpawner::Instance->ZombieValueCoefficient() * float(property.Price);
 }
 
-void ZombieScript::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
+void Zombie::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
     if (EnableRagdollCalled) return;
     property.Health -= Damage;
     if (property.Health > 0.0f) {
-        ShowDamageText::Instance->FindAvailableTextField(hitPosition, Damage, false);
+        DamageTexts::Instance->FindAvailableTextField(hitPosition, Damage, false);
         return;
     }
-    ShowDamageText::Instance->FindAvailableTextField(hitPosition, Payout(), true);
+    DamageTexts::Instance->FindAvailableTextField(hitPosition, Payout(), true);
     if (touched) touched->SetEnabled(false);
     EnableRagdoll(true);
 }
 
-void ZombieScript::Hit() {
+void Zombie::Hit() {
     if (!EnableRagdollCalled) Play(kHurt[size_t(scene().random.Range(0, int(kHurt.size())))]);
     if (auto* flash = gameObject()->GetComponent<HurtFlash>()) flash->Flash();
 }
 
-void ZombieScript::EnableRagdoll(bool IncreaseMoney) {
+void Zombie::EnableRagdoll(bool IncreaseMoney) {
     if (EnableRagdollCalled) return;
     // Set first: nothing below may start a second death.
     EnableRagdollCalled = true;
@@ -149,17 +149,17 @@ void ZombieScript::EnableRagdoll(bool IncreaseMoney) {
     if (IncreaseMoney)
         if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
-    ++Spawner::Instance->stats.kills;
+    ++ZombieSpawner::Instance->stats.kills;
     if (thisIsWaveZombie) WaveManager::Instance->KiledZombie();
 }
 
-void ZombieScript::DestroyZombie(bool IncreaseMoney) {
+void Zombie::DestroyZombie(bool IncreaseMoney) {
     Play("Win Game Coin");
     Play(kDying[size_t(scene().random.Range(0, int(kDying.size())))]);
     if (IncreaseMoney) {
         const float payout = Payout();
         Coins::Instance->Increase(payout);
-        Spawner::Instance->stats.coins_from_kills += double(payout);
+        ZombieSpawner::Instance->stats.coins_from_kills += double(payout);
     }
     LeaveLiveList();
     GameObject* self = gameObject();
@@ -168,24 +168,24 @@ void ZombieScript::DestroyZombie(bool IncreaseMoney) {
     GameKernel::Instance->events.zombieKilled.Invoke(self);
 }
 
-void ZombieScript::DestroyZombieImmediately() {
+void Zombie::DestroyZombieImmediately() {
     LeaveLiveList();
     GameObject* self = gameObject();
     scene().Destroy(self);
     const float loss = float(property.Price) * 2.5f;
-    ShowDamageText::Instance->FindAvailableTextField(self->position() + Vec2{1.0f, 1.0f}, loss, false);
+    DamageTexts::Instance->FindAvailableTextField(self->position() + Vec2{1.0f, 1.0f}, loss, false);
     Coins::Instance->Decrease(loss);
     Play("Error");
-    ++Spawner::Instance->stats.passes;
-    SOS_Call::Instance->ShowSOSpanel(thisIsWaveZombie);
+    ++ZombieSpawner::Instance->stats.passes;
+    RescueCall::Instance->ShowSOSpanel(thisIsWaveZombie);
     GameKernel::Instance->events.zombiePassed.Invoke(self);
 }
 
-Routine ZombieScript::StartFade(float t) {
+Routine Zombie::StartFade(float t) {
     return FadeOut(gameObject()->GetComponent<Skeleton>(), t);
 }
 
-Routine ZombieScript::FadeOut(Ref<Skeleton> skeleton, float delay) {
+Routine Zombie::FadeOut(Ref<Skeleton> skeleton, float delay) {
     co_await Wait(delay);
     // Eleven steps of 0.08 s from fully seen to gone, 0.1 less alpha each, counted in single
     // precision (so the last lands a hair off 0, which is held at 0).
@@ -198,7 +198,7 @@ Routine ZombieScript::FadeOut(Ref<Skeleton> skeleton, float delay) {
     }
 }
 
-void ZombieScript::LeaveLiveList() {
+void Zombie::LeaveLiveList() {
     std::vector<Ref<GameObject>>* list = property.zombies;
     if (!list) return;
     GameObject* self = gameObject();

@@ -3,8 +3,8 @@
 // level on a ballistic arc that leads the nearest zombie, at its unit's rate of fire (doubled by
 // the boost), and restarts the shooting bar on its unit's tile at every shot.
 #include "board/UnitType.h"
-#include "defence/CombatUnitsValues.h"
-#include "defence/FindZombie.h"
+#include "defence/ShooterStats.h"
+#include "defence/TargetFinder.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -13,18 +13,18 @@ namespace mf {
 class ParticleSystem;
 class UnitPlaceholder;
 
-class TypeUnit : public Component {
+class Shooter : public Component {
   public:
     // The vertical part of the gravity the aim is worked out for (the projectiles fall at twice it).
     static constexpr float Gravity = 9.81f;
 
     mf::UnitType Type = mf::UnitType::None;
-    CombatUnitsValues value;
+    ShooterStats value;
     // Flight time of a projectile, seconds; also how far ahead the aim leads.
     float Speed = 1.0f;
     const Template* CurrentObjectForShooting = nullptr;
-    FindZombie FindZ;
-    CombatUnitsValues val;
+    TargetFinder FindZ;
+    ShooterStats val;
     Ref<ParticleSystem> ParticleShooting;
     Ref<ParticleSystem> ParticleHitZombie;
     Ref<UnitPlaceholder> unitCloneScript;
