@@ -11,7 +11,7 @@
 #include "board/EarningRate.h"
 #include "board/UnitPrice.h"
 #include "defence/ZombieSpawner.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
 #include "economy/TimeController.h"
 #include "platform/Services.h"
@@ -376,7 +376,7 @@ void CheckRanges(const std::string& rows) {
     const float membership = mf::GameKernel::Instance->session.membershipEarningFactor;
     MF_FUZZ_CHECK(std::isfinite(membership) && membership >= 1.0f && membership <= 1.2f,
                   say("membership coefficient", membership));
-    const int32_t boost = mf::BoostSistem::Instance->time;
+    const int32_t boost = mf::DoubleSpeed::Instance->time;
     MF_FUZZ_CHECK(boost >= 0 && boost <= WeekSeconds, say("boost seconds", boost));
     const mf::TimeController& clock = *mf::TimeController::Instance;
     const double cap = double(clock.MaxOfflineEarningPerSecond) * b.earning * 2 * membership;

@@ -1,6 +1,6 @@
 #include "economy/MenuClock.h"
 
-#include "economy/CheckInternetConnection.h"
+#include "economy/ConnectivityCheck.h"
 #include "economy/NetworkTime.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
@@ -86,7 +86,7 @@ Routine MenuClock::Leave() {
     const DateTime leftAt = scene().clock().UtcNow();
     std::string lastTime;
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     if (!connected) {
         LogInfo("Nema Internetaa!");
         lastTime = NetworkTime::DeviceText(leftAt);

@@ -1,10 +1,10 @@
 #include "economy/TimeController.h"
 
-#include "economy/Android_Notification_Center.h"
-#include "economy/CheckInternetConnection.h"
+#include "economy/ConnectivityCheck.h"
+#include "economy/FortuneWheel.h"
 #include "economy/NetworkTime.h"
+#include "economy/NotificationScheduler.h"
 #include "economy/OfflineEarning.h"
-#include "economy/SpinSistem.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
@@ -176,7 +176,7 @@ void TimeController::LoadSpin() {
     else if (read.damagedCount() > damagedBefore)
         watchedVideoCountSpinSistem = 0;
     const std::string owed = read.String(SaveKeys::WheelRewardOwed, "None", 64);
-    const std::optional<WheelReward> reward = SpinSistem::ParseReward(owed);
+    const std::optional<WheelReward> reward = FortuneWheel::ParseReward(owed);
     if (!reward)
         LogWarning("The wheel's owed reward '{}' is no reward; nothing is paid for it", owed.substr(0, 64));
     wheelRewardOwed = reward.value_or(WheelReward::None);
@@ -187,8 +187,8 @@ Routine TimeController::PayOwedWheelReward() {
     co_await NextFrame();
     const WheelReward owed = std::exchange(wheelRewardOwed, WheelReward::None);
     if (owed == WheelReward::None) co_return;
-    LogInfo("The wheel pays {} from a spin the last run did not finish", SpinSistem::RewardName(owed));
-    SpinSistem::PayReward(owed);
+    LogInfo("The wheel pays {} from a spin the last run did not finish", FortuneWheel::RewardName(owed));
+    FortuneWheel::PayReward(owed);
     // The payment and the cleared debt land together: a kill now pays it once, at the next start.
     if (SaveBeat::Instance) SaveBeat::Instance->Beat("wheel");
 }
@@ -197,13 +197,13 @@ void TimeController::SaveSpin() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveString(SaveKeys::TimeControlerNextDay, NextDay);
     Services::save->SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, watchedVideoCountSpinSistem);
-    Services::save->SaveString(SaveKeys::WheelRewardOwed, SpinSistem::RewardName(wheelRewardOwed));
+    Services::save->SaveString(SaveKeys::WheelRewardOwed, FortuneWheel::RewardName(wheelRewardOwed));
 }
 
 Routine TimeController::WheelNow(NetworkTimeResult& out, bool& fromNetwork) {
     fromNetwork = false;
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     if (!connected) {
         LogInfo("Nema Internetaa!");
         out = NetworkTimeResult{};
@@ -348,7 +348,7 @@ Routine TimeController::StartTimeSpinSistem() {
         StartCountdown(left);
         LogInfo("Kreiram notifikaciju za Wheel of fortune ANDORID");
         // The device's clock plus what is left of the day: it fires when the spins come back.
-        Android_Notification_Center::Instance->ShowAndroid_Notification(
+        NotificationScheduler::Instance->ShowAndroid_Notification(
             "Wheel Of Fortune", "Wheel of fortune is available now!",
             scene().clock().UtcNow().AddSeconds(left), SaveKeys::SpinNotification, 2);
         LogInfo("Kreirao notifikaciju za Wheel of fortune");
@@ -468,7 +468,7 @@ Routine TimeController::GetTimeeOfflineEarning() {
 
 Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     if (!connected) {
         LogInfo("Nema Internetaa!");
         LastTime = NetworkTime::DeviceText(leftAt);
@@ -520,7 +520,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     }
 
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     if (sentAwayAgain()) co_return;
     if (!connected) {
         // Nothing is paid now; the moment stays where it was, so a return with a connection pays
@@ -655,7 +655,7 @@ std::optional<double> TimeController::WheelSecondsLeft(const std::string& nextDa
 void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSeconds,
                                           std::optional<double> wheelSecondsLeft) {
     LogInfo("Pozivam notifikaciju");
-    Android_Notification_Center* center = Android_Notification_Center::Instance.get();
+    NotificationScheduler* center = NotificationScheduler::Instance.get();
     if (!center) return;
     // The device clock plus so many seconds; the service keeps the instant in UTC.
     const std::string title = "Offline Earning";
@@ -673,7 +673,7 @@ void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSecond
                                          deviceNow.AddSeconds(*wheelSecondsLeft), SaveKeys::SpinNotification,
                                          2);
 }
-void TimeController::ShowWheel(SpinSistem* wheel) {
+void TimeController::ShowWheel(FortuneWheel* wheel) {
     wheel_ = wheel;
 }
 } // namespace mf

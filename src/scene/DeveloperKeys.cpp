@@ -5,9 +5,9 @@
 #include "defence/House.h"
 #include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 #include "economy/TimeController.h"
 #include "economy/Upgrades.h"
 #include "platform/core/GameObject.h"
@@ -51,9 +51,9 @@ void DeveloperKeys::Update() {
             xp->SetValue();
         }
     if (in.DevKeyDown(Key::K))
-        if (SpinSistem* wheel = Shown<SpinSistem>(scene(), "Spin")) wheel->TakeReward();
+        if (FortuneWheel* wheel = Shown<FortuneWheel>(scene(), "Spin")) wheel->TakeReward();
     if (in.DevKeyDown(Key::T))
-        if (BoostSistem* boost = BoostSistem::Instance.get()) boost->GetExtraBoost1Week();
+        if (DoubleSpeed* boost = DoubleSpeed::Instance.get()) boost->GetExtraBoost1Week();
     if (TutorialSistem* tutorial = TutorialSistem::Instance.get()) {
         if (in.DevKeyDown(Key::B)) tutorial->StartRoutine(tutorial->DoubleSpeed());
         if (in.DevKeyDown(Key::N)) tutorial->StartRoutine(tutorial->ShopTutorial());

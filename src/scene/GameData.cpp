@@ -1,6 +1,6 @@
 #include "scene/GameData.h"
 
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 #include "platform/core/Time.h"
 
 #include <fmt/format.h>
@@ -847,7 +847,7 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
     for (size_t k = 0; ok && k < list->size(); ++k) {
         const json& v = (*list)[k];
         const std::optional<WheelReward> reward =
-            v.is_string() ? SpinSistem::ParseReward(v.get<std::string>()) : std::nullopt;
+            v.is_string() ? FortuneWheel::ParseReward(v.get<std::string>()) : std::nullopt;
         if (!reward || *reward == WheelReward::None)
             ok =
                 r.Fail(FieldReader::Index(slotsPath, k), "expected a reward name (DiamondsLow ... TimeWarp)");
@@ -863,7 +863,7 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
     const float step = GameTime{}.fixedDeltaTime;
     for (int v = 1; ok && v <= WheelData::Slots; ++v) {
         const auto reward = WheelReward(v);
-        const char* name = SpinSistem::RewardName(reward);
+        const char* name = FortuneWheel::RewardName(reward);
         const json* curves = nullptr;
         ok = r.Array(*list, curvesPath, name, curves);
         const std::string path = FieldReader::Join(curvesPath, name);
@@ -876,7 +876,7 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
             Curve c;
             ok = ReadCurve(r, holder, FieldReader::Index(path, i), "curve", c, -double(FLT_MAX), false);
             if (!ok) break;
-            const int landed = SpinSistem::SlotUnderPointer(SpinSistem::TotalTurn(c, step));
+            const int landed = FortuneWheel::SlotUnderPointer(FortuneWheel::TotalTurn(c, step));
             if (landed != slot)
                 ok = r.Fail(
                     FieldReader::Index(path, i),
@@ -886,7 +886,7 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
     }
     if (ok)
         for (auto it = list->begin(); it != list->end(); ++it)
-            if (!SpinSistem::ParseReward(it.key()) || it.key() == "None") {
+            if (!FortuneWheel::ParseReward(it.key()) || it.key() == "None") {
                 ok = r.Fail(FieldReader::Join(curvesPath, it.key()), "unknown field");
                 break;
             }

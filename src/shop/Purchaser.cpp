@@ -3,7 +3,7 @@
 #include "ads/RewardVideoSystem.h"
 #include "board/EarningRate.h"
 #include "board/TileUnlocker.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -51,7 +51,7 @@ void Purchaser::Awake() {
 void Purchaser::Start() {
     // Subscribed first: a transaction offered again at the initialization is saved with its grant.
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
-    _boostSistem = BoostSistem::Instance.get();
+    _boostSistem = DoubleSpeed::Instance.get();
     // Made after the wallets, the board, the boost and the ads: a transaction offered again at
     // this initialization finds them all loaded.
     if (!m_StoreController) InitializePurchasing();
@@ -248,7 +248,7 @@ void Purchaser::GrantProduct(const std::string& id) {
         LogInfo("ProcessPurchase: PASS. Product: '{}'", id);
         RewardVideoSystem::Instance->RemoveAds();
         Diamonds::Instance->IncreaseDiamonds(100);
-        BoostSistem::Instance->GetExtraBoost1Week();
+        DoubleSpeed::Instance->GetExtraBoost1Week();
         TileUnlocker::Instance->UnlockTile();
         TileUnlocker::Instance->UnlockTile();
         EarningRate::Instance->IncreaseEarningMembership();
@@ -258,7 +258,7 @@ void Purchaser::GrantProduct(const std::string& id) {
     if (id == SpecialOffer) {
         LogInfo("ProcessPurchase: PASS. Product: '{}'", id);
         Diamonds::Instance->IncreaseDiamonds(400);
-        BoostSistem::Instance->GetExtraBoost24h();
+        DoubleSpeed::Instance->GetExtraBoost24h();
     }
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace mf {
-class BoostSistem;
+class DoubleSpeed;
 class Purchasing;
 class Text;
 
@@ -49,7 +49,7 @@ class Purchaser : public Component, public PurchaseListener {
     std::string Diamonds_2550 = "diamonds_2550";
     std::string Diamonds_5700 = "diamonds_5700";
     std::string SpecialOffer = "specialoffer";
-    Ref<BoostSistem> _boostSistem;
+    Ref<DoubleSpeed> _boostSistem;
 
     struct Grant {
         std::string transactionId;

@@ -9,7 +9,7 @@
 #include "defence/TutorialZombie.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieSpawner.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/Vector3.h"
@@ -827,7 +827,8 @@ Routine TutorialSistem::DoubleSpeed() {
 void TutorialSistem::BoostPanelOpened(GameObject* panel, bool made) {
     if (!OpenBoostSistem || !panel) return;
     if (TutorialSistemIsActive) SetTutorialOverlay(false);
-    if (const BoostSistem* boost = BoostSistem::Instance.get(); boost && boost->corutineIsAlredyActivated) {
+    if (const mf::DoubleSpeed* boost = mf::DoubleSpeed::Instance.get();
+        boost && boost->corutineIsAlredyActivated) {
         EndBoostLesson();
         return;
     }

@@ -5,7 +5,7 @@
 #include "app/Session.h"
 #include "defence/RescueCall.h"
 #include "economy/Experience.h"
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 #include "economy/TimeController.h"
 #include "platform/Services.h"
 #include "platform/services/LocalPurchasing.h"

@@ -12,9 +12,9 @@
 #include "defence/WaveManager.h"
 #include "defence/Zombie.h"
 #include "defence/ZombieSpawner.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteBar.h"
@@ -133,12 +133,12 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
          },
          [](Session& s) {
              Press(s, "SpinButton");
-             const SpinSistem* wheel = TimeController::Instance->Wheel();
+             const FortuneWheel* wheel = TimeController::Instance->Wheel();
              ASSERT_NE(wheel, nullptr);
              // The coin amounts are written on their own slots.
              for (const char* slot : {"Slot1", "Slot3", "Slot6"})
                  EXPECT_NE(TextIn(s.scene().Find(slot), "Amount"), "") << slot;
-             EXPECT_EQ(TextIn(s.scene().Find("Slot1"), "Amount"), SpinSistem::ToKMB(wheel->MoneyL));
+             EXPECT_EQ(TextIn(s.scene().Find("Slot1"), "Amount"), FortuneWheel::ToKMB(wheel->MoneyL));
              EXPECT_EQ(TextIn(s.scene().Find("SpinVideoButton"), "Count"), "3/3");
              Press(s, "SpinCloseButton2");
              EXPECT_EQ(TimeController::Instance->Wheel(), nullptr);
@@ -168,8 +168,8 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
              Press(s, "DoubleSpeedButton");
              ASSERT_TRUE(PanelOpen(s, "DoubleSpeedTemplate"));
              Press(s, "BoostDiamondsButton");
-             EXPECT_EQ(BoostSistem::Instance->time, 150);
-             EXPECT_EQ(BoostSistem::Instance->SliderField.size(), 1u) << "one field lit";
+             EXPECT_EQ(DoubleSpeed::Instance->time, 150);
+             EXPECT_EQ(DoubleSpeed::Instance->SliderField.size(), 1u) << "one field lit";
              EXPECT_EQ(TextIn(s.scene().Find("SliderBar"), "TimeText"), "00:02:30");
              Press(s, "BoostOkButton");
              EXPECT_FALSE(PanelOpen(s, "DoubleSpeedTemplate"));

@@ -4,7 +4,7 @@
 #include "board/EarningRate.h"
 #include "board/UnitPrice.h"
 #include "defence/ZombieSpawner.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
 #include "economy/Upgrades.h"
 #include "state/Coins.h"
@@ -166,7 +166,7 @@ TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     json j = s->Snapshot();
     EXPECT_EQ(j["boost"]["coefficient"], 2.0);
     EXPECT_EQ(j["diamonds"], 97);
-    EXPECT_TRUE(BoostSistem::Instance->ShowMadMike) << "the first block from nothing";
+    EXPECT_TRUE(DoubleSpeed::Instance->ShowMadMike) << "the first block from nothing";
     const uint64_t buffer = EarningRate::Instance->bufferMoney;
     s->RunSeconds(1.0);
     EXPECT_EQ(EarningRate::Instance->bufferMoney - buffer,
@@ -177,7 +177,7 @@ TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     EXPECT_EQ(j["diamonds"], 97 - 9 * 3) << "ten fields in all";
     EXPECT_LE(j["boost"]["seconds_left"].get<int>(), 1500);
     EXPECT_GT(j["boost"]["seconds_left"].get<int>(), 1490);
-    EXPECT_EQ(BoostSistem::Instance->SliderField.size(), 10u);
+    EXPECT_EQ(DoubleSpeed::Instance->SliderField.size(), 10u);
     // Closing keeps the panel for the next opening and brings Daz Eruv.
     Press(*s, "BoostCloseButton", 0.2);
     EXPECT_FALSE(PanelOpen(*s, "DoubleSpeedTemplate"));
@@ -202,10 +202,10 @@ TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
         auto s = StartIn(saves);
         // The saved second over the case is spent in the start's first second.
         s->RunSeconds(0.5);
-        ASSERT_EQ(BoostSistem::Instance->time, c.left) << c.left;
-        BoostSistem::Instance->BoostDoubleSpeed();
-        EXPECT_EQ(BoostSistem::Instance->ShowMadMike, c.comes) << c.left;
-        EXPECT_EQ(BoostSistem::Instance->time, c.left + 150) << c.left;
+        ASSERT_EQ(DoubleSpeed::Instance->time, c.left) << c.left;
+        DoubleSpeed::Instance->BoostDoubleSpeed();
+        EXPECT_EQ(DoubleSpeed::Instance->ShowMadMike, c.comes) << c.left;
+        EXPECT_EQ(DoubleSpeed::Instance->time, c.left + 150) << c.left;
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
 
 TEST_F(ProgressTest, TheStoreGrantsReplaceTheRemainingTime) {
     auto s = Start();
-    BoostSistem* boost = BoostSistem::Instance.get();
+    DoubleSpeed* boost = DoubleSpeed::Instance.get();
     boost->BoostDoubleSpeed();
     boost->BoostDoubleSpeed();
     s->RunSeconds(1.0);
@@ -250,9 +250,9 @@ TEST_F(ProgressTest, TheStoreGrantsReplaceTheRemainingTime) {
     EXPECT_EQ(s->Snapshot()["boost"], (json{{"seconds_left", 604800}, {"coefficient", 2.0}}));
     // A week is beyond the bar: no block goes on top of it.
     EXPECT_FALSE(boost->FieldIsFree());
-    EXPECT_EQ(BoostSistem::TimeText(604800, true), "7 Days 0h:0m:0s");
-    EXPECT_EQ(BoostSistem::TimeText(86400, true), "1.00:00:00");
-    EXPECT_EQ(BoostSistem::TimeText(150, false), "00:02:30");
+    EXPECT_EQ(DoubleSpeed::TimeText(604800, true), "7 Days 0h:0m:0s");
+    EXPECT_EQ(DoubleSpeed::TimeText(86400, true), "1.00:00:00");
+    EXPECT_EQ(DoubleSpeed::TimeText(150, false), "00:02:30");
 }
 
 TEST_F(ProgressTest, AWarpOfFourHoursAtAHundredASecondPays1440000) {

@@ -7,7 +7,7 @@
 #include "board/UnitCatalog.h"
 #include "board/UnitController.h"
 #include "board/UnitPrice.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
 #include "economy/NetworkTime.h"
 #include "economy/TimeController.h"
@@ -187,8 +187,8 @@ std::vector<Case> Cases() {
          boostLeft(0, 0)},
         {"a boost at the int's end", boost(2147483547), nothing, "BoostSistemTotalTimeLeft", false,
          boostLeft(0, 0)},
-        {"a boost of a week", boost(BoostSistem::Week), nothing, nullptr, false,
-         boostLeft(BoostSistem::Week - 2, BoostSistem::Week)},
+        {"a boost of a week", boost(DoubleSpeed::Week), nothing, nullptr, false,
+         boostLeft(DoubleSpeed::Week - 2, DoubleSpeed::Week)},
         {"an offer of 1e30", [](SaveStore& s) { s.SaveFloat(SaveKeys::OfflineEarningOffer, 1e30f); }, nothing,
          "OfflineEarningOffer", false, [](Session&) { EXPECT_EQ(TimeController::Instance->Offer(), 0.0f); }},
         {"an offer of another type",

@@ -5,7 +5,7 @@
 #include "ads/RewardVideoSystem.h"
 #include "board/EarningRate.h"
 #include "board/TileUnlocker.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "platform/Services.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalPurchasing.h"

@@ -4,8 +4,8 @@
 #include "board/BoxQueue.h"
 #include "board/EarningRate.h"
 #include "board/UnitController.h"
+#include "economy/FortuneWheel.h"
 #include "economy/NetworkTime.h"
-#include "economy/SpinSistem.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -29,7 +29,7 @@
 
 using namespace mf;
 using nlohmann::json;
-using Rewards = SpinSistem::Rewards;
+using Rewards = FortuneWheel::Rewards;
 
 namespace {
 // 08:30 UTC: the day's video spins come back at the next midnight, 15.5 hours on.
@@ -45,7 +45,7 @@ int SlotOf(Rewards r) {
 
 class Wheel : public test::NetworkGameFixture {
   protected:
-    static SpinSistem& Panel() { return *TimeController::Instance->Wheel(); }
+    static FortuneWheel& Panel() { return *TimeController::Instance->Wheel(); }
     static json WheelState(Session& s) { return s.Snapshot()["wheel"]; }
     static std::string TextOf(Session& s, const char* name) {
         GameObject* o = s.scene().Find(name);
@@ -78,7 +78,7 @@ struct Payout {
     int diamonds = 0;
     double coins = 0;
 };
-Payout Expected(Rewards r, const SpinSistem& p) {
+Payout Expected(Rewards r, const FortuneWheel& p) {
     switch (r) {
     case Rewards::DiamondsLow:
         return {3, 0};
@@ -93,7 +93,7 @@ Payout Expected(Rewards r, const SpinSistem& p) {
     case Rewards::MoneyHigh:
         return {0, p.MoneyH};
     case Rewards::TimeWarp:
-        return {0, double(GameKernel::Instance->session.earningPerSecond * SpinSistem::TimeWarpSeconds)};
+        return {0, double(GameKernel::Instance->session.earningPerSecond * FortuneWheel::TimeWarpSeconds)};
     default:
         return {};
     }
@@ -110,7 +110,7 @@ TEST(WheelForm, TheWheelsShortNumberKeepsOneDecimalAtMost) {
         {1250, "1.3K"},  {2.56e6, "2.6M"}, {307 * r10, "402.4K"}, {614 * r10, "804.8K"}, {1530 * r10, "2M"},
         {1.5e9, "1.5B"}, {2e12, "2T"},     {3.26e15, "3.3aa"},    {5e18, "5ab"},         {1e18, "1000aa"}};
     for (const auto& c : cases)
-        EXPECT_EQ(SpinSistem::ToKMB(c.num), c.text) << c.num;
+        EXPECT_EQ(FortuneWheel::ToKMB(c.num), c.text) << c.num;
 }
 
 TEST(WheelCurves, EveryCurveOfEveryRewardStopsInsideItsSlot) {
@@ -118,18 +118,18 @@ TEST(WheelCurves, EveryCurveOfEveryRewardStopsInsideItsSlot) {
     const float step = GameTime{}.fixedDeltaTime;
     for (int v = 1; v <= WheelData::Slots; ++v) {
         const auto r = Rewards(v);
-        SCOPED_TRACE(SpinSistem::RewardName(r));
+        SCOPED_TRACE(FortuneWheel::RewardName(r));
         const int slot = SlotOf(r);
         ASSERT_GE(slot, 0) << "every reward has a slot";
         ASSERT_FALSE(w.curves[size_t(v)].empty());
         for (const Curve& c : w.curves[size_t(v)]) {
-            const double turn = SpinSistem::TotalTurn(c, step);
-            EXPECT_EQ(SpinSistem::SlotUnderPointer(turn), slot);
+            const double turn = FortuneWheel::TotalTurn(c, step);
+            EXPECT_EQ(FortuneWheel::SlotUnderPointer(turn), slot);
             // Clear of the slot's edges (22.5 degrees each side), so no pointer rests on a line.
             const double fromCentre = std::remainder(turn - 45.0 * slot, 360.0);
             EXPECT_LE(std::fabs(fromCentre), 15.0) << turn;
             EXPECT_LE(turn, -3 * 360.0) << "at least three clockwise turns";
-            EXPECT_EQ(c.Evaluate(SpinSistem::TurnTime), 0.0f) << "at rest by the end";
+            EXPECT_EQ(c.Evaluate(FortuneWheel::TurnTime), 0.0f) << "at rest by the end";
         }
     }
 }
@@ -143,12 +143,12 @@ TEST(WheelDraw, TheOddsOfAManySpinSeededDraw) {
     int counts[9] = {};
     Random random(20261223);
     for (int i = 0; i < n; ++i)
-        ++counts[int(SpinSistem::DrawReward(random, false))];
+        ++counts[int(FortuneWheel::DrawReward(random, false))];
     EXPECT_EQ(counts[0], 0) << "a spin always wins something";
     for (int v = 1; v <= 8; ++v) {
         const double p = odds[v];
         const double sigma = std::sqrt(p * (1 - p) / n);
-        EXPECT_NEAR(double(counts[v]) / n, p, 4 * sigma) << SpinSistem::RewardName(Rewards(v));
+        EXPECT_NEAR(double(counts[v]) / n, p, 4 * sigma) << FortuneWheel::RewardName(Rewards(v));
     }
 }
 
@@ -169,9 +169,9 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
         EXPECT_EQ(w["spinning"], true);
         EXPECT_FALSE(Panel().CloseButton->interactable) << "no closing mid-spin";
         const Rewards r = SpinToTheRewardPanel(*s);
-        EXPECT_EQ(SpinSistem::SlotUnderPointer(Panel().wheel->localRotation), SlotOf(r));
+        EXPECT_EQ(FortuneWheel::SlotUnderPointer(Panel().wheel->localRotation), SlotOf(r));
         EXPECT_TRUE(GamePause::Instance->pause) << "still paused on the reward panel";
-        EXPECT_EQ(WheelState(*s)["reward"], SpinSistem::RewardName(r));
+        EXPECT_EQ(WheelState(*s)["reward"], FortuneWheel::RewardName(r));
         const Payout pay = Expected(r, Panel());
         const double coins = Coins::Instance->_coin;
         const size_t waiting = BoxQueue::Instance->units.size();
@@ -200,7 +200,7 @@ TEST_F(Wheel, ThePayoutsTable) {
     auto s = Play([](GameData& d) { d.start.Diamond = 0; });
     GameKernel::Instance->session.reachLevel = 10; // 2.05^10 is about 1310.8
     Press(*s, "SpinButton", 0.3);
-    SpinSistem& p = Panel();
+    FortuneWheel& p = Panel();
     EXPECT_DOUBLE_EQ(p.MoneyL, 307 * std::pow(2.05, 10));
     EXPECT_EQ(p.LowLabel->text, "402.4K");
     EXPECT_EQ(p.MidLabel->text, "804.8K");
@@ -215,7 +215,7 @@ TEST_F(Wheel, ThePayoutsTable) {
                  {Rewards::MoneyMid, 0, p.MoneyM}, {Rewards::MoneyHigh, 0, p.MoneyH},
                  {Rewards::TimeWarp, 0, 1440000},  {Rewards::None, 0, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(SpinSistem::RewardName(c.reward));
+        SCOPED_TRACE(FortuneWheel::RewardName(c.reward));
         const int diamonds = Diamonds::Instance->Diamond;
         const double coins = Coins::Instance->_coin;
         p._reward = c.reward;
@@ -498,7 +498,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         s->Quit();
         s.reset();
         EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""),
-                  SpinSistem::RewardName(r));
+                  FortuneWheel::RewardName(r));
 
         auto again = PlayIn(saves);
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds);

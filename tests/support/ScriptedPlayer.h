@@ -19,8 +19,8 @@
 #include "defence/House.h"
 #include "defence/HouseWindow.h"
 #include "defence/RescueCall.h"
-#include "economy/BoostSistem.h"
-#include "economy/SpinSistem.h"
+#include "economy/DoubleSpeed.h"
+#include "economy/FortuneWheel.h"
 #include "economy/TimeController.h"
 #include "economy/TimeWarp.h"
 #include "economy/Upgrades.h"
@@ -115,7 +115,7 @@ class ScriptedPlayer {
 
     // Opens a panel worth opening: double speed when it runs low, the time warp when affordable.
     bool Open(Session& s) {
-        if (BoostSistem::Instance->time < 60 && s.runSeconds() >= boostAgainAt_) {
+        if (DoubleSpeed::Instance->time < 60 && s.runSeconds() >= boostAgainAt_) {
             Press(s, "DoubleSpeedButton");
             boostAgainAt_ = s.runSeconds() + 30;
             return true;
@@ -156,15 +156,15 @@ class ScriptedPlayer {
         }
         if (GameObject* wheel = s.scene().Find("Spin")) {
             // The wheel turns, then its reward panel shows: wait for that.
-            if (const auto* spin = wheel->GetComponent<SpinSistem>(); spin && spin->Spinning()) return;
+            if (const auto* spin = wheel->GetComponent<FortuneWheel>(); spin && spin->Spinning()) return;
             const bool again = TimeController::Instance->SpinIsAvailable && s.scene().Find("SpinVideoButton");
             Press(s, again && wheelVideos_++ < 3 ? "SpinVideoButton" : "SpinCloseButton");
             return;
         }
         if (s.scene().Find("BoostVideoButton")) {
-            Press(s, BoostSistem::Instance->FieldIsFree() && boostVideos_++ < 40 ? "BoostVideoButton"
+            Press(s, DoubleSpeed::Instance->FieldIsFree() && boostVideos_++ < 40 ? "BoostVideoButton"
                                                                                  : "BoostCloseButton");
-            if (!BoostSistem::Instance->FieldIsFree()) boostVideos_ = 0;
+            if (!DoubleSpeed::Instance->FieldIsFree()) boostVideos_ = 0;
             return;
         }
         if (s.scene().Find("TimeWarpFirstButton")) {

@@ -2,7 +2,7 @@
 // The connectivity check the network clock runs before every time request: a GET of the probe
 // page, which counts only when it answers 200 to 298 and its first 80 characters hold the marker
 // (a captive portal's login page answers 200 too, without our marker). Both calls are routines,
-// awaited like every request: `bool up = false; co_await CheckInternetConnection::CheckConnection(up);`.
+// awaited like every request: `bool up = false; co_await ConnectivityCheck::CheckConnection(up);`.
 #include "economy/EconomyData.h"
 #include "platform/core/Routine.h"
 #include "platform/net/HttpRequest.h"
@@ -11,7 +11,7 @@
 #include <string>
 
 namespace mf {
-class CheckInternetConnection {
+class ConnectivityCheck {
   public:
     static constexpr std::size_t ProbeLength = 80;
     static constexpr int FirstAcceptedStatus = 200;

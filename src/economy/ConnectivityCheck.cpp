@@ -1,4 +1,4 @@
-#include "economy/CheckInternetConnection.h"
+#include "economy/ConnectivityCheck.h"
 
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -21,14 +21,14 @@ std::string FirstCharacters(const std::string& text, std::size_t n) {
 }
 } // namespace
 
-const NetworkClockSettings& CheckInternetConnection::Settings() {
+const NetworkClockSettings& ConnectivityCheck::Settings() {
     // Nothing to ask without a scene's settings: every request then fails at once.
     static const NetworkClockSettings none;
     const GameKernel* kernel = GameKernel::Instance.get();
     return kernel ? kernel->session.network : none;
 }
 
-HttpOptions CheckInternetConnection::RequestOptions() {
+HttpOptions ConnectivityCheck::RequestOptions() {
     HttpOptions o;
     o.timeoutSeconds = Settings().timeoutSeconds;
     o.connectTimeoutSeconds = Settings().connectTimeoutSeconds;
@@ -37,7 +37,7 @@ HttpOptions CheckInternetConnection::RequestOptions() {
     return o;
 }
 
-Routine CheckInternetConnection::GetHtmlFromUri(std::string resource, std::string& html) {
+Routine ConnectivityCheck::GetHtmlFromUri(std::string resource, std::string& html) {
     html.clear();
     if (resource.empty()) co_return;
     std::shared_ptr<HttpRequest> request = Services::http->Get(resource, RequestOptions());
@@ -51,7 +51,7 @@ Routine CheckInternetConnection::GetHtmlFromUri(std::string resource, std::strin
     html = FirstCharacters(request->BodyPrefix(ProbeLength * 4), ProbeLength);
 }
 
-Routine CheckInternetConnection::CheckConnection(bool& connected) {
+Routine ConnectivityCheck::CheckConnection(bool& connected) {
     connected = false;
     std::string html;
     co_await GetHtmlFromUri(Settings().probePage, html);

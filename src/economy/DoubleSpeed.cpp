@@ -1,4 +1,4 @@
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
@@ -25,38 +25,38 @@
 #include <climits>
 
 namespace mf {
-std::string BoostSistem::TimeText(int32_t seconds, bool days) {
+std::string DoubleSpeed::TimeText(int32_t seconds, bool days) {
     const int32_t d = seconds / Day, h = seconds % Day / 3600, m = seconds % 3600 / 60, s = seconds % 60;
     if (days && seconds > Day) return fmt::format("{} Days {}h:{}m:{}s", d, h, m, s);
     if (d > 0) return fmt::format("{}.{:02}:{:02}:{:02}", d, h, m, s);
     return fmt::format("{:02}:{:02}:{:02}", h, m, s);
 }
 
-int32_t BoostSistem::BlocksLit() const {
+int32_t DoubleSpeed::BlocksLit() const {
     return time <= 0 ? 0 : int32_t((int64_t(time) + addTime - 1) / addTime);
 }
 
-void BoostSistem::Awake() {
+void DoubleSpeed::Awake() {
     Instance.Publish(this);
 }
 
-void BoostSistem::Start() {
+void DoubleSpeed::Start() {
     time = 0;
     SliderField.clear();
     Load();
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
-void BoostSistem::OnDisable() {
+void DoubleSpeed::OnDisable() {
     Save();
     Unbind();
 }
 
-void BoostSistem::StartBoost() {
-    if (!corutineIsAlredyActivated) StartRoutine(DoubleSpeed());
+void DoubleSpeed::StartBoost() {
+    if (!corutineIsAlredyActivated) StartRoutine(RunBoost());
 }
 
-void BoostSistem::BoostDoubleSpeed() {
+void DoubleSpeed::BoostDoubleSpeed() {
     if (FieldIsFree()) {
         // A block that starts from a whole minute (always so when no boost runs) brings Daz Eruv.
         if (time % 60 == 0) ShowMadMike = true;
@@ -70,7 +70,7 @@ void BoostSistem::BoostDoubleSpeed() {
     StartBoost();
 }
 
-Routine BoostSistem::DoubleSpeed() {
+Routine DoubleSpeed::RunBoost() {
     if (corutineIsCalled) co_return;
     corutineIsCalled = true;
     LogInfo("Boost!");
@@ -94,7 +94,7 @@ Routine BoostSistem::DoubleSpeed() {
     }
 }
 
-void BoostSistem::SetSlider() {
+void DoubleSpeed::SetSlider() {
     BoostPanelParts* bar = SliderBar.get();
     if (!bar) return;
     const int32_t lit = std::min(BlocksLit(), fields);
@@ -114,11 +114,11 @@ void BoostSistem::SetSlider() {
     }
 }
 
-void BoostSistem::WriteTime(bool days) {
+void DoubleSpeed::WriteTime(bool days) {
     if (Text* t = text.get()) t->text = TimeText(time, days);
 }
 
-void BoostSistem::OpenBoostPanel(const Template& obj) {
+void DoubleSpeed::OpenBoostPanel(const Template& obj) {
     Unbind();
     // Only the video this panel asked for pays, and only when watched to its end: an ad break
     // closing meanwhile, or a video closed early, adds nothing.
@@ -149,7 +149,7 @@ void BoostSistem::OpenBoostPanel(const Template& obj) {
     GameKernel::Instance->events.boostPanelOpened.Invoke(panel, true);
 }
 
-void BoostSistem::WireLesson(GameObject* panel) {
+void DoubleSpeed::WireLesson(GameObject* panel) {
     // The lesson's pointer is on the diamonds button: they buy a block and close the panel, which
     // ends the lesson (see DestrojObject); short of diamonds the panel stays and its video or its
     // close still end it.
@@ -167,7 +167,7 @@ void BoostSistem::WireLesson(GameObject* panel) {
     }
 }
 
-void BoostSistem::AddButtonsFunction(GameObject* x) {
+void DoubleSpeed::AddButtonsFunction(GameObject* x) {
     Ref<GameObject> self = x;
     BoostPanelParts* parts = x->GetComponent<BoostPanelParts>();
     if (!parts) return;
@@ -195,17 +195,17 @@ void BoostSistem::AddButtonsFunction(GameObject* x) {
         });
 }
 
-void BoostSistem::PlayVideo() {
+void DoubleSpeed::PlayVideo() {
     if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
 }
 
-void BoostSistem::Unbind() {
+void DoubleSpeed::Unbind() {
     if (_video) Services::ads->RemoveRewardedVideoClosedHandler(_video);
     _video = 0;
     videoAsked_ = false;
 }
 
-void BoostSistem::DestrojObject(GameObject* x) {
+void DoubleSpeed::DestrojObject(GameObject* x) {
     // However the lesson's panel closes, the lesson is over with it.
     GameKernel::Instance->events.boostPanelClosed.Invoke(x);
     Unbind();
@@ -225,22 +225,22 @@ void BoostSistem::DestrojObject(GameObject* x) {
     if (RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();
 }
 
-void BoostSistem::SpawnMadMike() {
+void DoubleSpeed::SpawnMadMike() {
     if (!MadMikeTemplate.build) return;
     GameObject* mike = scene().Instantiate(MadMikeTemplate, CanvasParentMadMike.get());
     mike->localPosition = {0, 0};
     scene().Destroy(mike, madMikeSeconds + 1.0f);
 }
 
-void BoostSistem::GetExtraBoost24h() {
+void DoubleSpeed::GetExtraBoost24h() {
     GiveAtLeast(Day);
 }
 
-void BoostSistem::GetExtraBoost1Week() {
+void DoubleSpeed::GetExtraBoost1Week() {
     GiveAtLeast(Week);
 }
 
-void BoostSistem::GiveAtLeast(int32_t seconds) {
+void DoubleSpeed::GiveAtLeast(int32_t seconds) {
     LogInfo("Timeeeeeeeeeee {}", time);
     // Paid double speed is never cut short: a day bought during a week leaves the week.
     time = std::max(time, seconds);
@@ -248,7 +248,7 @@ void BoostSistem::GiveAtLeast(int32_t seconds) {
     StartBoost();
 }
 
-void BoostSistem::Load() {
+void DoubleSpeed::Load() {
     SaveReader read("the boost");
     // Below 0 reads as no boost, on purpose; the game never holds more than its longest, a week.
     const int32_t saved = read.Int(SaveKeys::BoostSistemTotalTimeLeft, 0, INT32_MIN, Week);
@@ -259,7 +259,7 @@ void BoostSistem::Load() {
     StartBoost();
 }
 
-void BoostSistem::Save() {
+void DoubleSpeed::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveInt(SaveKeys::BoostSistemTotalTimeLeft, time);
 }

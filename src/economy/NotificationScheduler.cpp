@@ -1,20 +1,19 @@
-#include "economy/Android_Notification_Center.h"
+#include "economy/NotificationScheduler.h"
 
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/services/Notifications.h"
 
 namespace mf {
-void Android_Notification_Center::Start() {
+void NotificationScheduler::Start() {
     Instance.Publish(this);
     // The player is here: nothing needs to call them back until they leave again.
     Services::notifications->CancelAll();
 }
 
-void Android_Notification_Center::ShowAndroid_Notification(const std::string& Title,
-                                                           const std::string& Content, DateTime DateNotify,
-                                                           const std::string& ID_Name,
-                                                           int32_t numberOfNotification) {
+void NotificationScheduler::ShowAndroid_Notification(const std::string& Title, const std::string& Content,
+                                                     DateTime DateNotify, const std::string& ID_Name,
+                                                     int32_t numberOfNotification) {
     LogInfo("Kreiram Android Notifikaciju");
     Notifications* n = Services::notifications;
     NotificationChannel channel;

@@ -30,9 +30,9 @@ struct BoostPanelParts : Component {
     Ref<Button> ok;
 };
 
-class BoostSistem : public Component {
+class DoubleSpeed : public Component {
   public:
-    static inline Published<BoostSistem> Instance{"BoostSistem"};
+    static inline Published<DoubleSpeed> Instance{"BoostSistem"};
     static constexpr int32_t DiamondsPerBlock = 3;
     static constexpr int32_t Day = 86400;
     static constexpr int32_t Week = 7 * Day;
@@ -85,7 +85,8 @@ class BoostSistem : public Component {
     void OnDisable() override;
 
   private:
-    Routine DoubleSpeed();
+    // Doubles the earning while boost time remains, spending it a second at a time.
+    Routine RunBoost();
     void StartBoost();
     // The store's long boosts: the remaining time becomes at least `seconds`.
     void GiveAtLeast(int32_t seconds);

@@ -1,4 +1,4 @@
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 
 #include "ads/AdMediationScript.h"
 #include "ads/RewardVideoSystem.h"
@@ -44,11 +44,11 @@ void PlayState(GameObject* o, const std::string& state) {
 
 // ---- the pure pieces ----
 
-double SpinSistem::GetPrice() {
+double FortuneWheel::GetPrice() {
     return std::pow(2.05, double(GameKernel::Instance->session.reachLevel));
 }
 
-std::string SpinSistem::ToKMB(double num) {
+std::string FortuneWheel::ToKMB(double num) {
     struct Band {
         double above;
         double divisor;
@@ -68,18 +68,18 @@ std::string SpinSistem::ToKMB(double num) {
     return fmt::format("{}", int64_t(num));
 }
 
-const char* SpinSistem::RewardName(Rewards r) {
+const char* FortuneWheel::RewardName(Rewards r) {
     const auto i = size_t(r);
     return i < std::size(kNames) ? kNames[i] : "None";
 }
 
-std::optional<SpinSistem::Rewards> SpinSistem::ParseReward(std::string_view name) {
+std::optional<FortuneWheel::Rewards> FortuneWheel::ParseReward(std::string_view name) {
     for (size_t i = 0; i < std::size(kNames); ++i)
         if (name == kNames[i]) return Rewards(int32_t(i));
     return std::nullopt;
 }
 
-SpinSistem::Rewards SpinSistem::DrawReward(Random& random, bool log) {
+FortuneWheel::Rewards FortuneWheel::DrawReward(Random& random, bool log) {
     const int a = random.Range(0, 100);
     if (log) LogInfo("{}", a);
     const int b = random.Range(0, 100);
@@ -100,7 +100,7 @@ SpinSistem::Rewards SpinSistem::DrawReward(Random& random, bool log) {
     return r;
 }
 
-double SpinSistem::TotalTurn(const Curve& curve, float step) {
+double FortuneWheel::TotalTurn(const Curve& curve, float step) {
     // Counted in whole steps, so float sums of the step never decide whether the last one is in.
     double total = 0;
     const int steps = int(std::floor(double(TurnTime) / double(step) + 1e-6));
@@ -109,7 +109,7 @@ double SpinSistem::TotalTurn(const Curve& curve, float step) {
     return total;
 }
 
-int SpinSistem::SlotUnderPointer(double rotation) {
+int FortuneWheel::SlotUnderPointer(double rotation) {
     // Slot k sits k x 45 degrees clockwise from the top; turning the wheel by r (anticlockwise
     // positive) brings the slot at r degrees under the pointer.
     const double slots = std::round(rotation / double(SlotDegrees));
@@ -119,7 +119,7 @@ int SpinSistem::SlotUnderPointer(double rotation) {
 
 // ---- the panel ----
 
-void SpinSistem::Start() {
+void FortuneWheel::Start() {
     TimeController::Instance->ShowWheel(this);
     Initialize();
     FindPriceForGifts();
@@ -134,7 +134,7 @@ void SpinSistem::Start() {
     });
 }
 
-void SpinSistem::Initialize() {
+void FortuneWheel::Initialize() {
     wheel = parts.wheel;
     DiamondsButton = parts.diamondsButton;
     if (Button* b = DiamondsButton.get()) {
@@ -154,7 +154,7 @@ void SpinSistem::Initialize() {
     particle = scene().LoadResource("Particle", "ParticleSpinReward");
 }
 
-void SpinSistem::FindPriceForGifts() {
+void FortuneWheel::FindPriceForGifts() {
     const double price = GetPrice();
     MoneyL = MoneyConst[0] * price;
     MoneyM = MoneyConst[1] * price;
@@ -164,18 +164,18 @@ void SpinSistem::FindPriceForGifts() {
     if (Text* t = HighLabel.get()) t->text = ToKMB(MoneyH);
 }
 
-void SpinSistem::SetButtons() {
+void FortuneWheel::SetButtons() {
     if (Button* b = DiamondsButton.get()) b->onClick.AddListener([this] { GetRewardDiamonds(); });
     if (Button* b = ADSRewardButton.get()) b->onClick.AddListener([this] { GetRewardByWathingVideo(); });
     for (const Ref<Button>* close : {&CloseButton, &CloseButton1, &CloseButton2})
         if (Button* b = close->get()) b->onClick.AddListener([this] { ClosePanel(); });
 }
 
-void SpinSistem::Update() {
+void FortuneWheel::Update() {
     if (usedUpShown_ && TimeController::Instance->SpinIsAvailable) ShowVideoSpinsAgain();
 }
 
-void SpinSistem::ShowVideoSpinsAgain() {
+void FortuneWheel::ShowVideoSpinsAgain() {
     usedUpShown_ = false;
     TimeController::Instance->SetTextFieldForSpin(nullptr);
     if (GameObject* overlay = overlay_.get()) overlay->SetActive(false);
@@ -189,7 +189,7 @@ void SpinSistem::ShowVideoSpinsAgain() {
     ChangeTextForVideoButton();
 }
 
-void SpinSistem::GetRewardDiamonds() {
+void FortuneWheel::GetRewardDiamonds() {
     if (spinning_ || _reward != Rewards::None) return;
     // Too few diamonds: the wallet says so, and nothing turns.
     if (!Diamonds::Instance->TrySpend(DiamondsPerSpin)) return;
@@ -198,11 +198,11 @@ void SpinSistem::GetRewardDiamonds() {
     StartRoutine(StartRotating());
 }
 
-void SpinSistem::GetRewardByWathingVideo() {
+void FortuneWheel::GetRewardByWathingVideo() {
     if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
 }
 
-void SpinSistem::TakeReward() {
+void FortuneWheel::TakeReward() {
     TimeController& time = *TimeController::Instance;
     // One spin at a time, and only while video spins are left today: a video closed (or the
     // developer key pressed) mid-spin or after the third gives nothing more.
@@ -219,7 +219,7 @@ void SpinSistem::TakeReward() {
     StartRoutine(StartRotating());
 }
 
-Routine SpinSistem::StartRotating() {
+Routine FortuneWheel::StartRotating() {
     spinning_ = true;
     GamePause::Instance->Pause(this);
     paused_ = true;
@@ -240,7 +240,7 @@ Routine SpinSistem::StartRotating() {
     StartRoutine(ShowPanelForReward([this] { GetReward(); }));
 }
 
-const Curve* SpinSistem::GetAnimationCurve() {
+const Curve* FortuneWheel::GetAnimationCurve() {
     _reward = DrawReward(scene().random);
     // The reward drawn is owed from now on, saved in the same moment as the diamonds or the video
     // spin it cost: a kill or a quit before the reward button pays it at the next start.
@@ -249,7 +249,7 @@ const Curve* SpinSistem::GetAnimationCurve() {
     return GetRandomAnimationCurve(wheelData.curves[size_t(_reward)]);
 }
 
-const Curve* SpinSistem::GetRandomAnimationCurve(const std::vector<Curve>& curve) {
+const Curve* FortuneWheel::GetRandomAnimationCurve(const std::vector<Curve>& curve) {
     if (curve.empty()) {
         LogWarning("The wheel has no curve for {}", RewardName(_reward));
         return nullptr;
@@ -260,7 +260,7 @@ const Curve* SpinSistem::GetRandomAnimationCurve(const std::vector<Curve>& curve
     return &curve[size_t(index)];
 }
 
-Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
+Routine FortuneWheel::ShowPanelForReward(std::function<void()> action) {
     GameObject* panel = rewardPanel_.get();
     if (!panel) {
         // No reward panel to show: pay at once rather than keep the game paused.
@@ -308,7 +308,7 @@ Routine SpinSistem::ShowPanelForReward(std::function<void()> action) {
     });
 }
 
-void SpinSistem::GetSprite() {
+void FortuneWheel::GetSprite() {
     if (!parts.rewardIcons) return;
     std::string caption;
     auto show = [](const Ref<GameObject>& icon) {
@@ -352,13 +352,13 @@ void SpinSistem::GetSprite() {
     if (Text* t = parts.rewardCaption.get()) t->text = caption;
 }
 
-void SpinSistem::PayReward(Rewards r) {
+void FortuneWheel::PayReward(Rewards r) {
     const double price = GetPrice();
     PayReward(r,
               {StandardMoneyConst[0] * price, StandardMoneyConst[1] * price, StandardMoneyConst[2] * price});
 }
 
-void SpinSistem::PayReward(Rewards r, const std::array<double, 3>& money) {
+void FortuneWheel::PayReward(Rewards r, const std::array<double, 3>& money) {
     switch (r) {
     case Rewards::None:
         LogInfo("Nistaaaaaaaaaaaa!");
@@ -391,7 +391,7 @@ void SpinSistem::PayReward(Rewards r, const std::array<double, 3>& money) {
     }
 }
 
-void SpinSistem::GetReward() {
+void FortuneWheel::GetReward() {
     PayReward(_reward, {MoneyL, MoneyM, MoneyH});
     const bool paid = _reward != Rewards::None;
     _reward = Rewards::None;
@@ -401,13 +401,13 @@ void SpinSistem::GetReward() {
     if (paid) SaveBeat::Instance->Beat("wheel");
 }
 
-void SpinSistem::ButtonStats(bool x) {
+void FortuneWheel::ButtonStats(bool x) {
     for (const Ref<Button>* b :
          {&DiamondsButton, &ADSRewardButton, &CloseButton, &CloseButton1, &CloseButton2})
         if (Button* button = b->get()) button->interactable = x;
 }
 
-std::string SpinSistem::CheckVideoSatusSpin() const {
+std::string FortuneWheel::CheckVideoSatusSpin() const {
     switch (TimeController::Instance->watchedVideoCountSpinSistem) {
     case 0:
         return "3/3";
@@ -420,7 +420,7 @@ std::string SpinSistem::CheckVideoSatusSpin() const {
     }
 }
 
-void SpinSistem::ChangeTextForVideoButton() {
+void FortuneWheel::ChangeTextForVideoButton() {
     Text* count = parts.videoCount.get();
     if (!count) return;
     GameObject* label = count->gameObject();
@@ -429,7 +429,7 @@ void SpinSistem::ChangeTextForVideoButton() {
     scene().tweens.Scale(label, {1, 1}, 0.4f).SetOwner(this);
 }
 
-void SpinSistem::MoveDiamondsButton() {
+void FortuneWheel::MoveDiamondsButton() {
     usedUpShown_ = true;
     if (Button* video = ADSRewardButton.get()) video->gameObject()->SetActive(false);
     Button* diamonds = DiamondsButton.get();
@@ -443,7 +443,7 @@ void SpinSistem::MoveDiamondsButton() {
     });
 }
 
-Routine SpinSistem::CheckSpinStatus(Ref<GameObject> obj) {
+Routine FortuneWheel::CheckSpinStatus(Ref<GameObject> obj) {
     TimeController& time = *TimeController::Instance;
     if (time.SpinIsAvailable) {
         ChangeTextForVideoButton();
@@ -469,7 +469,7 @@ Routine SpinSistem::CheckSpinStatus(Ref<GameObject> obj) {
     co_await Wait(FirstClipLength(obj.get(), 1));
 }
 
-void SpinSistem::SpinStatus() {
+void FortuneWheel::SpinStatus() {
     TimeController& time = *TimeController::Instance;
     time.CheckSpinAvailability();
     if (time.SpinIsAvailable) {
@@ -480,23 +480,23 @@ void SpinSistem::SpinStatus() {
     StartRoutine(CheckSpinStatus(overlay_));
 }
 
-void SpinSistem::ClosePanel() {
+void FortuneWheel::ClosePanel() {
     if (spinning_ || _reward != Rewards::None || gameObject()->IsDestroyed()) return;
     // The panel marker clears the open-panel flag as the panel goes.
     scene().Destroy(gameObject());
 }
 
-void SpinSistem::Unbind() {
+void FortuneWheel::Unbind() {
     if (video_) Services::ads->RemoveRewardedVideoClosedHandler(video_);
     video_ = 0;
     videoAsked_ = false;
 }
 
-void SpinSistem::OnDisable() {
+void FortuneWheel::OnDisable() {
     Unbind();
 }
 
-void SpinSistem::OnDestroy() {
+void FortuneWheel::OnDestroy() {
     if (scene().quit()) return;
     // Gone with a spin under way (not by its own buttons): the game goes on and the reward is paid.
     if (_reward != Rewards::None) GetReward();

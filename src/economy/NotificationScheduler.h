@@ -10,9 +10,9 @@
 #include <string>
 
 namespace mf {
-class Android_Notification_Center : public Component {
+class NotificationScheduler : public Component {
   public:
-    static inline Published<Android_Notification_Center> Instance{"Android_Notification_Center"};
+    static inline Published<NotificationScheduler> Instance{"Android_Notification_Center"};
 
     // DateNotify is the instant it fires (the device clock plus some seconds), kept in UTC so a
     // change of time zone does not move it.

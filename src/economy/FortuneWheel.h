@@ -54,7 +54,7 @@ struct SpinParts {
     Ref<GameObject> boxesIcon;
 };
 
-class SpinSistem : public Component {
+class FortuneWheel : public Component {
   public:
     using Rewards = WheelReward;
     static constexpr int32_t DiamondsPerSpin = 5;
