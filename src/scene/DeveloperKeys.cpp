@@ -16,7 +16,7 @@
 #include "state/Coins.h"
 #include "state/GameKernel.h"
 #include "state/SceneController.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 namespace mf {
 namespace {
@@ -54,7 +54,7 @@ void DeveloperKeys::Update() {
         if (FortuneWheel* wheel = Shown<FortuneWheel>(scene(), "Spin")) wheel->TakeReward();
     if (in.DevKeyDown(Key::T))
         if (DoubleSpeed* boost = DoubleSpeed::Instance.get()) boost->GetExtraBoost1Week();
-    if (TutorialSistem* tutorial = TutorialSistem::Instance.get()) {
+    if (Tutorial* tutorial = Tutorial::Instance.get()) {
         if (in.DevKeyDown(Key::B)) tutorial->StartRoutine(tutorial->DoubleSpeed());
         if (in.DevKeyDown(Key::N)) tutorial->StartRoutine(tutorial->ShopTutorial());
     }

@@ -15,7 +15,7 @@
 #include "state/OpenPanels.h"
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,7 @@ class BackTest : public test::GameFixture {
     }
     static bool Asked() { return SceneController::Instance->BackButtonPressed; }
     static LocalPurchasing& Store() { return *static_cast<LocalPurchasing*>(Services::purchasing); }
-    static TutorialSistem& T() { return *TutorialSistem::Instance; }
+    static Tutorial& T() { return *Tutorial::Instance; }
 };
 
 TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThePlay) {

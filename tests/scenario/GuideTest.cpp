@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "state/GameKernel.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +28,7 @@ TEST_F(GuideTest, WithTheTutorialGoneANewPlayerOpensPanelsMergesAndCallsUnitsBac
     Press(*s, "SpinButton", 0.3);
     ASSERT_EQ(s->Snapshot()["panels"], json::array()) << "the wheel waits while the tutorial leads";
 
-    s->scene().Destroy(TutorialSistem::Instance->gameObject());
+    s->scene().Destroy(Tutorial::Instance->gameObject());
     s->RunSeconds(0.1);
     Press(*s, "SpinButton", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Spin"}));

@@ -15,7 +15,7 @@
 #include "state/GamePause.h"
 #include "state/InputGate.h"
 #include "support/NetworkGame.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -404,7 +404,7 @@ TEST_F(OfflineEarnings, AnAbsenceEndedWhileATutorialStepHoldsTheGameIsOfferedOnc
             server.Advance(5);
             s = PlayIn(own);
         } else {
-            TutorialSistem::Instance->ContinueAfterTutorial();
+            Tutorial::Instance->ContinueAfterTutorial();
             Run(*s, 0.3);
         }
         ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);

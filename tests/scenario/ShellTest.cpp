@@ -26,7 +26,7 @@
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
@@ -501,10 +501,10 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     {
         auto s = Start({}, Player::New);
         s->RunSeconds(0.2);
-        ASSERT_TRUE(TutorialSistem::Instance->IsGuiding());
+        ASSERT_TRUE(Tutorial::Instance->IsGuiding());
         EXPECT_FALSE(EarningRate::Instance->startEarning);
         GamePause::Instance->Pause();
-        TutorialSistem::Instance->ContinueAfterTutorial();
+        Tutorial::Instance->ContinueAfterTutorial();
         EXPECT_FALSE(GamePause::Instance->pause); // a paused game is continued first
         EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && EarningRate::Instance->startEarning &&
                     UnitSpawner::Instance->SpawningCubesAreActivated);
@@ -530,7 +530,7 @@ TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheFreeBoxesAndTheEarningUn
     EXPECT_FALSE(UnitSpawner::Instance->SpawningCubesAreActivated);
     EXPECT_FALSE(EarningRate::Instance->startEarning);
     // The hand-over starts both, and the buy button buys the normal way.
-    TutorialSistem::Instance->ContinueAfterTutorial();
+    Tutorial::Instance->ContinueAfterTutorial();
     EXPECT_TRUE(UnitSpawner::Instance->SpawningCubesAreActivated);
     Play(*s, "at 30.1 button CreateButton\n", 0.5);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
@@ -541,7 +541,7 @@ TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
     {
         auto s = Start(savingOff, Player::New);
         s->RunSeconds(0.2);
-        TutorialSistem::Instance->ContinueAfterTutorial();
+        Tutorial::Instance->ContinueAfterTutorial();
         s->SendToBackground();
     }
     auto s = Start(savingOff, Player::New);

@@ -24,7 +24,7 @@
 #include "state/NumberFormat.h"
 #include "state/OnScreenMessage.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -399,7 +399,7 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
 
 TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson) {
     auto s = Start();
-    TutorialSistem* tutorial = TutorialSistem::Instance.get();
+    Tutorial* tutorial = Tutorial::Instance.get();
     tutorial->StartRoutine(tutorial->ShopTutorial());
     s->RunSeconds(1);
     ASSERT_EQ(tutorial->Lesson(), "shop");

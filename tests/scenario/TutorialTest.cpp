@@ -1,5 +1,6 @@
 // The opening tutorial and the lessons on the real scene, headless, played as a player would: by
 // the hand's gestures and the tap-to-continue button, or by script's follow-hand lines.
+#include "tutorial/Tutorial.h"
 #include "board/EarningRate.h"
 #include "board/UnitCatalog.h"
 #include "board/UnitController.h"
@@ -15,7 +16,6 @@
 #include "state/GamePause.h"
 #include "state/InputGate.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,20 +27,20 @@
 using namespace mf;
 using nlohmann::json;
 using test::TileCentre;
-using Hand = TutorialSistem::Gesture;
+using Hand = Tutorial::Gesture;
 
 namespace {
 const Vec2 HousePoint{210, 640};
 
 class TutorialTest : public test::GameFixture {
   protected:
-    static TutorialSistem& T() { return *TutorialSistem::Instance; }
+    static Tutorial& T() { return *Tutorial::Instance; }
     static std::string Step() { return T().Step(); }
 
     // What the tutorial waits for, done the way the test asks: a follow-hand line, or the same
     // as a player's taps and drags (a tap anywhere on the tap-to-continue button's screen).
     static bool Act(Session& s, bool followHand) {
-        const TutorialSistem::Awaited w = T().WaitsFor();
+        const Tutorial::Awaited w = T().WaitsFor();
         if (w.gesture == Hand::None) return false;
         ScriptLine l;
         if (followHand) {

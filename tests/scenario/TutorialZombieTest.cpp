@@ -10,7 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "state/Coins.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +30,7 @@ class TutorialZombieTest : public test::GameFixture {
     // zombie parent's units, the logical pixels of the street).
     static TutorialZombie* Bring(Session& s, float x) {
         // Under the zombie parent with its world size, as the street's zombies are.
-        GameObject* z = TutorialSistem::Instance->BringTutorialZombie();
+        GameObject* z = Tutorial::Instance->BringTutorialZombie();
         EXPECT_TRUE(z);
         if (!z) return nullptr;
         z->localPosition.x = x;

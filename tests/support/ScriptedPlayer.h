@@ -30,7 +30,7 @@
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <vector>
 
@@ -65,8 +65,8 @@ class ScriptedPlayer {
         videoSince_ = -1;
         // A lesson the game gives along the way is followed as its hand shows; a new level's
         // announcement over it is closed first.
-        if (const TutorialSistem* t = TutorialSistem::Instance.get();
-            t && t->WaitsFor().gesture != TutorialSistem::Gesture::None &&
+        if (const Tutorial* t = Tutorial::Instance.get();
+            t && t->WaitsFor().gesture != Tutorial::Gesture::None &&
             !(InputGate::Blocked() && s.scene().Find("QuitButton"))) {
             l.kind = ScriptLine::Kind::FollowHand;
             l.at = s.runSeconds() + 0.005;

@@ -80,9 +80,9 @@ enum class TutorialStep {
     DoubleSpeed,
 };
 
-class TutorialSistem : public Component, public Guide {
+class Tutorial : public Component, public Guide {
   public:
-    static inline Published<TutorialSistem> Instance{"TutorialSistem"};
+    static inline Published<Tutorial> Instance{"TutorialSistem"};
 
     static const std::string& StepName(TutorialStep step);
 
@@ -135,7 +135,7 @@ class TutorialSistem : public Component, public Guide {
     bool Teaches(Guide::Lesson lesson) const override;
     const Template* LessonPointer() const override { return &Mouse; }
 
-    TutorialSistem();
+    Tutorial();
     void Awake() override;
     void Start() override;
     void OnDisable() override;

@@ -1,4 +1,4 @@
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include "board/BoardUnit.h"
 #include "board/EarningRate.h"
@@ -43,16 +43,16 @@ void InitializeAnalytics() {
 }
 } // namespace
 
-TutorialSistem::TutorialSistem() = default;
+Tutorial::Tutorial() = default;
 
-void TutorialSistem::Awake() {
+void Tutorial::Awake() {
     Instance.Publish(this);
     GameKernel::Instance->SetGuide(this, this);
     Listen();
     InitializeAnalytics();
 }
 
-void TutorialSistem::Listen() {
+void Tutorial::Listen() {
     GameEvents& events = GameKernel::Instance->events;
     events.unitPlacedInHouse.Subscribe(this, [this](GameObject*) {
         if (TutorialSistemIsActive) SeventhPart();
@@ -88,11 +88,11 @@ void TutorialSistem::Listen() {
     });
 }
 
-bool TutorialSistem::IsTutorialZombie(const GameObject* zombie) {
+bool Tutorial::IsTutorialZombie(const GameObject* zombie) {
     return zombie && zombie->GetComponent<TutorialZombie>();
 }
 
-bool TutorialSistem::Teaches(Guide::Lesson lesson) const {
+bool Tutorial::Teaches(Guide::Lesson lesson) const {
     switch (lesson) {
     case Guide::Lesson::Shop:
         return OpenShopSistem;
@@ -102,7 +102,7 @@ bool TutorialSistem::Teaches(Guide::Lesson lesson) const {
     return false;
 }
 
-void TutorialSistem::Start() {
+void Tutorial::Start() {
     Load();
     if (SceneController* shell = SceneController::Instance.get())
         shell->HoldProgress = !TutorialSistemIsFinished;
@@ -114,8 +114,8 @@ void TutorialSistem::Start() {
         Run(ShowNarrator());
 }
 
-void TutorialSistem::Configure(bool finished, bool waveLessonPending, std::vector<std::string> messages,
-                               const Template* zombie, Template hand, TutorialParts parts) {
+void Tutorial::Configure(bool finished, bool waveLessonPending, std::vector<std::string> messages,
+                         const Template* zombie, Template hand, TutorialParts parts) {
     TutorialSistemIsFinished = finished;
     StartWaveTutorial = waveLessonPending;
     Messages = std::move(messages);
@@ -124,7 +124,7 @@ void TutorialSistem::Configure(bool finished, bool waveLessonPending, std::vecto
     parts_ = std::move(parts);
 }
 
-const std::string& TutorialSistem::StepName(TutorialStep step) {
+const std::string& Tutorial::StepName(TutorialStep step) {
     // The names the snapshot and a player's log give; none between steps.
     static const std::string names[] = {
         "",
@@ -153,13 +153,13 @@ const std::string& TutorialSistem::StepName(TutorialStep step) {
     return names[size_t(step)];
 }
 
-void TutorialSistem::OnDisable() {
+void Tutorial::OnDisable() {
     Save();
 }
 
 // ---- the hand-over and the saved flags ----
 
-void TutorialSistem::ContinueAfterTutorial() {
+void Tutorial::ContinueAfterTutorial() {
     TutorialSistemIsActive = false;
     step_ = TutorialStep::None;
     lesson_.clear();
@@ -177,14 +177,14 @@ void TutorialSistem::ContinueAfterTutorial() {
     LogInfo("tutorial: finished");
 }
 
-void TutorialSistem::Load() {
+void Tutorial::Load() {
     SaveReader flags("the tutorial");
     TutorialSistemIsFinished = flags.Bool(SaveKeys::TutorialIsFinished, TutorialSistemIsFinished);
     StartWaveTutorial = flags.Bool(SaveKeys::StartWaveTutorial, StartWaveTutorial);
     WaveLessonFirstBeatShown = flags.Bool(SaveKeys::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
 }
 
-void TutorialSistem::Save() {
+void Tutorial::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     Services::save->SaveBool(SaveKeys::TutorialIsFinished, TutorialSistemIsFinished);
     Services::save->SaveBool(SaveKeys::StartWaveTutorial, StartWaveTutorial);
@@ -193,53 +193,53 @@ void TutorialSistem::Save() {
 
 // ---- the overlay's machinery ----
 
-const std::string& TutorialSistem::MessageText(TutorialMessage message) const {
+const std::string& Tutorial::MessageText(TutorialMessage message) const {
     static const std::string none;
     const size_t index = size_t(message);
     return index < Messages.size() ? Messages[index] : none;
 }
 
-float TutorialSistem::ClipLength(const Animator* a, size_t index) const {
+float Tutorial::ClipLength(const Animator* a, size_t index) const {
     if (!a) return 0.0f;
     const std::vector<float> lengths = a->GetClipLengths();
     return index < lengths.size() ? lengths[index] : 0.0f;
 }
 
-float TutorialSistem::HandUpLoopTime() const {
+float Tutorial::HandUpLoopTime() const {
     const GameObject* hand = _mouseObject.get();
     return ClipLength(hand ? hand->GetComponent<Animator>() : nullptr, 2);
 }
 
-float TutorialSistem::HandSecondUpLoopTime() const {
+float Tutorial::HandSecondUpLoopTime() const {
     const GameObject* hand = _mouseObject.get();
     return ClipLength(hand ? hand->GetComponent<Animator>() : nullptr, 3);
 }
 
-void TutorialSistem::PlayNarrator(const char* state) {
+void Tutorial::PlayNarrator(const char* state) {
     if (Animator* a = parts_.narratorAnimator.get()) a->Play(state);
 }
 
-void TutorialSistem::PlayBubble(const char* state) {
+void Tutorial::PlayBubble(const char* state) {
     if (Animator* a = parts_.bubbleAnimator.get()) a->Play(state);
 }
 
-void TutorialSistem::SetText(TutorialMessage message) {
+void Tutorial::SetText(TutorialMessage message) {
     if (mf::Text* t = parts_.text.get()) t->text = MessageText(message);
 }
 
-void TutorialSistem::Show(GameObject* o, bool on) {
+void Tutorial::Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-void TutorialSistem::ShowBackground(bool on) {
+void Tutorial::ShowBackground(bool on) {
     if (Image* bg = parts_.background.get()) Show(bg->gameObject(), on);
 }
 
-void TutorialSistem::ShowTapButton(bool on) {
+void Tutorial::ShowTapButton(bool on) {
     if (Button* b = parts_.tapButton.get()) Show(b->gameObject(), on);
 }
 
-void TutorialSistem::OnTap(std::function<void()> next) {
+void Tutorial::OnTap(std::function<void()> next) {
     Button* b = parts_.tapButton.get();
     if (!b) return;
     b->onClick.RemoveAllListeners();
@@ -250,11 +250,11 @@ void TutorialSistem::OnTap(std::function<void()> next) {
     });
 }
 
-void TutorialSistem::ClearTap() {
+void Tutorial::ClearTap() {
     if (Button* b = parts_.tapButton.get()) b->onClick.RemoveAllListeners();
 }
 
-void TutorialSistem::PutHand(Vec2 world, const char* state, Gesture gesture, Vec2 toWorld) {
+void Tutorial::PutHand(Vec2 world, const char* state, Gesture gesture, Vec2 toWorld) {
     RemoveHand();
     if (!Mouse.build) return;
     GameObject* hand = scene().Instantiate(Mouse, gameObject());
@@ -272,25 +272,25 @@ void TutorialSistem::PutHand(Vec2 world, const char* state, Gesture gesture, Vec
     MoveHand(world, state);
 }
 
-void TutorialSistem::MoveHand(Vec2 world, const char* state) {
+void Tutorial::MoveHand(Vec2 world, const char* state) {
     GameObject* hand = _mouseObject.get();
     if (!hand) return;
     hand->SetPosition(world);
     if (auto* a = hand->GetComponent<Animator>()) a->Play(state);
 }
 
-void TutorialSistem::RemoveHand() {
+void Tutorial::RemoveHand() {
     if (GameObject* hand = _mouseObject.get()) scene().Destroy(hand);
     _mouseObject = Ref<GameObject>();
     hand_ = {};
 }
 
-bool TutorialSistem::OwnHandVisible() const {
+bool Tutorial::OwnHandVisible() const {
     const GameObject* hand = _mouseObject.get();
     return hand && !hand->IsDestroyed() && hand->activeInHierarchy();
 }
 
-const GameObject* TutorialSistem::PanelPointer() const {
+const GameObject* Tutorial::PanelPointer() const {
     GameObject* shop = ShopPanelInTutorial.get();
     const GameObject* pointer = shop && OpenShopSistem ? shop->FindDescendant("Mouse") : nullptr;
     if (GameObject* boost = BoostPanelInTutorial.get(); !pointer && boost)
@@ -298,11 +298,11 @@ const GameObject* TutorialSistem::PanelPointer() const {
     return pointer && !pointer->IsDestroyed() && pointer->activeInHierarchy() ? pointer : nullptr;
 }
 
-bool TutorialSistem::HandVisible() const {
+bool Tutorial::HandVisible() const {
     return OwnHandVisible() || PanelPointer();
 }
 
-TutorialSistem::Awaited TutorialSistem::Hand() const {
+Tutorial::Awaited Tutorial::Hand() const {
     if (OwnHandVisible()) return hand_;
     if (const GameObject* pointer = PanelPointer()) {
         const Vec2 at = WorldToScreen(pointer->position());
@@ -311,7 +311,7 @@ TutorialSistem::Awaited TutorialSistem::Hand() const {
     return {};
 }
 
-TutorialSistem::Awaited TutorialSistem::WaitsFor() const {
+Tutorial::Awaited Tutorial::WaitsFor() const {
     const Button* b = parts_.tapButton.get();
     if (b && b->gameObject()->activeInHierarchy() && b->onClick.ListenerCount() > 0) {
         const Vec2 at = WorldToScreen(b->gameObject()->position());
@@ -320,28 +320,28 @@ TutorialSistem::Awaited TutorialSistem::WaitsFor() const {
     return Hand();
 }
 
-Vec2 TutorialSistem::AimOf(const Ref<GameObject>& aim, const Ref<Button>& button) {
+Vec2 Tutorial::AimOf(const Ref<GameObject>& aim, const Ref<Button>& button) {
     if (const GameObject* o = aim.get()) return o->position();
     return button ? button->gameObject()->position() : Vec2{0, 0};
 }
 
-Vec2 TutorialSistem::HouseDropPoint() const {
+Vec2 Tutorial::HouseDropPoint() const {
     const GameObject* drop = scene().Find("Combat");
     return drop ? drop->position() : ScreenToWorld({210, 640});
 }
 
-void TutorialSistem::EnableBuyButton(bool on) {
+void Tutorial::EnableBuyButton(bool on) {
     if (Button* b = parts_.buyButton.get()) b->interactable = on;
 }
 
-void TutorialSistem::Begin(TutorialStep step, const char* lesson) {
+void Tutorial::Begin(TutorialStep step, const char* lesson) {
     step_ = step;
     if (lesson) lesson_ = lesson;
     // A player's log then tells how far the tutorial got.
     LogInfo("tutorial: {}", StepName(step_));
 }
 
-Routine TutorialSistem::NarratorEnters(bool realTime) {
+Routine Tutorial::NarratorEnters(bool realTime) {
     PlayNarrator("Narrator");
     if (realTime)
         co_await WaitRealtime(NarratorEntranceTime());
@@ -350,7 +350,7 @@ Routine TutorialSistem::NarratorEnters(bool realTime) {
     PlayNarrator("NarratorIdle");
 }
 
-Routine TutorialSistem::ChangeText(TutorialMessage message) {
+Routine Tutorial::ChangeText(TutorialMessage message) {
     PlayBubble("CloseMessage");
     co_await Wait(BubbleCloseTime());
     SetText(message);
@@ -360,7 +360,7 @@ Routine TutorialSistem::ChangeText(TutorialMessage message) {
 
 // ---- the opening tutorial ----
 
-Routine TutorialSistem::ShowNarrator() {
+Routine Tutorial::ShowNarrator() {
     Begin(TutorialStep::ShowNarrator);
     TutorialSistemIsActive = true;
     ShowOverlay(true);
@@ -372,7 +372,7 @@ Routine TutorialSistem::ShowNarrator() {
     Run(ShowFirstMessage());
 }
 
-Routine TutorialSistem::ShowFirstMessage() {
+Routine Tutorial::ShowFirstMessage() {
     Begin(TutorialStep::ShowFirstMessage);
     SetText(TutorialMessage::Welcome);
     ShowBubble(true);
@@ -381,13 +381,13 @@ Routine TutorialSistem::ShowFirstMessage() {
     OnTap([this] { Run(ShowSecondMessage()); });
 }
 
-Routine TutorialSistem::ShowSecondMessage() {
+Routine Tutorial::ShowSecondMessage() {
     Begin(TutorialStep::ShowSecondMessage);
     co_await ChangeText(TutorialMessage::WeaponsEarn);
     OnTap([this] { Run(ShowThirdMessage()); });
 }
 
-Routine TutorialSistem::ShowThirdMessage() {
+Routine Tutorial::ShowThirdMessage() {
     Begin(TutorialStep::ShowThirdMessage);
     co_await ChangeText(TutorialMessage::FollowTheHand);
     OnTap([this] {
@@ -400,7 +400,7 @@ Routine TutorialSistem::ShowThirdMessage() {
     });
 }
 
-Routine TutorialSistem::FourthPart() {
+Routine Tutorial::FourthPart() {
     Begin(TutorialStep::FourthPart);
     ClearTap();
     PutHand(AimOf(parts_.buyAim, parts_.buyButton), "ClickAnimation", Gesture::Tap, {});
@@ -426,7 +426,7 @@ static void WireBuyButton(Button* button, std::function<void(Button*)> onPress) 
     });
 }
 
-void TutorialSistem::SetButtonFirstTime(Button* CreateButton) {
+void Tutorial::SetButtonFirstTime(Button* CreateButton) {
     WireBuyButton(CreateButton, [this](Button* button) {
         _secondMousePosition = SpawnItemForTutorial(button);
         button->onClick.RemoveAllListeners();
@@ -434,14 +434,14 @@ void TutorialSistem::SetButtonFirstTime(Button* CreateButton) {
     });
 }
 
-void TutorialSistem::SetButtonSecondTime(Button* CreateButton) {
+void Tutorial::SetButtonSecondTime(Button* CreateButton) {
     WireBuyButton(CreateButton, [this](Button* button) {
         Run(TenthPart(button));
         button->onClick.RemoveAllListeners();
     });
 }
 
-Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
+Vec2 Tutorial::SpawnItemForTutorial(Button* CreateButton) {
     Tile* tile = TileFinder::Instance->GetTileForTutorial();
     if (!tile) {
         LogInfo("Tile je null");
@@ -460,7 +460,7 @@ Vec2 TutorialSistem::SpawnItemForTutorial(Button* CreateButton) {
     return made ? made->gameObject()->position() : Vec2{0, 0};
 }
 
-Routine TutorialSistem::FifthPart() {
+Routine Tutorial::FifthPart() {
     Begin(TutorialStep::FifthPart);
     RemoveHand();
     Show(parts_.buyFrame.get(), false);
@@ -480,7 +480,7 @@ Routine TutorialSistem::FifthPart() {
     });
 }
 
-Routine TutorialSistem::SixthPart() {
+Routine Tutorial::SixthPart() {
     Begin(TutorialStep::SixthPart);
     PutHand(_secondMousePosition, "MouseMovingUp", Gesture::Drag, HouseDropPoint());
     while (true) {
@@ -496,7 +496,7 @@ Routine TutorialSistem::SixthPart() {
     }
 }
 
-void TutorialSistem::SeventhPart() {
+void Tutorial::SeventhPart() {
     ObjectIsUp = true;
     if (secondTime)
         ContinueZombie();
@@ -504,7 +504,7 @@ void TutorialSistem::SeventhPart() {
         Run(SpawnZombie());
 }
 
-Routine TutorialSistem::SpawnZombie() {
+Routine Tutorial::SpawnZombie() {
     Begin(TutorialStep::SpawnZombie);
     ClearTap();
     ShowBubble(false);
@@ -521,7 +521,7 @@ Routine TutorialSistem::SpawnZombie() {
     });
 }
 
-GameObject* TutorialSistem::BringTutorialZombie() {
+GameObject* Tutorial::BringTutorialZombie() {
     ZombieSpawner& spawner = *ZombieSpawner::Instance;
     if (!FirstZombie.build) return nullptr;
     GameObject* zombie = scene().Instantiate(FirstZombie, Flat(spawner.GetRandomPosition()));
@@ -532,7 +532,7 @@ GameObject* TutorialSistem::BringTutorialZombie() {
     return zombie;
 }
 
-void TutorialSistem::ContinueZombie() {
+void Tutorial::ContinueZombie() {
     if (GameObject* z = FirstZombieInStreet.get())
         if (auto* zombie = z->GetComponent<TutorialZombie>()) {
             if (Skeleton* skeleton = zombie->_skAnimation.get()) skeleton->timeScale = 1.0f;
@@ -541,7 +541,7 @@ void TutorialSistem::ContinueZombie() {
     GamePause::Instance->pause = false;
 }
 
-Routine TutorialSistem::EighthPart() {
+Routine Tutorial::EighthPart() {
     if (secondTime) co_return;
     Begin(TutorialStep::EighthPart);
     ClearTap();
@@ -571,7 +571,7 @@ Routine TutorialSistem::EighthPart() {
     });
 }
 
-void TutorialSistem::NinethPart() {
+void Tutorial::NinethPart() {
     Begin(TutorialStep::NinethPart);
     SetButtonSecondTime(parts_.buyButton.get());
     Show(parts_.buyFrame.get(), true);
@@ -580,7 +580,7 @@ void TutorialSistem::NinethPart() {
     ShowTapButton(false);
 }
 
-Routine TutorialSistem::TenthPart(Button* button) {
+Routine Tutorial::TenthPart(Button* button) {
     Begin(TutorialStep::TenthPart);
     RemoveHand();
     // Its place is not kept for the script (the hand comes back to the first unit), only for the
@@ -602,7 +602,7 @@ Routine TutorialSistem::TenthPart(Button* button) {
     AllowPlayerToGetWeaponBack = true;
 }
 
-void TutorialSistem::EleventhPart() {
+void Tutorial::EleventhPart() {
     Begin(TutorialStep::EleventhPart);
     Show(parts_.tapLabel.get(), false);
     Show(parts_.recallFrame.get(), false);
@@ -619,7 +619,7 @@ void TutorialSistem::EleventhPart() {
     AllowPlayerToGetWeaponBack = false;
 }
 
-Routine TutorialSistem::TwelfthPart(Vec2 pos) {
+Routine Tutorial::TwelfthPart(Vec2 pos) {
     Begin(TutorialStep::TwelfthPart);
     MergeItems = false;
     PutHand(pos, "MouseMovingUpSecondAnimation", Gesture::Drag, HouseDropPoint());
@@ -641,7 +641,7 @@ Routine TutorialSistem::TwelfthPart(Vec2 pos) {
     }
 }
 
-Routine TutorialSistem::ZombieDie() {
+Routine Tutorial::ZombieDie() {
     FirstZombieInStreet = Ref<GameObject>();
     // A zombie brought to a player who has finished (a developer's test) tells nothing.
     if (TutorialSistemIsFinished) co_return;
@@ -668,7 +668,7 @@ Routine TutorialSistem::ZombieDie() {
 
 // ---- the lessons ----
 
-Routine TutorialSistem::ShopTutorial() {
+Routine Tutorial::ShopTutorial() {
     co_await WaitWhile([] { return InputGate::Blocked(); });
     while (!TileFinder::Instance->GetRandomTile())
         co_await NextFrame();
@@ -701,7 +701,7 @@ Routine TutorialSistem::ShopTutorial() {
     co_await Wait(BubbleOpenTime());
 }
 
-void TutorialSistem::SpawnItemAfterShopTutorial() {
+void Tutorial::SpawnItemAfterShopTutorial() {
     const std::vector<Unit>& units = UnitCatalog::Instance->Units;
     if (units.size() > 1)
         UnitSpawner::Instance->SpawnUnitOnClick(units[1], {UnitPayment::Video, UnitArrival::InBox});
@@ -711,7 +711,7 @@ void TutorialSistem::SpawnItemAfterShopTutorial() {
     OpenShopSistem = false;
 }
 
-void TutorialSistem::ShopOpened(GameObject* shop) {
+void Tutorial::ShopOpened(GameObject* shop) {
     if (!OpenShopSistem) return;
     ShopPanelInTutorial = shop;
     // The shop shows its own pointer now: the overlay goes, and the narrator waits no more.
@@ -721,7 +721,7 @@ void TutorialSistem::ShopOpened(GameObject* shop) {
     }
 }
 
-void TutorialSistem::ShopButtonIsClicked() {
+void Tutorial::ShopButtonIsClicked() {
     ShowBackground(false);
     if (GamePause::Instance->pause) GamePause::Instance->Continue();
     TutorialSistemIsActive = false;
@@ -733,7 +733,7 @@ void TutorialSistem::ShopButtonIsClicked() {
     mirrored_ = false;
 }
 
-Routine TutorialSistem::TutorialBeforeWave() {
+Routine Tutorial::TutorialBeforeWave() {
     // Told once: a lost first wave, or a start after a quit, runs the timer past 6 s again.
     if (WaveLessonFirstBeatShown) co_return;
     WaveLessonFirstBeatShown = true;
@@ -757,7 +757,7 @@ Routine TutorialSistem::TutorialBeforeWave() {
     OnTap([this] { Run(NextStep()); });
 }
 
-Routine TutorialSistem::NextStep() {
+Routine Tutorial::NextStep() {
     Begin(TutorialStep::NextStep);
     ClearTap();
     Show(parts_.waveClockFrame.get(), true);
@@ -769,7 +769,7 @@ Routine TutorialSistem::NextStep() {
     });
 }
 
-void TutorialSistem::EndWaveBeat() {
+void Tutorial::EndWaveBeat() {
     ShowOverlay(false);
     GamePause::Instance->Continue();
     NarratorIsActive = false;
@@ -778,7 +778,7 @@ void TutorialSistem::EndWaveBeat() {
     lesson_.clear();
 }
 
-Routine TutorialSistem::TutorialAfterWave() {
+Routine Tutorial::TutorialAfterWave() {
     Begin(TutorialStep::TutorialAfterWave, "wave");
     InputGate::Hold(this);
     StartWaveTutorial = false;
@@ -800,7 +800,7 @@ Routine TutorialSistem::TutorialAfterWave() {
     OnTap([this] { EndWaveBeat(); });
 }
 
-Routine TutorialSistem::DoubleSpeed() {
+Routine Tutorial::DoubleSpeed() {
     co_await WaitWhile([] { return InputGate::Blocked(); });
     Begin(TutorialStep::DoubleSpeed, "boost");
     GamePause::Instance->Pause();
@@ -824,7 +824,7 @@ Routine TutorialSistem::DoubleSpeed() {
     co_await Wait(BubbleOpenTime());
 }
 
-void TutorialSistem::BoostPanelOpened(GameObject* panel, bool made) {
+void Tutorial::BoostPanelOpened(GameObject* panel, bool made) {
     if (!OpenBoostSistem || !panel) return;
     if (TutorialSistemIsActive) SetTutorialOverlay(false);
     if (const mf::DoubleSpeed* boost = mf::DoubleSpeed::Instance.get();
@@ -849,7 +849,7 @@ void TutorialSistem::BoostPanelOpened(GameObject* panel, bool made) {
             button->onClick.AddListener([this] { EndBoostLesson(); });
 }
 
-void TutorialSistem::EndBoostLesson() {
+void Tutorial::EndBoostLesson() {
     if (lesson_ != "boost") return;
     if (GameObject* panel = BoostPanelInTutorial.get())
         if (GameObject* pointer = panel->FindDescendant("Mouse")) scene().Destroy(pointer);
@@ -867,7 +867,7 @@ void TutorialSistem::EndBoostLesson() {
     LogInfo("tutorial: the boost lesson is over");
 }
 
-void TutorialSistem::SetTutorialOverlay(bool x) {
+void Tutorial::SetTutorialOverlay(bool x) {
     ShowOverlay(x);
     RemoveHand();
     // The boost lesson disabled the buy button as the shop lesson does; its panel's purchase hands
