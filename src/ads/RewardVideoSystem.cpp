@@ -1,6 +1,6 @@
 #include "ads/RewardVideoSystem.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/Scene.h"
@@ -64,7 +64,7 @@ void RewardVideoSystem::StartVideo() {
 Routine RewardVideoSystem::AdBreak() {
     closedHandler_ = Services::ads->AddRewardedVideoClosedHandler([this](bool) { VideoIsFinished(); });
     co_await NextFrame();
-    if (!AdMediationScript::Instance->PlayVideo(Ads::AdBreakPlacement)) {
+    if (!AdMediation::Instance->PlayVideo(Ads::AdBreakPlacement)) {
         // No video to show: the break stays due for the next trigger, and no handler is left to
         // be run by some other feature's video.
         Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);

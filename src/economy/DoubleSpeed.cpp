@@ -1,6 +1,6 @@
 #include "economy/DoubleSpeed.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
 #include "board/EarningRate.h"
 #include "platform/Log.h"
@@ -196,7 +196,7 @@ void DoubleSpeed::AddButtonsFunction(GameObject* x) {
 }
 
 void DoubleSpeed::PlayVideo() {
-    if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
+    if (AdMediation::Instance->PlayVideo()) videoAsked_ = true;
 }
 
 void DoubleSpeed::Unbind() {

@@ -1,6 +1,6 @@
 #include "economy/FortuneWheel.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
 #include "board/UnitSpawner.h"
 #include "economy/TimeController.h"
@@ -199,7 +199,7 @@ void FortuneWheel::GetRewardDiamonds() {
 }
 
 void FortuneWheel::GetRewardByWathingVideo() {
-    if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
+    if (AdMediation::Instance->PlayVideo()) videoAsked_ = true;
 }
 
 void FortuneWheel::TakeReward() {

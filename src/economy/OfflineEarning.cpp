@@ -1,6 +1,6 @@
 #include "economy/OfflineEarning.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -35,7 +35,7 @@ void OfflineEarning::Start() {
     if (tripleButton) tripleButton->onClick.AddListener([this] { Pay(3.0f); });
     if (videoButton)
         videoButton->onClick.AddListener([this] {
-            if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
+            if (AdMediation::Instance->PlayVideo()) videoAsked_ = true;
         });
     if (membershipButton)
         membershipButton->onClick.AddListener([this] {

@@ -1,6 +1,6 @@
 #include "shop/Shop.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
 #include "board/TileFinder.h"
 #include "board/UnitCatalog.h"
@@ -303,7 +303,7 @@ void Shop::SetButtonVideo(ShopUnitRow& row, int32_t entry) {
         b->onClick.AddListener([this] {
             if (!TileFinder::Instance->GetRandomTile())
                 OnScreenMessage::Instance->NoMoreTiles();
-            else if (AdMediationScript::Instance->PlayVideo())
+            else if (AdMediation::Instance->PlayVideo())
                 videoAsked_ = true;
         });
     unitRows_[size_t(entry)].offer = ShopOffer::Video;

@@ -1,6 +1,6 @@
 #include "shop/ShopSceneBuilder.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
 #include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
@@ -388,7 +388,7 @@ nlohmann::json ShopSnapshot(const Shop& shop) {
 
 void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& shop,
                              const StartValues& start) {
-    auto* mediation = s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediationScript>();
+    auto* mediation = s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediation>();
     mediation->appKey_Android = shop.appKey_Android;
     mediation->appKey_iOS = shop.appKey_iOS;
     // Over the panels, where the video was asked for, above their frames; it never takes a tap.

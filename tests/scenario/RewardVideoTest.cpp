@@ -1,5 +1,5 @@
 // Ad breaks and the membership's ad removal, played through the real scene with the ad stand-in.
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
 #include "board/EarningRate.h"
 #include "board/UnitController.h"
@@ -42,12 +42,12 @@ TEST_F(AdBreaks, TheServiceStartsWithTheBuildsKeyAndAVideoIsAskedForThroughTheMe
     auto s = Play();
     EXPECT_TRUE(Ads().IsInitialized());
     EXPECT_TRUE(Ads().IsInterstitialLoaded());
-    EXPECT_EQ(AdMediationScript::Instance->appKey, test::ShippedData().shop.appKey_Android);
-    EXPECT_TRUE(AdMediationScript::Instance->PlayVideo());
+    EXPECT_EQ(AdMediation::Instance->appKey, test::ShippedData().shop.appKey_Android);
+    EXPECT_TRUE(AdMediation::Instance->PlayVideo());
     EXPECT_TRUE(Ads().Video().showing);
     Ads().Close();
     Ads().SetAvailable(false);
-    EXPECT_FALSE(AdMediationScript::Instance->PlayVideo());
+    EXPECT_FALSE(AdMediation::Instance->PlayVideo());
     EXPECT_FALSE(Ads().Video().showing);
     EXPECT_NE(test::TempFolder::ReadBytes(folder / "analytics.jsonl").find("fb_mobile_content_view"),
               std::string::npos);

@@ -3,7 +3,7 @@
 // full board), the video offer's cooldown, the upgrade tab's ladders, the shop lesson's one
 // button and the ad break at closing.
 #include "shop/Shop.h"
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
 #include "board/UnitCatalog.h"
 #include "board/UnitController.h"
@@ -278,7 +278,7 @@ TEST_F(ShopTest, TheVideoUnitComesInABoxAndTheOfferComesBackWhenTheCooldownEnds)
     EXPECT_NE(s->scene().Find("ShopVideoButton2"), nullptr);
 
     // A video the shop did not ask for (here one asked for elsewhere) gives nothing when it closes.
-    ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
+    ASSERT_TRUE(AdMediation::Instance->PlayVideo());
     s->RunSeconds(5.1);
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
@@ -442,7 +442,7 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
     EXPECT_FALSE(tutorial->IsGuiding());
     EXPECT_FALSE(InputGate::Blocked());
     // Given once: a later video pays nothing.
-    ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
+    ASSERT_TRUE(AdMediation::Instance->PlayVideo());
     s->RunSeconds(5.1);
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);

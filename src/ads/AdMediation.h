@@ -14,9 +14,9 @@
 namespace mf {
 class GameObject;
 
-class AdMediationScript : public Component {
+class AdMediation : public Component {
   public:
-    static inline Published<AdMediationScript> Instance{"AdMediationScript"};
+    static inline Published<AdMediation> Instance{"AdMediationScript"};
     // Settings of the build (data/services.json), set by the shop's scene builder.
     std::string appKey_iOS;
     std::string appKey_Android;

@@ -1,4 +1,4 @@
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -9,7 +9,7 @@
 #include "state/OpenPanels.h"
 
 namespace mf {
-void AdMediationScript::Start() {
+void AdMediation::Start() {
     appKey = appKey_Android;
     Ads* ads = Services::ads;
     ads->Init(appKey);
@@ -22,16 +22,16 @@ void AdMediationScript::Start() {
     LoadInterstitial();
 }
 
-void AdMediationScript::OnDisable() {
+void AdMediation::OnDisable() {
     if (closedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
     closedHandler_ = 0;
 }
 
-void AdMediationScript::LoadInterstitial() {
+void AdMediation::LoadInterstitial() {
     Services::ads->LoadInterstitial();
 }
 
-bool AdMediationScript::PlayVideo(const std::string& placement) {
+bool AdMediation::PlayVideo(const std::string& placement) {
     Analytics* analytics = Services::analytics;
     if (!analytics->IsInitialized()) analytics->Initialize([] {}, [](bool) {});
     analytics->LogEvent("fb_mobile_content_view");
@@ -51,7 +51,7 @@ bool AdMediationScript::PlayVideo(const std::string& placement) {
     return true;
 }
 
-void AdMediationScript::VideoClosed(bool rewarded) {
+void AdMediation::VideoClosed(bool rewarded) {
     OpenPanels::Close(gameObject());
     if (!showing_) return;
     showing_ = false;
@@ -62,7 +62,7 @@ void AdMediationScript::VideoClosed(bool rewarded) {
     }
 }
 
-Routine AdMediationScript::SayNoReward() {
+Routine AdMediation::SayNoReward() {
     Ref<GameObject> notice = noRewardNotice;
     if (!notice) co_return;
     const int mine = ++notices_;
@@ -72,7 +72,7 @@ Routine AdMediationScript::SayNoReward() {
     if (notice && mine == notices_) notice->SetActive(false);
 }
 
-void AdMediationScript::OnApplicationPause(bool paused) {
+void AdMediation::OnApplicationPause(bool paused) {
     LogInfo("Ads: application paused {}", paused ? "True" : "False");
     Services::ads->SetPaused(paused);
 }
