@@ -7,12 +7,12 @@
 #include "board/HitBox.h"
 #include "board/Merger.h"
 #include "board/NewLevelPanel.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
 #include "board/TileFinder.h"
 #include "board/TileUnlocker.h"
 #include "board/TrashCan.h"
 #include "board/UnitCatalog.h"
-#include "board/UnitController.h"
 #include "board/UnitPlaceholder.h"
 #include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
@@ -223,7 +223,7 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
         entry.Sprite = u.sprite;
         catalog->Units.push_back(std::move(entry));
     }
-    s.CreateObject("UnitController", managers)->AddComponent<UnitController>();
+    s.CreateObject("UnitController", managers)->AddComponent<ReachedLevel>();
     s.CreateObject("UnitPrice", managers)->AddComponent<UnitPrice>();
     s.CreateObject("BufferUnits", managers)->AddComponent<BoxQueue>();
     auto* spawner = s.CreateObject("UnitSpawner", managers)->AddComponent<UnitSpawner>();

@@ -4,11 +4,11 @@
 #include "board/Box.h"
 #include "board/BoxQueue.h"
 #include "board/Merger.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
 #include "board/TileFinder.h"
 #include "board/TileUnlocker.h"
 #include "board/UnitCatalog.h"
-#include "board/UnitController.h"
 #include "board/UnitPrice.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -41,7 +41,7 @@ bool TutorialFinished() {
 } // namespace
 
 UnitSpawner::UnitSpawner()
-    : _unitManager(UnitCatalog::Instance), _unitController(UnitController::Instance),
+    : _unitManager(UnitCatalog::Instance), _unitController(ReachedLevel::Instance),
       _bufferUnits(BoxQueue::Instance) {}
 
 void UnitSpawner::Awake() {

@@ -4,8 +4,8 @@
 // and the tutorial. Keeps the list of every unit object on the board and writes it to the
 // save store and reads it back at start.
 #include "board/BoxQueue.h"
+#include "board/ReachedLevel.h"
 #include "board/UnitCatalog.h"
-#include "board/UnitController.h"
 #include "board/UnitType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
@@ -20,7 +20,7 @@ class Button;
 class SaveReader;
 class BoxQueue;
 class Tile;
-class UnitController;
+class ReachedLevel;
 class UnitCatalog;
 class BoardUnit;
 struct Unit;
@@ -98,7 +98,7 @@ class UnitSpawner : public Component {
     void PutBackInHouse(BoardUnit* unit, int32_t entry, SaveReader& windows);
     // The slots themselves, not what they held at set-up: the order managers set up in never matters.
     const Published<UnitCatalog>& _unitManager;
-    const Published<UnitController>& _unitController;
+    const Published<ReachedLevel>& _unitController;
     const Published<BoxQueue>& _bufferUnits;
 };
 } // namespace mf

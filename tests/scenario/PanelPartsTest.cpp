@@ -2,9 +2,9 @@
 // by where those sit among their siblings: a panel whose art gains a picture in front of every
 // group of objects still works as the player uses it.
 #include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
 #include "board/TileUnlocker.h"
-#include "board/UnitController.h"
 #include "defence/HealthBar.h"
 #include "defence/House.h"
 #include "defence/HouseWindow.h"

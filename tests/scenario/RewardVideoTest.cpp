@@ -2,7 +2,7 @@
 #include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
 #include "board/EarningRate.h"
-#include "board/UnitController.h"
+#include "board/ReachedLevel.h"
 #include "defence/WaveManager.h"
 #include "defence/Zombie.h"
 #include "defence/ZombieSpawner.h"

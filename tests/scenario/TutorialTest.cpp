@@ -2,8 +2,8 @@
 // the hand's gestures and the tap-to-continue button, or by script's follow-hand lines.
 #include "tutorial/Tutorial.h"
 #include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
 #include "board/UnitCatalog.h"
-#include "board/UnitController.h"
 #include "board/UnitSpawner.h"
 #include "defence/TutorialZombie.h"
 #include "defence/WaveManager.h"

@@ -1,7 +1,7 @@
 // The opening tutorial's zombie on the real street, headless: a unit in the house shoots it as it
 // walks in, it pays its own price at its death, and it walks past the house line for nothing.
 #include "defence/TutorialZombie.h"
-#include "board/UnitController.h"
+#include "board/ReachedLevel.h"
 #include "defence/DamageTexts.h"
 #include "defence/RescueCall.h"
 #include "defence/ZombieSpawner.h"

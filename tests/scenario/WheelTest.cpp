@@ -3,7 +3,7 @@
 // the payouts, the three video spins a day and the day's end read from the network clock.
 #include "board/BoxQueue.h"
 #include "board/EarningRate.h"
-#include "board/UnitController.h"
+#include "board/ReachedLevel.h"
 #include "economy/FortuneWheel.h"
 #include "economy/NetworkTime.h"
 #include "economy/TimeController.h"

@@ -3,7 +3,7 @@
 #include "defence/Zombie.h"
 #include "app/Session.h"
 #include "board/EarningRate.h"
-#include "board/UnitController.h"
+#include "board/ReachedLevel.h"
 #include "defence/DamageTexts.h"
 #include "defence/RescueCall.h"
 #include "defence/ZombieSpawner.h"

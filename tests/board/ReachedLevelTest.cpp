@@ -1,25 +1,25 @@
-#include "board/UnitController.h"
+#include "board/ReachedLevel.h"
 #include "board/TileUnlocker.h"
 
 #include <gtest/gtest.h>
 
 using namespace mf;
 
-TEST(UnitController, RecomendedLevelIsFiveBelowTheReachedOneButAtLeastFirst) {
+TEST(ReachedLevel, RecomendedLevelIsFiveBelowTheReachedOneButAtLeastFirst) {
     struct Case {
         int reach, index;
     };
     for (const Case c : {Case{1, 0}, Case{6, 0}, Case{7, 1}, Case{10, 4}, Case{12, 6}, Case{35, 29}})
-        EXPECT_EQ(UnitController::RecomendedIndexFor(c.reach, 5), c.index) << c.reach;
+        EXPECT_EQ(ReachedLevel::RecomendedIndexFor(c.reach, 5), c.index) << c.reach;
 }
 
-TEST(UnitController, RandomRecomendedItemStaysNextToTheOfferedLevel) {
+TEST(ReachedLevel, RandomRecomendedItemStaysNextToTheOfferedLevel) {
     struct Case {
         int k, r, result;
     };
     for (const Case c : {Case{6, 0, 5}, Case{6, 60, 5}, Case{6, 61, 6}, Case{6, 95, 6}, Case{6, 96, 7},
                          Case{6, 99, 7}, Case{0, 0, 0}, Case{0, 99, 1}})
-        EXPECT_EQ(UnitController::RecomendedIndexForDraw(c.k, c.r), c.result) << c.k << " " << c.r;
+        EXPECT_EQ(ReachedLevel::RecomendedIndexForDraw(c.k, c.r), c.result) << c.k << " " << c.r;
 }
 
 TEST(TileUnlocker, StoredCountBelowFiveOpensFive) {

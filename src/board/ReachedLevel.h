@@ -9,9 +9,9 @@
 namespace mf {
 class Random;
 
-class UnitController : public Component {
+class ReachedLevel : public Component {
   public:
-    static inline Published<UnitController> Instance{"UnitController"};
+    static inline Published<ReachedLevel> Instance{"UnitController"};
 
     int32_t RecomendedLevel = 5;
 

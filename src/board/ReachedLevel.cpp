@@ -1,4 +1,4 @@
-#include "board/UnitController.h"
+#include "board/ReachedLevel.h"
 
 #include "board/UnitType.h"
 #include "platform/Services.h"
@@ -11,45 +11,45 @@
 #include "state/SceneController.h"
 
 namespace mf {
-int32_t UnitController::RecomendedIndexFor(int32_t reachLevel, int32_t recomendedLevel) {
+int32_t ReachedLevel::RecomendedIndexFor(int32_t reachLevel, int32_t recomendedLevel) {
     const int32_t d = reachLevel - recomendedLevel;
     return d >= 2 ? d - 1 : 0;
 }
 
-int32_t UnitController::RecomendedIndexForDraw(int32_t k, int r) {
+int32_t ReachedLevel::RecomendedIndexForDraw(int32_t k, int r) {
     if (r <= 60) return k > 0 ? k - 1 : 0;
     if (r <= 95) return k;
     return k + 1;
 }
 
-int32_t UnitController::RandomRecomendedItem(Random& random) const {
+int32_t ReachedLevel::RandomRecomendedItem(Random& random) const {
     return RecomendedIndexForDraw(FindIndexOfRecomendedItem(), random.Range(0, 100));
 }
 
-int32_t UnitController::FindIndexOfRecomendedItem() const {
+int32_t ReachedLevel::FindIndexOfRecomendedItem() const {
     return RecomendedIndexFor(GameKernel::Instance->session.reachLevel, RecomendedLevel);
 }
 
-void UnitController::Awake() {
+void ReachedLevel::Awake() {
     Instance.Publish(this);
     Load();
 }
 
-void UnitController::Start() {
+void ReachedLevel::Start() {
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
 
-void UnitController::OnDisable() {
+void ReachedLevel::OnDisable() {
     Save();
 }
 
-void UnitController::Load() {
+void ReachedLevel::Load() {
     // Merges reach the levels First to thirtyFifth and nothing else.
     int32_t& reach = GameKernel::Instance->session.reachLevel;
     reach = SaveReader("the reached level").Int(SaveKeys::UnitControllerReachLevel, reach, 1, UnitTypeCount);
 }
 
-void UnitController::Save() {
+void ReachedLevel::Save() {
     if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save) return;
     Services::save->SaveInt(SaveKeys::UnitControllerReachLevel, GameKernel::Instance->session.reachLevel);
 }
