@@ -72,17 +72,17 @@ Template ExperiencePanelTemplate() {
             GameObject* gifts = s.CreateObject("Gifts", frame);
             gifts->AddComponent<RectTransform>(Vec2{900, 300});
             struct Kind {
-                BonusTypeExperience kind;
+                LevelUpGiftKind kind;
                 const char* group;
                 const char* sprite;
                 Color fallback;
                 bool amount;
             };
             const Kind kinds[] = {
-                {BonusTypeExperience::Tile, "TileGifts", "tile", Color::Rgb(150, 120, 90), false},
-                {BonusTypeExperience::House, "HouseGifts", "house_2", Color::Rgb(190, 120, 80), false},
-                {BonusTypeExperience::Diamonds, "DiamondGifts", "diamond", Color::Rgb(80, 200, 240), true},
-                {BonusTypeExperience::Money, "MoneyGifts", "coin", Color::Rgb(240, 190, 40), true}};
+                {LevelUpGiftKind::Tile, "TileGifts", "tile", Color::Rgb(150, 120, 90), false},
+                {LevelUpGiftKind::House, "HouseGifts", "house_2", Color::Rgb(190, 120, 80), false},
+                {LevelUpGiftKind::Diamonds, "DiamondGifts", "diamond", Color::Rgb(80, 200, 240), true},
+                {LevelUpGiftKind::Money, "MoneyGifts", "coin", Color::Rgb(240, 190, 40), true}};
             for (const Kind& k : kinds) {
                 GameObject* group = s.CreateObject(k.group, gifts);
                 group->AddComponent<RectTransform>(Vec2{900, 300});

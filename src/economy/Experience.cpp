@@ -35,17 +35,17 @@
 #include <utility>
 
 namespace mf {
-ExperiencePanelParts::Group* ExperiencePanelParts::PlacesFor(BonusTypeExperience kind) {
+ExperiencePanelParts::Group* ExperiencePanelParts::PlacesFor(LevelUpGiftKind kind) {
     switch (kind) {
-    case BonusTypeExperience::Tile:
+    case LevelUpGiftKind::Tile:
         return &tileGifts;
-    case BonusTypeExperience::House:
+    case LevelUpGiftKind::House:
         return &houseGifts;
-    case BonusTypeExperience::Diamonds:
+    case LevelUpGiftKind::Diamonds:
         return &diamondGifts;
-    case BonusTypeExperience::Money:
+    case LevelUpGiftKind::Money:
         return &moneyGifts;
-    case BonusTypeExperience::None:
+    case LevelUpGiftKind::None:
         break;
     }
     return nullptr;
@@ -58,10 +58,10 @@ float Experience::Threshold(int32_t level) const {
                                                    : experienceForTheCurrentLevel.back();
 }
 
-std::vector<Data> Experience::GiftsFor(int32_t level) const {
+std::vector<LevelUpGift> Experience::GiftsFor(int32_t level) const {
     if (level >= 2 && size_t(level - 2) < bonusExperience.size())
         return bonusExperience[size_t(level - 2)].Gifts;
-    return {Data{BonusTypeExperience::Money, 0.0f}};
+    return {LevelUpGift{LevelUpGiftKind::Money, 0.0f}};
 }
 
 double Experience::MoneyGift(int32_t reachLevel) {
@@ -160,11 +160,11 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
     ExperiencePanelParts* parts = panel->GetComponent<ExperiencePanelParts>();
     if (Text* text = parts ? parts->level.get() : nullptr) text->text = std::to_string(level);
 
-    const std::vector<Data> gifts = GiftsFor(level);
+    const std::vector<LevelUpGift> gifts = GiftsFor(level);
     Services::audio->PlaySFX("Magic Prize");
     std::vector<std::function<void()>> steps;
     for (size_t i = 0; i < gifts.size(); ++i) {
-        const Data& gift = gifts[i];
+        const LevelUpGift& gift = gifts[i];
         ExperiencePanelParts::Group* group = parts ? parts->PlacesFor(gift.BonusType) : nullptr;
         const ExperienceGiftPlace* place = group && i < group->size() ? &(*group)[i] : nullptr;
         GameObject* icon = place ? place->card.get() : nullptr;
@@ -174,10 +174,10 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         }
         Text* caption = place ? place->amount.get() : nullptr;
         switch (gift.BonusType) {
-        case BonusTypeExperience::Tile:
+        case LevelUpGiftKind::Tile:
             steps.emplace_back([] { TileUnlocker::Instance->UnlockTile(); });
             break;
-        case BonusTypeExperience::House: {
+        case LevelUpGiftKind::House: {
             // Alone, the gift shows the house the player moves into.
             const House* field = House::Instance.get();
             const size_t next = size_t(field->_houseNumber);
@@ -186,19 +186,19 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             steps.emplace_back([] { House::Instance->NextHouse(); });
             break;
         }
-        case BonusTypeExperience::Diamonds: {
+        case LevelUpGiftKind::Diamonds: {
             if (caption) caption->text = fmt::format("+{}", gift.Value);
             const auto count = int32_t(gift.Value);
             steps.emplace_back([count] { Diamonds::Instance->IncreaseDiamonds(count); });
             break;
         }
-        case BonusTypeExperience::Money: {
+        case LevelUpGiftKind::Money: {
             const double amount = MoneyGift(GameKernel::Instance->session.reachLevel);
             if (caption) caption->text = fmt::format("+{}", ToKMB(amount));
             steps.emplace_back([amount] { Coins::Instance->Increase(double(float(amount))); });
             break;
         }
-        case BonusTypeExperience::None:
+        case LevelUpGiftKind::None:
             break;
         }
     }

@@ -723,7 +723,7 @@ bool ReadHelicopter(const std::string& file, HelicopterData& out, std::string& e
 }
 
 // A gift list of the level-up: at most three gifts, as the panel has three places per kind.
-bool ReadGifts(FieldReader& r, const json& list, const std::string& path, BonusExperience& out) {
+bool ReadGifts(FieldReader& r, const json& list, const std::string& path, LevelUpGifts& out) {
     if (!list.is_array()) return r.Fail(path, "expected a list of gifts");
     if (list.empty() || list.size() > 3) return r.Fail(path, "expected one to three gifts");
     for (size_t i = 0; i < list.size(); ++i) {
@@ -732,13 +732,12 @@ bool ReadGifts(FieldReader& r, const json& list, const std::string& path, BonusE
         if (!g.is_object()) return r.Fail(gp, "expected an object");
         std::string kind;
         if (!r.OnlyKeys(g, gp, {"BonusType", "Value"}) || !r.Text(g, gp, "BonusType", kind)) return false;
-        Data d;
-        const std::pair<const char*, BonusTypeExperience> kinds[] = {
-            {"None", BonusTypeExperience::None},
-            {"Tile", BonusTypeExperience::Tile},
-            {"House", BonusTypeExperience::House},
-            {"Diamonds", BonusTypeExperience::Diamonds},
-            {"Money", BonusTypeExperience::Money}};
+        LevelUpGift d;
+        const std::pair<const char*, LevelUpGiftKind> kinds[] = {{"None", LevelUpGiftKind::None},
+                                                                 {"Tile", LevelUpGiftKind::Tile},
+                                                                 {"House", LevelUpGiftKind::House},
+                                                                 {"Diamonds", LevelUpGiftKind::Diamonds},
+                                                                 {"Money", LevelUpGiftKind::Money}};
         bool known = false;
         for (const auto& [name, type] : kinds)
             if (kind == name) {
@@ -748,7 +747,7 @@ bool ReadGifts(FieldReader& r, const json& list, const std::string& path, BonusE
         if (!known)
             return r.Fail(FieldReader::Join(gp, "BonusType"),
                           "expected None, Tile, House, Diamonds or Money");
-        if (d.BonusType == BonusTypeExperience::Diamonds) {
+        if (d.BonusType == LevelUpGiftKind::Diamonds) {
             if (!r.Float(g, gp, "Value", d.Value, 1.0, false)) return false;
         } else if (g.contains("Value")) {
             return r.Fail(FieldReader::Join(gp, "Value"), "only a Diamonds gift has a value");
@@ -813,7 +812,7 @@ bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) 
                     fmt::format("expected one gift list per threshold ({}), found {}",
                                 xp.experienceForTheCurrentLevel.size(), list->size()));
     for (size_t i = 0; ok && i < list->size(); ++i) {
-        BonusExperience b;
+        LevelUpGifts b;
         ok = ReadGifts(r, (*list)[i], FieldReader::Index("Experience.bonusExperience", i), b);
         xp.bonusExperience.push_back(std::move(b));
     }

@@ -4,15 +4,15 @@
 #include <vector>
 
 namespace mf {
-enum class BonusTypeExperience : int32_t { None = 0, Tile = 1, House = 2, Diamonds = 3, Money = 4 };
+enum class LevelUpGiftKind : int32_t { None = 0, Tile = 1, House = 2, Diamonds = 3, Money = 4 };
 
-struct Data {
-    BonusTypeExperience BonusType = BonusTypeExperience::None;
+struct LevelUpGift {
+    LevelUpGiftKind BonusType = LevelUpGiftKind::None;
     // The diamonds of a Diamonds gift; the other kinds do not use it.
     float Value = 0.0f;
 };
 
-struct BonusExperience {
-    std::vector<Data> Gifts;
+struct LevelUpGifts {
+    std::vector<LevelUpGift> Gifts;
 };
 } // namespace mf
