@@ -112,25 +112,25 @@ void Purchaser::BuyMembership() {
     BuyProductID(Membership);
 }
 
-std::string Purchaser::ProductIdOf(ItemTypeReward item) const {
+std::string Purchaser::ProductIdOf(StoreProduct item) const {
     switch (item) {
-    case ItemTypeReward::Diamonds30:
+    case StoreProduct::Diamonds30:
         return Diamonds_30;
-    case ItemTypeReward::Diamonds180:
+    case StoreProduct::Diamonds180:
         return Diamonds_180;
-    case ItemTypeReward::Diamonds420:
+    case StoreProduct::Diamonds420:
         return Diamonds_420;
-    case ItemTypeReward::Diamonds960:
+    case StoreProduct::Diamonds960:
         return Diamonds_960;
-    case ItemTypeReward::Diamonds2550:
+    case StoreProduct::Diamonds2550:
         return Diamonds_2550;
-    case ItemTypeReward::Diamonds5700:
+    case StoreProduct::Diamonds5700:
         return Diamonds_5700;
-    case ItemTypeReward::Membership:
+    case StoreProduct::Membership:
         return Membership;
-    case ItemTypeReward::SpecialOffer:
+    case StoreProduct::SpecialOffer:
         return SpecialOffer;
-    case ItemTypeReward::None:
+    case StoreProduct::None:
         break;
     }
     return {};
@@ -352,31 +352,31 @@ Routine BuyButton::ReadPrice() {
 void BuyButton::ClickBuy() {
     if (!purchaser) return;
     switch (itemType) {
-    case ItemTypeReward::Diamonds30:
+    case StoreProduct::Diamonds30:
         purchaser->Buy30Diamonds();
         break;
-    case ItemTypeReward::Diamonds180:
+    case StoreProduct::Diamonds180:
         purchaser->Buy180Diamonds();
         break;
-    case ItemTypeReward::Diamonds420:
+    case StoreProduct::Diamonds420:
         purchaser->Buy420Diamonds();
         break;
-    case ItemTypeReward::Diamonds960:
+    case StoreProduct::Diamonds960:
         purchaser->Buy960Diamonds();
         break;
-    case ItemTypeReward::Diamonds2550:
+    case StoreProduct::Diamonds2550:
         purchaser->Buy2550Diamonds();
         break;
-    case ItemTypeReward::Diamonds5700:
+    case StoreProduct::Diamonds5700:
         purchaser->Buy5700Diamonds();
         break;
-    case ItemTypeReward::Membership:
+    case StoreProduct::Membership:
         purchaser->BuyMembership();
         break;
-    case ItemTypeReward::SpecialOffer:
+    case StoreProduct::SpecialOffer:
         purchaser->TakeSpecialOffer();
         break;
-    case ItemTypeReward::None:
+    case StoreProduct::None:
         break;
     }
 }

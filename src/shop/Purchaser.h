@@ -20,7 +20,7 @@ class Purchasing;
 class Text;
 
 // The store items, as the store buttons name them.
-enum class ItemTypeReward : int32_t {
+enum class StoreProduct : int32_t {
     None = 0,
     Diamonds30 = 1,
     Diamonds180 = 2,
@@ -80,7 +80,7 @@ class Purchaser : public Component, public PurchaseListener {
     // What the last restore did, for the player ("" before any).
     const std::string& RestoreNote() const { return restoreNote_; }
     // The product identifier an item is sold under ("" for None).
-    std::string ProductIdOf(ItemTypeReward item) const;
+    std::string ProductIdOf(StoreProduct item) const;
 
     // What has been granted, oldest first.
     const std::vector<Grant>& Granted() const { return granted_; }
@@ -114,7 +114,7 @@ class Purchaser : public Component, public PurchaseListener {
 class BuyButton : public Component {
   public:
     Ref<Purchaser> purchaser;
-    ItemTypeReward itemType = ItemTypeReward::None;
+    StoreProduct itemType = StoreProduct::None;
     // Where the store's price text shows (none: read and shown nowhere).
     Ref<Text> priceLabel;
 
