@@ -4,12 +4,12 @@
 // quiet one (busy = false) is the same house and street with no unit and no zombie.
 #include "app/Session.h"
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
-#include "defence/ZombieScript.h"
+#include "defence/House.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameSceneBuilder.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +24,8 @@ class Fight {
         dir_ = mkdtemp(pattern.data()) ? pattern : "/tmp";
         {
             auto store = SaveStore::Open(dir_);
-            store->SaveInt(Statics::UnitsFieldCombatHouseNumber, 4);
-            store->SaveInt(Statics::NumberOfAvailableTiles, 13);
+            store->SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 4);
+            store->SaveInt(SaveKeys::NumberOfAvailableTiles, 13);
         }
         Options o;
         o.headless = true;
@@ -41,16 +41,16 @@ class Fight {
                                             }));
         session->RunSeconds(0.6);
         if (!busy_) {
-            Spawner::Instance->SpawnerIsActive = false;
+            ZombieSpawner::Instance->SpawnerIsActive = false;
             session->RunSeconds(1.0);
             return;
         }
         // Strong enough units to kill at a steady beat, one in every window.
         for (int i = 0; i < 6; ++i)
-            if (UnitScript* u = UnitSpawner::Instance->SpawnExistingItem(UnitType::Twelfth, i))
-                UnitsFieldCombat::Instance->FindSlotForUnit(u);
+            if (BoardUnit* u = UnitSpawner::Instance->SpawnExistingItem(UnitType::Twelfth, i))
+                House::Instance->FindSlotForUnit(u);
         session->RunSeconds(1.5);
-        Spawner::Instance->SpawnerIsActive = false; // the street is kept full by hand
+        ZombieSpawner::Instance->SpawnerIsActive = false; // the street is kept full by hand
         TopUp();
         session->RunSeconds(3.0); // projectiles in the air, zombies walking and dying
     }
@@ -62,11 +62,11 @@ class Fight {
     // Forty zombies walk the street at all times, spread over its width (a wave's come on top).
     void TopUp() {
         if (!busy_) return;
-        Spawner& sp = *Spawner::Instance;
+        ZombieSpawner& sp = *ZombieSpawner::Instance;
         auto street = [&sp] {
             int n = 0;
             for (const Ref<GameObject>& z : sp.ZombiesAlredyExist)
-                if (const auto* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+                if (const auto* script = z ? z->GetComponent<Zombie>() : nullptr;
                     script && !script->thisIsWaveZombie)
                     ++n;
             return n;

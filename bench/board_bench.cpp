@@ -3,10 +3,10 @@
 // with that board; and one save beat of the running game.
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/BoardUnit.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
 #include "economy/Experience.h"
 #include "platform/Log.h"
@@ -15,7 +15,7 @@
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/SaveBeat.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,7 @@ struct Board {
     Board() {
         std::string pattern = (std::filesystem::temp_directory_path() / "mf_bench_XXXXXX").string();
         dir = mkdtemp(pattern.data()) ? pattern : std::string("/tmp/mf_bench");
-        SaveStore::Open(dir)->SaveInt(Statics::NumberOfAvailableTiles, Tiles);
+        SaveStore::Open(dir)->SaveInt(SaveKeys::NumberOfAvailableTiles, Tiles);
         data = *LoadGameData(MF_DATA_DIR).data;
         Options o;
         o.headless = true;
@@ -67,7 +67,7 @@ struct Board {
     void Refill() {
         Scene& s = session->scene();
         for (auto& ref : UnitSpawner::Instance->UnitsExist)
-            if (UnitScript* u = ref.get()) {
+            if (BoardUnit* u = ref.get()) {
                 if (Tile* t = u->Tile.get()) t->ResetUnitType();
                 s.Destroy(u->gameObject());
             }
@@ -75,12 +75,12 @@ struct Board {
             s.Destroy(box->parent());
         session->Frame();
         for (int i = 0; i < Tiles; ++i)
-            TileController::Instance->GetTileWithIndex(i)->CloneIsOnThisTile = false;
-        const auto& units = UnitManager::Instance->Units;
+            TileUnlocker::Instance->GetTileWithIndex(i)->CloneIsOnThisTile = false;
+        const auto& units = UnitCatalog::Instance->Units;
         for (int i = 0; i < 9; ++i)
             UnitSpawner::Instance->SpawnExistingItem(units[size_t(i < 2 ? 0 : i + 3)].UnitType, i);
         for (int i = 9; i < Tiles; ++i)
-            UnitSpawner::Instance->CreateBox(TileController::Instance->GetTileWithIndex(i),
+            UnitSpawner::Instance->CreateBox(TileUnlocker::Instance->GetTileWithIndex(i),
                                              *units[size_t(i - 8)].ObjectToSpawn);
         const double now = s.time.time;
         ScriptLine merge;
@@ -128,7 +128,7 @@ static void BM_SaveBroadcastFullBoard(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["board_entries"] =
-        double(b.session->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0));
+        double(b.session->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0));
 }
 BENCHMARK(BM_SaveBroadcastFullBoard)->Unit(benchmark::kMicrosecond);
 
@@ -143,7 +143,7 @@ static void BM_SaveBeatFullBoard(benchmark::State& state) {
         SaveBeat::Instance->Beat("bench");
     SetLogToStderr(true);
     state.counters["board_entries"] =
-        double(b.session->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0));
+        double(b.session->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0));
     state.counters["frame_budget_us"] = 10000; // 100 frames a second
 }
 BENCHMARK(BM_SaveBeatFullBoard)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,7 @@
 // draw nothing). Reported per 0.01 s frame, as a share of the 10 ms frame budget, and as game
 // seconds played per wall second.
 #include "FullFight.h"
-#include "defence/SOS_Call.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
 
 #include <benchmark/benchmark.h>
@@ -24,8 +24,8 @@ static void BM_FightFrame(benchmark::State& state) {
         f.session->Frame(0.01);
         ++frames;
     }
-    state.counters["zombies"] = double(Spawner::Instance->CountLiveZombies());
-    state.counters["shots"] = benchmark::Counter(double(Spawner::Instance->stats.shots));
+    state.counters["zombies"] = double(ZombieSpawner::Instance->CountLiveZombies());
+    state.counters["shots"] = benchmark::Counter(double(ZombieSpawner::Instance->stats.shots));
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(double(frames) * 0.01, benchmark::Counter::kIsRate);
 }
@@ -48,7 +48,7 @@ static void BM_WaveFrame(benchmark::State& state) {
         }
         state.ResumeTiming();
         f.session->Frame(0.01);
-        most = std::max<int64_t>(most, Spawner::Instance->CountLiveZombies());
+        most = std::max<int64_t>(most, ZombieSpawner::Instance->CountLiveZombies());
         ++frames;
     }
     state.counters["zombies_most"] = double(most);
@@ -62,7 +62,7 @@ BENCHMARK(BM_WaveFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 // one comes as soon as the last has gone.
 static void BM_BombingFrame(benchmark::State& state) {
     Fight f;
-    SOS_Call& sos = *SOS_Call::Instance;
+    RescueCall& sos = *RescueCall::Instance;
     int64_t frames = 0, bombings = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,7 +2,7 @@
 // live), against the same scene with an empty street; the difference is the zombies' share
 // (their scripts, skeletons and kinematic bodies).
 #include "app/Session.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
@@ -34,7 +34,7 @@ struct Street {
                                                 d.zombies.spawnInterval = Curve({{0, 100000}});
                                             }));
         session->RunSeconds(0.6);
-        Spawner& spawner = *Spawner::Instance;
+        ZombieSpawner& spawner = *ZombieSpawner::Instance;
         for (int i = 0; i < zombies; ++i) {
             const ZombieTemplate& t = spawner.AllZombies[size_t(i) % spawner.AllZombies.size()];
             const Vec2 at = spawner.ObjectForGettingPosition->position();
@@ -49,7 +49,7 @@ struct Street {
     }
     // Zombies near the house go back to the right end, so the street stays full.
     void KeepFull() {
-        for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
+        for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
             if (GameObject* o = z.get(); o && o->localPosition.x < -300.0f) o->localPosition.x += 800.0f;
     }
 };
@@ -65,7 +65,7 @@ void StreetFrame(benchmark::State& state, int zombies) {
         }
         s.session->Frame();
     }
-    state.counters["zombies"] = double(Spawner::Instance->CountLiveZombies());
+    state.counters["zombies"] = double(ZombieSpawner::Instance->CountLiveZombies());
 }
 } // namespace
 

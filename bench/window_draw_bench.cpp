@@ -106,7 +106,7 @@ void DrawnFrames(benchmark::State& state, bool busy) {
         state.counters["cpu_ms"] = cpu / frames * 1e3;
         state.counters["drawn"] = sprites;
         state.counters["texts_made"] = double(textsMade) / frames;
-        state.counters["zombies"] = double(Spawner::Instance->CountLiveZombies());
+        state.counters["zombies"] = double(ZombieSpawner::Instance->CountLiveZombies());
         state.counters["vmhwm_mib"] = PeakResidentMiB();
         state.SetLabel(r->DriverName());
     }

@@ -8,10 +8,10 @@
 #include "FuzzSupport.h"
 #include "app/CommandLine.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/UnitPrice.h"
-#include "defence/Spawner.h"
-#include "economy/BoostSistem.h"
+#include "defence/ZombieSpawner.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
 #include "economy/TimeController.h"
 #include "platform/Services.h"
@@ -22,8 +22,8 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
-#include "state/Statics.h"
 
 #include <SDL.h>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -85,7 +85,7 @@ constexpr int64_t Edges[] = {0,
 // The keys the managers read at set-up; the indexed ones with their first indexes.
 const std::vector<std::string>& GameKeys() {
     static const std::vector<std::string> keys = [] {
-        using S = mf::Statics;
+        using S = mf::SaveKeys;
         std::vector<std::string> k = {S::Coin,
                                       S::NumberOfAvailableTiles,
                                       S::LastTime,
@@ -349,7 +349,7 @@ const Bounds& Limits() {
         uint64_t best = 0;
         for (const mf::UnitData& u : d.units)
             best = std::max(best, u.earningPerSecond);
-        r.earning = double(mf::BufferPrice::BaseEarningPerSecond + best * d.board.tiles.size());
+        r.earning = double(mf::EarningRate::BaseEarningPerSecond + best * d.board.tiles.size());
         const auto& up = d.economy.upgrades;
         r.lootingMin = up.looting.front().percentage;
         r.lootingMax = up.looting.back().percentage;
@@ -376,7 +376,7 @@ void CheckRanges(const std::string& rows) {
     const float membership = mf::GameKernel::Instance->session.membershipEarningFactor;
     MF_FUZZ_CHECK(std::isfinite(membership) && membership >= 1.0f && membership <= 1.2f,
                   say("membership coefficient", membership));
-    const int32_t boost = mf::BoostSistem::Instance->time;
+    const int32_t boost = mf::DoubleSpeed::Instance->time;
     MF_FUZZ_CHECK(boost >= 0 && boost <= WeekSeconds, say("boost seconds", boost));
     const mf::TimeController& clock = *mf::TimeController::Instance;
     const double cap = double(clock.MaxOfflineEarningPerSecond) * b.earning * 2 * membership;
@@ -394,7 +394,7 @@ void CheckRanges(const std::string& rows) {
         most = std::max(most, t);
     MF_FUZZ_CHECK(std::isfinite(xp.userExperience) && xp.userExperience >= 0 && xp.userExperience <= most,
                   say("experience", xp.userExperience));
-    const int32_t looting = mf::Spawner::Instance->LootingCoefficient;
+    const int32_t looting = mf::ZombieSpawner::Instance->LootingCoefficient;
     MF_FUZZ_CHECK(looting == 0 || (looting >= b.lootingMin && looting <= b.lootingMax),
                   say("looting", looting));
     const float discount = mf::GameKernel::Instance->session.unitDiscountPercent;

@@ -1,14 +1,14 @@
 #include "ads/RewardVideoSystem.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Ads.h"
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
-#include "state/Statics.h"
 
 #include <algorithm>
 
@@ -17,11 +17,11 @@ void RewardVideoSystem::Awake() {
     Instance.Publish(this);
     if (Services::save) {
         SaveReader read("the ad removal");
-        ADS_AreAvailable = read.Bool(Statics::adsAreAvailable, ADS_AreAvailable);
+        ADS_AreAvailable = read.Bool(SaveKeys::adsAreAvailable, ADS_AreAvailable);
         // Read at set-up, before any network time: a removal bought now ends at most its seven
         // days after the device's now, and a network time a day ahead of the device at most.
         ExperiedTimeForADS =
-            read.Moment(Statics::ExperiedTimeForADS, ExperiedTimeForADS, DateTime::MinValue(),
+            read.Moment(SaveKeys::ExperiedTimeForADS, ExperiedTimeForADS, DateTime::MinValue(),
                         scene().clock().UtcNow().AddSeconds(AdRemovalSeconds + 86400.0));
     }
 }
@@ -67,7 +67,7 @@ void RewardVideoSystem::StartVideo() {
 Routine RewardVideoSystem::AdBreak() {
     closedHandler_ = Services::ads->AddRewardedVideoClosedHandler([this](bool) { VideoIsFinished(); });
     co_await NextFrame();
-    if (!AdMediationScript::Instance->PlayVideo(Ads::AdBreakPlacement)) {
+    if (!AdMediation::Instance->PlayVideo(Ads::AdBreakPlacement)) {
         // No video to show: the break stays due for the next trigger, and no handler is left to
         // be run by some other feature's video.
         Services::ads->RemoveRewardedVideoClosedHandler(closedHandler_);
@@ -110,8 +110,8 @@ bool RewardVideoSystem::RestoreAdRemoval(DateTime end) {
 void RewardVideoSystem::Save() {
     // Not gated: the removal was paid for.
     if (SaveStore* store = Services::save) {
-        store->SaveBool(Statics::adsAreAvailable, ADS_AreAvailable);
-        store->SaveDateTime(Statics::ExperiedTimeForADS, ExperiedTimeForADS);
+        store->SaveBool(SaveKeys::adsAreAvailable, ADS_AreAvailable);
+        store->SaveDateTime(SaveKeys::ExperiedTimeForADS, ExperiedTimeForADS);
     }
 }
 

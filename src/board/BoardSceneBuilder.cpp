@@ -1,21 +1,21 @@
 #include "board/BoardSceneBuilder.h"
 
-#include "board/BoxProperty.h"
-#include "board/BufferUnits.h"
+#include "board/BoardUnit.h"
+#include "board/Box.h"
+#include "board/BoxQueue.h"
 #include "board/DragDrop.h"
 #include "board/HitBox.h"
 #include "board/Merger.h"
+#include "board/NewLevelPanel.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/TileManager.h"
-#include "board/TrashScript.h"
-#include "board/UnitCloneScript.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
+#include "board/TileFinder.h"
+#include "board/TileUnlocker.h"
+#include "board/TrashCan.h"
+#include "board/UnitCatalog.h"
+#include "board/UnitPlaceholder.h"
 #include "board/UnitPrice.h"
-#include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
-#include "board/UnlockedItem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -47,7 +47,7 @@ Template UnitTemplate(const UnitData& u) {
             o->localScale = {u.scale, u.scale};
             o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 5);
             o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 2);
-            auto* script = o->AddComponent<UnitScript>();
+            auto* script = o->AddComponent<BoardUnit>();
             script->UnitType = u.type;
             script->Scale = {u.scale, u.scale, 1};
             script->PositionOnTile = {u.positionOnTile[0], u.positionOnTile[1], u.positionOnTile[2]};
@@ -69,7 +69,7 @@ Template PlaceholderTemplate(const UnitData& u) {
                         o->tag = "UnitClone";
                         o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 4);
                         o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 1);
-                        o->AddComponent<UnitCloneScript>()->type = u.type;
+                        o->AddComponent<UnitPlaceholder>()->type = u.type;
                         return o;
                     }};
 }
@@ -82,7 +82,7 @@ Template BoxTemplate(const BoxData& d) {
             GameObject* box = s.CreateObject("BoxProperty", root);
             box->tag = "Box";
             box->AddComponent<HitBox>(Vec2{kBoxTouch, kBoxTouch}, 3);
-            auto* property = box->AddComponent<BoxProperty>();
+            auto* property = box->AddComponent<Box>();
             property->timeToOpenBox = d.timeToOpenBox;
             property->Scale = {d.Scale, d.Scale, 1};
             property->PositionOnTile = {d.PositionOnTile[0], d.PositionOnTile[1], d.PositionOnTile[2]};
@@ -112,7 +112,7 @@ Template UnlockedItemTemplate() {
                 MakeImage(s, parent, "UnlockedItem", "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
             auto* panel = root->AddComponent<Panel>();
             panel->panelName = "UnlockedItem";
-            auto* item = root->AddComponent<UnlockedItem>();
+            auto* item = root->AddComponent<NewLevelPanel>();
             item->BackgroundButton = root->AddComponent<Button>();
             GameObject* frame =
                 MakeImage(s, root, "Frame", "panel_frame", {900, 700}, {0, 0}, Color::Rgb(70, 60, 90));
@@ -176,7 +176,7 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
     // The tile container is a root of its own: its manager must set up with the others, and
     // components under the hidden world wait until it is shown.
     GameObject* container = s.CreateObject("TileManagerr");
-    container->AddComponent<TileManager>();
+    container->AddComponent<TileFinder>();
     for (size_t i = 0; i < board.tiles.size(); ++i)
         BuildTile(s, container, i, board.tiles[i], board.tileSize);
     GameObject* trash = s.CreateObject("Trash", roots.world);
@@ -184,7 +184,7 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
     trash->AddComponent<SpriteRenderer>("trash", SortingLayers::Id("Tiles"), 0);
     trash->localPosition = ScreenToWorld({board.trash.x, board.trash.y});
     trash->AddComponent<HitBox>(Vec2{1.5f, 1.6f}, 1);
-    trash->AddComponent<TrashScript>();
+    trash->AddComponent<TrashCan>();
 
     for (const UnitData& u : units) {
         s.AddResource("Units", UnitTemplate(u));
@@ -210,9 +210,9 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
               Color::Rgb(240, 190, 40));
 
     GameObject* managers = roots.managers;
-    s.CreateObject("TileController", managers)->AddComponent<TileController>()->TileManagerr = container;
-    auto* catalog = s.CreateObject("UnitManager", managers)->AddComponent<UnitManager>();
-    catalog->UnlockedItem = UnlockedItemTemplate();
+    s.CreateObject("TileController", managers)->AddComponent<TileUnlocker>()->TileManagerr = container;
+    auto* catalog = s.CreateObject("UnitManager", managers)->AddComponent<UnitCatalog>();
+    catalog->NewLevelPanel = UnlockedItemTemplate();
     catalog->PanelParent = roots.panels;
     for (const UnitData& u : units) {
         Unit entry;
@@ -223,9 +223,9 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
         entry.Sprite = u.sprite;
         catalog->Units.push_back(std::move(entry));
     }
-    s.CreateObject("UnitController", managers)->AddComponent<UnitController>();
+    s.CreateObject("UnitController", managers)->AddComponent<ReachedLevel>();
     s.CreateObject("UnitPrice", managers)->AddComponent<UnitPrice>();
-    s.CreateObject("BufferUnits", managers)->AddComponent<BufferUnits>();
+    s.CreateObject("BufferUnits", managers)->AddComponent<BoxQueue>();
     auto* spawner = s.CreateObject("UnitSpawner", managers)->AddComponent<UnitSpawner>();
     spawner->MinimumInterval = timings.MinimumInterval;
     spawner->MaximumInterval = timings.MaximumInterval;
@@ -237,12 +237,12 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
 
 void BoardSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     using nlohmann::json;
-    j["tiles_open"] = TileController::Instance ? TileController::Instance->AvailableTiles : 0;
+    j["tiles_open"] = TileUnlocker::Instance ? TileUnlocker::Instance->AvailableTiles : 0;
     j["reach_level"] = GameKernel::Instance->session.reachLevel;
     json units = json::array();
     if (UnitSpawner::Instance) {
         for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
-            const UnitScript* u = ref.get();
+            const BoardUnit* u = ref.get();
             if (!u || u->gameObject()->IsDestroyed()) continue;
             const GameObject* window = u->IamOnCombatTile.get();
             units.push_back({{"type", std::string(UnitTypeName(u->UnitType))},
@@ -252,8 +252,8 @@ void BoardSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
         }
     }
     json tiles = json::array();
-    if (TileController::Instance) {
-        for (const auto& ref : TileController::Instance->Tiles) {
+    if (TileUnlocker::Instance) {
+        for (const auto& ref : TileUnlocker::Instance->Tiles) {
             const Tile* t = ref.get();
             if (!t) continue;
             const GameObject* o = t->gameObject();

@@ -1,20 +1,20 @@
 #include "board/DragDrop.h"
 
-#include "board/BoxProperty.h"
+#include "board/BoardUnit.h"
+#include "board/Box.h"
 #include "board/HitBox.h"
 #include "board/Merger.h"
 #include "board/Tile.h"
-#include "board/UnitCloneScript.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/UnitCatalog.h"
+#include "board/UnitPlaceholder.h"
 #include "board/UnitSpawner.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
+#include "state/OnScreenMessage.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
 
 namespace mf {
 namespace {
@@ -25,7 +25,7 @@ bool TutorialActive() {
     return GameKernel::Guiding().IsGuiding();
 }
 
-void SetOrder(UnitScript* u, int order) {
+void SetOrder(BoardUnit* u, int order) {
     if (auto* sprite = u->gameObject()->GetComponent<SpriteRenderer>()) sprite->orderInLayer = order;
 }
 } // namespace
@@ -50,11 +50,11 @@ void DragDrop::Update() {
     const Input& in = scene().input;
     const Vec2 p = in.PointerWorld();
     if (!_unit && in.PointerDownForWorld()) Press(p);
-    if (UnitScript* u = _unit.get(); u && in.PointerHeld()) {
+    if (BoardUnit* u = _unit.get(); u && in.PointerHeld()) {
         u->gameObject()->SetPosition(p);
         SetOrder(u, HeldOrder);
     }
-    if (UnitScript* u = _unit.get(); u && in.PointerUp()) {
+    if (BoardUnit* u = _unit.get(); u && in.PointerUp()) {
         u->gameObject()->SetPosition(p); // the finger may have moved in the frame it let go
         SetOrder(u, RestingOrder);
         Release(p);
@@ -66,7 +66,7 @@ void DragDrop::Press(Vec2 p) {
     for (GameObject* hit : HitBox::OverlapPointAll(scene(), p)) {
         const std::string& tag = hit->tag;
         if (tag == "Box") {
-            if (auto* box = hit->GetComponent<BoxProperty>()) box->OpenBox();
+            if (auto* box = hit->GetComponent<Box>()) box->OpenBox();
             return;
         }
         if (tag == "Window") {
@@ -74,7 +74,7 @@ void DragDrop::Press(Vec2 p) {
             return;
         }
         if (tag == "Unit") {
-            auto* u = hit->GetComponent<UnitScript>();
+            auto* u = hit->GetComponent<BoardUnit>();
             if (u && !_unit) {
                 _unit = u;
                 CreateCloneOfCurrentObject(u);
@@ -83,7 +83,7 @@ void DragDrop::Press(Vec2 p) {
         }
         if (tag == "UnitClone") {
             if (!GameKernel::Guiding().MayRecallUnit()) continue;
-            if (auto* clone = hit->GetComponent<UnitCloneScript>()) clone->CallMyParrentBack(0.3f);
+            if (auto* clone = hit->GetComponent<UnitPlaceholder>()) clone->CallMyParrentBack(0.3f);
             return;
         }
         if (tag == "LockTile") {
@@ -94,7 +94,7 @@ void DragDrop::Press(Vec2 p) {
 }
 
 void DragDrop::Release(Vec2 p) {
-    UnitScript* u = _unit.get();
+    BoardUnit* u = _unit.get();
     const std::vector<GameObject*> hits = HitBox::OverlapPointAll(scene(), p);
     if (hits.empty() || (hits.size() == 1 && hits[0]->tag != "Combat")) {
         SendBack(u);
@@ -120,7 +120,7 @@ void DragDrop::Release(Vec2 p) {
             return;
         }
         if (tag == "Unit") {
-            auto* other = hit->GetComponent<UnitScript>();
+            auto* other = hit->GetComponent<BoardUnit>();
             if (!other || other == u) continue;
             MergeWith(u, other);
             return;
@@ -136,7 +136,7 @@ void DragDrop::Release(Vec2 p) {
     }
 }
 
-void DragDrop::MergeWith(UnitScript* u, UnitScript* other) {
+void DragDrop::MergeWith(BoardUnit* u, BoardUnit* other) {
     GameKernel::Instance->session.unitIsMoving = true;
     Merger::Instance->Merge(u);
     Merger::Instance->Merge(other);
@@ -144,7 +144,7 @@ void DragDrop::MergeWith(UnitScript* u, UnitScript* other) {
     DestroyUnitClone();
 }
 
-void DragDrop::TileRules(UnitScript* u, Tile* t) {
+void DragDrop::TileRules(BoardUnit* u, Tile* t) {
     if (!t) {
         SendBack(u);
         return;
@@ -189,7 +189,7 @@ void DragDrop::TileRules(UnitScript* u, Tile* t) {
     DestroyUnitClone();
 }
 
-void DragDrop::HouseRules(UnitScript* u) {
+void DragDrop::HouseRules(BoardUnit* u) {
     if (!GameKernel::Guiding().MayPlaceInHouse()) {
         SendBack(u);
         DestroyUnitClone();
@@ -204,12 +204,12 @@ void DragDrop::HouseRules(UnitScript* u) {
         obj = nullptr;
     } else {
         SendBack(u);
-        ShowMessage::Instance->NoMoreSpaceCombat();
+        OnScreenMessage::Instance->NoMoreSpaceCombat();
     }
     ReleaseUnit();
 }
 
-void DragDrop::TrashRules(UnitScript* u) {
+void DragDrop::TrashRules(BoardUnit* u) {
     if (TutorialActive()) {
         SendBack(u);
         DestroyUnitClone();
@@ -232,10 +232,10 @@ void DragDrop::TrashRules(UnitScript* u) {
     ReleaseUnit();
 }
 
-void DragDrop::SendBack(UnitScript* u) {
+void DragDrop::SendBack(BoardUnit* u) {
     if (!u) return;
     GameKernel::Instance->session.unitIsMoving = true;
-    Ref<UnitScript> ref = u;
+    Ref<BoardUnit> ref = u;
     scene()
         .tweens.LocalMove(u->gameObject(), Flat(u->PositionOnTile), _timeToGoBackOnTile)
         .OnComplete([this, ref] {
@@ -251,7 +251,7 @@ void DragDrop::ReleaseUnit() {
     _unit = nullptr;
 }
 
-Routine DragDrop::ResumeAnimation(Ref<UnitScript> x) {
+Routine DragDrop::ResumeAnimation(Ref<BoardUnit> x) {
     co_await Wait(_timeToGoBackOnTile);
     // The engine has no animator on units yet: the idle animation resumes here once it does.
     (void)x;
@@ -266,11 +266,11 @@ void DragDrop::ResetTimer() {
     }
 }
 
-void DragDrop::CreateCloneOfCurrentObject(UnitScript* objekat) {
+void DragDrop::CreateCloneOfCurrentObject(BoardUnit* objekat) {
     if (GameObject* copy = MakePlaceholder(objekat)) obj = copy;
 }
 
-GameObject* DragDrop::MakePlaceholder(UnitScript* unit) {
+GameObject* DragDrop::MakePlaceholder(BoardUnit* unit) {
     const Template* found = nullptr;
     for (const Template* t : UnitsClone)
         if (t->name == UnitTypeName(unit->UnitType)) {
@@ -280,7 +280,7 @@ GameObject* DragDrop::MakePlaceholder(UnitScript* unit) {
     Tile* tile = unit->Tile.get();
     if (!found || !tile) return nullptr;
     GameObject* copy = scene().Instantiate(*found, unit->gameObject()->position(), tile->gameObject());
-    if (auto* clone = copy->GetComponent<UnitCloneScript>()) {
+    if (auto* clone = copy->GetComponent<UnitPlaceholder>()) {
         clone->Parent = unit;
         clone->tile = tile;
         clone->type = unit->UnitType;
@@ -296,13 +296,13 @@ GameObject* DragDrop::MakePlaceholder(UnitScript* unit) {
 void DragDrop::DestroyUnitClone() {
     GameObject* copy = obj.get();
     if (!copy) return;
-    if (auto* clone = copy->GetComponent<UnitCloneScript>())
+    if (auto* clone = copy->GetComponent<UnitPlaceholder>())
         if (Tile* t = clone->tile.get()) t->TurnBackButton(false);
     scene().Destroy(copy);
     obj = nullptr;
 }
 
-void DragDrop::SwapTile(UnitScript* unitScript, Tile* tile) {
+void DragDrop::SwapTile(BoardUnit* unitScript, Tile* tile) {
     GameObject* o = unitScript->gameObject();
     // Finished, not frozen: a unit grabbed in the last moments of its merge would otherwise
     // stay half-faded and oversized.
@@ -327,15 +327,15 @@ void DragDrop::FindTwoSameItames() {
     SpawnHand = true;
     const auto& units = UnitSpawner::Instance->UnitsExist;
     // Only a pair that merges is worth a hint: two of the last level would only trade places.
-    auto usable = [](const UnitScript* u) {
+    auto usable = [](const BoardUnit* u) {
         return u && !u->IamOnCombatTile && u->UnitSpawnerScript && u->Tile &&
-               !u->gameObject()->IsDestroyed() && UnitManager::Instance->CanMerge(u->UnitType);
+               !u->gameObject()->IsDestroyed() && UnitCatalog::Instance->CanMerge(u->UnitType);
     };
     for (size_t i = 0; i < units.size(); ++i) {
-        const UnitScript* a = units[i].get();
+        const BoardUnit* a = units[i].get();
         if (!usable(a)) continue;
         for (size_t j = 0; j < units.size(); ++j) {
-            const UnitScript* b = units[j].get();
+            const BoardUnit* b = units[j].get();
             if (j == i || !usable(b) || b->UnitType != a->UnitType) continue;
             SpawnMouse(a->Tile.get(), b->Tile.get());
             return;

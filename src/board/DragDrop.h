@@ -13,13 +13,13 @@
 
 namespace mf {
 class Tile;
-class UnitScript;
+class BoardUnit;
 
 class DragDrop : public Component {
   public:
     static inline Published<DragDrop> Instance{"DragDrop"};
 
-    Ref<UnitScript> _unit;
+    Ref<BoardUnit> _unit;
     Ref<GameObject> obj; // the current placeholder
     std::vector<const Template*> UnitsClone;
     std::vector<Ref<GameObject>> UnitsCloneExistingObjects;
@@ -33,13 +33,13 @@ class DragDrop : public Component {
 
     bool UnitExist() const { return bool(_unit); }
     void ResetTimer();
-    void CreateCloneOfCurrentObject(UnitScript* objekat);
+    void CreateCloneOfCurrentObject(BoardUnit* objekat);
     // The placeholder of that unit on its tile, as a pick-up leaves it, without making it the
     // drag's: a unit restored into its window gets it. Nothing when the unit has no tile or its
     // type no placeholder template.
-    GameObject* MakePlaceholder(UnitScript* unit);
+    GameObject* MakePlaceholder(BoardUnit* unit);
     void DestroyUnitClone();
-    void SwapTile(UnitScript* unitScript, Tile* tile);
+    void SwapTile(BoardUnit* unitScript, Tile* tile);
     void ChangeOpacity(GameObject* o, float value);
     void FindTwoSameItames();
     // The hand, once the message on screen has gone, shows the way from that tile into the house
@@ -53,14 +53,14 @@ class DragDrop : public Component {
   private:
     void Press(Vec2 p);
     void Release(Vec2 p);
-    void TileRules(UnitScript* u, Tile* t);
-    void HouseRules(UnitScript* u);
-    void TrashRules(UnitScript* u);
-    void MergeWith(UnitScript* u, UnitScript* other);
-    void SendBack(UnitScript* u);
+    void TileRules(BoardUnit* u, Tile* t);
+    void HouseRules(BoardUnit* u);
+    void TrashRules(BoardUnit* u);
+    void MergeWith(BoardUnit* u, BoardUnit* other);
+    void SendBack(BoardUnit* u);
     void ReleaseUnit();
     void SpawnMouse(Tile* first, Tile* second);
-    Routine ResumeAnimation(Ref<UnitScript> x);
+    Routine ResumeAnimation(Ref<BoardUnit> x);
     Routine MovingMouse(Ref<Tile> first, Ref<Tile> second);
     Routine HandToHouse(Ref<Tile> from, Ref<GameObject> window);
 };

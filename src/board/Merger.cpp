@@ -1,9 +1,9 @@
 #include "board/Merger.h"
 
+#include "board/BoardUnit.h"
 #include "board/Tile.h"
-#include "board/TileManager.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/TileFinder.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -22,13 +22,13 @@ void PlaySFX(const char* name) {
 }
 } // namespace
 
-Merger::Merger() : _tileManager(TileManager::Instance), _unitManager(UnitManager::Instance) {}
+Merger::Merger() : _tileManager(TileFinder::Instance), _unitManager(UnitCatalog::Instance) {}
 
 void Merger::Awake() {
     Instance.Publish(this);
 }
 
-void Merger::Merge(UnitScript* unit) {
+void Merger::Merge(BoardUnit* unit) {
     if (!_unit) {
         _unit = unit;
         return;
@@ -37,14 +37,14 @@ void Merger::Merge(UnitScript* unit) {
         _unit = nullptr;
         return;
     }
-    UnitScript* first = _unit.get();
+    BoardUnit* first = _unit.get();
     if (first->UnitType == unit->UnitType)
         Merge(first, unit);
     else
         SwitchPlaces(first, unit);
 }
 
-void Merger::Merge(UnitScript* first, UnitScript* second) {
+void Merger::Merge(BoardUnit* first, BoardUnit* second) {
     PlaySFX("Selection");
     PlaySFX("Pop_A");
     const Unit* next = _unitManager->GetNextUnit(first->UnitType);
@@ -52,7 +52,7 @@ void Merger::Merge(UnitScript* first, UnitScript* second) {
         SwitchPlaces(first, second);
         return;
     }
-    Ref<UnitScript> a = first, b = second;
+    Ref<BoardUnit> a = first, b = second;
     MergesInFlight.push_back({a, b, second->Tile, next});
     scene()
         .tweens.Move(first->gameObject(), second->gameObject()->position(), MoveSeconds)
@@ -60,13 +60,13 @@ void Merger::Merge(UnitScript* first, UnitScript* second) {
         .SetOwner(this);
 }
 
-bool Merger::IsMerging(const UnitScript* unit) const {
+bool Merger::IsMerging(const BoardUnit* unit) const {
     for (const InFlight& m : MergesInFlight)
         if (m.first.get() == unit || m.second.get() == unit) return true;
     return false;
 }
 
-void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* next) {
+void Merger::Arrived(Ref<BoardUnit> first, Ref<BoardUnit> second, const Unit* next) {
     if (!first || !second) {
         // Called off: whichever unit is left is saved as itself again.
         std::erase_if(MergesInFlight,
@@ -87,9 +87,9 @@ void Merger::Arrived(Ref<UnitScript> first, Ref<UnitScript> second, const Unit* 
         .SetOwner(this);
 }
 
-void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
+void Merger::Grown(Ref<BoardUnit> first, Ref<Tile> target, const Unit* next) {
     if (first) _tileManager->ResetTile(first->Tile.get());
-    UnitScript* made = nullptr;
+    BoardUnit* made = nullptr;
     if (next && next->ObjectToSpawn && target) {
         made = UnitSpawner::Instance->MakeUnitAt(target.get(), *next->ObjectToSpawn);
         if (made) {
@@ -121,7 +121,7 @@ void Merger::Grown(Ref<UnitScript> first, Ref<Tile> target, const Unit* next) {
     if (made) GameKernel::Instance->events.unitMerged.Invoke(made->gameObject());
 }
 
-void Merger::SwitchCoordinates(UnitScript* first, UnitScript* second) {
+void Merger::SwitchCoordinates(BoardUnit* first, BoardUnit* second) {
     Tile* firstTile = first->Tile.get();
     Tile* secondTile = second->Tile.get();
     if (!firstTile || !secondTile) return;
@@ -132,7 +132,7 @@ void Merger::SwitchCoordinates(UnitScript* first, UnitScript* second) {
     firstTile->SetReserved(false);
 }
 
-void Merger::SwitchPlaces(UnitScript* first, UnitScript* second) {
+void Merger::SwitchPlaces(BoardUnit* first, BoardUnit* second) {
     LogInfo("Units {} and {} switch tiles", first->gameObject()->name, second->gameObject()->name);
     SwitchCoordinates(first, second);
     scene().tweens.LocalMove(first->gameObject(), Flat(first->PositionOnTile), MoveSeconds);

@@ -1,11 +1,11 @@
 #include "board/Tile.h"
 
-#include "board/UnitScript.h"
+#include "board/BoardUnit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
 namespace mf {
-void Tile::SetUnitType(UnitScript* unit) {
+void Tile::SetUnitType(BoardUnit* unit) {
     Unit = unit;
     UnitType = unit ? unit->UnitType : mf::UnitType::None;
 }

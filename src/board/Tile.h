@@ -6,13 +6,13 @@
 
 namespace mf {
 class SpriteBar;
-class UnitScript;
+class BoardUnit;
 
 class Tile : public Component {
   public:
     // None when the tile is free: this alone decides it.
     mf::UnitType UnitType = mf::UnitType::None;
-    Ref<UnitScript> Unit;
+    Ref<BoardUnit> Unit;
     bool Visible = false;
     // Reserved: a box waits here unopened, or the unit is away and its placeholder stands in.
     bool CloneIsOnThisTile = false;
@@ -26,7 +26,7 @@ class Tile : public Component {
     // the boxes and the placeholders all change it through these, never by writing the fields.
     bool IsFree() const { return UnitType == mf::UnitType::None; }
     // Binds the unit to the tile.
-    void SetUnitType(UnitScript* unit);
+    void SetUnitType(BoardUnit* unit);
     // Frees the tile: no unit, no level, no back marker.
     void ResetUnitType();
     // The unit is leaving (a merge's first unit on its way): the tile keeps its level, so nothing

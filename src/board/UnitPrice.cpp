@@ -4,9 +4,9 @@
 #include "platform/storage/SaveStore.h"
 #include "state/GameKernel.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -54,10 +54,10 @@ void UnitPrice::Load() {
     SaveReader reader("the unit discount");
     float& discount = GameKernel::Instance->session.unitDiscountPercent;
     const float stored =
-        reader.Float(Statics::UnitPriceDiscountPrecentage, discount, 0.0f, std::max(HighestDiscount, 0.0f));
+        reader.Float(SaveKeys::UnitPriceDiscountPrecentage, discount, 0.0f, std::max(HighestDiscount, 0.0f));
     if (stored != 0.0f && stored < LowestDiscount) {
         reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
-                                   Statics::UnitPriceDiscountPrecentage, stored, LowestDiscount));
+                                   SaveKeys::UnitPriceDiscountPrecentage, stored, LowestDiscount));
         return;
     }
     discount = stored;
@@ -65,7 +65,7 @@ void UnitPrice::Load() {
 
 void UnitPrice::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveFloat(Statics::UnitPriceDiscountPrecentage,
+    Services::save->SaveFloat(SaveKeys::UnitPriceDiscountPrecentage,
                               GameKernel::Instance->session.unitDiscountPercent);
 }
 } // namespace mf

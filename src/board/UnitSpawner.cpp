@@ -1,15 +1,15 @@
 #include "board/UnitSpawner.h"
 
-#include "board/BoxProperty.h"
-#include "board/BufferUnits.h"
+#include "board/BoardUnit.h"
+#include "board/Box.h"
+#include "board/BoxQueue.h"
 #include "board/Merger.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/TileManager.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
+#include "board/TileFinder.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
-#include "board/UnitScript.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
@@ -19,13 +19,13 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/NumberFormat.h"
-#include "state/PauseGame.h"
+#include "state/OnScreenMessage.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -41,8 +41,8 @@ bool TutorialFinished() {
 } // namespace
 
 UnitSpawner::UnitSpawner()
-    : _unitManager(UnitManager::Instance), _unitController(UnitController::Instance),
-      _bufferUnits(BufferUnits::Instance) {}
+    : _unitManager(UnitCatalog::Instance), _unitController(ReachedLevel::Instance),
+      _bufferUnits(BoxQueue::Instance) {}
 
 void UnitSpawner::Awake() {
     Instance.Publish(this);
@@ -67,13 +67,13 @@ const Unit* UnitSpawner::EntryOf(mf::UnitType type) const {
     return nullptr;
 }
 
-void UnitSpawner::GetValueForObject(UnitScript* x) const {
+void UnitSpawner::GetValueForObject(BoardUnit* x) const {
     if (const Unit* u = x ? EntryOf(x->UnitType) : nullptr) x->UnitStats = u->Stats;
 }
 
-UnitScript* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
+BoardUnit* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
     GameObject* o = scene().Instantiate(item, tile->gameObject());
-    auto* unit = o->GetComponent<UnitScript>();
+    auto* unit = o->GetComponent<BoardUnit>();
     if (!unit) {
         scene().Destroy(o);
         return nullptr;
@@ -84,8 +84,8 @@ UnitScript* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
     return unit;
 }
 
-UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
-    UnitScript* unit = PlaceUnitObject(tile, item);
+BoardUnit* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
+    BoardUnit* unit = PlaceUnitObject(tile, item);
     if (!unit) return nullptr;
     GameObject* o = unit->gameObject();
     o->localScale = Flat(unit->Scale);
@@ -95,22 +95,22 @@ UnitScript* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
     return unit;
 }
 
-UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
+BoardUnit* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
     if (!tile || !BoxSprite.build) return nullptr;
     GameObject* box = scene().Instantiate(BoxSprite, tile->gameObject());
     tile->SetReserved(true);
     const BoxParts* parts = box->GetComponent<BoxParts>();
-    BoxProperty* property = parts ? parts->property.get() : nullptr;
+    Box* property = parts ? parts->property.get() : nullptr;
     if (property) {
         box->localScale = Flat(property->Scale);
         box->localPosition = Flat(property->PositionOnTile);
     }
-    UnitScript* unit = PlaceUnitObject(tile, item);
+    BoardUnit* unit = PlaceUnitObject(tile, item);
     if (!unit) return nullptr;
     unit->gameObject()->localScale = {0, 0}; // grows out of the box when it opens
     if (property) {
         property->UnitInThisBox = unit;
-        Ref<UnitScript> ref = unit;
+        Ref<BoardUnit> ref = unit;
         Ref<Component> self = this;
         property->Do = [ref, self] {
             if (!ref) return;
@@ -122,23 +122,23 @@ UnitScript* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
     return unit;
 }
 
-UnitScript* UnitSpawner::SpawnExistingItem(mf::UnitType type, int32_t tileIndex) {
+BoardUnit* UnitSpawner::SpawnExistingItem(mf::UnitType type, int32_t tileIndex) {
     const Unit* entry = EntryOf(type);
-    Tile* tile = TileController::Instance->GetTileWithIndex(tileIndex);
+    Tile* tile = TileUnlocker::Instance->GetTileWithIndex(tileIndex);
     // Only onto a free open tile: a stored entry never names another, a damaged one might.
     if (!entry || !entry->ObjectToSpawn || !tile || !tile->Visible || !tile->IsFree()) return nullptr;
     return MakeUnitAt(tile, *entry->ObjectToSpawn);
 }
 
 void UnitSpawner::SpawnFreeItem(const Unit& un) {
-    Tile* tile = TileManager::Instance->GetRandomTile();
+    Tile* tile = TileFinder::Instance->GetRandomTile();
     if (tile && un.ObjectToSpawn) MakeUnitAt(tile, *un.ObjectToSpawn);
     SetButton();
 }
 
 void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
     for (int32_t i = 0; i < NumberOfItems; ++i) {
-        Tile* tile = TileManager::Instance->GetRandomTile();
+        Tile* tile = TileFinder::Instance->GetRandomTile();
         const Template* t = item ? item : RandomRecomendedUnit();
         if (!t) continue;
         if (tile)
@@ -149,10 +149,10 @@ void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
 }
 
 void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
-    if (ShowMessage::Instance->MessageIsVisible) return;
-    Tile* tile = TileManager::Instance->GetRandomTile();
+    if (OnScreenMessage::Instance->MessageIsVisible) return;
+    Tile* tile = TileFinder::Instance->GetRandomTile();
     if (!tile) {
-        ShowMessage::Instance->NoMoreTiles();
+        OnScreenMessage::Instance->NoMoreTiles();
         return;
     }
     if (!un.ObjectToSpawn) return;
@@ -224,7 +224,7 @@ void UnitSpawner::StartSpawning() {
 }
 
 Routine UnitSpawner::Spawn() {
-    auto paused = [] { return PauseGame::Instance->pause; };
+    auto paused = [] { return GamePause::Instance->pause; };
     while (true) {
         if (paused()) {
             SpawningCubesAreActivated = false;
@@ -240,7 +240,7 @@ Routine UnitSpawner::Spawn() {
         }
         co_await WaitWhile(paused);
         co_await WaitWhile([] { return GameKernel::Guiding().Teaches(Guide::Lesson::Shop); });
-        Tile* tile = TileManager::Instance->GetRandomTile();
+        Tile* tile = TileFinder::Instance->GetRandomTile();
         const Template* item = RandomRecomendedUnit();
         if (!item) continue;
         if (tile)
@@ -268,7 +268,7 @@ void UnitSpawner::SaveExistingItems() {
     // second unit goes before the merged one is made, and a save between must not lose either.
     const Merger* merger = Merger::Instance.get();
     for (auto& ref : UnitsExist) {
-        const UnitScript* u = ref.get();
+        const BoardUnit* u = ref.get();
         if (!u || u->gameObject()->IsDestroyed() || (merger && merger->IsMerging(u))) continue;
         entries.push_back({u->UnitType, u->Tile ? u->Tile->GetTileIndex() : -1, u->IamOnCombatTile.get()});
     }
@@ -276,15 +276,15 @@ void UnitSpawner::SaveExistingItems() {
         for (const Merger::InFlight& m : merger->MergesInFlight)
             if (m.target && m.next && m.next->ObjectToSpawn)
                 entries.push_back({m.next->UnitType, m.target->GetTileIndex(), nullptr});
-    store.SaveInt(Statics::UnitSpawnerUnitsCount, int32_t(entries.size()));
+    store.SaveInt(SaveKeys::UnitSpawnerUnitsCount, int32_t(entries.size()));
     for (size_t n = 0; n < entries.size(); ++n) {
         const Entry& e = entries[n];
         const auto i = int32_t(n);
-        store.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i),
+        store.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i),
                          std::string(UnitTypeName(e.type)));
-        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), e.tile);
-        store.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), e.window != nullptr);
-        store.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i),
+        store.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), e.tile);
+        store.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), e.window != nullptr);
+        store.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i),
                       e.window ? e.window->SiblingIndex() : 0);
     }
 }
@@ -296,21 +296,21 @@ void UnitSpawner::LoadExistingItems() {
     // a count above the board's tiles is damaged too, and no more entries than tiles are read.
     SaveReader board("the board's units", "each damaged unit left out");
     SaveReader windows("the house's windows", "each of those units on its tile");
-    const int32_t tiles = int32_t(TileController::Instance->Tiles.size());
+    const int32_t tiles = int32_t(TileUnlocker::Instance->Tiles.size());
     const int32_t count =
-        board.Int(Statics::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
+        board.Int(SaveKeys::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
     for (int32_t i = 0; i < count; ++i) {
         // One account per entry: a wrong type is noted by the reader, anything else here.
         const size_t before = board.damagedCount();
         auto noted = [&] { return board.damagedCount() > before; };
-        const std::string name = board.String(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), "");
+        const std::string name = board.String(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), "");
         const auto type = ParseUnitType(name);
         if (noted()) continue;
         if (!type || *type == mf::UnitType::None) {
             board.Damaged(fmt::format("board unit {}: no such unit type '{}'", i, name));
             continue;
         }
-        const std::string tileKey = Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i);
+        const std::string tileKey = SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i);
         const int32_t tileIndex =
             board.Int(tileKey, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
         if (noted()) continue;
@@ -318,14 +318,14 @@ void UnitSpawner::LoadExistingItems() {
             board.Damaged(fmt::format("board unit {}: no tile index", i));
             continue;
         }
-        const std::string flagKey = Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i);
+        const std::string flagKey = SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i);
         const bool inHouse = board.Bool(flagKey, false);
         if (noted()) continue;
         if (!board.Has(flagKey)) {
             board.Damaged(fmt::format("board unit {}: no house flag", i));
             continue;
         }
-        UnitScript* unit = SpawnExistingItem(*type, tileIndex);
+        BoardUnit* unit = SpawnExistingItem(*type, tileIndex);
         if (!unit) {
             board.Damaged(fmt::format("board unit {}: tile {} is not a free open tile", i, tileIndex));
             continue;
@@ -334,14 +334,14 @@ void UnitSpawner::LoadExistingItems() {
     }
 }
 
-void UnitSpawner::PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& windows) {
+void UnitSpawner::PutBackInHouse(BoardUnit* unit, int32_t entry, SaveReader& windows) {
     HouseEntrance& house = GameKernel::House();
     // The house's windows are counted from the saved house level, loaded before this; a unit
     // saved in a window is only ever in one of that house, so any other index is damaged, and
     // so is a window a unit before it already took. Such a unit stays on its tile.
     const size_t before = windows.damagedCount();
-    const int32_t window = windows.Int(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, entry), -1, 0,
-                                       std::numeric_limits<int32_t>::max());
+    const int32_t window = windows.Int(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, entry), -1,
+                                       0, std::numeric_limits<int32_t>::max());
     if (windows.damagedCount() > before) return;
     if (window < 0) {
         windows.Damaged(fmt::format("board unit {}: no window index", entry));

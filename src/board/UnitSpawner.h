@@ -3,9 +3,9 @@
 // unit at once, for coins, 15 % dearer each time), and boxes handed out by the shop, the wheel
 // and the tutorial. Keeps the list of every unit object on the board and writes it to the
 // save store and reads it back at start.
-#include "board/BufferUnits.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
+#include "board/BoxQueue.h"
+#include "board/ReachedLevel.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
@@ -18,11 +18,11 @@
 namespace mf {
 class Button;
 class SaveReader;
-class BufferUnits;
+class BoxQueue;
 class Tile;
-class UnitController;
-class UnitManager;
-class UnitScript;
+class ReachedLevel;
+class UnitCatalog;
+class BoardUnit;
 struct Unit;
 class Image;
 class Text;
@@ -56,7 +56,7 @@ class UnitSpawner : public Component {
     float MaximumInterval = 20.0f;
     Ref<Button> CreateButton; // carries its UnitBuyButtonParts
     Template BoxSprite;
-    std::vector<Ref<UnitScript>> UnitsExist;
+    std::vector<Ref<BoardUnit>> UnitsExist;
     bool SpawningCubesAreActivated = false;
 
     // Nothing while a message shows; the no-more-tiles message on a full board; the wallet's
@@ -65,12 +65,12 @@ class UnitSpawner : public Component {
     // item null: a random recommended unit for each box.
     void SpawnExtraItems(int32_t NumberOfItems, const Template* item);
     void SpawnFreeItem(const Unit& un);
-    UnitScript* CreateBox(Tile* tile, const Template& item);
+    BoardUnit* CreateBox(Tile* tile, const Template& item);
     // Null unless the tile index names a free open tile.
-    UnitScript* SpawnExistingItem(mf::UnitType type, int32_t tileIndex);
+    BoardUnit* SpawnExistingItem(mf::UnitType type, int32_t tileIndex);
     const Unit* RecomendedUnit() const;
     const Template* RandomRecomendedUnit();
-    void GetValueForObject(UnitScript* x) const;
+    void GetValueForObject(BoardUnit* x) const;
     void SetButton();
     // A buy button's face: the unit's picture and the price (short form), on its UnitBuyButtonParts.
     static void ShowOnButton(Button* button, const Unit& item, double price);
@@ -86,19 +86,19 @@ class UnitSpawner : public Component {
 
     // A unit made at once on the tile: full size, on the board's list, counted in the earning.
     // Null (and nothing left behind) when the template makes no unit.
-    UnitScript* MakeUnitAt(Tile* tile, const Template& item);
+    BoardUnit* MakeUnitAt(Tile* tile, const Template& item);
 
   private:
     Routine Spawn();
     // The unit object of a template on a tile, with its level's stats; null (and nothing left
     // behind) when the template makes no unit.
-    UnitScript* PlaceUnitObject(Tile* tile, const Template& item);
+    BoardUnit* PlaceUnitObject(Tile* tile, const Template& item);
     const Unit* EntryOf(mf::UnitType type) const;
     // A restored unit whose entry says it stood in a window goes back into that window.
-    void PutBackInHouse(UnitScript* unit, int32_t entry, SaveReader& windows);
+    void PutBackInHouse(BoardUnit* unit, int32_t entry, SaveReader& windows);
     // The slots themselves, not what they held at set-up: the order managers set up in never matters.
-    const Published<UnitManager>& _unitManager;
-    const Published<UnitController>& _unitController;
-    const Published<BufferUnits>& _bufferUnits;
+    const Published<UnitCatalog>& _unitManager;
+    const Published<ReachedLevel>& _unitController;
+    const Published<BoxQueue>& _bufferUnits;
 };
 } // namespace mf

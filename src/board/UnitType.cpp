@@ -1,11 +1,11 @@
 #include "board/UnitType.h"
 
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 namespace mf {
 namespace {
 // The stored names, one per level, None first.
-constexpr const auto& Names = Statics::UnitTypeNames;
+constexpr const auto& Names = SaveKeys::UnitTypeNames;
 static_assert(Names.size() == size_t(UnitTypeCount) + 1);
 } // namespace
 

@@ -1,23 +1,23 @@
 #include "defence/DefenceSceneBuilder.h"
 
+#include "board/BoardUnit.h"
 #include "board/HitBox.h"
-#include "board/UnitScript.h"
-#include "defence/BombScript.h"
-#include "defence/CombatController.h"
-#include "defence/CombatTile.h"
-#include "defence/FindUnitsForShooting.h"
+#include "defence/DamageTexts.h"
+#include "defence/DroppedBomb.h"
 #include "defence/HealthBar.h"
-#include "defence/SOS_Call.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
+#include "defence/Projectile.h"
+#include "defence/ProjectileLevel.h"
+#include "defence/ProjectileTemplates.h"
+#include "defence/RescueCall.h"
+#include "defence/Shooter.h"
 #include "defence/ShooterAppearance.h"
-#include "defence/ShootingProperty.h"
-#include "defence/ShowDamageText.h"
-#include "defence/Spawner.h"
-#include "defence/TypeUnit.h"
-#include "defence/TypeUnitsForShooting.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/ShooterFactory.h"
+#include "defence/TutorialZombie.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
-#include "defence/ZombieScriptTutorialSistem.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Log.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HurtFlash.h"
@@ -98,8 +98,8 @@ Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<co
             root->tag = tutorial ? "ZombieTutorial" : "Zombie";
             root->layer = DefenceSceneBuilder::ZombieLayer;
             root->localScale = {scale, scale};
-            ZombieProperty& property = tutorial ? root->AddComponent<ZombieScriptTutorialSistem>()->property
-                                                : root->AddComponent<ZombieScript>()->property;
+            ZombieStats& property = tutorial ? root->AddComponent<TutorialZombie>()->property
+                                             : root->AddComponent<Zombie>()->property;
             property.Price = z.Price;
             property.Health = z.Health;
             property.Speed = z.Speed;
@@ -126,7 +126,7 @@ Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<co
             bar->AddComponent<RectTransform>(Vec2{float(kHealthBarWidth), float(kHealthBarHeight)});
             bar->AddComponent<Canvas>()->sortingOrder = -1; // under the main screen's UI
             auto* health = bar->AddComponent<HealthBar>();
-            if (auto* zombie = root->GetComponent<ZombieScript>()) zombie->healthBar = health;
+            if (auto* zombie = root->GetComponent<Zombie>()) zombie->healthBar = health;
             GameObject* back =
                 MakeImage(s, bar, "Bar", "health_back", {float(kHealthBarWidth), float(kHealthBarHeight)},
                           {0, 0}, Color::Rgb(30, 20, 34));
@@ -198,7 +198,7 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
 
     // The floating numbers are world texts over everything; their manager holds them.
     GameObject* texts = s.CreateObject("ShowDamageText", roots.managers);
-    texts->AddComponent<ShowDamageText>();
+    texts->AddComponent<DamageTexts>();
     for (int i = 0; i < kDamageTexts; ++i) {
         GameObject* t = s.CreateObject("DamageText", texts);
         auto* label = t->AddComponent<Text>("", 46);
@@ -206,7 +206,7 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
         t->SetActive(false);
     }
 
-    auto* spawner = s.CreateObject("Spawner", roots.managers)->AddComponent<Spawner>();
+    auto* spawner = s.CreateObject("Spawner", roots.managers)->AddComponent<ZombieSpawner>();
     spawner->spawnInterval = data.spawnInterval;
     spawner->spawnIntervalByLiveZombies = data.spawnIntervalByLiveZombies;
     spawner->MinOffset = data.MinOffset;
@@ -253,7 +253,7 @@ Template ShooterTemplate(const UnitData& u, const ShooterData& family) {
     return Template{name, [u, name, family](Scene& s, GameObject* parent) {
                         GameObject* o = s.CreateObject(name + "Shooter", parent);
                         o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 30);
-                        auto* shooter = o->AddComponent<TypeUnit>();
+                        auto* shooter = o->AddComponent<Shooter>();
                         shooter->Type = u.type;
                         shooter->Speed = family.Speed;
                         o->AddComponent<ShooterAppearance>();
@@ -265,15 +265,15 @@ Template ProjectileTemplate(const UnitData& u, const ShooterData& family, float 
     const std::string name(UnitTypeName(u.type));
     return Template{name, [u, name, family, gravityScale](Scene& s, GameObject* parent) {
                         GameObject* o = s.CreateObject(name + "Projectile", parent);
-                        o->layer = ShootingProperty::FlyingLayer;
+                        o->layer = Projectile::FlyingLayer;
                         o->AddComponent<SpriteRenderer>(family.projectile, SortingLayers::Id("Background"),
                                                         5);
-                        o->AddComponent<TypeUnitsForShooting>()->type = u.type;
+                        o->AddComponent<ProjectileLevel>()->type = u.type;
                         auto* body = o->AddComponent<Rigidbody2D>(BodyType::Dynamic);
                         body->SetGravityScale(gravityScale);
                         body->SetContinuous(true);
                         o->AddComponent<CircleCollider2D>(0.14f);
-                        auto* shot = o->AddComponent<ShootingProperty>();
+                        auto* shot = o->AddComponent<Projectile>();
                         shot->RandomRotation = family.RandomRotation;
                         shot->RandomRotationForce = family.RandomRotationForce;
                         shot->RotationInMovementDirection = family.RotationInMovementDirection;
@@ -314,11 +314,11 @@ Template BombTemplate(Scene& s, GameObject* effects, float radius) {
     Ref<ParticleSystem> boom = Explosion(s, effects);
     return Template{"Bomb", [boom, radius](Scene& sc, GameObject* parent) {
                         GameObject* o = sc.CreateObject("Bomb", parent);
-                        o->layer = BombScript::Layer;
+                        o->layer = DroppedBomb::Layer;
                         o->AddComponent<SpriteRenderer>("bomb", SortingLayers::Id("Front"), 15);
                         o->AddComponent<Rigidbody2D>(BodyType::Kinematic);
                         o->AddComponent<CircleCollider2D>(0.3f);
-                        auto* script = o->AddComponent<BombScript>();
+                        auto* script = o->AddComponent<DroppedBomb>();
                         script->ParticleExplosion = boom;
                         script->radius = radius;
                         return o;
@@ -332,7 +332,7 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
     // check's cover hides it until the scene is revealed.
     GameObject* field = s.CreateObject("UnitsFieldCombat");
     field->localPosition = ScreenToWorld({d.house.x, d.house.y});
-    auto* combat = field->AddComponent<UnitsFieldCombat>();
+    auto* combat = field->AddComponent<House>();
     combat->_houseNumber = start.houseNumber;
     for (size_t level = 0; level < d.houses.size(); ++level) {
         const HouseData& h = d.houses[level];
@@ -345,7 +345,7 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
             GameObject* window = s.CreateObject("Window" + std::to_string(w), windows);
             window->tag = "Window";
             window->localPosition = {h.windows[w].x / 100.0f, h.windows[w].y / 100.0f};
-            auto* tile = window->AddComponent<CombatTile>();
+            auto* tile = window->AddComponent<HouseWindow>();
             GameObject* frame = s.CreateObject("Frame", window);
             frame->AddComponent<SpriteRenderer>("window_frame", SortingLayers::Id("Background"), 2);
             tile->emptyPicture = frame;
@@ -390,8 +390,8 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
         s.AddResource("UnitsCombat", ShooterTemplate(u, family));
         s.AddResource("UnitsForShooting", ProjectileTemplate(u, family, d.projectileGravityScale));
     }
-    s.CreateObject("CombatController", roots.managers)->AddComponent<CombatController>();
-    s.CreateObject("FindUnitsForShooting", roots.managers)->AddComponent<FindUnitsForShooting>();
+    s.CreateObject("CombatController", roots.managers)->AddComponent<ShooterFactory>();
+    s.CreateObject("FindUnitsForShooting", roots.managers)->AddComponent<ProjectileTemplates>();
 
     // The developer's bomb: it falls on the street and blows up what stands within its radius.
     const Template bomb = BombTemplate(s, effects, d.bombRadius);
@@ -449,7 +449,7 @@ Template WaveTemplate(int level, const WaveTemplateData& wave, float zombieScale
                                     z->name = g.zombie;
                                     z->localScale = {zombieScale, zombieScale};
                                     z->localPosition = {g.x + g.spacing * float(k), 0.0f};
-                                    if (auto* script = z->GetComponent<ZombieScript>())
+                                    if (auto* script = z->GetComponent<Zombie>())
                                         script->thisIsWaveZombie = true;
                                 }
                             }
@@ -478,7 +478,7 @@ AnimationClip SosCallPanel() {
 
 // The SOS panel over the street: the ribbon (with the helicopter's silhouette that sweeps behind
 // the words), the banner text and the call panel with its countdown and help button.
-void BuildSOSPanel(Scene& s, GameObject* canvas, SOS_Call& sos) {
+void BuildSOSPanel(Scene& s, GameObject* canvas, RescueCall& sos) {
     GameObject* root = s.CreateObject("SOSObject", canvas);
     root->AddComponent<RectTransform>(Vec2{1080, 1920});
     GameObject* holder = s.CreateObject("SOS", root);
@@ -509,7 +509,7 @@ void BuildSOSPanel(Scene& s, GameObject* canvas, SOS_Call& sos) {
     Button* help = MakeButton(s, panel, "HelpButton", "button_green", "", {300, 130}, {140, -20},
                               Color::Rgb(70, 180, 80));
     MakeLabel(s, help->gameObject(), "Label", "HELP", {200, 60}, {-30, 22}, 54)->raycastTarget = false;
-    MakeLabel(s, help->gameObject(), "Price", std::to_string(SOS_Call::HelpPrice), {70, 56}, {-2, -28}, 46)
+    MakeLabel(s, help->gameObject(), "Price", std::to_string(RescueCall::HelpPrice), {70, 56}, {-2, -28}, 46)
         ->raycastTarget = false;
     MakeImage(s, help->gameObject(), "Diamond", "diamond_small", {50, 50}, {56, -28},
               Color::Rgb(80, 200, 240))
@@ -606,7 +606,7 @@ void BuildWaves(Scene& s, const SceneRoots& roots, const WaveData& data, const H
     // parent's 0.01).
     GameObject* street = nullptr;
     for (GameObject* m : roots.managers->children())
-        if (auto* sp = m->GetComponent<Spawner>()) street = sp->ParentForHealthBar.get();
+        if (auto* sp = m->GetComponent<ZombieSpawner>()) street = sp->ParentForHealthBar.get();
     const float zombieScale = zombies.scale / 0.01f;
     if (street) street->AddComponent<RectTransform>(Vec2{1080.0f, zombieScale * 10.0f});
     waves->ParentCanvas = street;
@@ -614,7 +614,7 @@ void BuildWaves(Scene& s, const SceneRoots& roots, const WaveData& data, const H
         waves->Waves.push_back(WaveTemplate(int(i) + 1, data.Waves[i], zombieScale));
     BuildWaveWidget(s, roots.canvas, *waves);
 
-    auto* sos = s.CreateObject("SOS_Call", roots.managers)->AddComponent<SOS_Call>();
+    auto* sos = s.CreateObject("SOS_Call", roots.managers)->AddComponent<RescueCall>();
     BuildSOSPanel(s, roots.canvas, *sos);
     GameObject* effects = s.FindIncludingInactive("Effects");
     if (!effects) effects = s.CreateObject("Effects");
@@ -635,14 +635,14 @@ void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
 void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     // The house.
-    const UnitsFieldCombat* field = UnitsFieldCombat::Instance.get();
+    const House* field = House::Instance.get();
     j["house_level"] = field ? field->_houseNumber : 1;
     nlohmann::json windows = nlohmann::json::array();
     if (field) {
         for (size_t i = 0; i < field->FieldsForUnits.size(); ++i) {
             const GameObject* w = field->FieldsForUnits[i].get();
-            const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
-            const UnitScript* unit = tile && tile->Unit ? tile->Unit->GetComponent<UnitScript>() : nullptr;
+            const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
+            const BoardUnit* unit = tile && tile->Unit ? tile->Unit->GetComponent<BoardUnit>() : nullptr;
             windows.push_back({{"index", i},
                                {"unit", unit ? nlohmann::json(std::string(UnitTypeName(unit->UnitType)))
                                              : nlohmann::json(nullptr)},
@@ -654,14 +654,13 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     j["house"] = {{"level", field ? field->_houseNumber : 1}, {"x", at.x}, {"y", at.y}, {"windows", windows}};
     // The street: every zombie under the zombies' parent, the dying ones too, and any live one
     // that walks elsewhere.
-    const Spawner* spawner = Spawner::Instance.get();
+    const ZombieSpawner* spawner = ZombieSpawner::Instance.get();
     nlohmann::json zombies = nlohmann::json::array();
     std::vector<const GameObject*> listed;
     auto add = [&](const GameObject* z, const GameObject* parent) {
-        const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+        const Zombie* script = z ? z->GetComponent<Zombie>() : nullptr;
         // The tutorial's zombie is listed too, as "FirstZombie", never of a wave.
-        const ZombieScriptTutorialSistem* tutorial =
-            z && !script ? z->GetComponent<ZombieScriptTutorialSistem>() : nullptr;
+        const TutorialZombie* tutorial = z && !script ? z->GetComponent<TutorialZombie>() : nullptr;
         if ((!script && !tutorial) || std::find(listed.begin(), listed.end(), z) != listed.end()) return;
         listed.push_back(z);
         const float x = z->parent() == parent || !parent ? z->localPosition.x
@@ -702,7 +701,7 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
                  {"parts_left", waves ? int(waves->_waveParts.size()) : 0},
                  {"lost", waves && waves->LostCurrentWave}};
     // The call for help: active from its banner to the end of its bombing.
-    const SOS_Call* sos = SOS_Call::Instance.get();
+    const RescueCall* sos = RescueCall::Instance.get();
     j["sos"] = {{"active", sos && !sos->SoSPanelAwailable},
                 {"seconds_left", sos ? sos->SecondsLeft() : 0},
                 {"helicopter", sos && sos->_helicopter},

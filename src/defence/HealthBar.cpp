@@ -1,13 +1,13 @@
 #include "defence/HealthBar.h"
 
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace mf {
 void HealthBar::Start() {
     GameObject* above = gameObject()->parent();
-    if (auto* zombie = above ? above->GetComponent<ZombieScript>() : nullptr)
+    if (auto* zombie = above ? above->GetComponent<mf::Zombie>() : nullptr)
         MaxHealthZombie = zombie->property.Health;
 }
 

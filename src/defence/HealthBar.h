@@ -8,11 +8,11 @@
 
 namespace mf {
 class Image;
-class ZombieScript;
+class Zombie;
 
 class HealthBar : public Component {
   public:
-    Ref<ZombieScript> Zombie; // not read
+    Ref<mf::Zombie> Zombie; // not read
     // The zombie's health when the bar started: the full bar.
     float MaxHealthZombie = 0.0f;
     int32_t ZombieHealth = 0; // not read

@@ -1,10 +1,10 @@
 #include "defence/WaveManager.h"
 
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
-#include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
-#include "defence/ZombieScript.h"
+#include "board/EarningRate.h"
+#include "defence/RescueCall.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/anim/Animator.h"
@@ -14,11 +14,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +36,7 @@ void Show(const Ref<Text>& text, bool on) {
 }
 
 bool Paused() {
-    return PauseGame::Instance->pause;
+    return GamePause::Instance->pause;
 }
 } // namespace
 
@@ -45,8 +45,8 @@ void WaveManager::SetWaveRunning(bool running) {
     if (GameKernel* kernel = GameKernel::Instance.get()) kernel->session.waveIsRunning = running;
 }
 
-const Published<Spawner>& WaveManager::SpawnerSlot() {
-    return Spawner::Instance;
+const Published<ZombieSpawner>& WaveManager::SpawnerSlot() {
+    return ZombieSpawner::Instance;
 }
 
 void WaveManager::Awake() {
@@ -105,12 +105,12 @@ Routine WaveManager::StartTimeFirstWave(float TimeToNextWave) {
     _time = 0;
     --_timersRunning;
     spawner->SpawnerIsActive = false;
-    BufferPrice::Instance->startEarning = false;
+    EarningRate::Instance->startEarning = false;
     StartRoutine(StartWave());
 }
 
 Routine WaveManager::StartWave() {
-    Spawner& sp = *spawner;
+    ZombieSpawner& sp = *spawner;
     sp.WaveIsCalled = true;
     LostCurrentWave = false;
     _alredyCalled = false;
@@ -120,7 +120,7 @@ Routine WaveManager::StartWave() {
     GameKernel::Instance->events.waveBegun.Invoke(_currentWaveLevel);
     _waveParts.clear();
     _waveZombies.clear();
-    SOS_Call* sos = SOS_Call::Instance.get();
+    RescueCall* sos = RescueCall::Instance.get();
     if (sos->SoSPanelAwailable) sos->StartRoutine(sos->WaveComing());
 
     const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
@@ -131,7 +131,7 @@ Routine WaveManager::StartWave() {
         SetWaveRunning(false);
         sp.WaveIsCalled = false;
         sp.SpawnerIsActive = true;
-        BufferPrice::Instance->StartEarning();
+        EarningRate::Instance->StartEarning();
         co_return;
     }
     _waveCopy = wave;
@@ -205,7 +205,7 @@ Routine WaveManager::StartWave() {
     else
         StartRoutine(
             StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[size_t(_currentWaveLevel - 1)]))));
-    BufferPrice::Instance->StartEarning();
+    EarningRate::Instance->StartEarning();
     sp.WaveIsCalled = false;
 }
 
@@ -228,7 +228,7 @@ void WaveManager::StopWave() {
     else
         LogInfo("No timer for wave {}: the wave list has {} timers", _currentWaveLevel,
                 TimeToNextWave.size());
-    BufferPrice::Instance->StartEarning();
+    EarningRate::Instance->StartEarning();
     // The parts still waiting go; the zombies already out keep walking.
     if (!_waveParts.empty())
         if (GameObject* wave = _waveCopy.get()) scene().Destroy(wave);
@@ -248,7 +248,7 @@ void WaveManager::KiledZombie() {
 int32_t WaveManager::CountDeadOfThisWave() const {
     int32_t dead = 0;
     for (const Ref<GameObject>& z : _waveZombies) {
-        const ZombieScript* script = z ? z->GetComponent<ZombieScript>() : nullptr;
+        const Zombie* script = z ? z->GetComponent<Zombie>() : nullptr;
         // Gone without passing (passing loses the wave) means it died and was cleared away.
         if (!script || script->EnableRagdollCalled) ++dead;
     }
@@ -270,7 +270,7 @@ int32_t WaveManager::GetTimeForNextWave(int32_t time) {
 }
 
 void WaveManager::AddZombiesInListsForShooting(GameObject* part) {
-    Spawner& sp = *spawner;
+    ZombieSpawner& sp = *spawner;
     const std::vector<GameObject*> zombies = part->children();
     for (GameObject* z : zombies)
         sp.ZombiesAlredyExist.emplace_back(z);
@@ -333,7 +333,7 @@ void WaveManager::LoadData() {
     // The game writes 1 up to one past the last wave (every wave won); a level beyond that, as a
     // longer list of an earlier data file could leave, reads as every wave won.
     const auto levels = int32_t(std::min(TimeToNextWave.size(), Waves.size()));
-    _currentWaveLevel = reader.Int(Statics::WaveManagerCurrentLevel, _currentWaveLevel, 1, levels + 1,
+    _currentWaveLevel = reader.Int(SaveKeys::WaveManagerCurrentLevel, _currentWaveLevel, 1, levels + 1,
                                    SaveReader::OutOfRange::Clamp);
     // The timer is saved as whole seconds, at most the longest countdown the waves can give.
     float longest = 0.0f;
@@ -343,30 +343,30 @@ void WaveManager::LoadData() {
     for (const float c : TimeCoefficient)
         coefficient = std::max(coefficient, c);
     const auto highest = int32_t(std::min(longest * coefficient, 1e9f));
-    if (reader.Has(Statics::WaveManagerCurrentTime)) {
-        const std::string text = reader.String(Statics::WaveManagerCurrentTime, "0");
+    if (reader.Has(SaveKeys::WaveManagerCurrentTime)) {
+        const std::string text = reader.String(SaveKeys::WaveManagerCurrentTime, "0");
         int32_t seconds = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
         if (error != std::errc() || end != text.data() + text.size() || seconds < 0)
             reader.Damaged(fmt::format("{}: '{}' is not a number of seconds, read as absent",
-                                       Statics::WaveManagerCurrentTime, text));
+                                       SaveKeys::WaveManagerCurrentTime, text));
         else if (seconds > highest)
-            reader.Damaged(fmt::format("{}: {} is above {}, read as absent", Statics::WaveManagerCurrentTime,
+            reader.Damaged(fmt::format("{}: {} is above {}, read as absent", SaveKeys::WaveManagerCurrentTime,
                                        seconds, highest));
         else
             _timeleft = seconds;
     }
-    _waveWasActive = reader.Bool(Statics::WaveManagerWaweWasActive, _waveWasActive);
+    _waveWasActive = reader.Bool(SaveKeys::WaveManagerWaweWasActive, _waveWasActive);
 }
 
 void WaveManager::Save() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store) return;
-    store->SaveInt(Statics::WaveManagerCurrentLevel, _currentWaveLevel);
-    store->SaveString(Statics::WaveManagerCurrentTime, std::to_string(_time));
+    store->SaveInt(SaveKeys::WaveManagerCurrentLevel, _currentWaveLevel);
+    store->SaveString(SaveKeys::WaveManagerCurrentTime, std::to_string(_time));
     // A wave that is already lost (its routine not yet ended) or already won is not running: the
     // next start must not send it again at once.
-    const Spawner* sp = spawner.get();
-    store->SaveBool(Statics::WaveManagerWaweWasActive, sp && sp->WaveIsCalled && _waveIsRunning);
+    const ZombieSpawner* sp = spawner.get();
+    store->SaveBool(SaveKeys::WaveManagerWaweWasActive, sp && sp->WaveIsCalled && _waveIsRunning);
 }
 } // namespace mf

@@ -20,7 +20,7 @@
 namespace mf {
 class Animator;
 class Image;
-class Spawner;
+class ZombieSpawner;
 class Text;
 
 // The timer widget's texts, handed by the builder that makes the widget: the countdown and the
@@ -42,7 +42,7 @@ class WaveManager : public Component {
     // Parent of each wave and of its zombies once they walk: the street's zombie parent. Its
     // rectangle's height / 10 is the scale a released zombie takes.
     Ref<GameObject> ParentCanvas;
-    const Published<Spawner>& spawner;
+    const Published<ZombieSpawner>& spawner;
     // The multiplier of the next timer; 0 while none is chosen.
     float CurrentTimeCoefficient = 0.0f;
     std::vector<float> TimeCoefficient;
@@ -102,7 +102,7 @@ class WaveManager : public Component {
     void OnDisable() override;
 
   private:
-    static const Published<Spawner>& SpawnerSlot();
+    static const Published<ZombieSpawner>& SpawnerSlot();
     void ShowTime();
     void ShowLevel();
     int32_t CountDeadOfThisWave() const;

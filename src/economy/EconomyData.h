@@ -3,7 +3,7 @@
 // ladders and the boost bar (data/economy.json), the time controller's settings (data/game.json),
 // the network clock's addresses and time-outs (data/services.json) and the wheel of fortune's
 // slots and rotation curves (data/wheel.json).
-#include "economy/BonusExperience.h"
+#include "economy/LevelUpGifts.h"
 #include "platform/core/Curve.h"
 #include "state/SessionState.h"
 
@@ -18,7 +18,7 @@ struct ExperienceData {
     // Element L-1: the points needed to leave level L.
     std::vector<float> experienceForTheCurrentLevel;
     // Element L-2: the gifts for reaching level L.
-    std::vector<BonusExperience> bonusExperience;
+    std::vector<LevelUpGifts> bonusExperience;
 };
 
 struct UpgradeStep {

@@ -1,11 +1,11 @@
 #include "economy/EconomySceneBuilder.h"
 
-#include "board/BufferPrice.h"
-#include "economy/Android_Notification_Center.h"
-#include "economy/BoostSistem.h"
+#include "board/EarningRate.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
+#include "economy/FortuneWheel.h"
+#include "economy/NotificationScheduler.h"
 #include "economy/OfflineEarning.h"
-#include "economy/SpinSistem.h"
 #include "economy/TimeController.h"
 #include "economy/TimeWarp.h"
 #include "economy/Upgrades.h"
@@ -72,17 +72,17 @@ Template ExperiencePanelTemplate() {
             GameObject* gifts = s.CreateObject("Gifts", frame);
             gifts->AddComponent<RectTransform>(Vec2{900, 300});
             struct Kind {
-                BonusTypeExperience kind;
+                LevelUpGiftKind kind;
                 const char* group;
                 const char* sprite;
                 Color fallback;
                 bool amount;
             };
             const Kind kinds[] = {
-                {BonusTypeExperience::Tile, "TileGifts", "tile", Color::Rgb(150, 120, 90), false},
-                {BonusTypeExperience::House, "HouseGifts", "house_2", Color::Rgb(190, 120, 80), false},
-                {BonusTypeExperience::Diamonds, "DiamondGifts", "diamond", Color::Rgb(80, 200, 240), true},
-                {BonusTypeExperience::Money, "MoneyGifts", "coin", Color::Rgb(240, 190, 40), true}};
+                {LevelUpGiftKind::Tile, "TileGifts", "tile", Color::Rgb(150, 120, 90), false},
+                {LevelUpGiftKind::House, "HouseGifts", "house_2", Color::Rgb(190, 120, 80), false},
+                {LevelUpGiftKind::Diamonds, "DiamondGifts", "diamond", Color::Rgb(80, 200, 240), true},
+                {LevelUpGiftKind::Money, "MoneyGifts", "coin", Color::Rgb(240, 190, 40), true}};
             for (const Kind& k : kinds) {
                 GameObject* group = s.CreateObject(k.group, gifts);
                 group->AddComponent<RectTransform>(Vec2{900, 300});
@@ -304,11 +304,11 @@ Template SpinTemplate(const WheelData& data) {
             parts.wheel = wheel;
             // One child per slot, at the amount's place between the slot's icon and the hub.
             for (int k = 0; k < WheelData::Slots; ++k) {
-                const float a = float(k) * SpinSistem::SlotDegrees * 3.14159265f / 180.0f;
+                const float a = float(k) * FortuneWheel::SlotDegrees * 3.14159265f / 180.0f;
                 GameObject* slot = s.CreateObject(fmt::format("Slot{}", k), wheel);
                 slot->AddComponent<RectTransform>(Vec2{150, 60});
                 slot->localPosition = {158.0f * std::sin(a), 158.0f * std::cos(a)};
-                slot->localRotation = -float(k) * SpinSistem::SlotDegrees;
+                slot->localRotation = -float(k) * FortuneWheel::SlotDegrees;
                 const WheelReward r = data.slots[size_t(k)];
                 if (r == WheelReward::MoneyLow || r == WheelReward::MoneyMid || r == WheelReward::MoneyHigh) {
                     Text* amount = MakeLabel(s, slot, "Amount", "", {150, 60}, {0, 0}, 36);
@@ -332,7 +332,7 @@ Template SpinTemplate(const WheelData& data) {
             MakeImage(s, diamonds->gameObject(), "Icon", "diamond", {90, 90}, {-130, 0},
                       Color::Rgb(80, 200, 240));
             MakeLabel(s, diamonds->gameObject(), "Label",
-                      fmt::format("Spin  {}", SpinSistem::DiamondsPerSpin), {260, 90}, {40, 0}, 52);
+                      fmt::format("Spin  {}", FortuneWheel::DiamondsPerSpin), {260, 90}, {40, 0}, 52);
             parts.diamondsButton = diamonds;
             MakeLabel(s, content, "Note", "Three free spins a day", {800, 70}, {0, -220}, 44);
 
@@ -413,7 +413,7 @@ Template SpinTemplate(const WheelData& data) {
             rewardAnim->AddState("Rotating", rotating);
             reward->SetActive(false);
 
-            auto* spin = root->AddComponent<SpinSistem>();
+            auto* spin = root->AddComponent<FortuneWheel>();
             spin->wheelData = data;
             spin->parts = parts;
             return root;
@@ -443,7 +443,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
         if (auto* kernel = m->GetComponent<GameKernel>()) kernel->session.network = economy.network;
     Text* earningText = MakeLabel(s, roots.canvas, "EarningPerSecondField", "", {360, 80},
                                   CanvasPoint(200, 200), 52, TextAlign::Left);
-    auto* buffer = s.CreateObject("BufferPrice", roots.managers)->AddComponent<BufferPrice>();
+    auto* buffer = s.CreateObject("BufferPrice", roots.managers)->AddComponent<EarningRate>();
     buffer->bufferMoney = start.bufferMoney;
     buffer->EarningPerSecondField = earningText;
     auto* time = s.CreateObject("TimeController", roots.managers)->AddComponent<TimeController>();
@@ -451,8 +451,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
     time->WaitSecondsToUnlockVideo = economy.timeController.WaitSecondsToUnlockVideo;
     time->StillRunningBeatSeconds = economy.timeController.StillRunningBeatSeconds;
     time->fortuneWheelVideosWatched = start.fortuneWheelVideosWatched;
-    s.CreateObject("Android_Notification_Center", roots.managers)
-        ->AddComponent<Android_Notification_Center>();
+    s.CreateObject("Android_Notification_Center", roots.managers)->AddComponent<NotificationScheduler>();
 
     // The experience bar under the earning, with the level in its star.
     GameObject* back = MakeImage(s, roots.canvas, "ExperienceBar", "bar_back", {360, 44},
@@ -482,7 +481,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
         upgrades->Looting.emplace_back(int32_t(upgrades->Looting.size()) + 1, l.price, l.percentage);
     upgrades->LootingSprite = "shop_looting";
 
-    auto* boost = s.CreateObject("BoostSistem", roots.managers)->AddComponent<BoostSistem>();
+    auto* boost = s.CreateObject("BoostSistem", roots.managers)->AddComponent<DoubleSpeed>();
     boost->fields = economy.boost.fields;
     boost->jumpSeconds = economy.boost.jumpSeconds;
     boost->MadMikeTemplate = DazEruvTemplate(economy.boost.jumpSeconds);
@@ -497,7 +496,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
             controller->OfflineEarnings = OfflineEarningsTemplate(controller->OfflineEarningsTripleButton);
             controller->DoubleSpeedTemplate = DoubleSpeedPanelTemplate(economy.boost.fields);
             controller->openBoostPanel = [](const Template& panel) {
-                BoostSistem::Instance->OpenBoostPanel(panel);
+                DoubleSpeed::Instance->OpenBoostPanel(panel);
             };
             controller->timeWarp = TimeWarpTemplate();
             controller->Spin = SpinTemplate(economy.wheel);
@@ -506,7 +505,7 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 
 void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     j["earning_per_second"] = GameKernel::Instance->session.earningPerSecond;
-    j["buffer"] = BufferPrice::Instance ? BufferPrice::Instance->bufferMoney : 0;
+    j["buffer"] = EarningRate::Instance ? EarningRate::Instance->bufferMoney : 0;
     j["boost_coefficient"] = GameKernel::Instance->session.boostFactor;
     const Experience* xp = Experience::instance.get();
     j["experience"] = {{"level", xp ? xp->LevelOfExperience : 1},
@@ -514,7 +513,7 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
                        {"threshold", xp ? xp->Threshold(xp->LevelOfExperience) : 0.0f}};
     const Upgrades* up = Upgrades::Instance.get();
     j["upgrades"] = {{"discount", up ? up->DiscountLevel() : 0}, {"looting", up ? up->LootingLevel() : 0}};
-    const BoostSistem* boost = BoostSistem::Instance.get();
+    const DoubleSpeed* boost = DoubleSpeed::Instance.get();
     j["boost"] = {{"seconds_left", boost ? boost->time : 0},
                   {"coefficient", GameKernel::Instance->session.boostFactor}};
     const TimeController* time = TimeController::Instance.get();
@@ -523,7 +522,7 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
         {"last_time", nullptr}, {"panel", panel != nullptr}, {"amount", panel ? panel->totalEarning : 0.0f}};
     if (time && !time->LastTime.empty()) offline["last_time"] = time->LastTime;
     j["offline"] = offline;
-    const SpinSistem* spin = time ? time->Wheel() : nullptr;
+    const FortuneWheel* spin = time ? time->Wheel() : nullptr;
     nlohmann::json wheel = {{"video_spins_today", time ? time->fortuneWheelVideosWatched : 0},
                             {"day_ends", nullptr},
                             {"video_spin_available", time && time->SpinIsAvailable},
@@ -532,7 +531,7 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
                             {"reward", nullptr}};
     if (time && !time->NextDay.empty()) wheel["day_ends"] = time->NextDay;
     if (spin && spin->Pending() != WheelReward::None)
-        wheel["reward"] = SpinSistem::RewardName(spin->Pending());
+        wheel["reward"] = FortuneWheel::RewardName(spin->Pending());
     j["wheel"] = wheel;
 }
 } // namespace mf

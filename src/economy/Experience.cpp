@@ -1,9 +1,9 @@
 #include "economy/Experience.h"
 
-#include "board/TileController.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
-#include "defence/UnitsFieldCombat.h"
+#include "board/BoardUnit.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
+#include "defence/House.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
@@ -15,14 +15,14 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
 #include "state/NumberFormat.h"
 #include "state/Panel.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -35,17 +35,17 @@
 #include <utility>
 
 namespace mf {
-ExperiencePanelParts::Group* ExperiencePanelParts::PlacesFor(BonusTypeExperience kind) {
+ExperiencePanelParts::Group* ExperiencePanelParts::PlacesFor(LevelUpGiftKind kind) {
     switch (kind) {
-    case BonusTypeExperience::Tile:
+    case LevelUpGiftKind::Tile:
         return &tileGifts;
-    case BonusTypeExperience::House:
+    case LevelUpGiftKind::House:
         return &houseGifts;
-    case BonusTypeExperience::Diamonds:
+    case LevelUpGiftKind::Diamonds:
         return &diamondGifts;
-    case BonusTypeExperience::Money:
+    case LevelUpGiftKind::Money:
         return &moneyGifts;
-    case BonusTypeExperience::None:
+    case LevelUpGiftKind::None:
         break;
     }
     return nullptr;
@@ -58,10 +58,10 @@ float Experience::Threshold(int32_t level) const {
                                                    : experienceForTheCurrentLevel.back();
 }
 
-std::vector<Data> Experience::GiftsFor(int32_t level) const {
+std::vector<LevelUpGift> Experience::GiftsFor(int32_t level) const {
     if (level >= 2 && size_t(level - 2) < bonusExperience.size())
         return bonusExperience[size_t(level - 2)].Gifts;
-    return {Data{BonusTypeExperience::Money, 0.0f}};
+    return {LevelUpGift{LevelUpGiftKind::Money, 0.0f}};
 }
 
 double Experience::MoneyGift(int32_t reachLevel) {
@@ -72,8 +72,8 @@ void Experience::Awake() {
     // Every merge earns experience for the level it made; heard before the tutorial's merge step,
     // which may show the level-up it brings.
     GameKernel::Instance->events.unitMerged.Subscribe(this, [this](GameObject* unit) {
-        const UnitScript* made = unit ? unit->GetComponent<UnitScript>() : nullptr;
-        if (made && UnitManager::Instance) Increase(UnitManager::Instance->GetIndexFromList(made->UnitType));
+        const BoardUnit* made = unit ? unit->GetComponent<BoardUnit>() : nullptr;
+        if (made && UnitCatalog::Instance) Increase(UnitCatalog::Instance->GetIndexFromList(made->UnitType));
     });
 }
 
@@ -155,16 +155,16 @@ void Experience::RefreshLabel() {
 
 Routine Experience::GetGiftForLevelExperience(int32_t level) {
     action = nullptr;
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     GameObject* panel = scene().Instantiate(ExperiencePanel, PanelParent.get());
     ExperiencePanelParts* parts = panel->GetComponent<ExperiencePanelParts>();
     if (Text* text = parts ? parts->level.get() : nullptr) text->text = std::to_string(level);
 
-    const std::vector<Data> gifts = GiftsFor(level);
+    const std::vector<LevelUpGift> gifts = GiftsFor(level);
     Services::audio->PlaySFX("Magic Prize");
     std::vector<std::function<void()>> steps;
     for (size_t i = 0; i < gifts.size(); ++i) {
-        const Data& gift = gifts[i];
+        const LevelUpGift& gift = gifts[i];
         ExperiencePanelParts::Group* group = parts ? parts->PlacesFor(gift.BonusType) : nullptr;
         const ExperienceGiftPlace* place = group && i < group->size() ? &(*group)[i] : nullptr;
         GameObject* icon = place ? place->card.get() : nullptr;
@@ -174,31 +174,31 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         }
         Text* caption = place ? place->amount.get() : nullptr;
         switch (gift.BonusType) {
-        case BonusTypeExperience::Tile:
-            steps.emplace_back([] { TileController::Instance->UnlockTile(); });
+        case LevelUpGiftKind::Tile:
+            steps.emplace_back([] { TileUnlocker::Instance->UnlockTile(); });
             break;
-        case BonusTypeExperience::House: {
+        case LevelUpGiftKind::House: {
             // Alone, the gift shows the house the player moves into.
-            const UnitsFieldCombat* field = UnitsFieldCombat::Instance.get();
+            const House* field = House::Instance.get();
             const size_t next = size_t(field->_houseNumber);
             if (gifts.size() == 1 && icon && next < field->Houses.size())
                 if (Image* image = place->picture.get()) image->sprite = field->Houses[next];
-            steps.emplace_back([] { UnitsFieldCombat::Instance->NextHouse(); });
+            steps.emplace_back([] { House::Instance->NextHouse(); });
             break;
         }
-        case BonusTypeExperience::Diamonds: {
+        case LevelUpGiftKind::Diamonds: {
             if (caption) caption->text = fmt::format("+{}", gift.Value);
             const auto count = int32_t(gift.Value);
             steps.emplace_back([count] { Diamonds::Instance->IncreaseDiamonds(count); });
             break;
         }
-        case BonusTypeExperience::Money: {
+        case LevelUpGiftKind::Money: {
             const double amount = MoneyGift(GameKernel::Instance->session.reachLevel);
             if (caption) caption->text = fmt::format("+{}", ToKMB(amount));
             steps.emplace_back([amount] { Coins::Instance->Increase(double(float(amount))); });
             break;
         }
-        case BonusTypeExperience::None:
+        case LevelUpGiftKind::None:
             break;
         }
     }
@@ -218,7 +218,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         action = nullptr;
         _giftsPending = std::max(0, _giftsPending - 1);
         if (gifts) gifts();
-        PauseGame::Instance->Continue();
+        GamePause::Instance->Continue();
     };
     if (!self) co_return;
     if ((parts = self->GetComponent<ExperiencePanelParts>()) != nullptr) {
@@ -232,9 +232,9 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
 
 void Experience::Loading() {
     SaveReader read("experience");
-    LevelOfExperience = read.Int(Statics::LevelOfExperience, LevelOfExperience, 1, TopLevel);
+    LevelOfExperience = read.Int(SaveKeys::LevelOfExperience, LevelOfExperience, 1, TopLevel);
     // The game saves at most the threshold itself (a level whose gifts are still to come).
-    userExperience = read.Float(Statics::userExperience, userExperience, 0.0f, Threshold(LevelOfExperience));
+    userExperience = read.Float(SaveKeys::userExperience, userExperience, 0.0f, Threshold(LevelOfExperience));
     Loaded = true;
     SetValue();
     RefreshLabel();
@@ -247,7 +247,7 @@ void Experience::Save() {
     // reaches it again and shows its panel, so quitting with the panel open loses no gift.
     const int32_t level = std::max(1, LevelOfExperience - _giftsPending);
     const float points = level < LevelOfExperience ? Threshold(level) : userExperience;
-    Services::save->SaveFloat(Statics::userExperience, points);
-    Services::save->SaveInt(Statics::LevelOfExperience, level);
+    Services::save->SaveFloat(SaveKeys::userExperience, points);
+    Services::save->SaveInt(SaveKeys::LevelOfExperience, level);
 }
 } // namespace mf

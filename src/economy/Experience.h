@@ -6,7 +6,7 @@
 // Past the last listed level the game goes on: every later level needs the last listed threshold
 // and gives one coin gift from the reached unit level, so the bar, the label and the panel keep
 // working however long a player plays.
-#include "economy/BonusExperience.h"
+#include "economy/LevelUpGifts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
@@ -42,7 +42,7 @@ struct ExperiencePanelParts : Component {
     Ref<Button> ok;
 
     // The places for one kind of gift; none for no kind.
-    Group* PlacesFor(BonusTypeExperience kind);
+    Group* PlacesFor(LevelUpGiftKind kind);
 };
 
 class Experience : public Component {
@@ -63,14 +63,14 @@ class Experience : public Component {
     // Where the level-up panel is made.
     Ref<GameObject> PanelParent;
     bool Loaded = false;
-    std::vector<BonusExperience> bonusExperience;
+    std::vector<LevelUpGifts> bonusExperience;
     // The gifts of the open level-up panel, run once when it closes.
     std::function<void()> action;
 
     // The points needed to leave level L (the last listed one past the list).
     float Threshold(int32_t level) const;
     // The gifts for reaching level L (one coin gift past the list).
-    std::vector<Data> GiftsFor(int32_t level) const;
+    std::vector<LevelUpGift> GiftsFor(int32_t level) const;
     // The coin gift for the reached unit level R: 614 x 2.05^R.
     static double MoneyGift(int32_t reachLevel);
 

@@ -1,14 +1,14 @@
 #include "economy/MenuClock.h"
 
-#include "economy/CheckInternetConnection.h"
+#include "economy/ConnectivityCheck.h"
 #include "economy/NetworkTime.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/Time.h"
 #include "platform/storage/SaveStore.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
-#include "state/Statics.h"
 
 namespace mf {
 namespace {
@@ -24,7 +24,7 @@ void MenuClock::Awake() {
         // time yet: the device's clock bounds it.
         SaveReader read("the menu's moment");
         const DateTime latest = scene().clock().UtcNow().AddSeconds(86400.0);
-        for (const char* key : {Statics::LastTimeStillRunning, Statics::LastTime}) {
+        for (const char* key : {SaveKeys::LastTimeStillRunning, SaveKeys::LastTime}) {
             if (std::optional<DateTime> at = TimeController::ReadMoment(&read, key, latest)) {
                 base_ = at;
                 break;
@@ -55,7 +55,7 @@ std::optional<DateTime> MenuClock::StillRunning() const {
 void MenuClock::Save(double aheadSeconds) const {
     const std::optional<DateTime> now = StillRunning();
     if (!now || !Services::save) return;
-    Services::save->SaveString(Statics::LastTimeStillRunning,
+    Services::save->SaveString(SaveKeys::LastTimeStillRunning,
                                NetworkTime::DeviceText(now->AddSeconds(aheadSeconds).WholeSecondUp()));
 }
 
@@ -72,7 +72,7 @@ void MenuClock::OnApplicationPause(bool paused) {
     if (!paused) return;
     Save(0);
     if (!Services::save) return;
-    Services::save->SaveString(Statics::LastTime, NetworkTime::DeviceText(scene().clock().UtcNow()));
+    Services::save->SaveString(SaveKeys::LastTime, NetworkTime::DeviceText(scene().clock().UtcNow()));
 }
 
 void MenuClock::OnDisable() {
@@ -86,7 +86,7 @@ Routine MenuClock::Leave() {
     const DateTime leftAt = scene().clock().UtcNow();
     std::string lastTime;
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     if (!connected) {
         LogInfo("No internet connection; the device's UTC time {} marks the leaving",
                 NetworkTime::DeviceText(leftAt));
@@ -100,7 +100,7 @@ Routine MenuClock::Leave() {
             networkRealtime_ = now.answeredAt;
         }
     }
-    if (Services::save) Services::save->SaveString(Statics::LastTime, lastTime);
+    if (Services::save) Services::save->SaveString(SaveKeys::LastTime, lastTime);
     co_await NextFrame();
     scene().RequestQuit();
 }
@@ -111,7 +111,7 @@ void MenuClock::OnApplicationQuit() {
     const DateTime wheelNow =
         network_ ? network_->AddSeconds(scene().time.realtime - networkRealtime_) : deviceNow;
     std::string nextDay =
-        Services::save ? Services::save->LoadString(Statics::TimeControlerNextDay).ValueOr(std::string())
+        Services::save ? Services::save->LoadString(SaveKeys::TimeControlerNextDay).ValueOr(std::string())
                        : "";
     // Longer than the game writes: not a day's end, and not read.
     if (nextDay.size() > TimeController::MomentTextLength) nextDay.clear();

@@ -1,6 +1,6 @@
 #include "economy/NetworkTime.h"
 
-#include "economy/CheckInternetConnection.h"
+#include "economy/ConnectivityCheck.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/net/HttpClient.h"
@@ -16,13 +16,13 @@ struct TimeAnswer {
     double answeredAt = 0;
 };
 
-// One GET of the time server, polled each frame (see CheckInternetConnection::GetHtmlFromUri).
+// One GET of the time server, polled each frame (see ConnectivityCheck::GetHtmlFromUri).
 Routine AskTimeServer(TimeAnswer& answer) {
     answer = TimeAnswer{};
-    if (!CheckInternetConnection::Settings().timeServer.empty()) {
+    if (!ConnectivityCheck::Settings().timeServer.empty()) {
         answer.askedAt = RoutineClock::RealNow();
-        std::shared_ptr<HttpRequest> request = Services::http->Get(
-            CheckInternetConnection::Settings().timeServer, CheckInternetConnection::RequestOptions());
+        std::shared_ptr<HttpRequest> request = Services::http->Get(ConnectivityCheck::Settings().timeServer,
+                                                                   ConnectivityCheck::RequestOptions());
         while (!request->IsDone())
             co_await NextFrame();
         answer.answeredAt = RoutineClock::RealNow();
@@ -55,7 +55,7 @@ std::string NetworkTime::DeviceText(DateTime utc) {
 
 Routine NetworkTime::NowIfConnected(DateTime deviceNow, DateTime& now) {
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     now = deviceNow;
     if (!connected) {
         LogInfo("No internet connection; the device's UTC time {} is used", deviceNow.ToIso8601());

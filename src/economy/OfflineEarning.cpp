@@ -1,6 +1,6 @@
 #include "economy/OfflineEarning.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "economy/TimeController.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -10,12 +10,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/Coins.h"
+#include "state/GamePause.h"
 #include "state/NumberFormat.h"
-#include "state/PauseGame.h"
 
 namespace mf {
 void OfflineEarning::Awake() {
-    PauseGame::Instance->Pause(this);
+    GamePause::Instance->Pause(this);
 }
 
 void OfflineEarning::OnEnable() {
@@ -35,7 +35,7 @@ void OfflineEarning::Start() {
     if (tripleButton) tripleButton->onClick.AddListener([this] { Pay(3.0f); });
     if (videoButton)
         videoButton->onClick.AddListener([this] {
-            if (AdMediationScript::Instance->PlayVideo()) videoAsked_ = true;
+            if (AdMediation::Instance->PlayVideo()) videoAsked_ = true;
         });
     if (membershipButton)
         membershipButton->onClick.AddListener([this] {
@@ -65,6 +65,6 @@ void OfflineEarning::OnDisable() {
     if (videoClosedHandler_) Services::ads->RemoveRewardedVideoClosedHandler(videoClosedHandler_);
     videoClosedHandler_ = 0;
     // At the scene's end nothing is continued: the offer stays saved for the next start.
-    if (!scene().quit() && PauseGame::Instance) PauseGame::Instance->Continue(this);
+    if (!scene().quit() && GamePause::Instance) GamePause::Instance->Continue(this);
 }
 } // namespace mf

@@ -1,10 +1,10 @@
 #include "economy/TimeController.h"
 
-#include "economy/Android_Notification_Center.h"
-#include "economy/CheckInternetConnection.h"
+#include "economy/ConnectivityCheck.h"
+#include "economy/FortuneWheel.h"
 #include "economy/NetworkTime.h"
+#include "economy/NotificationScheduler.h"
 #include "economy/OfflineEarning.h"
-#include "economy/SpinSistem.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
@@ -14,11 +14,11 @@
 #include "platform/ui/Canvas.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
+#include "state/OnScreenMessage.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 
 #include <fmt/format.h>
 
@@ -88,8 +88,8 @@ void TimeController::Start() {
     {
         SaveReader read("the leaving moment");
         const DateTime latest = scene().clock().UtcNow().AddSeconds(DaySeconds);
-        if (ReadMoment(&read, Statics::LastTime, latest))
-            LastTime = Services::save->LoadString(Statics::LastTime).ValueOr(LastTime);
+        if (ReadMoment(&read, SaveKeys::LastTime, latest))
+            LastTime = Services::save->LoadString(SaveKeys::LastTime).ValueOr(LastTime);
     }
     VideoIsAvailable = true;
     LoadSpin();
@@ -113,16 +113,16 @@ void TimeController::Load() {
     if (!store) return;
     SaveReader read("the offline earnings", "measured from the leaving moment or not paid");
     // Checked against the board's earning once the board is back (the return check).
-    offer_ = read.Float(Statics::OfflineEarningOffer, 0.0f, 0.0f, FLT_MAX);
+    offer_ = read.Float(SaveKeys::OfflineEarningOffer, 0.0f, 0.0f, FLT_MAX);
     offerChecked_ = false;
     stillRunningBase_.reset();
     // Read at set-up, before any network time: the device's clock bounds it, the network's later.
     const DateTime latest = scene().clock().UtcNow().AddSeconds(DaySeconds);
-    if (auto at = ReadMoment(&read, Statics::LastTimeStillRunning, latest)) SetStillRunning(*at);
+    if (auto at = ReadMoment(&read, SaveKeys::LastTimeStillRunning, latest)) SetStillRunning(*at);
     // A save from before the moment was kept: it starts where the last leaving was measured. Its
     // damage is told by the start's own read.
     if (!stillRunningBase_)
-        if (auto at = ReadMoment(nullptr, Statics::LastTime, latest)) SetStillRunning(*at);
+        if (auto at = ReadMoment(nullptr, SaveKeys::LastTime, latest)) SetStillRunning(*at);
 }
 
 std::optional<DateTime> TimeController::StillRunning() const {
@@ -149,11 +149,11 @@ void TimeController::SaveStillRunning(double aheadSeconds) {
     const std::optional<DateTime> now = StillRunning();
     if (!now || !Services::save) return;
     const DateTime written = now->AddSeconds(aheadSeconds).WholeSecondUp();
-    Services::save->SaveString(Statics::LastTimeStillRunning, NetworkTime::DeviceText(written));
+    Services::save->SaveString(SaveKeys::LastTimeStillRunning, NetworkTime::DeviceText(written));
 }
 
 void TimeController::SaveOffer() {
-    if (Services::save) Services::save->SaveFloat(Statics::OfflineEarningOffer, offer_);
+    if (Services::save) Services::save->SaveFloat(SaveKeys::OfflineEarningOffer, offer_);
 }
 
 void TimeController::Save() {
@@ -165,18 +165,19 @@ void TimeController::Save() {
 
 void TimeController::LoadSpin() {
     SaveReader read("the wheel's video spins");
-    fortuneWheelVideosWatched = read.Int(Statics::TimeControlerWatchedVideoCountSpinSistem,
+    fortuneWheelVideosWatched = read.Int(SaveKeys::TimeControlerWatchedVideoCountSpinSistem,
                                          fortuneWheelVideosWatched, 0, 3, SaveReader::OutOfRange::Clamp);
     // The day ends at most a day after the wheel's moment it started in.
     const size_t damagedBefore = read.damagedCount();
-    if (ReadMoment(&read, Statics::TimeControlerNextDay, scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
-        NextDay = Services::save->LoadString(Statics::TimeControlerNextDay).ValueOr(NextDay);
+    if (ReadMoment(&read, SaveKeys::TimeControlerNextDay,
+                   scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
+        NextDay = Services::save->LoadString(SaveKeys::TimeControlerNextDay).ValueOr(NextDay);
     // A day's end that cannot be read starts a new day: three video spins again.
     else if (read.damagedCount() > damagedBefore)
         fortuneWheelVideosWatched = 0;
     const std::string owed =
-        read.String(Statics::WheelRewardOwed, SpinSistem::RewardName(WheelReward::None), 64);
-    const std::optional<WheelReward> reward = SpinSistem::ParseReward(owed);
+        read.String(SaveKeys::WheelRewardOwed, FortuneWheel::RewardName(WheelReward::None), 64);
+    const std::optional<WheelReward> reward = FortuneWheel::ParseReward(owed);
     if (!reward)
         LogWarning("The wheel's owed reward '{}' is no reward; nothing is paid for it", owed.substr(0, 64));
     wheelRewardOwed = reward.value_or(WheelReward::None);
@@ -187,23 +188,23 @@ Routine TimeController::PayOwedWheelReward() {
     co_await NextFrame();
     const WheelReward owed = std::exchange(wheelRewardOwed, WheelReward::None);
     if (owed == WheelReward::None) co_return;
-    LogInfo("The wheel pays {} from a spin the last run did not finish", SpinSistem::RewardName(owed));
-    SpinSistem::PayReward(owed);
+    LogInfo("The wheel pays {} from a spin the last run did not finish", FortuneWheel::RewardName(owed));
+    FortuneWheel::PayReward(owed);
     // The payment and the cleared debt land together: a kill now pays it once, at the next start.
     if (SaveBeat::Instance) SaveBeat::Instance->Beat("wheel");
 }
 
 void TimeController::SaveSpin() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveString(Statics::TimeControlerNextDay, NextDay);
-    Services::save->SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, fortuneWheelVideosWatched);
-    Services::save->SaveString(Statics::WheelRewardOwed, SpinSistem::RewardName(wheelRewardOwed));
+    Services::save->SaveString(SaveKeys::TimeControlerNextDay, NextDay);
+    Services::save->SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, fortuneWheelVideosWatched);
+    Services::save->SaveString(SaveKeys::WheelRewardOwed, FortuneWheel::RewardName(wheelRewardOwed));
 }
 
 Routine TimeController::WheelNow(NetworkTimeResult& out, bool& fromNetwork) {
     fromNetwork = false;
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     if (!connected) {
         LogInfo("No internet connection; the wheel's day is read from the device's UTC time");
         out = NetworkTimeResult{};
@@ -346,10 +347,10 @@ Routine TimeController::StartTimeSpinSistem() {
         LogInfo("The wheel's video spins come back in {:.0f} s; a reminder is scheduled for then", left);
         StartCountdown(left);
         // The device's clock plus what is left of the day: it fires when the spins come back.
-        Android_Notification_Center::Instance->ShowAndroid_Notification(
+        NotificationScheduler::Instance->ShowAndroid_Notification(
             "Wheel Of Fortune", "Wheel of fortune is available now!",
-            scene().clock().UtcNow().AddSeconds(left), Statics::SpinNotification,
-            Statics::SpinNotificationNumber);
+            scene().clock().UtcNow().AddSeconds(left), SaveKeys::SpinNotification,
+            SaveKeys::SpinNotificationNumber);
     } else {
         LogInfo("The wheel's day ended at {}: the video spins are back", NextDay.substr(0, 64));
         NextDay.clear();
@@ -451,7 +452,7 @@ Routine TimeController::GetTimeOfflineearningOnPause() {
     const std::optional<DateTime> networkNow = NetworkNow();
     if (!networkNow) LogInfo("No network time yet; the device's UTC time marks the leaving");
     LastTime = NetworkTime::DeviceText(networkNow.value_or(deviceNow));
-    if (Services::save) Services::save->SaveString(Statics::LastTime, LastTime);
+    if (Services::save) Services::save->SaveString(SaveKeys::LastTime, LastTime);
     co_return;
 }
 
@@ -466,7 +467,7 @@ Routine TimeController::GetTimeeOfflineEarning() {
 
 Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     if (!connected) {
         LogInfo("No internet connection; the device's UTC time {} marks the leaving",
                 NetworkTime::DeviceText(leftAt));
@@ -477,7 +478,7 @@ Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
         LastTime = now.text;
         if (now.fromNetwork) SetNetworkNow(now.time);
     }
-    if (Services::save) Services::save->SaveString(Statics::LastTime, LastTime);
+    if (Services::save) Services::save->SaveString(SaveKeys::LastTime, LastTime);
 }
 
 Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
@@ -496,8 +497,8 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     auto sentAwayAgain = [this, pausesAtReturn] { return pauses_ != pausesAtReturn; };
 
     // Read again, quietly: the start has already told of a damaged one.
-    if (ReadMoment(nullptr, Statics::LastTime, scene().clock().UtcNow().AddSeconds(DaySeconds)))
-        LastTime = Services::save->LoadString(Statics::LastTime).ValueOr(LastTime);
+    if (ReadMoment(nullptr, SaveKeys::LastTime, scene().clock().UtcNow().AddSeconds(DaySeconds)))
+        LastTime = Services::save->LoadString(SaveKeys::LastTime).ValueOr(LastTime);
     if (!offerChecked_) {
         offerChecked_ = true;
         // No offer is worth more than the longest absence paid at the best rate this board has.
@@ -508,7 +509,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         if (double(offer_) > most) {
             SaveReader read("the offline earnings");
             read.Damaged(fmt::format("{}: {} is above the {} the board can earn, read as absent",
-                                     Statics::OfflineEarningOffer, offer_, most));
+                                     SaveKeys::OfflineEarningOffer, offer_, most));
             offer_ = 0.0f;
         }
     }
@@ -521,7 +522,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     }
 
     bool connected = false;
-    co_await CheckInternetConnection::CheckConnection(connected);
+    co_await ConnectivityCheck::CheckConnection(connected);
     if (sentAwayAgain()) co_return;
     if (!connected) {
         // Nothing is paid now; the moment stays where it was, so a return with a connection pays
@@ -627,7 +628,7 @@ void TimeController::SayTheEarningsWait(std::optional<DateTime> since) const {
     // trip to the main menu and back.
     if (!since || panel_ || GameKernel::Guiding().IsGuiding()) return;
     if (scene().clock().UtcNow().SecondsSince(*since) < MinAbsenceToTellSeconds) return;
-    if (ShowMessage* message = ShowMessage::Instance.get()) message->OfflineEarningsLater();
+    if (OnScreenMessage* message = OnScreenMessage::Instance.get()) message->OfflineEarningsLater();
 }
 
 void TimeController::StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList) {
@@ -656,28 +657,28 @@ std::optional<double> TimeController::WheelSecondsLeft(const std::string& nextDa
 void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSeconds,
                                           std::optional<double> wheelSecondsLeft) {
     LogInfo("Scheduling the reminders to come back");
-    Android_Notification_Center* center = Android_Notification_Center::Instance.get();
+    NotificationScheduler* center = NotificationScheduler::Instance.get();
     if (!center) return;
     // The device clock plus so many seconds; the service keeps the instant in UTC.
     const std::string title = "Offline Earning";
     const std::string text = "You reach the maximum of earning, come back and grab your coins!";
     center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(FirstOfflineNotificationSeconds),
-                                     Statics::OfflineEarningNotification,
-                                     Statics::OfflineEarningNotificationNumber);
+                                     SaveKeys::OfflineEarningNotification,
+                                     SaveKeys::OfflineEarningNotificationNumber);
     // The same id: the cap replaces the first.
     center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(double(capSeconds)),
-                                     Statics::OfflineEarningNotification,
-                                     Statics::OfflineEarningNotificationNumber);
+                                     SaveKeys::OfflineEarningNotification,
+                                     SaveKeys::OfflineEarningNotificationNumber);
     center->ShowAndroid_Notification("Your tower is left without defence!",
                                      "Come back to fight beside your mates!",
-                                     deviceNow.AddSeconds(WeekSeconds), Statics::ComeBackAfterSevenDays,
-                                     Statics::ComeBackAfterSevenDaysNumber);
+                                     deviceNow.AddSeconds(WeekSeconds), SaveKeys::ComeBackAfterSevenDays,
+                                     SaveKeys::ComeBackAfterSevenDaysNumber);
     if (wheelSecondsLeft)
         center->ShowAndroid_Notification("Wheel Of Fortune", "Wheel of fortune is available now!",
-                                         deviceNow.AddSeconds(*wheelSecondsLeft), Statics::SpinNotification,
-                                         Statics::SpinNotificationNumber);
+                                         deviceNow.AddSeconds(*wheelSecondsLeft), SaveKeys::SpinNotification,
+                                         SaveKeys::SpinNotificationNumber);
 }
-void TimeController::ShowWheel(SpinSistem* wheel) {
+void TimeController::ShowWheel(FortuneWheel* wheel) {
     wheel_ = wheel;
 }
 } // namespace mf

@@ -27,7 +27,7 @@ namespace mf {
 class SaveReader;
 class GameObject;
 class OfflineEarning;
-class SpinSistem;
+class FortuneWheel;
 class Text;
 
 class TimeController : public Component {
@@ -123,8 +123,8 @@ class TimeController : public Component {
     OfflineEarning* Panel() const { return panel_.get(); }
     // The open wheel of fortune, if any: the wheel tells the keeper of its day's spins as it
     // opens, and reads as none once it is gone.
-    SpinSistem* Wheel() const { return wheel_.get(); }
-    void ShowWheel(SpinSistem* wheel);
+    FortuneWheel* Wheel() const { return wheel_.get(); }
+    void ShowWheel(FortuneWheel* wheel);
 
     void Awake() override;
     void Start() override;
@@ -174,7 +174,7 @@ class TimeController : public Component {
     // The loaded offer was checked against what the restored board can earn.
     bool offerChecked_ = false;
     Ref<OfflineEarning> panel_;
-    Ref<SpinSistem> wheel_;
+    Ref<FortuneWheel> wheel_;
     std::string countdownText_;
     int countdown_ = 0;          // the countdown now running: an older one stops at its next second
     bool watching_ = false;      // the day's end is being watched

@@ -1,13 +1,13 @@
 #include "economy/Upgrades.h"
 
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
-#include "state/ShowMessage.h"
+#include "state/OnScreenMessage.h"
 
 #include <utility>
 
@@ -53,7 +53,7 @@ bool Upgrades::GetLooting(mf::Looting& looting) {
         return false;
     }
     if (!Coins::Instance->TrySpend(double(looting.LootingPrice))) return false;
-    Spawner::Instance->LootingCoefficient = looting.LootingPercentage;
+    ZombieSpawner::Instance->LootingCoefficient = looting.LootingPercentage;
     looting.Owned = true;
     UnlockNextLooting(looting);
     return true;
@@ -75,7 +75,7 @@ int32_t Upgrades::DiscountLevel() const {
 }
 
 int32_t Upgrades::LootingLevel() const {
-    const Spawner* spawner = Spawner::Instance.get();
+    const ZombieSpawner* spawner = ZombieSpawner::Instance.get();
     if (!spawner || spawner->LootingCoefficient == 0) return 0;
     for (size_t i = Looting.size(); i-- > 0;)
         if (Looting[i].LootingPercentage == spawner->LootingCoefficient) return int32_t(i + 1);

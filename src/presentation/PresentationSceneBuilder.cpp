@@ -17,13 +17,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
-#include "presentation/LesinarSkripta.h"
-#include "presentation/PanelOptions.h"
-#include "presentation/ParticleScriptBackground.h"
-#include "presentation/ParticleSystemCoins.h"
+#include "presentation/BackgroundParticles.h"
+#include "presentation/CameraShake.h"
+#include "presentation/CoinBursts.h"
+#include "presentation/MenuPanels.h"
 #include "presentation/SceneOptions.h"
-#include "presentation/ShakeScriprt.h"
 #include "presentation/SoundSettings.h"
+#include "presentation/Vulture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +49,7 @@ void BuildCamera(Scene& s) {
                     {0.36f, {0.00f, 0.00f}}});
     animator->AddState("Shake", shake);
     animator->AddTransition(AnimatorTransition::AtEnd("Shake", "Idle"));
-    camera->AddComponent<ShakeScriprt>();
+    camera->AddComponent<CameraShake>();
 }
 
 Template CoinBurst() {
@@ -79,7 +79,7 @@ Template CoinBurst() {
 
 void BuildCoinBursts(Scene& s, const SceneRoots& roots) {
     GameObject* pool = s.CreateObject("ParticleSystemCoins", roots.world);
-    auto* coins = pool->AddComponent<ParticleSystemCoins>();
+    auto* coins = pool->AddComponent<CoinBursts>();
     coins->objectToSpawn = CoinBurst();
     for (int i = 0; i < kWarmCoinBursts; ++i)
         coins->objectToSpawn.build(s, pool)->SetActive(false);
@@ -101,7 +101,7 @@ ParticleSettings Ambient(const char* sprite, Color start, Color end, int count, 
 
 void BuildBackgroundParticles(Scene& s, const SceneRoots& roots) {
     GameObject* root = s.CreateObject("ParticleScriptBackground", roots.world);
-    root->AddComponent<ParticleScriptBackground>();
+    root->AddComponent<BackgroundParticles>();
     // Fireflies in the lamp's light.
     GameObject* fireflies = s.CreateObject("Fireflies", root);
     fireflies->localPosition = ScreenToWorld({800, 480});
@@ -159,7 +159,7 @@ void BuildBird(Scene& s, const SceneRoots& roots) {
     sk->Build(rig);
     sk->SetSorting(SortingLayers::Id("Background"), 4);
     sk->SetAnimation("idle", true);
-    bird->AddComponent<LesinarSkripta>()->AnimationsName = {"idle", "flap", "look"};
+    bird->AddComponent<Vulture>()->AnimationsName = {"idle", "flap", "look"};
 }
 } // namespace
 
@@ -257,7 +257,7 @@ GameObject* OptionsMenu(Scene& s, GameObject* canvas, Button*& close) {
 // shows it only where the store restores), with the line that says what the last restore did.
 StoreRestoreRow* StoreRow(Scene& s, GameObject* optionsMenu, StoreRestoreHooks hooks) {
     GameObject* row = s.CreateObject("StoreRestoreRow", optionsMenu);
-    row->AddComponent<RectTransform>(Vec2{700, PanelOptions::StoreRowHeight});
+    row->AddComponent<RectTransform>(Vec2{700, MenuPanels::StoreRowHeight});
     row->localPosition = {0, -160};
     auto* component = row->AddComponent<StoreRestoreRow>();
     Button* restore = MakeButton(s, row, "RestorePurchasesButton", "button_blue", "Restore purchases",
@@ -274,9 +274,9 @@ StoreRestoreRow* StoreRow(Scene& s, GameObject* optionsMenu, StoreRestoreHooks h
 }
 
 // The scene's menu glue with its panels and the black screen it lifts at start.
-SceneOptions* SceneGlue(Scene& s, GameObject* managers, const SceneFade& fadeData, PanelOptions*& panels) {
+SceneOptions* SceneGlue(Scene& s, GameObject* managers, const SceneFade& fadeData, MenuPanels*& panels) {
     GameObject* glue = s.CreateObject("SceneOptions", managers);
-    panels = glue->AddComponent<PanelOptions>();
+    panels = glue->AddComponent<MenuPanels>();
     auto* sceneOptions = glue->AddComponent<SceneOptions>();
     AnimationClip& fade = sceneOptions->fadeToTransparentAnimationClip;
     fade.length = fadeData.seconds;
@@ -333,7 +333,7 @@ void PresentationSceneBuilder::BuildMenus(Scene& s, const SceneRoots& roots, con
     Button* close = nullptr;
     GameObject* optionsMenu = OptionsMenu(s, canvas, close);
 
-    PanelOptions* panels = nullptr;
+    MenuPanels* panels = nullptr;
     const Ref<SceneOptions> ref(SceneGlue(s, roots.managers, fadeData, panels));
     panels->optionsMenu = optionsMenu;
     panels->overlay = overlay;
@@ -369,7 +369,7 @@ void PresentationSceneBuilder::BuildMenu(Scene& s, const SceneFade& fadeData) {
     GameObject* optionsMenu = OptionsMenu(s, canvas, close);
 
     GameObject* managers = s.CreateObject("Managers");
-    PanelOptions* panels = nullptr;
+    MenuPanels* panels = nullptr;
     const Ref<SceneOptions> ref(SceneGlue(s, managers, fadeData, panels));
     panels->mainMenu = mainMenu;
     panels->optionsMenu = optionsMenu;

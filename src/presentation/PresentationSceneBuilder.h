@@ -2,7 +2,7 @@
 // Builds the main menu scene, and in the game scene the audio glue (its music at start), the menu button
 // with the pause and options menus, the black screen it fades in from, and the effects: the camera with
 // its shake, the coin bursts of the kills, the background particles and the vulture over the street.
-#include "presentation/PanelOptions.h"
+#include "presentation/MenuPanels.h"
 #include "presentation/SceneOptions.h"
 #include "state/SceneRoots.h"
 

@@ -7,11 +7,11 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Paths.h"
-#include "presentation/PanelOptions.h"
+#include "presentation/MenuPanels.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
 #include "state/Panel.h"
-#include "state/PauseGame.h"
 #include "state/SceneController.h"
 
 namespace mf {
@@ -35,7 +35,7 @@ bool PanelShown() {
 
 void SceneOptions::Awake() {
     Instance.Publish(this);
-    panelOptions = gameObject()->GetComponent<PanelOptions>();
+    panelOptions = gameObject()->GetComponent<MenuPanels>();
     // In the game the scene controller has the back key: it asks the menus through these.
     if (SceneController* controller = SceneController::Instance.get()) {
         controller->pauseMenuShown = [self = Ref<SceneOptions>(this)] {
@@ -73,7 +73,7 @@ void SceneOptions::Update() {
         panelOptions->HidePauseMenu();
         pauseHeld_ = false;
         InputGate::Release(this);
-        PauseGame::Instance->Continue(this);
+        GamePause::Instance->Continue(this);
     }
     if (!IsInMainMenu() || !scene().input.BackDown()) return;
     if (panelOptions && panelOptions->optionsMenu && panelOptions->optionsMenu->activeSelf())
@@ -135,7 +135,7 @@ void SceneOptions::DisplayPauseMenu(bool flag) {
     if (flag && (GameKernel::Guiding().IsGuiding() || InputGate::Blocked() || PanelShown())) return;
     Services::audio->PlaySFX("button");
     if (flag) {
-        PauseGame::Instance->Pause(this);
+        GamePause::Instance->Pause(this);
         pauseHeld_ = true;
         InputGate::Hold(this);
         panelOptions->ShowPauseMenu();
@@ -144,7 +144,7 @@ void SceneOptions::DisplayPauseMenu(bool flag) {
     panelOptions->HidePauseMenu();
     pauseHeld_ = false;
     InputGate::Release(this);
-    PauseGame::Instance->Continue(this);
+    GamePause::Instance->Continue(this);
 }
 
 bool SceneOptions::CloseTopMenu() {

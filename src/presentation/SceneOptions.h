@@ -10,7 +10,7 @@
 
 namespace mf {
 class Animator;
-class PanelOptions;
+class MenuPanels;
 
 // The editor's settings of the scene changes.
 struct SceneFade {
@@ -29,7 +29,7 @@ class SceneOptions : public Component {
     Animator* blackscreenAnimator = nullptr;
     // Its fade: the length is how long a scene change waits for the screen to turn black.
     AnimationClip fadeToTransparentAnimationClip{"FadeToTransparent", 1.0f, false};
-    PanelOptions* panelOptions = nullptr; // on the same object, taken at set-up
+    MenuPanels* panelOptions = nullptr; // on the same object, taken at set-up
 
     void Awake() override;
     void Start() override;

@@ -1,13 +1,13 @@
 #include "scene/DeveloperKeys.h"
 
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
-#include "defence/SOS_Call.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 #include "economy/TimeController.h"
 #include "economy/Upgrades.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +16,7 @@
 #include "state/Coins.h"
 #include "state/GameKernel.h"
 #include "state/SceneController.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 namespace mf {
 namespace {
@@ -32,7 +32,7 @@ void DeveloperKeys::Update() {
     const Input& in = scene().input;
     if (!in.DevKeysEnabled()) return;
     if (in.DevKeyDown(Key::Y))
-        if (UnitManager* manager = UnitManager::Instance.get(); manager && UnitSpawner::Instance) {
+        if (UnitCatalog* manager = UnitCatalog::Instance.get(); manager && UnitSpawner::Instance) {
             const auto& units = manager->Units;
             const int i = GameKernel::Instance->session.reachLevel - 1;
             if (i >= 0 && i < int(units.size())) UnitSpawner::Instance->SpawnFreeItem(units[size_t(i)]);
@@ -51,19 +51,19 @@ void DeveloperKeys::Update() {
             xp->SetValue();
         }
     if (in.DevKeyDown(Key::K))
-        if (SpinSistem* wheel = Shown<SpinSistem>(scene(), "Spin")) wheel->TakeReward();
+        if (FortuneWheel* wheel = Shown<FortuneWheel>(scene(), "Spin")) wheel->TakeReward();
     if (in.DevKeyDown(Key::T))
-        if (BoostSistem* boost = BoostSistem::Instance.get()) boost->GetExtraBoost1Week();
-    if (TutorialSistem* tutorial = TutorialSistem::Instance.get()) {
+        if (DoubleSpeed* boost = DoubleSpeed::Instance.get()) boost->GetExtraBoost1Week();
+    if (Tutorial* tutorial = Tutorial::Instance.get()) {
         if (in.DevKeyDown(Key::B)) tutorial->StartRoutine(tutorial->DoubleSpeed());
         if (in.DevKeyDown(Key::N)) tutorial->StartRoutine(tutorial->ShopTutorial());
     }
     if (in.DevKeyDown(Key::I))
         if (WaveManager* waves = WaveManager::Instance.get()) waves->ResetTimeCoefficient();
     if (in.DevKeyDown(Key::V))
-        if (SOS_Call* help = SOS_Call::Instance.get()) help->ShowSOSpanel(false);
+        if (RescueCall* help = RescueCall::Instance.get()) help->ShowSOSpanel(false);
     if (in.DevKeyDown(Key::U))
-        if (UnitsFieldCombat* field = UnitsFieldCombat::Instance.get()) field->NextHouse();
+        if (House* field = House::Instance.get()) field->NextHouse();
     // Only while the video place is on offer.
     if (in.DevKeyDown(Key::J))
         if (Shop* shop = Shown<Shop>(scene(), "Shop"); shop && !shop->UpgradeTabShown() &&

@@ -1,6 +1,6 @@
 #include "scene/GameData.h"
 
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 #include "platform/core/Time.h"
 
 #include <fmt/format.h>
@@ -746,7 +746,7 @@ bool ReadHelicopter(const std::string& file, HelicopterData& out, std::string& e
 }
 
 // A gift list of the level-up: at most three gifts, as the panel has three places per kind.
-bool ReadGifts(FieldReader& r, const json& list, const std::string& path, BonusExperience& out) {
+bool ReadGifts(FieldReader& r, const json& list, const std::string& path, LevelUpGifts& out) {
     if (!list.is_array()) return r.Fail(path, "expected a list of gifts");
     if (list.empty() || list.size() > 3) return r.Fail(path, "expected one to three gifts");
     for (size_t i = 0; i < list.size(); ++i) {
@@ -755,13 +755,12 @@ bool ReadGifts(FieldReader& r, const json& list, const std::string& path, BonusE
         if (!g.is_object()) return r.Fail(gp, "expected an object");
         std::string kind;
         if (!r.OnlyKeys(g, gp, {"BonusType", "Value"}) || !r.Text(g, gp, "BonusType", kind)) return false;
-        Data d;
-        const std::pair<const char*, BonusTypeExperience> kinds[] = {
-            {"None", BonusTypeExperience::None},
-            {"Tile", BonusTypeExperience::Tile},
-            {"House", BonusTypeExperience::House},
-            {"Diamonds", BonusTypeExperience::Diamonds},
-            {"Money", BonusTypeExperience::Money}};
+        LevelUpGift d;
+        const std::pair<const char*, LevelUpGiftKind> kinds[] = {{"None", LevelUpGiftKind::None},
+                                                                 {"Tile", LevelUpGiftKind::Tile},
+                                                                 {"House", LevelUpGiftKind::House},
+                                                                 {"Diamonds", LevelUpGiftKind::Diamonds},
+                                                                 {"Money", LevelUpGiftKind::Money}};
         bool known = false;
         for (const auto& [name, type] : kinds)
             if (kind == name) {
@@ -771,7 +770,7 @@ bool ReadGifts(FieldReader& r, const json& list, const std::string& path, BonusE
         if (!known)
             return r.Fail(FieldReader::Join(gp, "BonusType"),
                           "expected None, Tile, House, Diamonds or Money");
-        if (d.BonusType == BonusTypeExperience::Diamonds) {
+        if (d.BonusType == LevelUpGiftKind::Diamonds) {
             if (!r.Float(g, gp, "Value", d.Value, 1.0, false)) return false;
         } else if (g.contains("Value")) {
             return r.Fail(FieldReader::Join(gp, "Value"), "only a Diamonds gift has a value");
@@ -836,7 +835,7 @@ bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) 
                     fmt::format("expected one gift list per threshold ({}), found {}",
                                 xp.experienceForTheCurrentLevel.size(), list->size()));
     for (size_t i = 0; ok && i < list->size(); ++i) {
-        BonusExperience b;
+        LevelUpGifts b;
         ok = ReadGifts(r, (*list)[i], FieldReader::Index("Experience.bonusExperience", i), b);
         xp.bonusExperience.push_back(std::move(b));
     }
@@ -870,7 +869,7 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
     for (size_t k = 0; ok && k < list->size(); ++k) {
         const json& v = (*list)[k];
         const std::optional<WheelReward> reward =
-            v.is_string() ? SpinSistem::ParseReward(v.get<std::string>()) : std::nullopt;
+            v.is_string() ? FortuneWheel::ParseReward(v.get<std::string>()) : std::nullopt;
         if (!reward || *reward == WheelReward::None)
             ok =
                 r.Fail(FieldReader::Index(slotsPath, k), "expected a reward name (DiamondsLow ... TimeWarp)");
@@ -886,7 +885,7 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
     const float step = GameTime{}.fixedDeltaTime;
     for (int v = 1; ok && v <= WheelData::Slots; ++v) {
         const auto reward = WheelReward(v);
-        const char* name = SpinSistem::RewardName(reward);
+        const char* name = FortuneWheel::RewardName(reward);
         const json* curves = nullptr;
         ok = r.Array(*list, curvesPath, name, curves);
         const std::string path = FieldReader::Join(curvesPath, name);
@@ -899,7 +898,7 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
             Curve c;
             ok = ReadCurve(r, holder, FieldReader::Index(path, i), "curve", c, -double(FLT_MAX), false);
             if (!ok) break;
-            const int landed = SpinSistem::SlotUnderPointer(SpinSistem::TotalTurn(c, step));
+            const int landed = FortuneWheel::SlotUnderPointer(FortuneWheel::TotalTurn(c, step));
             if (landed != slot)
                 ok = r.Fail(
                     FieldReader::Index(path, i),
@@ -909,7 +908,7 @@ bool ReadWheel(const std::string& file, WheelData& out, std::string& error) {
     }
     if (ok)
         for (auto it = list->begin(); it != list->end(); ++it)
-            if (!SpinSistem::ParseReward(it.key()) || it.key() == "None") {
+            if (!FortuneWheel::ParseReward(it.key()) || it.key() == "None") {
                 ok = r.Fail(FieldReader::Join(curvesPath, it.key()), "unknown field");
                 break;
             }

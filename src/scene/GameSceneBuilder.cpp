@@ -3,7 +3,7 @@
 #include "board/BoardSceneBuilder.h"
 #include "board/UnitPrice.h"
 #include "defence/DefenceSceneBuilder.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/EconomySceneBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -59,7 +59,7 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
             price->HighestDiscount = float(data.economy.upgrades.discount.back().percentage);
         }
     if (GameObject* o = s.Find("Spawner"))
-        if (auto* spawner = o->GetComponent<Spawner>()) {
+        if (auto* spawner = o->GetComponent<ZombieSpawner>()) {
             spawner->LowestLooting = data.economy.upgrades.looting.front().percentage;
             spawner->HighestLooting = data.economy.upgrades.looting.back().percentage;
         }

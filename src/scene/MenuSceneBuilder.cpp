@@ -1,7 +1,7 @@
 #include "scene/MenuSceneBuilder.h"
 
-#include "economy/Android_Notification_Center.h"
 #include "economy/MenuClock.h"
+#include "economy/NotificationScheduler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
@@ -37,7 +37,7 @@ bool MenuSceneBuilder::Build(Scene& s, const GameData& data, std::string*) {
     auto* clock = s.CreateObject("MenuClock", managers)->AddComponent<MenuClock>();
     clock->MaxOfflineEarningPerSecond = data.economy.timeController.MaxOfflineEarningPerSecond;
     clock->StillRunningBeatSeconds = data.economy.timeController.StillRunningBeatSeconds;
-    s.CreateObject("Android_Notification_Center", managers)->AddComponent<Android_Notification_Center>();
+    s.CreateObject("Android_Notification_Center", managers)->AddComponent<NotificationScheduler>();
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "shop/Purchaser.h"
 
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
-#include "board/TileController.h"
-#include "economy/BoostSistem.h"
+#include "board/EarningRate.h"
+#include "board/TileUnlocker.h"
+#include "economy/DoubleSpeed.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -14,7 +14,7 @@
 #include "state/Diamonds.h"
 #include "state/OpenPanels.h"
 #include "state/SaveBeat.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +37,8 @@ constexpr std::array<DiamondPack, 6> Packs{{{&Purchaser::Diamonds_30, 30},
 
 ProductDefinition Definition(const std::string& id, ProductType type, const std::string& googleId,
                              const std::string& macId) {
-    return ProductDefinition{id, type, {{Statics::GooglePlayStore, googleId}, {Statics::MacAppStore, macId}}};
+    return ProductDefinition{
+        id, type, {{SaveKeys::GooglePlayStore, googleId}, {SaveKeys::MacAppStore, macId}}};
 }
 } // namespace
 
@@ -51,7 +52,7 @@ void Purchaser::Awake() {
 void Purchaser::Start() {
     // Subscribed first: a transaction offered again at the initialization is saved with its grant.
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
-    _boostSistem = BoostSistem::Instance.get();
+    _boostSistem = DoubleSpeed::Instance.get();
     // Made after the wallets, the board, the boost and the ads: a transaction offered again at
     // this initialization finds them all loaded.
     if (!m_StoreController) InitializePurchasing();
@@ -75,22 +76,22 @@ void Purchaser::InitializePurchasing() {
     if (IsInitialized()) return;
     Purchasing* service = Services::purchasing;
     const std::vector<ProductDefinition> products{
-        Definition(Diamonds_30, ProductType::Consumable, Statics::Diamonds30Product,
-                   Statics::Diamonds30AppleProduct),
-        Definition(Diamonds_180, ProductType::Consumable, Statics::Diamonds180Product,
-                   Statics::Diamonds180AppleProduct),
-        Definition(Diamonds_420, ProductType::Consumable, Statics::Diamonds420Product,
-                   Statics::Diamonds420AppleProduct),
-        Definition(Diamonds_960, ProductType::Consumable, Statics::Diamonds960Product,
-                   Statics::Diamonds960AppleProduct),
-        Definition(Diamonds_2550, ProductType::Consumable, Statics::Diamonds2550Product,
-                   Statics::Diamonds2550AppleProduct),
-        Definition(Diamonds_5700, ProductType::Consumable, Statics::Diamonds5700Product,
-                   Statics::Diamonds5700AppleProduct),
-        Definition(SpecialOffer, ProductType::Consumable, Statics::SpecialOfferProduct,
-                   Statics::SpecialOfferAppleProduct),
-        Definition(Membership, ProductType::Subscription, Statics::MembershipProduct,
-                   Statics::MembershipAppleProduct),
+        Definition(Diamonds_30, ProductType::Consumable, SaveKeys::Diamonds30Product,
+                   SaveKeys::Diamonds30AppleProduct),
+        Definition(Diamonds_180, ProductType::Consumable, SaveKeys::Diamonds180Product,
+                   SaveKeys::Diamonds180AppleProduct),
+        Definition(Diamonds_420, ProductType::Consumable, SaveKeys::Diamonds420Product,
+                   SaveKeys::Diamonds420AppleProduct),
+        Definition(Diamonds_960, ProductType::Consumable, SaveKeys::Diamonds960Product,
+                   SaveKeys::Diamonds960AppleProduct),
+        Definition(Diamonds_2550, ProductType::Consumable, SaveKeys::Diamonds2550Product,
+                   SaveKeys::Diamonds2550AppleProduct),
+        Definition(Diamonds_5700, ProductType::Consumable, SaveKeys::Diamonds5700Product,
+                   SaveKeys::Diamonds5700AppleProduct),
+        Definition(SpecialOffer, ProductType::Consumable, SaveKeys::SpecialOfferProduct,
+                   SaveKeys::SpecialOfferAppleProduct),
+        Definition(Membership, ProductType::Subscription, SaveKeys::MembershipProduct,
+                   SaveKeys::MembershipAppleProduct),
     };
     service->Initialize(products, *this);
 }
@@ -120,25 +121,25 @@ void Purchaser::BuyMembership() {
     BuyProductID(Membership);
 }
 
-std::string Purchaser::ProductIdOf(ItemTypeReward item) const {
+std::string Purchaser::ProductIdOf(StoreProduct item) const {
     switch (item) {
-    case ItemTypeReward::Diamonds30:
+    case StoreProduct::Diamonds30:
         return Diamonds_30;
-    case ItemTypeReward::Diamonds180:
+    case StoreProduct::Diamonds180:
         return Diamonds_180;
-    case ItemTypeReward::Diamonds420:
+    case StoreProduct::Diamonds420:
         return Diamonds_420;
-    case ItemTypeReward::Diamonds960:
+    case StoreProduct::Diamonds960:
         return Diamonds_960;
-    case ItemTypeReward::Diamonds2550:
+    case StoreProduct::Diamonds2550:
         return Diamonds_2550;
-    case ItemTypeReward::Diamonds5700:
+    case StoreProduct::Diamonds5700:
         return Diamonds_5700;
-    case ItemTypeReward::Membership:
+    case StoreProduct::Membership:
         return Membership;
-    case ItemTypeReward::SpecialOffer:
+    case StoreProduct::SpecialOffer:
         return SpecialOffer;
-    case ItemTypeReward::None:
+    case StoreProduct::None:
         break;
     }
     return {};
@@ -224,7 +225,7 @@ void Purchaser::RestoreMembership(const std::string& transactionId) {
                 end.ToIso8601());
         return;
     }
-    BufferPrice::Instance->IncreaseEarningMembership();
+    EarningRate::Instance->IncreaseEarningMembership();
     ++restored_;
     LogInfo("Store: membership restored until {} (its gifts were given when it was bought)", end.ToIso8601());
 }
@@ -258,16 +259,16 @@ void Purchaser::GrantProduct(const std::string& id) {
                 id);
         RewardVideoSystem::Instance->RemoveAds();
         Diamonds::Instance->IncreaseDiamonds(100);
-        BoostSistem::Instance->GetExtraBoost1Week();
-        TileController::Instance->UnlockTile();
-        TileController::Instance->UnlockTile();
-        BufferPrice::Instance->IncreaseEarningMembership();
+        DoubleSpeed::Instance->GetExtraBoost1Week();
+        TileUnlocker::Instance->UnlockTile();
+        TileUnlocker::Instance->UnlockTile();
+        EarningRate::Instance->IncreaseEarningMembership();
         return;
     }
     if (id == SpecialOffer) {
         LogInfo("Store: '{}' bought: 400 diamonds and a day of double speed", id);
         Diamonds::Instance->IncreaseDiamonds(400);
-        BoostSistem::Instance->GetExtraBoost24h();
+        DoubleSpeed::Instance->GetExtraBoost24h();
     }
 }
 
@@ -319,7 +320,7 @@ void Purchaser::OnPurchaseFailed(const Product& product, PurchaseFailureReason r
 void Purchaser::Load() {
     granted_.clear();
     if (!Services::save) return;
-    const LoadResult<std::string> text = Services::save->LoadString(Statics::StoreGrantedTransactions);
+    const LoadResult<std::string> text = Services::save->LoadString(SaveKeys::StoreGrantedTransactions);
     if (!text) return;
     const nlohmann::json j = nlohmann::json::parse(text.value, nullptr, false);
     if (!j.is_array()) {
@@ -337,7 +338,7 @@ void Purchaser::Save() {
     nlohmann::json j = nlohmann::json::array();
     for (const Grant& g : granted_)
         j.push_back({g.transactionId, g.productId});
-    Services::save->SaveString(Statics::StoreGrantedTransactions, j.dump());
+    Services::save->SaveString(SaveKeys::StoreGrantedTransactions, j.dump());
 }
 
 void BuyButton::Start() {
@@ -360,31 +361,31 @@ Routine BuyButton::ReadPrice() {
 void BuyButton::ClickBuy() {
     if (!purchaser) return;
     switch (itemType) {
-    case ItemTypeReward::Diamonds30:
+    case StoreProduct::Diamonds30:
         purchaser->Buy30Diamonds();
         break;
-    case ItemTypeReward::Diamonds180:
+    case StoreProduct::Diamonds180:
         purchaser->Buy180Diamonds();
         break;
-    case ItemTypeReward::Diamonds420:
+    case StoreProduct::Diamonds420:
         purchaser->Buy420Diamonds();
         break;
-    case ItemTypeReward::Diamonds960:
+    case StoreProduct::Diamonds960:
         purchaser->Buy960Diamonds();
         break;
-    case ItemTypeReward::Diamonds2550:
+    case StoreProduct::Diamonds2550:
         purchaser->Buy2550Diamonds();
         break;
-    case ItemTypeReward::Diamonds5700:
+    case StoreProduct::Diamonds5700:
         purchaser->Buy5700Diamonds();
         break;
-    case ItemTypeReward::Membership:
+    case StoreProduct::Membership:
         purchaser->BuyMembership();
         break;
-    case ItemTypeReward::SpecialOffer:
+    case StoreProduct::SpecialOffer:
         purchaser->TakeSpecialOffer();
         break;
-    case ItemTypeReward::None:
+    case StoreProduct::None:
         break;
     }
 }

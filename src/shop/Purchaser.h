@@ -9,19 +9,19 @@
 #include "platform/core/Published.h"
 #include "platform/core/Ref.h"
 #include "platform/services/PurchaseListener.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace mf {
-class BoostSistem;
+class DoubleSpeed;
 class Purchasing;
 class Text;
 
 // The store items, as the store buttons name them.
-enum class ItemTypeReward : int32_t {
+enum class StoreProduct : int32_t {
     None = 0,
     Diamonds30 = 1,
     Diamonds180 = 2,
@@ -42,15 +42,15 @@ class Purchaser : public Component, public PurchaseListener {
     Purchasing* m_StoreController = nullptr;
     Purchasing* m_StoreExtensionProvider = nullptr;
 
-    std::string Membership = Statics::MembershipProduct;
-    std::string Diamonds_30 = Statics::Diamonds30Product;
-    std::string Diamonds_180 = Statics::Diamonds180Product;
-    std::string Diamonds_420 = Statics::Diamonds420Product;
-    std::string Diamonds_960 = Statics::Diamonds960Product;
-    std::string Diamonds_2550 = Statics::Diamonds2550Product;
-    std::string Diamonds_5700 = Statics::Diamonds5700Product;
-    std::string SpecialOffer = Statics::SpecialOfferProduct;
-    Ref<BoostSistem> _boostSistem;
+    std::string Membership = SaveKeys::MembershipProduct;
+    std::string Diamonds_30 = SaveKeys::Diamonds30Product;
+    std::string Diamonds_180 = SaveKeys::Diamonds180Product;
+    std::string Diamonds_420 = SaveKeys::Diamonds420Product;
+    std::string Diamonds_960 = SaveKeys::Diamonds960Product;
+    std::string Diamonds_2550 = SaveKeys::Diamonds2550Product;
+    std::string Diamonds_5700 = SaveKeys::Diamonds5700Product;
+    std::string SpecialOffer = SaveKeys::SpecialOfferProduct;
+    Ref<DoubleSpeed> _boostSistem;
 
     struct Grant {
         std::string transactionId;
@@ -81,7 +81,7 @@ class Purchaser : public Component, public PurchaseListener {
     // What the last restore did, for the player ("" before any).
     const std::string& RestoreNote() const { return restoreNote_; }
     // The product identifier an item is sold under ("" for None).
-    std::string ProductIdOf(ItemTypeReward item) const;
+    std::string ProductIdOf(StoreProduct item) const;
 
     // What has been granted, oldest first.
     const std::vector<Grant>& Granted() const { return granted_; }
@@ -115,7 +115,7 @@ class Purchaser : public Component, public PurchaseListener {
 class BuyButton : public Component {
   public:
     Ref<Purchaser> purchaser;
-    ItemTypeReward itemType = ItemTypeReward::None;
+    StoreProduct itemType = StoreProduct::None;
     // Where the store's price text shows (none: read and shown nowhere).
     Ref<Text> priceLabel;
 

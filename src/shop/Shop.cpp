@@ -1,12 +1,12 @@
 #include "shop/Shop.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/TileManager.h"
-#include "board/UnitManager.h"
+#include "board/TileFinder.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/TimeController.h"
 #include "economy/Upgrades.h"
 #include "platform/Log.h"
@@ -20,7 +20,7 @@
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/NumberFormat.h"
-#include "state/ShowMessage.h"
+#include "state/OnScreenMessage.h"
 
 #include <fmt/format.h>
 
@@ -205,7 +205,7 @@ void Shop::CreateElementsInShop() {
     unitRowParts_.clear();
     if (!parts.content) return;
     const int32_t reach = GameKernel::Instance->session.reachLevel;
-    const std::vector<Unit>& units = UnitManager::Instance->Units;
+    const std::vector<Unit>& units = UnitCatalog::Instance->Units;
     for (const Unit& u : units) {
         if (u.Stats->Damage > _highestDamage) _highestDamage = u.Stats->Damage;
         if (u.Stats->RateOfFire > _highestRateOfFire) _highestRateOfFire = u.Stats->RateOfFire;
@@ -267,7 +267,7 @@ void Shop::CreateElementsInShop() {
 }
 
 void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
-    const Unit& u = UnitManager::Instance->Units[size_t(entry)];
+    const Unit& u = UnitCatalog::Instance->Units[size_t(entry)];
     GameObject* coin = row.coinButton.get();
     Show(coin);
     if (GameKernel::Instance->session.unitDiscountPercent > 0) {
@@ -279,7 +279,7 @@ void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
     if (Text* t = price.get()) t->text = ToKMB(double(u.Stats->Price * UnitPrice::GetPrecentage()));
     if (Button* b = Rewire(coin))
         b->onClick.AddListener([entry, price] {
-            const Unit& un = UnitManager::Instance->Units[size_t(entry)];
+            const Unit& un = UnitCatalog::Instance->Units[size_t(entry)];
             UnitSpawner::Instance->SpawnUnitOnClick(un, {UnitPayment::Coins, UnitArrival::InBox});
             // The price has grown if the purchase went through.
             if (Text* t = price.get()) t->text = ToKMB(double(un.Stats->Price * UnitPrice::GetPrecentage()));
@@ -300,9 +300,9 @@ void Shop::SetButtonVideo(ShopUnitRow& row, int32_t entry) {
     videoButton = button;
     if (Button* b = Rewire(button))
         b->onClick.AddListener([this] {
-            if (!TileManager::Instance->GetRandomTile())
-                ShowMessage::Instance->NoMoreTiles();
-            else if (AdMediationScript::Instance->PlayVideo())
+            if (!TileFinder::Instance->GetRandomTile())
+                OnScreenMessage::Instance->NoMoreTiles();
+            else if (AdMediation::Instance->PlayVideo())
                 videoAsked_ = true;
         });
     unitRows_[size_t(entry)].offer = ShopOffer::Video;
@@ -326,10 +326,10 @@ void Shop::SetButtonDiamonds(ShopUnitRow& row, int32_t entry) {
             // Too few diamonds is said before a full board is.
             if (Diamonds::Instance->CanAfford(diamonds))
                 UnitSpawner::Instance->SpawnUnitOnClick(
-                    UnitManager::Instance->Units[size_t(entry)],
+                    UnitCatalog::Instance->Units[size_t(entry)],
                     {UnitPayment::Diamonds, UnitArrival::InBox, diamonds});
             else
-                ShowMessage::Instance->NotEnoughtDiamonds();
+                OnScreenMessage::Instance->NotEnoughtDiamonds();
         });
 }
 
@@ -341,7 +341,7 @@ void Shop::SetButtonUnlocketButNotAvailable(ShopUnitRow& row) {
 
 void Shop::GetItemAfterWatchingVideo() {
     if (_unitRewardedVideo < 0) return;
-    UnitSpawner::Instance->SpawnUnitOnClick(UnitManager::Instance->Units[size_t(_unitRewardedVideo)],
+    UnitSpawner::Instance->SpawnUnitOnClick(UnitCatalog::Instance->Units[size_t(_unitRewardedVideo)],
                                             {UnitPayment::Video, UnitArrival::InBox});
     TimeController* time = TimeController::Instance.get();
     time->VideoIsAvailable = false;
@@ -406,7 +406,7 @@ void Shop::FindUprgadesElements() {
     };
     const Split discounts = classify(up.Discount, GameKernel::Instance->session.unitDiscountPercent,
                                      [](const mf::Discount& d) { return float(d.DiscountPercentage); });
-    const Split lootings = classify(up.Looting, float(Spawner::Instance->LootingCoefficient),
+    const Split lootings = classify(up.Looting, float(ZombieSpawner::Instance->LootingCoefficient),
                                     [](const mf::Looting& l) { return float(l.LootingPercentage); });
     auto discountRow = [&](size_t i) {
         if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(FieldUpgrade))

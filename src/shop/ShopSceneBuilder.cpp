@@ -1,8 +1,8 @@
 #include "shop/ShopSceneBuilder.h"
 
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
 #include "economy/NetworkTime.h"
 #include "platform/core/GameObject.h"
@@ -194,7 +194,7 @@ Template ShopTemplate() {
 
 // A store button: a BuyButton naming its item, its click buying it, the store's price on a label.
 BuyButton* StoreButton(Scene& s, GameObject* parent, const std::string& name, const char* sprite, Vec2 size,
-                       Vec2 pos, Color fallback, ItemTypeReward item, Vec2 priceAt, Vec2 priceSize,
+                       Vec2 pos, Color fallback, StoreProduct item, Vec2 priceAt, Vec2 priceSize,
                        int priceFont) {
     Button* button = MakeButton(s, parent, name, sprite, "", size, pos, fallback);
     auto* buy = button->gameObject()->AddComponent<BuyButton>();
@@ -246,15 +246,15 @@ Template DiamondShopTemplate() {
                 const char* name;
                 const char* amount;
                 const char* icon;
-                ItemTypeReward item;
+                StoreProduct item;
             };
             const std::array<Pack, 6> list{
-                {{"Diamonds30Button", "30", "store_diamonds_1", ItemTypeReward::Diamonds30},
-                 {"Diamonds180Button", "180", "store_diamonds_2", ItemTypeReward::Diamonds180},
-                 {"Diamonds420Button", "420", "store_diamonds_3", ItemTypeReward::Diamonds420},
-                 {"Diamonds960Button", "960", "store_diamonds_4", ItemTypeReward::Diamonds960},
-                 {"Diamonds2550Button", "2550", "store_diamonds_5", ItemTypeReward::Diamonds2550},
-                 {"Diamonds5700Button", "5700", "store_diamonds_6", ItemTypeReward::Diamonds5700}}};
+                {{"Diamonds30Button", "30", "store_diamonds_1", StoreProduct::Diamonds30},
+                 {"Diamonds180Button", "180", "store_diamonds_2", StoreProduct::Diamonds180},
+                 {"Diamonds420Button", "420", "store_diamonds_3", StoreProduct::Diamonds420},
+                 {"Diamonds960Button", "960", "store_diamonds_4", StoreProduct::Diamonds960},
+                 {"Diamonds2550Button", "2550", "store_diamonds_5", StoreProduct::Diamonds2550},
+                 {"Diamonds5700Button", "5700", "store_diamonds_6", StoreProduct::Diamonds5700}}};
             const Vec2 card{280, 390};
             for (size_t i = 0; i < list.size(); ++i) {
                 const float x = (float(i % 3) - 1.0f) * 300.0f;
@@ -278,7 +278,7 @@ Template DiamondShopTemplate() {
                                               {0, 0}, Color::Rgb(200, 80, 60));
             BuyButton* offer =
                 StoreButton(s, offerCard, "SpecialOfferButton", "button_green", {260, 120}, {290, -85},
-                            Color::Rgb(70, 180, 80), ItemTypeReward::SpecialOffer, {0, 0}, {240, 100}, 50);
+                            Color::Rgb(70, 180, 80), StoreProduct::SpecialOffer, {0, 0}, {240, 100}, 50);
             (void)offer;
             MakeLabel(s, offerCard, "Title", "Special offer", {560, 80}, {-120, 105}, 56, TextAlign::Left);
             auto* offerIcon = MakeImage(s, offerCard, "Icon", "store_diamonds_3", {170, 150}, {-320, -40},
@@ -316,7 +316,7 @@ Template MembershipTemplate() {
             GameObject* frame =
                 MakeImage(s, root, "Frame", "panel_frame", size, {0, -40}, Color::Rgb(70, 60, 90));
             StoreButton(s, frame, "MembershipBuyButton", "button_green", {440, 150}, {0, -490},
-                        Color::Rgb(70, 180, 80), ItemTypeReward::Membership, {0, 0}, {400, 120}, 60);
+                        Color::Rgb(70, 180, 80), StoreProduct::Membership, {0, 0}, {400, 120}, 60);
             MakeImage(s, frame, "Header", "panel_header", {700, 150}, {0, size.y / 2 - 75},
                       Color::Rgb(120, 90, 160));
             MakeLabel(s, frame, "Title", "Membership", {600, 120}, {0, size.y / 2 - 75}, 64);
@@ -372,7 +372,7 @@ nlohmann::json ShopSnapshot(const Shop& shop) {
                             {"price", r.price}});
         return {{"tab", "upgrades"}, {"rows", rows}};
     }
-    const std::vector<Unit>* units = UnitManager::Instance ? &UnitManager::Instance->Units : nullptr;
+    const std::vector<Unit>* units = UnitCatalog::Instance ? &UnitCatalog::Instance->Units : nullptr;
     for (const Shop::UnitRowState& r : shop.UnitRows()) {
         nlohmann::json price = nullptr;
         const auto i = size_t(r.level - 1);
@@ -388,7 +388,7 @@ nlohmann::json ShopSnapshot(const Shop& shop) {
 
 void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& shop,
                              const StartValues& start) {
-    auto* mediation = s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediationScript>();
+    auto* mediation = s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediation>();
     mediation->appKey_Android = shop.appKey_Android;
     mediation->appKey_iOS = shop.appKey_iOS;
     // Over the panels, where the video was asked for, above their frames; it never takes a tap.

@@ -7,11 +7,11 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "state/NumberFormat.h"
+#include "state/OnScreenMessage.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 
 #include <cmath>
 #include <limits>
@@ -60,7 +60,7 @@ bool Coins::TrySpend(double x) {
     }
     if (!CanAfford(x)) {
         LogInfo("coins: {} cannot be paid from a balance of {}", x, _coin);
-        ShowMessage::Instance->NotEnoughtCoins();
+        OnScreenMessage::Instance->NotEnoughtCoins();
         return false;
     }
     Spend(x);
@@ -105,7 +105,7 @@ void Coins::Load() {
     // A balance below 0 or not a number is never written: the wallet empties at 0 and refuses
     // amounts that are not numbers.
     _coin = double(SaveReader("the coin wallet")
-                       .Float(Statics::Coin, float(_coin), 0.0f, std::numeric_limits<float>::max()));
+                       .Float(SaveKeys::Coin, float(_coin), 0.0f, std::numeric_limits<float>::max()));
     kept_ = _coin;
 }
 
@@ -113,7 +113,7 @@ void Coins::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     // While the opening tutorial holds the progress, the store keeps the balance it began with.
     if (!SceneController::ProgressIsHeld()) kept_ = _coin;
-    Services::save->SaveFloat(Statics::Coin, float(kept_));
+    Services::save->SaveFloat(SaveKeys::Coin, float(kept_));
 }
 
 void Coins::Izadji() {

@@ -4,11 +4,11 @@
 #include "platform/Services.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "state/OnScreenMessage.h"
 #include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 
 #include <limits>
 #include <string>
@@ -48,7 +48,7 @@ bool Diamonds::TrySpend(int32_t x) {
         return false;
     }
     if (!CanAfford(x)) {
-        ShowMessage::Instance->NotEnoughtDiamonds();
+        OnScreenMessage::Instance->NotEnoughtDiamonds();
         return false;
     }
     Spend(x);
@@ -62,11 +62,11 @@ void Diamonds::SetValue() {
 void Diamonds::Load() {
     // A payment larger than the balance is refused, so the balance is never below 0.
     Diamond = SaveReader("the diamond wallet")
-                  .Int(Statics::Diamonds, Diamond, 0, std::numeric_limits<int32_t>::max());
+                  .Int(SaveKeys::Diamonds, Diamond, 0, std::numeric_limits<int32_t>::max());
 }
 
 void Diamonds::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveInt(Statics::Diamonds, Diamond);
+    Services::save->SaveInt(SaveKeys::Diamonds, Diamond);
 }
 } // namespace mf

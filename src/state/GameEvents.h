@@ -29,7 +29,7 @@ struct GameEvents {
     // A panel (its Panel component) showed / went, by its name as the snapshot gives it.
     BroadcastOf<const std::string&> panelOpened;
     BroadcastOf<const std::string&> panelClosed;
-    // The pause: the game was held (at each hold; see PauseGame) / goes on after its last holder
+    // The pause: the game was held (at each hold; see GamePause) / goes on after its last holder
     // let go.
     Broadcast gamePaused;
     Broadcast gameResumed;

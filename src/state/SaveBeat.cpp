@@ -4,7 +4,7 @@
 #include "platform/Services.h"
 #include "platform/storage/SaveMoment.h"
 #include "platform/storage/SaveStore.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 
 #include <string>
 
@@ -45,8 +45,8 @@ void SaveBeat::Beat(const char* why) {
     // What the beat leaves, read back inside its moment. Logged before the commit: a kill between
     // the two leaves the store one beat behind the log, never ahead of it.
     LogInfo("save beat {} ({}): coins {}, {} board units, reach level {}", beats_, why,
-            Saved(store, Statics::Coin), Saved(store, Statics::UnitSpawnerUnitsCount),
-            Saved(store, Statics::UnitControllerReachLevel));
+            Saved(store, SaveKeys::Coin), Saved(store, SaveKeys::UnitSpawnerUnitsCount),
+            Saved(store, SaveKeys::UnitControllerReachLevel));
     if (!moment.Commit()) LogWarning("save beat {} did not land; the one before stays", beats_);
 }
 } // namespace mf

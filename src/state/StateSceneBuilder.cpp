@@ -6,15 +6,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
-#include "state/CheckPlayersDevice.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
+#include "state/OnScreenMessage.h"
 #include "state/Panel.h"
-#include "state/PauseGame.h"
 #include "state/SaveBeat.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
+#include "state/StartCover.h"
 
 #include <nlohmann/json.hpp>
 
@@ -57,7 +57,7 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     SceneRoots roots;
     // ---- the device check with its cover, over everything until it reveals the scene ----
     GameObject* device = Canvas::Create(s, "CheckPlayersDevice", 100);
-    auto* check = device->AddComponent<CheckPlayersDevice>();
+    auto* check = device->AddComponent<StartCover>();
     check->cover = MakeImage(s, device, "Cover", "", {1080, 1920}, {0, 0}, Color::Rgb(20, 18, 28));
 
     roots.world = s.CreateObject("World");
@@ -127,9 +127,9 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
         auto fn = open;
         button->onClick.AddListener([fn] { SceneController::Instance->PressOpener(fn); });
     }
-    s.CreateObject("PauseGame", roots.managers)->AddComponent<PauseGame>();
+    s.CreateObject("PauseGame", roots.managers)->AddComponent<GamePause>();
     s.CreateObject("SaveBeat", roots.managers)->AddComponent<SaveBeat>()->interval = beat.interval;
-    auto* message = s.CreateObject("ShowMessage", roots.managers)->AddComponent<ShowMessage>();
+    auto* message = s.CreateObject("ShowMessage", roots.managers)->AddComponent<OnScreenMessage>();
     message->TileMassage = MessageTemplate();
     message->MessageParent = roots.panels;
     auto* coins = s.CreateObject("Coins", roots.managers)->AddComponent<Coins>();
@@ -150,7 +150,7 @@ void StateSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     for (const GameObject* root : s.roots())
         CollectPanels(root, panels);
     j["panels"] = panels;
-    j["message_visible"] = ShowMessage::Instance && ShowMessage::Instance->MessageIsVisible;
+    j["message_visible"] = OnScreenMessage::Instance && OnScreenMessage::Instance->MessageIsVisible;
     const SaveBeat* beat = SaveBeat::Instance.get();
     j["save_beat"] = {{"interval", beat ? beat->interval : 0.0f}, {"beats", beat ? beat->beats() : 0}};
 }

@@ -7,8 +7,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/Widgets.h"
+#include "tutorial/Tutorial.h"
 #include "tutorial/TutorialHand.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -103,7 +103,7 @@ void TutorialSceneBuilder::Build(Scene& s, const SceneRoots&, const StartValues&
                                  const TutorialData& data) {
     // Over the main screen and its panels, under the notices (the back key's).
     GameObject* root = Canvas::Create(s, "TutorialSistem", 15);
-    auto* tutorial = root->AddComponent<TutorialSistem>();
+    auto* tutorial = root->AddComponent<Tutorial>();
     TutorialParts parts;
 
     // ---- the overlay, hidden in normal play ----
@@ -173,12 +173,12 @@ void TutorialSceneBuilder::Build(Scene& s, const SceneRoots&, const StartValues&
 
 void TutorialSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     using nlohmann::json;
-    const TutorialSistem* tut = TutorialSistem::Instance.get();
+    const Tutorial* tut = Tutorial::Instance.get();
     json hand = {{"visible", false}, {"gesture", nullptr}, {"from", nullptr}, {"to", nullptr}};
     if (tut && tut->HandVisible()) {
-        const TutorialSistem::Awaited h = tut->Hand();
+        const Tutorial::Awaited h = tut->Hand();
         hand = {{"visible", true},
-                {"gesture", h.gesture == TutorialSistem::Gesture::Drag ? "drag" : "tap"},
+                {"gesture", h.gesture == Tutorial::Gesture::Drag ? "drag" : "tap"},
                 {"from", {h.from.x, h.from.y}},
                 {"to", {h.to.x, h.to.y}}};
     }

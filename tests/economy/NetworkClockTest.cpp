@@ -1,6 +1,6 @@
 // The connectivity check and the network time fetch against a web server of the test's own on
 // 127.0.0.1, answering as the internet does, or not.
-#include "economy/CheckInternetConnection.h"
+#include "economy/ConnectivityCheck.h"
 #include "economy/NetworkTime.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -67,7 +67,7 @@ class NetworkClock : public ::testing::Test {
     }
     bool Connected() {
         bool up = true;
-        Run(CheckInternetConnection::CheckConnection(up));
+        Run(ConnectivityCheck::CheckConnection(up));
         return up;
     }
     // The device's moment handed in as the fallback, to the whole second as time text keeps it.
@@ -121,7 +121,7 @@ TEST_F(NetworkClock, NoServerOrASilentOneIsNoConnectionWithinTheTimeOuts) {
     Network().probePage = server.ProbeUrl();
     server.SetProbe(0, Page); // answers only after the client has given up
     bool up = true;
-    const double took = Run(CheckInternetConnection::CheckConnection(up));
+    const double took = Run(ConnectivityCheck::CheckConnection(up));
     EXPECT_FALSE(up) << "hanging";
     // A bound against waiting forever, not a measure of speed.
     EXPECT_LT(took, Timeout + 10.0);
@@ -209,7 +209,7 @@ TEST_F(NetworkClock, AnOfflineClientFailsAtOnceWithoutAFrame) {
     HttpClient offline(true);
     Services::http = &offline;
     bool up = true;
-    owner->StartRoutine(CheckInternetConnection::CheckConnection(up));
+    owner->StartRoutine(ConnectivityCheck::CheckConnection(up));
     EXPECT_EQ(scene.RoutineCount(), 0u) << "no frame was needed";
     EXPECT_FALSE(up);
     EXPECT_EQ(server.probeRequests(), 0);

@@ -3,19 +3,19 @@
 // open refuse), and only with no panel open does back ask for a second press to quit.
 #include "app/Script.h"
 #include "app/Session.h"
-#include "defence/SOS_Call.h"
+#include "defence/RescueCall.h"
 #include "economy/Experience.h"
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 #include "economy/TimeController.h"
 #include "platform/Services.h"
 #include "platform/services/LocalPurchasing.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
+#include "state/GamePause.h"
 #include "state/OpenPanels.h"
-#include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,7 @@ class BackTest : public test::GameFixture {
     }
     static bool Asked() { return SceneController::Instance->BackButtonPressed; }
     static LocalPurchasing& Store() { return *static_cast<LocalPurchasing*>(Services::purchasing); }
-    static TutorialSistem& T() { return *TutorialSistem::Instance; }
+    static Tutorial& T() { return *Tutorial::Instance; }
 };
 
 TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThePlay) {
@@ -173,7 +173,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {}},
         {"the call for help",
          [](Session& s) {
-             SOS_Call::Instance->ShowSOSpanel(false);
+             RescueCall::Instance->ShowSOSpanel(false);
              s.RunSeconds(3.7); // the helicopter's sweep, then the call panel
          },
          {"SOS"},
@@ -207,7 +207,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {},
          [](Session&) {
              EXPECT_EQ(T().Lesson(), "") << "closed as its close does: the lesson is over";
-             EXPECT_FALSE(PauseGame::Instance->pause);
+             EXPECT_FALSE(GamePause::Instance->pause);
          }},
     };
     for (const Case& c : cases) {

@@ -20,14 +20,14 @@ constexpr int kHours = 2;
 #else
 constexpr int kHours = 10;
 #endif
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 
 class BalanceTest : public test::GameFixture {};
 } // namespace
 
 TEST_F(BalanceTest, TenGameHoursOfAGreedyPlayerKeepEveryRuleAndPrintTheEconomy) {
     auto s = Start([](GameData&) {}, 1); // the shipped game: free boxes, the spawner, the waves
-    test::ScriptedPlayer player(House);
+    test::ScriptedPlayer player(HousePoint);
     player.Spender();
     test::WaveRules waves;
     std::string table = "hour  reach  xp  coins       diamonds  wave  earning/s  kills   won  lost  boost  "

@@ -2,18 +2,18 @@
 // taps on boxes, drags between tiles, to the trash and the house, and restarts.
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BoxProperty.h"
-#include "board/BufferPrice.h"
-#include "board/BufferUnits.h"
+#include "board/BoardUnit.h"
+#include "board/Box.h"
+#include "board/BoxQueue.h"
 #include "board/DragDrop.h"
+#include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
-#include "defence/CombatTile.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
@@ -22,8 +22,8 @@
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
-#include "state/Statics.h"
+#include "state/GamePause.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
@@ -62,7 +62,7 @@ Vec2 TileAt(int i) {
 }
 
 const Vec2 Trash{Shipped().board.trash.x, Shipped().board.trash.y};
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 const Vec2 Nothing{540, 1620}; // grass between the open rows and the buy button
 
 class BoardTest : public test::GameFixture {
@@ -85,7 +85,7 @@ class BoardTest : public test::GameFixture {
 } // namespace
 
 TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
-    StoreBefore([](SaveStore& s) { s.SaveFloat(Statics::Coin, 1000.0f); });
+    StoreBefore([](SaveStore& s) { s.SaveFloat(SaveKeys::Coin, 1000.0f); });
     auto s = Start();
     Press(*s, "CreateButton");
     json j = s->Snapshot();
@@ -100,19 +100,19 @@ TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
     j = s->Snapshot();
     EXPECT_TRUE(j["message_visible"]);
     EXPECT_EQ(j["units"].size(), 1u);
-    EXPECT_NEAR(UnitManager::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
+    EXPECT_NEAR(UnitCatalog::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
 }
 
 TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
     StoreBefore([](SaveStore& s) {
-        s.SaveFloat(Statics::Coin, 5000.0f);
-        s.SaveFloat(Statics::UnitPriceDiscountPrecentage, 10.0f);
+        s.SaveFloat(SaveKeys::Coin, 5000.0f);
+        s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, 10.0f);
     });
     auto s = Start();
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "900");
     Press(*s, "CreateButton");
     EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f, 0.01f);
-    EXPECT_NEAR(UnitManager::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
+    EXPECT_NEAR(UnitCatalog::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
     Press(*s, "CreateButton");
     EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f - 1035.0f, 0.01f);
     EXPECT_EQ(s->Snapshot()["units"].size(), 2u);
@@ -143,7 +143,7 @@ TEST_F(BoardTest, TheBuyButtonsPictureCoinAndPriceSitOnItsFace) {
 
 TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
     auto s = Start();
-    UnitSpawner::Instance->CreateBox(TileNo(3), *UnitManager::Instance->Units[0].ObjectToSpawn);
+    UnitSpawner::Instance->CreateBox(TileNo(3), *UnitCatalog::Instance->Units[0].ObjectToSpawn);
     s->RunSeconds(0.1);
     EXPECT_EQ(s->Snapshot()["units"][0]["boxed"], true);
     EXPECT_EQ(s->Snapshot()["earning_per_second"], 5);
@@ -161,7 +161,7 @@ TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
 
 TEST_F(BoardTest, ABoxLeftAloneOpensByItsTimerOnce) {
     auto s = Start();
-    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitManager::Instance->Units[1].ObjectToSpawn);
+    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->Units[1].ObjectToSpawn);
     s->RunSeconds(Shipped().box.timeToOpenBox + 0.1);
     EXPECT_EQ(s->Snapshot()["earning_per_second"], 5 + RateOf("Second")); // counted as it opens
     s->RunSeconds(1.0);
@@ -172,7 +172,7 @@ TEST_F(BoardTest, ABoxLeftAloneOpensByItsTimerOnce) {
 }
 
 TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
-    StoreBefore([](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, 8); });
+    StoreBefore([](SaveStore& s) { s.SaveInt(SaveKeys::NumberOfAvailableTiles, 8); });
     auto s = Start();
     Put("First", 2);
     Put("First", 7);
@@ -207,10 +207,10 @@ TEST_F(BoardTest, ASaveAtAnyMomentOfAMergeHoldsBothUnitsOrTheMergedOne) {
     auto saved = [&] {
         std::map<int, std::string> board;
         const SaveStore& store = s->store();
-        const int32_t n = store.LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(-1);
+        const int32_t n = store.LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(-1);
         for (int32_t i = 0; i < n; ++i)
-            board[store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
-                store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i)).ValueOr("?");
+            board[store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
+                store.LoadString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i)).ValueOr("?");
         return n == int32_t(board.size()) ? board
                                           : std::map<int, std::string>{{-1, "a count unlike the entries"}};
     };
@@ -248,8 +248,8 @@ TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok()) << s.error();
         s.RunSeconds(0.6);
-        Ref<UnitScript> a = Put(c.dragged, 0);
-        Ref<UnitScript> b = Put(c.target, 3);
+        Ref<BoardUnit> a = Put(c.dragged, 0);
+        Ref<BoardUnit> b = Put(c.target, 3);
         const json before = s.Snapshot();
         Drag(s, TileAt(0), TileAt(3));
         const json j = s.Snapshot();
@@ -278,16 +278,16 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
         {"its own tile", TileAt(0) + Vec2{25, -20}, false},
         {"nothing", Nothing, false},
         {"the locked tile", TileAt(5), false},
-        {"the full house", House, true},
+        {"the full house", HousePoint, true},
     };
     auto s = Start([](GameData& d) {
         Quiet(d);
         d.box.timeToOpenBox = 1000;
     });
-    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitManager::Instance->Units[0].ObjectToSpawn);
-    for (const Ref<GameObject>& w : UnitsFieldCombat::Instance->FieldsForUnits)
-        w->GetComponent<CombatTile>()->Unit = w.get(); // taken
-    Ref<UnitScript> u = Put("Third", 0);
+    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->Units[0].ObjectToSpawn);
+    for (const Ref<GameObject>& w : House::Instance->FieldsForUnits)
+        w->GetComponent<HouseWindow>()->Unit = w.get(); // taken
+    Ref<BoardUnit> u = Put("Third", 0);
     const float xpBefore = s->Snapshot()["experience"]["points"];
     for (const Case& c : cases) {
         Drag(*s, TileAt(0), c.to, 0.6);
@@ -359,19 +359,19 @@ TEST_F(BoardTest, ABoardOfFourSavedAfterOneOfSixLeavesEntriesFourAndFiveUnread) 
         for (int i = 0; i < 5; ++i)
             Put("Third", i);
         EXPECT_FALSE(UnitSpawner::Instance->SpawnExistingItem(UnitType::Fifth, 5)); // the locked tile
-        TileController::Instance->UnlockTile();
+        TileUnlocker::Instance->UnlockTile();
         Put("Sixth", 5);
         s->SendToBackground();
         s->BringToForeground();
-        EXPECT_EQ(s->store().LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0), 6);
+        EXPECT_EQ(s->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0), 6);
         Drag(*s, TileAt(1), Trash);
         Drag(*s, TileAt(3), Trash);
         s->Quit();
     }
     auto store = SaveStore::Open(folder.String());
-    EXPECT_EQ(store->LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0), 4);
+    EXPECT_EQ(store->LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0), 4);
     for (int i : {4, 5})
-        EXPECT_TRUE(store->KeyExists(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i))) << i;
+        EXPECT_TRUE(store->KeyExists(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i))) << i;
     store.reset();
     auto s = Start();
     EXPECT_EQ(Board(s->Snapshot()),
@@ -381,10 +381,10 @@ TEST_F(BoardTest, ABoardOfFourSavedAfterOneOfSixLeavesEntriesFourAndFiveUnread) 
 TEST_F(BoardTest, ADamagedBoardEntryIsLeftOutWithALogLineAndTheRestRestored) {
     StoreBefore([](SaveStore& s) {
         auto entry = [&](int i, const char* type, int tile) {
-            if (type) s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
-            if (tile >= 0) s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), tile);
-            s.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), false);
-            s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), 0);
+            if (type) s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
+            if (tile >= 0) s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), tile);
+            s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), false);
+            s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), 0);
         };
         entry(0, "First", 0);
         entry(1, "Bogus", 1);
@@ -394,7 +394,7 @@ TEST_F(BoardTest, ADamagedBoardEntryIsLeftOutWithALogLineAndTheRestRestored) {
         entry(5, "Fourth", 3);
         entry(6, "Fifth", 3);  // a second unit on one tile
         entry(7, "Fifth", 11); // a tile not open
-        s.SaveInt(Statics::UnitSpawnerUnitsCount, 8);
+        s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 8);
     });
     auto s = Start();
     const json j = s->Snapshot();
@@ -414,7 +414,7 @@ TEST_F(BoardTest, ARestartRestoresTheBoardWithBoxedUnitsOutOfTheirBoxes) {
         auto s = Start();
         Press(*s, "CreateButton");
         Press(*s, "CreateButton");
-        UnitSpawner::Instance->SpawnExtraItems(1, UnitManager::Instance->Units[3].ObjectToSpawn);
+        UnitSpawner::Instance->SpawnExtraItems(1, UnitCatalog::Instance->Units[3].ObjectToSpawn);
         const json j = s->Snapshot();
         ASSERT_EQ(j["units"].size(), 3u);
         EXPECT_EQ(j["units"][2]["boxed"], true);
@@ -452,15 +452,15 @@ TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDo
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok());
         s.RunSeconds(1.3);
-        PauseGame::Instance->Pause();
+        GamePause::Instance->Pause();
         if (c.continueAgain) {
-            PauseGame::Instance->Continue();
-            PauseGame::Instance->Pause();
-            PauseGame::Instance->Continue();
+            GamePause::Instance->Continue();
+            GamePause::Instance->Pause();
+            GamePause::Instance->Continue();
         }
         s.RunSeconds(3.6);
         EXPECT_EQ(s.Snapshot()["buffer"], c.bufferAt4_9) << c.name;
-        EXPECT_EQ(BufferPrice::Instance->EarningRuns(), c.continueAgain) << c.name;
+        EXPECT_EQ(EarningRate::Instance->EarningRuns(), c.continueAgain) << c.name;
     }
 }
 
@@ -518,15 +518,15 @@ TEST_F(BoardTest, TheHandPointsOnlyAtAPairThatMerges) {
 
 TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
     StoreBefore([](SaveStore& s) {
-        s.SaveFloat(Statics::Coin, 2.0e6f);
-        s.SaveInt(Statics::NumberOfAvailableTiles, 9);
+        s.SaveFloat(SaveKeys::Coin, 2.0e6f);
+        s.SaveInt(SaveKeys::NumberOfAvailableTiles, 9);
     });
     auto s = Start([](GameData&) {}, 20261223);
     Random& dice = s->scene().random;
-    const int open = TileController::Instance->AvailableTiles;
+    const int open = TileUnlocker::Instance->AvailableTiles;
     auto boxOpening = [&] {
         for (GameObject* o : s->scene().FindAllWithTag("Box"))
-            if (auto* b = o->GetComponent<BoxProperty>(); b && b->otvaranje) return true;
+            if (auto* b = o->GetComponent<Box>(); b && b->otvaranje) return true;
         return false;
     };
     int merges = 0, trashed = 0;
@@ -578,9 +578,9 @@ TEST_F(BoardTest, ABoxThatLandsWhereAUnitWasThrownAwayStaysReserved) {
         Put("First", i);
     // A box waits for room, as the free boxes do on a full board.
     GameObject* holder = s->scene().FindIncludingInactive("BufferUnits");
-    BufferUnits* queue = holder ? holder->GetComponent<BufferUnits>() : nullptr;
+    BoxQueue* queue = holder ? holder->GetComponent<BoxQueue>() : nullptr;
     ASSERT_NE(queue, nullptr);
-    queue->units.push_back(UnitManager::Instance->Units[2].ObjectToSpawn);
+    queue->units.push_back(UnitCatalog::Instance->Units[2].ObjectToSpawn);
     Drag(*s, TileAt(1), Trash, 0.1);
     s->RunSeconds(0.5);
     EXPECT_EQ(TileNo(1)->UnitType, UnitType::Third);
@@ -592,7 +592,7 @@ TEST_F(BoardTest, ABoxThatLandsWhereAUnitWasThrownAwayStaysReserved) {
 
 TEST_F(BoardTest, TheBufferEmptiesRatherThanWrapping) {
     auto s = Start();
-    BufferPrice::Instance->bufferMoney = 20'000'000;
-    BufferPrice::Instance->DecreseBuffer(20'000'001);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, 0u);
+    EarningRate::Instance->bufferMoney = 20'000'000;
+    EarningRate::Instance->DecreseBuffer(20'000'001);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, 0u);
 }

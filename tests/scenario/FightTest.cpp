@@ -1,13 +1,13 @@
 // The whole fight played by a seeded player through the real scene, headless: it buys, merges,
 // fills the house and swaps its shooters while the street sends zombies, and every frame the
 // board, the house and the street must agree with each other.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/Tile.h"
-#include "board/UnitCloneScript.h"
-#include "board/UnitManager.h"
-#include "defence/CombatTile.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
+#include "board/UnitCatalog.h"
+#include "board/UnitPlaceholder.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "state/Coins.h"
 #include "support/FightRules.h"
@@ -24,7 +24,7 @@ using namespace mf;
 using nlohmann::json;
 
 namespace {
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 
 class FightTest : public test::GameFixture {
   protected:
@@ -46,7 +46,7 @@ class FightTest : public test::GameFixture {
 
 TEST_F(FightTest, AnHourOfPlayKeepsBoardHouseAndStreetConsistent) {
     auto s = Start([](GameData&) {}, 11); // with the free boxes
-    test::ScriptedPlayer player(House);
+    test::ScriptedPlayer player(HousePoint);
     EXPECT_EQ(Play(*s, player, 3600.0), "");
     const json j = s->Snapshot();
     EXPECT_GT(j["stats"]["kills"].get<int>(), 100);
@@ -67,7 +67,7 @@ TEST_F(FightTest, TwoHoursOfWavesKeepTheFightAndTheWavesInOrder) {
                 z.Health *= 4;
         },
         23);
-    test::ScriptedPlayer player(House, true, 1);
+    test::ScriptedPlayer player(HousePoint, true, 1);
     test::WaveRules waves;
     EXPECT_EQ(Play(*s, player, 7200.0, &waves), "");
     const json j = s->Snapshot();
@@ -92,9 +92,9 @@ TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) 
         test::TempFolder own;
         auto s = StartIn(
             own, [](GameData&) {}, 5);
-        test::ScriptedPlayer player(House, usesHouse);
+        test::ScriptedPlayer player(HousePoint, usesHouse);
         EXPECT_EQ(Play(*s, player, 300.0), "");
-        const FightStats& st = Spawner::Instance->stats;
+        const FightStats& st = ZombieSpawner::Instance->stats;
         return Result{st.kills, st.passes, Coins::Instance->_coin, st.coins_from_kills};
     };
     const Result defended = play(true);

@@ -4,16 +4,16 @@
 #include "state/GameKernel.h"
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
+#include "board/EarningRate.h"
+#include "defence/House.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "state/Coins.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 #include "state/SaveBeat.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -59,8 +59,8 @@ class GameKernelTest : public test::GameFixture {
         s.RunSeconds(seconds);
     }
     static bool Frozen() {
-        return PauseGame::Instance->pause && !BufferPrice::Instance->startEarning &&
-               !Spawner::Instance->SpawnerIsActive;
+        return GamePause::Instance->pause && !EarningRate::Instance->startEarning &&
+               !ZombieSpawner::Instance->SpawnerIsActive;
     }
 };
 } // namespace
@@ -69,19 +69,19 @@ TEST_F(GameKernelTest, EveryHoldIsHeardAndOnlyTheLastReleaseResumesTheFeatures) 
     auto s = Start();
     KernelProbe* probe = Probe(*s);
     int a = 0, b = 0;
-    PauseGame::Instance->Pause(&a);
-    PauseGame::Instance->Pause(&b);
+    GamePause::Instance->Pause(&a);
+    GamePause::Instance->Pause(&b);
     EXPECT_EQ(probe->paused, 2) << "each hold freezes again what started meanwhile";
     EXPECT_TRUE(Frozen());
-    PauseGame::Instance->Continue(&a);
+    GamePause::Instance->Continue(&a);
     s->RunSeconds(0.1);
     EXPECT_EQ(probe->resumed, 0);
     EXPECT_TRUE(Frozen()) << "the other hold remains";
-    PauseGame::Instance->Continue(&b);
+    GamePause::Instance->Continue(&b);
     EXPECT_EQ(probe->resumed, 1);
-    EXPECT_FALSE(PauseGame::Instance->pause);
-    EXPECT_TRUE(BufferPrice::Instance->startEarning);
-    EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_FALSE(GamePause::Instance->pause);
+    EXPECT_TRUE(EarningRate::Instance->startEarning);
+    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
 }
 
 TEST_F(GameKernelTest, LeavingForTheBackgroundWritesTheLeavingMomentAndSavesOnce) {
@@ -90,8 +90,8 @@ TEST_F(GameKernelTest, LeavingForTheBackgroundWritesTheLeavingMomentAndSavesOnce
     s->scene().SendApplicationPause(true);
     EXPECT_EQ(probe->left, 1);
     EXPECT_EQ(probe->saves, 1);
-    EXPECT_TRUE(s->store().KeyExists(Statics::LastTime));
-    EXPECT_TRUE(s->store().KeyExists(Statics::Coin));
+    EXPECT_TRUE(s->store().KeyExists(SaveKeys::LastTime));
+    EXPECT_TRUE(s->store().KeyExists(SaveKeys::Coin));
     s->scene().SendApplicationPause(false);
     EXPECT_EQ(probe->returned, 1);
     EXPECT_EQ(probe->saves, 1) << "coming back saves nothing";

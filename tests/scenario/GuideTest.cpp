@@ -2,12 +2,12 @@
 // no tutorial to answer (it went, or a scene was built without it) they get the answers of a
 // finished tutorial: nothing is held back, and none of them has to ask whether a tutorial is there.
 #include "app/Session.h"
+#include "board/BoardUnit.h"
 #include "board/Tile.h"
-#include "board/UnitScript.h"
 #include "platform/core/GameObject.h"
 #include "state/GameKernel.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +18,7 @@ using nlohmann::json;
 using test::TileCentre;
 
 namespace {
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 
 class GuideTest : public test::GameFixture {};
 
@@ -28,7 +28,7 @@ TEST_F(GuideTest, WithTheTutorialGoneANewPlayerOpensPanelsMergesAndCallsUnitsBac
     Press(*s, "SpinButton", 0.3);
     ASSERT_EQ(s->Snapshot()["panels"], json::array()) << "the wheel waits while the tutorial leads";
 
-    s->scene().Destroy(TutorialSistem::Instance->gameObject());
+    s->scene().Destroy(Tutorial::Instance->gameObject());
     s->RunSeconds(0.1);
     Press(*s, "SpinButton", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Spin"}));
@@ -37,8 +37,8 @@ TEST_F(GuideTest, WithTheTutorialGoneANewPlayerOpensPanelsMergesAndCallsUnitsBac
     Gesture(*s, back, 0.3);
     ASSERT_EQ(s->Snapshot()["panels"], json::array());
 
-    Ref<UnitScript> unit = Put("First", 2);
-    Drag(*s, TileCentre(2), House, 1.5);
+    Ref<BoardUnit> unit = Put("First", 2);
+    Drag(*s, TileCentre(2), HousePoint, 1.5);
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->gameObject()->tag, "Untagged") << "in the house";
     Tap(*s, TileCentre(2), 2.0);

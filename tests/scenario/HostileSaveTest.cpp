@@ -3,13 +3,13 @@
 // in one line, and pay nothing the game never sold.
 #include "app/Session.h"
 #include "board/UnitPrice.h"
-#include "defence/Spawner.h"
 #include "defence/WaveManager.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/GameKernel.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/DamagedSave.h"
 #include "support/TempFolder.h"
 
@@ -40,12 +40,12 @@ struct Expected {
 };
 
 void Healthy(SaveStore& s) {
-    s.SaveInt(Statics::SpawnerLootingCoeficient, 4);
-    s.SaveFloat(Statics::UnitPriceDiscountPrecentage, 10);
-    s.SaveInt(Statics::UnitsFieldCombatHouseNumber, 2);
-    s.SaveInt(Statics::WaveManagerCurrentLevel, 3);
-    s.SaveString(Statics::WaveManagerCurrentTime, "45");
-    s.SaveBool(Statics::WaveManagerWaweWasActive, false);
+    s.SaveInt(SaveKeys::SpawnerLootingCoeficient, 4);
+    s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, 10);
+    s.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2);
+    s.SaveInt(SaveKeys::WaveManagerCurrentLevel, 3);
+    s.SaveString(SaveKeys::WaveManagerCurrentTime, "45");
+    s.SaveBool(SaveKeys::WaveManagerWaweWasActive, false);
 }
 
 struct Case {
@@ -57,19 +57,19 @@ struct Case {
 
 std::vector<Case> Cases() {
     auto looting = [](int32_t v) {
-        return [v](SaveStore& s) { s.SaveInt(Statics::SpawnerLootingCoeficient, v); };
+        return [v](SaveStore& s) { s.SaveInt(SaveKeys::SpawnerLootingCoeficient, v); };
     };
     auto discount = [](float v) {
-        return [v](SaveStore& s) { s.SaveFloat(Statics::UnitPriceDiscountPrecentage, v); };
+        return [v](SaveStore& s) { s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, v); };
     };
     auto house = [](int32_t v) {
-        return [v](SaveStore& s) { s.SaveInt(Statics::UnitsFieldCombatHouseNumber, v); };
+        return [v](SaveStore& s) { s.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, v); };
     };
     auto level = [](int32_t v) {
-        return [v](SaveStore& s) { s.SaveInt(Statics::WaveManagerCurrentLevel, v); };
+        return [v](SaveStore& s) { s.SaveInt(SaveKeys::WaveManagerCurrentLevel, v); };
     };
     auto timer = [](const char* v) {
-        return [v](SaveStore& s) { s.SaveString(Statics::WaveManagerCurrentTime, v); };
+        return [v](SaveStore& s) { s.SaveString(SaveKeys::WaveManagerCurrentTime, v); };
     };
     auto noLooting = [](Expected& e) { e.looting = 0; };
     auto noDiscount = [](Expected& e) { e.discount = 0; };
@@ -77,11 +77,11 @@ std::vector<Case> Cases() {
     auto firstWave = [](Expected& e) { e.waveLevel = 1; };
     auto noTimer = [](Expected& e) { e.waveTimeLeft = 0; };
     auto nothing = [](Expected&) {};
-    const char* L = Statics::SpawnerLootingCoeficient;
-    const char* D = Statics::UnitPriceDiscountPrecentage;
-    const char* H = Statics::UnitsFieldCombatHouseNumber;
-    const char* W = Statics::WaveManagerCurrentLevel;
-    const char* T = Statics::WaveManagerCurrentTime;
+    const char* L = SaveKeys::SpawnerLootingCoeficient;
+    const char* D = SaveKeys::UnitPriceDiscountPrecentage;
+    const char* H = SaveKeys::UnitsFieldCombatHouseNumber;
+    const char* W = SaveKeys::WaveManagerCurrentLevel;
+    const char* T = SaveKeys::WaveManagerCurrentTime;
     return {
         // The looting ladder runs x2 to x6: nothing else but 0 (none bought) was ever written.
         {"looting a million", looting(1000000), noLooting, L},
@@ -117,8 +117,8 @@ std::vector<Case> Cases() {
         {"wave timer the longest countdown", timer("1200"), [](Expected& e) { e.waveTimeLeft = 1200; },
          nullptr},
         {"wave running of another type",
-         [](SaveStore& s) { s.SaveInt(Statics::WaveManagerWaweWasActive, 1); }, nothing,
-         Statics::WaveManagerWaweWasActive},
+         [](SaveStore& s) { s.SaveInt(SaveKeys::WaveManagerWaweWasActive, 1); }, nothing,
+         SaveKeys::WaveManagerWaweWasActive},
     };
 }
 
@@ -147,9 +147,9 @@ TEST_P(HostileSave, AValueTheGameNeverWroteReadsAsAbsentAndIsLoggedOnce) {
     ASSERT_TRUE(s.ok()) << s.error();
     s.RunSeconds(0.1);
     const json j = s.Snapshot();
-    ASSERT_TRUE(Spawner::Instance);
+    ASSERT_TRUE(ZombieSpawner::Instance);
     ASSERT_TRUE(WaveManager::Instance);
-    EXPECT_EQ(Spawner::Instance->LootingCoefficient, e.looting) << c.name;
+    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, e.looting) << c.name;
     EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, e.discount) << c.name;
     EXPECT_EQ(j["house_level"], e.house) << c.name;
     EXPECT_EQ(j["wave"]["level"], e.waveLevel) << c.name;

@@ -1,17 +1,17 @@
 // The house played through the real scene, headless: units dragged onto it fly into free
 // windows, shooters throw at the nearest zombie, placeholders bring units back, and the house
 // grows with its level.
-#include "board/BufferPrice.h"
+#include "defence/House.h"
 #include "board/DragDrop.h"
-#include "board/UnitCloneScript.h"
-#include "defence/BombScript.h"
-#include "defence/CombatTile.h"
-#include "defence/FindZombie.h"
-#include "defence/ShootingProperty.h"
-#include "defence/Spawner.h"
-#include "defence/TypeUnit.h"
-#include "defence/UnitsFieldCombat.h"
-#include "defence/ZombieScript.h"
+#include "board/EarningRate.h"
+#include "board/UnitPlaceholder.h"
+#include "defence/DroppedBomb.h"
+#include "defence/HouseWindow.h"
+#include "defence/Projectile.h"
+#include "defence/Shooter.h"
+#include "defence/TargetFinder.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collision2D.h"
@@ -22,10 +22,10 @@
 #include "scene/GameSceneBuilder.h"
 #include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
+#include "state/OnScreenMessage.h"
+#include "state/SaveKeys.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -40,19 +40,19 @@ using nlohmann::json;
 using test::TileCentre;
 
 namespace {
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 
 class HouseTest : public test::GameFixture {
   protected:
-    static CombatTile* Window(size_t i) {
-        return UnitsFieldCombat::Instance->FieldsForUnits[i]->GetComponent<CombatTile>();
+    static HouseWindow* Window(size_t i) {
+        return House::Instance->FieldsForUnits[i]->GetComponent<HouseWindow>();
     }
-    static int WindowOf(const UnitScript* u) {
+    static int WindowOf(const BoardUnit* u) {
         return u && u->IamOnCombatTile ? u->IamOnCombatTile->SiblingIndex() : -1;
     }
     // A zombie standing still where the street's zombies walk: x in logical px from the
     // screen's centre, as the street counts them.
-    static ZombieScript* Zombie(Scene& s, float x, float health = 1e6f) {
+    static Zombie* PutZombie(Scene& s, float x, float health = 1e6f) {
         GameObject* street = s.Find("TestStreet");
         if (!street) {
             street = s.CreateObject("TestStreet");
@@ -63,11 +63,11 @@ class HouseTest : public test::GameFixture {
         o->localPosition = {x, 0};
         o->tag = "Zombie";
         o->AddComponent<BoxCollider2D>(Vec2{80, 160});
-        auto* z = o->AddComponent<ZombieScript>();
+        auto* z = o->AddComponent<Zombie>();
         z->property.Health = health;
-        z->property.zombies = &Spawner::Instance->ZombiesAlredyExist;
+        z->property.zombies = &ZombieSpawner::Instance->ZombiesAlredyExist;
         z->walk = false;
-        Spawner::Instance->ZombiesAlredyExist.emplace_back(o);
+        ZombieSpawner::Instance->ZombiesAlredyExist.emplace_back(o);
         return z;
     }
     // The game as the binary starts it, with the menu scene beside it, straight into the game.
@@ -102,7 +102,7 @@ class HouseTest : public test::GameFixture {
 
 TEST_F(HouseTest, UnitsReleasedInQuickSuccessionTakeTwoWindowsAndAFullHouseSendsTheThirdBack) {
     auto s = Start();
-    Ref<UnitScript> a = Put("First", 0), b = Put("First", 1), c = Put("Second", 2);
+    Ref<BoardUnit> a = Put("First", 0), b = Put("First", 1), c = Put("Second", 2);
     // The second is let go while the first still flies to its window.
     ScriptParse p =
         ParseScript("at 0.01 drag 140 1330 210 640 0.3\nat 0.36 drag 340 1330 210 640 0.3\n", "t");
@@ -122,7 +122,7 @@ TEST_F(HouseTest, UnitsReleasedInQuickSuccessionTakeTwoWindowsAndAFullHouseSends
     EXPECT_TRUE(TileNo(0)->CloneIsOnThisTile && TileNo(1)->CloneIsOnThisTile); // placeholders hold them
     EXPECT_EQ(a->gameObject()->tag, "Untagged");
 
-    Drag(*s, TileCentre(2), House);
+    Drag(*s, TileCentre(2), HousePoint);
     EXPECT_EQ(s->Snapshot()["message_visible"], true);
     s->RunSeconds(1.0);
     EXPECT_EQ(WindowOf(c.get()), -1);
@@ -139,15 +139,15 @@ TEST_F(HouseTest, TheOnlyFreeUnlockedWindowIsAlwaysChosen) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         for (const Case& c : cases) {
             test::TempFolder own;
-            StoreIn(own, [](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 2); });
+            StoreIn(own, [](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2); });
             auto s = StartIn(own, Quiet, seed);
-            ASSERT_EQ(UnitsFieldCombat::Instance->FieldsForUnits.size(), 3u);
+            ASSERT_EQ(House::Instance->FieldsForUnits.size(), 3u);
             for (size_t i : c.taken)
                 Window(i)->Unit = Window(i)->gameObject();
             for (size_t i : c.locked)
                 Window(i)->Lock = true;
-            Ref<UnitScript> u = Put("First", 0);
-            Drag(*s, TileCentre(0), House, 1.5);
+            Ref<BoardUnit> u = Put("First", 0);
+            Drag(*s, TileCentre(0), HousePoint, 1.5);
             EXPECT_EQ(WindowOf(u.get()), int(c.expected)) << "seed " << seed << " expected " << c.expected;
         }
     }
@@ -157,8 +157,8 @@ TEST_F(HouseTest, TappingThePlaceholderBringsTheUnitBackAndFreesItsWindow) {
     for (double tapAfter : {1.5, 0.2}) { // in its window; still flying in (the recall waits)
         test::TempFolder own;
         auto s = StartIn(own);
-        Ref<UnitScript> u = Put("First", 0);
-        Drag(*s, TileCentre(0), House, tapAfter);
+        Ref<BoardUnit> u = Put("First", 0);
+        Drag(*s, TileCentre(0), HousePoint, tapAfter);
         Tap(*s, TileCentre(0), 2.0);
         ASSERT_TRUE(u) << tapAfter;
         EXPECT_EQ(WindowOf(u.get()), -1) << tapAfter;
@@ -180,13 +180,13 @@ TEST_F(HouseTest, TappingThePlaceholderBringsTheUnitBackAndFreesItsWindow) {
 }
 
 TEST_F(HouseTest, TheNextHouseBringsEveryUnitBackAndStopsAtTheFourth) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 3); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 3); });
     auto s = Start();
     EXPECT_EQ(s->Snapshot()["house"]["windows"].size(), 4u);
-    Ref<UnitScript> u = Put("Third", 0);
-    Drag(*s, TileCentre(0), House, 1.5);
+    Ref<BoardUnit> u = Put("Third", 0);
+    Drag(*s, TileCentre(0), HousePoint, 1.5);
     ASSERT_NE(WindowOf(u.get()), -1);
-    UnitsFieldCombat::Instance->NextHouse();
+    House::Instance->NextHouse();
     s->RunSeconds(1.5);
     const json j = s->Snapshot();
     EXPECT_EQ(j["house"]["level"], 4);
@@ -197,11 +197,11 @@ TEST_F(HouseTest, TheNextHouseBringsEveryUnitBackAndStopsAtTheFourth) {
     EXPECT_EQ(WindowOf(u.get()), -1);
     EXPECT_EQ(u->gameObject()->tag, "Unit");
     EXPECT_FALSE(s->scene().FindIncludingInactive("FlashWhite")->activeSelf());
-    UnitsFieldCombat::Instance->NextHouse();
+    House::Instance->NextHouse();
     s->RunSeconds(1.0);
     EXPECT_EQ(s->Snapshot()["house"]["level"], 4);
     s->SendToBackground();
-    EXPECT_EQ(s->store().LoadInt(Statics::UnitsFieldCombatHouseNumber).ValueOr(0), 4);
+    EXPECT_EQ(s->store().LoadInt(SaveKeys::UnitsFieldCombatHouseNumber).ValueOr(0), 4);
     s.reset();
     auto again = Start();
     EXPECT_EQ(again->Snapshot()["house"]["level"], 4);
@@ -217,11 +217,11 @@ TEST_F(HouseTest, TheTargetIsTheNearestZombieAlreadyOnScreen) {
                           {{539, 600}, 0},  {{-100, -100}, 0}, {{}, -1}};
     auto s = Start();
     for (const Case& c : cases) {
-        Spawner::Instance->ZombiesAlredyExist.clear();
+        ZombieSpawner::Instance->ZombiesAlredyExist.clear();
         std::vector<GameObject*> made;
         for (float x : c.xs)
-            made.push_back(Zombie(s->scene(), x)->gameObject());
-        GameObject* target = FindZombie().FindZombies();
+            made.push_back(PutZombie(s->scene(), x)->gameObject());
+        GameObject* target = TargetFinder().FindZombies();
         EXPECT_EQ(target, c.expected < 0 ? nullptr : made[size_t(c.expected)]) << c.xs.size();
         for (GameObject* o : made)
             s->scene().Destroy(o);
@@ -235,11 +235,11 @@ TEST_F(HouseTest, AShooterThrowsSeventyPercentOfItsDamageAtItsRateDoubledByTheBo
         d.units[0].rateOfFire = 2;
         d.units[0].damage = 100;
     });
-    ZombieScript* z = Zombie(s->scene(), 150);
+    Zombie* z = PutZombie(s->scene(), 150);
     Put("First", 0);
-    Drag(*s, TileCentre(0), House, 1.6);
+    Drag(*s, TileCentre(0), HousePoint, 1.6);
     ASSERT_TRUE(Window(0)->UnitForShooting || Window(1)->UnitForShooting);
-    FightStats& stats = Spawner::Instance->stats;
+    FightStats& stats = ZombieSpawner::Instance->stats;
     auto shotsIn = [&](double seconds) {
         const int64_t before = stats.shots;
         s->RunSeconds(seconds);
@@ -247,17 +247,17 @@ TEST_F(HouseTest, AShooterThrowsSeventyPercentOfItsDamageAtItsRateDoubledByTheBo
     };
     shotsIn(0.5);
     EXPECT_NEAR(double(shotsIn(7.0)), 20.0, 1.0); // every 0.35 s
-    BufferPrice::Instance->DoubleEarning();
+    EarningRate::Instance->DoubleEarning();
     shotsIn(0.5);
     EXPECT_NEAR(double(shotsIn(7.0)), 40.0, 1.0); // every 0.175 s
-    BufferPrice::Instance->NormalEarning();
+    EarningRate::Instance->NormalEarning();
     // Every throw that landed took 70 off.
     s->RunSeconds(1.5);
     EXPECT_GT(stats.hits, 30);
     EXPECT_FLOAT_EQ(1e6f - z->property.Health, float(stats.hits) * 70.0f);
 
     // A second start while it runs does not double the rate.
-    TypeUnit* shooter =
+    Shooter* shooter =
         Window(0)->UnitForShooting ? Window(0)->UnitForShooting.get() : Window(1)->UnitForShooting.get();
     shooter->StartShooting();
     shooter->StartShooting();
@@ -265,9 +265,9 @@ TEST_F(HouseTest, AShooterThrowsSeventyPercentOfItsDamageAtItsRateDoubledByTheBo
     EXPECT_NEAR(double(shotsIn(7.0)), 20.0, 1.0);
 
     // Paused: nothing is thrown; on continue the first throw comes after one full interval.
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     EXPECT_EQ(shotsIn(2.0), 0);
-    PauseGame::Instance->Continue();
+    GamePause::Instance->Continue();
     EXPECT_EQ(shotsIn(0.3), 0);
     EXPECT_EQ(shotsIn(0.1), 1);
 }
@@ -276,27 +276,27 @@ TEST_F(HouseTest, AProjectileHurtsOnceAndNotAfterLanding) {
     auto s = Start();
     const Template* t = s->scene().LoadResource("UnitsForShooting", "First");
     ASSERT_TRUE(t);
-    ZombieScript* first = Zombie(s->scene(), 100, 500);
-    ZombieScript* second = Zombie(s->scene(), 120, 500);
+    Zombie* first = PutZombie(s->scene(), 100, 500);
+    Zombie* second = PutZombie(s->scene(), 120, 500);
     GameObject* floor = s->scene().CreateObject("TestFloor");
     floor->tag = "Floor";
 
     GameObject* p = s->scene().Instantiate(*t, Vec2{0, 3});
-    auto* shot = p->GetComponent<ShootingProperty>();
+    auto* shot = p->GetComponent<Projectile>();
     shot->Damage = 70;
     shot->OnCollisionEnter2D(Touch(first->gameObject()));
     shot->OnCollisionEnter2D(Touch(second->gameObject()));
     EXPECT_FLOAT_EQ(first->property.Health, 430);
     EXPECT_FLOAT_EQ(second->property.Health, 500);
-    EXPECT_EQ(p->layer, ShootingProperty::SpentLayer);
+    EXPECT_EQ(p->layer, Projectile::SpentLayer);
 
     GameObject* q = s->scene().Instantiate(*t, Vec2{0, 3});
-    auto* landed = q->GetComponent<ShootingProperty>();
+    auto* landed = q->GetComponent<Projectile>();
     landed->Damage = 70;
     landed->OnCollisionEnter2D(Touch(floor));
     landed->OnCollisionEnter2D(Touch(second->gameObject()));
     EXPECT_FLOAT_EQ(second->property.Health, 500);
-    EXPECT_EQ(q->layer, ShootingProperty::SpentLayer);
+    EXPECT_EQ(q->layer, Projectile::SpentLayer);
 
     // Gone TimeToDestroy after the first contact, faded from half of it.
     Ref<GameObject> pr = p;
@@ -311,16 +311,16 @@ TEST_F(HouseTest, ABombKillsWithinItsRadiusAcrossAndPaysNothing) {
     GameObject* floor = s->scene().CreateObject("TestFloor");
     floor->tag = "Floor";
     // World x 8, 10, 12 and 12.5 (the test street is centred on the screen, 100 px a unit).
-    std::vector<Ref<ZombieScript>> zombies;
+    std::vector<Ref<Zombie>> zombies;
     for (float x : {800.0f, 1000.0f, 1200.0f, 1250.0f})
-        zombies.emplace_back(Zombie(s->scene(), x, 50));
+        zombies.emplace_back(PutZombie(s->scene(), x, 50));
     const double coins = Coins::Instance->_coin;
     GameObject* bomb = s->scene().Instantiate(SceneController::Instance->bomb, Vec2{10, 3});
     Ref<GameObject> ref = bomb;
-    bomb->GetComponent<BombScript>()->OnCollisionEnter2D(Touch(floor));
+    bomb->GetComponent<DroppedBomb>()->OnCollisionEnter2D(Touch(floor));
     for (size_t i = 0; i < zombies.size(); ++i)
         EXPECT_EQ(zombies[i]->EnableRagdollCalled, i < 3) << i;
-    EXPECT_EQ(Spawner::Instance->ZombiesAlredyExist.size(), 1u);
+    EXPECT_EQ(ZombieSpawner::Instance->ZombiesAlredyExist.size(), 1u);
     s->RunSeconds(0.5);
     EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins);
     EXPECT_FALSE(ref);
@@ -328,7 +328,7 @@ TEST_F(HouseTest, ABombKillsWithinItsRadiusAcrossAndPaysNothing) {
     // Nobody near: it still goes off and is gone.
     GameObject* lone = s->scene().Instantiate(SceneController::Instance->bomb, Vec2{-3, 3});
     Ref<GameObject> loneRef = lone;
-    lone->GetComponent<BombScript>()->OnCollisionEnter2D(Touch(floor));
+    lone->GetComponent<DroppedBomb>()->OnCollisionEnter2D(Touch(floor));
     s->RunSeconds(0.1);
     EXPECT_FALSE(loneRef);
 }
@@ -337,13 +337,13 @@ TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMain
     for (const bool viaMenu : {false, true}) {
         const char* how = viaMenu ? "main menu and play" : "quit and start again";
         test::TempFolder own;
-        StoreIn(own, [](SaveStore& st) { st.SaveInt(Statics::UnitsFieldCombatHouseNumber, 2); });
+        StoreIn(own, [](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2); });
         auto s = OpenWithMenu(own);
         Put("First", 0);
         Put("Second", 1);
         Put("Third", 2);
-        Drag(*s, TileCentre(0), House, 1.5);
-        Drag(*s, TileCentre(2), House, 1.5);
+        Drag(*s, TileCentre(0), HousePoint, 1.5);
+        Drag(*s, TileCentre(2), HousePoint, 1.5);
         const auto before = UnitsByTile(s->Snapshot());
         ASSERT_NE(before.at(0).second, -1);
         ASSERT_NE(before.at(2).second, -1);
@@ -374,8 +374,8 @@ TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMain
         }
         EXPECT_EQ(s->scene().FindAllWithTag("UnitClone").size(), 2u) << how;
         // They fire at once.
-        ZombieScript* z = Zombie(s->scene(), 150);
-        FightStats& stats = Spawner::Instance->stats;
+        Zombie* z = PutZombie(s->scene(), 150);
+        FightStats& stats = ZombieSpawner::Instance->stats;
         const int64_t shots = stats.shots;
         s->RunSeconds(2.0);
         EXPECT_GE(stats.shots - shots, 2) << how;
@@ -392,17 +392,18 @@ TEST_F(HouseTest, ASavedWindowThatIsNotThereLeavesItsUnitOnItsTileWithALogLine) 
     // The first house has windows 0 and 1.
     StoreBefore([](SaveStore& st) {
         auto entry = [&](int i, const char* type, int tile, bool inHouse, int window) {
-            st.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
-            st.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), tile);
-            st.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), inHouse);
-            if (window != -2) st.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), window);
+            st.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
+            st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), tile);
+            st.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), inHouse);
+            if (window != -2)
+                st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), window);
         };
         entry(0, "First", 0, true, 1);
         entry(1, "Second", 1, true, 1);  // the same window again
         entry(2, "Third", 2, true, 5);   // not a window of this house
         entry(3, "Fourth", 3, true, -2); // no index
         entry(4, "Fifth", 4, false, 0);
-        st.SaveInt(Statics::UnitSpawnerUnitsCount, 5);
+        st.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 5);
     });
     auto s = Start();
     EXPECT_EQ(UnitsByTile(s->Snapshot()), (std::map<int, std::pair<std::string, int>>{{0, {"First", 1}},
@@ -429,16 +430,16 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         Put("First", 0);
         Put("Second", 1);
         if (unitsInHouse) {
-            Drag(*s, TileCentre(0), House, 1.5);
-            Drag(*s, TileCentre(1), House, 1.5);
+            Drag(*s, TileCentre(0), HousePoint, 1.5);
+            Drag(*s, TileCentre(1), HousePoint, 1.5);
         }
-        UnitsFieldCombat::Instance->NextHouse();
+        House::Instance->NextHouse();
         auto newHouseMessages = [&] {
             int n = 0;
-            for (GameObject* m : ShowMessage::Instance->MessageParent->children())
+            for (GameObject* m : OnScreenMessage::Instance->MessageParent->children())
                 if (GameObject* picture = m->FindChild("Picture"))
                     if (auto* image = picture->GetComponent<Image>())
-                        n += image->sprite == ShowMessage::Instance->newHouse;
+                        n += image->sprite == OnScreenMessage::Instance->newHouse;
             return n;
         };
         // The flash comes first; the message when the new house shows with its windows free.
@@ -449,7 +450,7 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         // The hand waits for the message to go.
         double waited = 0;
         while (!DragDrop::Instance->HandShown && waited < 2.0) {
-            EXPECT_FALSE(DragDrop::Instance->HandShown && ShowMessage::Instance->MessageIsVisible);
+            EXPECT_FALSE(DragDrop::Instance->HandShown && OnScreenMessage::Instance->MessageIsVisible);
             s->Frame();
             waited += 0.01;
         }
@@ -458,12 +459,12 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
             EXPECT_EQ(newHouseMessages(), 0);
             continue;
         }
-        EXPECT_FALSE(ShowMessage::Instance->MessageIsVisible);
+        EXPECT_FALSE(OnScreenMessage::Instance->MessageIsVisible);
         EXPECT_NEAR(waited, 0.8, 0.1);
         // The hand goes from a unit that came back to the new house's window, round after round.
         ASSERT_TRUE(DragDrop::Instance->HandShown);
         GameObject* hand = DragDrop::Instance->HandShown.get();
-        const Vec2 window = UnitsFieldCombat::Instance->FieldsForUnits[0]->position();
+        const Vec2 window = House::Instance->FieldsForUnits[0]->position();
         const Vec2 from = hand->position();
         const float way = (window - from).Length();
         EXPECT_TRUE((from - TileNo(0)->gameObject()->position()).Length() < 0.05f * way ||
@@ -476,7 +477,7 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         EXPECT_FALSE(DragDrop::Instance->HandShown) << "a few rounds, then gone";
         EXPECT_EQ(newHouseMessages(), 0) << "once per upgrade";
         // Units can go into the new house at once.
-        Drag(*s, TileCentre(0), House, 1.5);
+        Drag(*s, TileCentre(0), HousePoint, 1.5);
         EXPECT_NE(UnitsByTile(s->Snapshot()).at(0).second, -1);
     }
 }
@@ -487,8 +488,8 @@ TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) 
         d.units[0].rateOfFire = 3;
     });
     Put("First", 0);
-    Drag(*s, TileCentre(0), House, 1.5);
-    Spawner& sp = *Spawner::Instance;
+    Drag(*s, TileCentre(0), HousePoint, 1.5);
+    ZombieSpawner& sp = *ZombieSpawner::Instance;
     FightStats& stats = sp.stats;
     const Vec2 gravity = PhysicsWorld::Of(s->scene()).gravity();
     struct Throw {
@@ -500,7 +501,7 @@ TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) 
     for (const char* name : {"zombie_01", "zombie_08"}) {
         GameObject* o = sp.SpawnZombie(*sp.FindZombieByName(name), sp.GetRandomPosition(), 0.0f);
         o->localPosition.x = 500.0f;
-        auto* z = o->GetComponent<ZombieScript>();
+        auto* z = o->GetComponent<Zombie>();
         z->property.Health = 1e12f;
         const int64_t shots0 = stats.shots, hits0 = stats.hits;
         std::vector<Throw> throws;
@@ -510,11 +511,11 @@ TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) 
             s->Frame();
             walk.emplace_back(s->runSeconds(), o->position());
             for (GameObject* root : s->scene().roots())
-                if (root->GetComponent<ShootingProperty>() &&
+                if (root->GetComponent<Projectile>() &&
                     std::find(seen.begin(), seen.end(), Ref<GameObject>(root)) == seen.end()) {
                     seen.emplace_back(root);
-                    const TypeUnit* shooter = Window(0)->UnitForShooting ? Window(0)->UnitForShooting.get()
-                                                                         : Window(1)->UnitForShooting.get();
+                    const Shooter* shooter = Window(0)->UnitForShooting ? Window(0)->UnitForShooting.get()
+                                                                        : Window(1)->UnitForShooting.get();
                     const auto* body = root->GetComponent<Rigidbody2D>();
                     throws.push_back({root->position(), body->velocity(), body->gravityScale(),
                                       s->runSeconds(), shooter->Speed});
@@ -527,7 +528,7 @@ TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) 
             s->Frame();
             walk.emplace_back(s->runSeconds(), o->position());
             for (GameObject* root : s->scene().roots())
-                if (root->GetComponent<ShootingProperty>()) seen.emplace_back(root);
+                if (root->GetComponent<Projectile>()) seen.emplace_back(root);
         }
         ASSERT_GT(throws.size(), 20u) << name;
         EXPECT_EQ(stats.hits - hits0, stats.shots - shots0) << name << ": every throw hits";

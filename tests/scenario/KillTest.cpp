@@ -5,7 +5,7 @@
 // most the last beat. A dozen kills in the suite; `make soak` asks for hundreds through MF_SOAK_KILLS.
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/ChildProcess.h"
 #include "support/Soak.h"
 #include "support/TempFolder.h"
@@ -42,11 +42,11 @@ struct Wallet {
 std::string ReadWallet(const std::string& folder, Wallet& w) {
     auto store = SaveStore::Open(folder);
     if (!store) return "the save store does not open";
-    const auto coins = store->LoadFloat(Statics::Coin);
-    const auto diamonds = store->LoadInt(Statics::Diamonds);
+    const auto coins = store->LoadFloat(SaveKeys::Coin);
+    const auto diamonds = store->LoadInt(SaveKeys::Diamonds);
     if (!coins || !std::isfinite(*coins) || *coins < 0) return "coins that are not a balance";
     if (!diamonds || *diamonds < 0) return "diamonds that are not a balance";
-    w = {*coins, *diamonds, store->LoadInt(Statics::UnitControllerReachLevel).ValueOr(1)};
+    w = {*coins, *diamonds, store->LoadInt(SaveKeys::UnitControllerReachLevel).ValueOr(1)};
     return {};
 }
 
@@ -79,10 +79,10 @@ std::vector<double> BeatCoins(const std::vector<std::string>& lines) {
 int InWindows(const std::string& folder) {
     auto store = SaveStore::Open(folder);
     if (!store) return -1;
-    const int32_t count = store->LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0);
+    const int32_t count = store->LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0);
     int n = 0;
     for (int32_t i = 0; i < count; ++i)
-        n += store->LoadBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i)).ValueOr(false);
+        n += store->LoadBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i)).ValueOr(false);
     return n;
 }
 
@@ -115,13 +115,13 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
     const auto set = [&](const std::string& key, const char* type, const std::string& value) {
         ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", key, type, value, "--save-dir", save}, here), 0) << key;
     };
-    set(Statics::TutorialIsFinished, "bool", "true");
-    set(Statics::UnitSpawnerUnitsCount, "int", "3");
+    set(SaveKeys::TutorialIsFinished, "bool", "true");
+    set(SaveKeys::UnitSpawnerUnitsCount, "int", "3");
     for (int i = 0; i < 3; ++i) {
-        set(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), "string", "Twentieth");
-        set(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), "int", std::to_string(i));
-        set(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), "bool", "false");
-        set(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), "int", "0");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), "string", "Twentieth");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), "int", std::to_string(i));
+        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), "bool", "false");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), "int", "0");
     }
     GameDataResult data = LoadGameData(MF_DATA_DIR);
     ASSERT_TRUE(data) << data.error;
@@ -228,12 +228,12 @@ TEST(KillTest, UnitsInTheHouseAreInTheirWindowsAgainAfterAKillAndFire) {
     const auto set = [&](const std::string& key, const char* type, const std::string& value) {
         ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", key, type, value, "--save-dir", save}, here), 0) << key;
     };
-    set(Statics::UnitSpawnerUnitsCount, "int", "2");
+    set(SaveKeys::UnitSpawnerUnitsCount, "int", "2");
     for (int i = 0; i < 2; ++i) {
-        set(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), "string", i == 0 ? "First" : "Third");
-        set(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), "int", std::to_string(i));
-        set(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), "bool", "false");
-        set(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), "int", "0");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), "string", i == 0 ? "First" : "Third");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), "int", std::to_string(i));
+        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), "bool", "false");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), "int", "0");
     }
     GameDataResult data = LoadGameData(MF_DATA_DIR);
     ASSERT_TRUE(data) << data.error;
@@ -297,8 +297,8 @@ struct WheelStore {
 WheelStore ReadWheel(const std::string& folder) {
     auto store = SaveStore::Open(folder);
     if (!store) return {};
-    return {store->LoadInt(Statics::Diamonds).ValueOr(-1),
-            store->LoadString(Statics::WheelRewardOwed).ValueOr("None")};
+    return {store->LoadInt(SaveKeys::Diamonds).ValueOr(-1),
+            store->LoadString(SaveKeys::WheelRewardOwed).ValueOr("None")};
 }
 } // namespace
 
@@ -313,7 +313,7 @@ TEST(KillTest, ASpinKilledAtAnyMomentPaysItsRewardOnceAtTheNextStart) {
     const std::filesystem::path log = folder / "mergefront.log";
     ReturningPlayerFolder(save);
     ASSERT_EQ(
-        RunToEnd({MF_BINARY, "save", "set", Statics::Diamonds, "int", "1000", "--save-dir", save}, here), 0);
+        RunToEnd({MF_BINARY, "save", "set", SaveKeys::Diamonds, "int", "1000", "--save-dir", save}, here), 0);
     TempFolder::WriteBytes(folder / "spin.txt", "at 1 button SpinButton\nat 1.5 button SpinDiamondsButton\n"
                                                 "at 60 button SpinRewardButton\n");
     const auto args = [&](const char* seconds, int seed, bool script) {

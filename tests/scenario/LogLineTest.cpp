@@ -25,11 +25,11 @@ TEST_F(LogLineTest, WhatThePlayerDoesIsLoggedAsASentenceWithItsValues) {
         std::function<void(Session&)> play;
         const char* line;
     } cases[] = {
-        {"a payment beyond the balance", [](SaveStore& store) { store.SaveFloat(Statics::Coin, 500.0f); },
+        {"a payment beyond the balance", [](SaveStore& store) { store.SaveFloat(SaveKeys::Coin, 500.0f); },
          [](Session&) { Coins::Instance->TrySpend(999999.0); },
          "[info] coins: 999999 cannot be paid from a balance of 500"},
         {"double speed kept from the last run",
-         [](SaveStore& store) { store.SaveInt(Statics::BoostSistemTotalTimeLeft, 300); }, [](Session&) {},
+         [](SaveStore& store) { store.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 300); }, [](Session&) {},
          "[info] Double speed restored: 300 s saved, 300 s left"},
         {"a new experience level", [](SaveStore&) {},
          [](Session& s) {

@@ -5,11 +5,11 @@
 #include "app/GameScene.h"
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
 #include "board/DragDrop.h"
-#include "board/TileController.h"
+#include "board/EarningRate.h"
+#include "board/TileUnlocker.h"
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/TimeController.h"
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
@@ -23,8 +23,8 @@
 #include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
 
@@ -98,7 +98,7 @@ TEST_F(MenuTest, TheGameOpensOnTheMenuUnlessAskedForTheGame) {
     auto menu = Open(menuSaves);
     EXPECT_EQ(SceneOf(*menu), "menu");
     EXPECT_EQ(menu->scene().buildIndex, Session::MenuBuildIndex);
-    EXPECT_FALSE(TileController::Instance) << "the menu has no board";
+    EXPECT_FALSE(TileUnlocker::Instance) << "the menu has no board";
     menu.reset();
     auto game = Open(gameSaves, "game");
     EXPECT_EQ(SceneOf(*game), "game");
@@ -120,7 +120,7 @@ TEST_F(MenuTest, PlayFadesToBlackThenLoadsTheGame) {
     s->RunSeconds(0.6);
     EXPECT_EQ(SceneOf(*s), "game");
     EXPECT_EQ(s->scene().buildIndex, Session::GameBuildIndex);
-    EXPECT_TRUE(TileController::Instance);
+    EXPECT_TRUE(TileUnlocker::Instance);
     EXPECT_EQ(Services::audio->CurrentMusic(), "GameMusic");
 }
 
@@ -211,28 +211,28 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     const float speed = s->scene().time.timeScale;
     Press(*s, "MenuButton");
     EXPECT_TRUE(s->Snapshot()["menu"]["pause_open"]);
-    EXPECT_TRUE(PauseGame::Instance->pause);
-    EXPECT_FALSE(BufferPrice::Instance->startEarning);
-    EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_TRUE(GamePause::Instance->pause);
+    EXPECT_FALSE(EarningRate::Instance->startEarning);
+    EXPECT_FALSE(ZombieSpawner::Instance->SpawnerIsActive);
     EXPECT_TRUE(InputGate::Blocked());
     EXPECT_FLOAT_EQ(s->scene().time.timeScale, speed) << "the game speed is not the pause";
     Drag(*s, test::TileCentre(0), test::TileCentre(1));
     // The earning's second under way when it stopped still pays; then nothing more comes in.
-    const float buffer = BufferPrice::Instance->GetBufferMoney();
+    const float buffer = EarningRate::Instance->GetBufferMoney();
     s->RunSeconds(2.0);
-    EXPECT_FLOAT_EQ(BufferPrice::Instance->GetBufferMoney(), buffer) << "nothing is earned while paused";
+    EXPECT_FLOAT_EQ(EarningRate::Instance->GetBufferMoney(), buffer) << "nothing is earned while paused";
     EXPECT_EQ(s->Snapshot()["units"][0]["tile"], 0) << "the board takes no input";
     Press(*s, "MenuButton");
-    EXPECT_TRUE(PauseGame::Instance->pause) << "a second press changes nothing";
+    EXPECT_TRUE(GamePause::Instance->pause) << "a second press changes nothing";
 
     Press(*s, "ResumeButton");
     EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
-    EXPECT_FALSE(PauseGame::Instance->pause);
-    EXPECT_TRUE(BufferPrice::Instance->startEarning);
-    EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_FALSE(GamePause::Instance->pause);
+    EXPECT_TRUE(EarningRate::Instance->startEarning);
+    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
     EXPECT_FALSE(InputGate::Blocked());
     s->RunSeconds(2.0);
-    EXPECT_GT(BufferPrice::Instance->GetBufferMoney(), buffer);
+    EXPECT_GT(EarningRate::Instance->GetBufferMoney(), buffer);
     Drag(*s, test::TileCentre(0), test::TileCentre(1));
     EXPECT_EQ(s->Snapshot()["units"][0]["tile"], 1);
 }
@@ -249,10 +249,10 @@ TEST_F(MenuTest, TheMenuButtonIsRefusedWhileATutorialStepOrAPanelHoldsTheGame) {
         auto s = StartIn(saves, Quiet, 7, c.tutorial ? Player::New : Player::Returning);
         if (c.panel) Press(*s, c.panel);
         ASSERT_TRUE(GameKernel::Guiding().IsGuiding() || InputGate::Blocked());
-        const bool paused = PauseGame::Instance->pause;
+        const bool paused = GamePause::Instance->pause;
         Press(*s, "MenuButton");
         EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
-        EXPECT_EQ(PauseGame::Instance->pause, paused);
+        EXPECT_EQ(GamePause::Instance->pause, paused);
     }
 }
 
@@ -267,11 +267,11 @@ TEST_F(MenuTest, UnderThePauseMenuTheFeaturePanelsWaitAndTheOfflineEarningsTakeT
     s->RunSeconds(0.1);
     EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
     EXPECT_TRUE(PanelOpen(*s, "OfflineEarnings"));
-    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_TRUE(GamePause::Instance->pause);
     EXPECT_TRUE(InputGate::Blocked());
     Press(*s, "OfflineCollectButton", 0.5);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
-    EXPECT_FALSE(PauseGame::Instance->pause) << "the panel lets the game go on as it closes";
+    EXPECT_FALSE(GamePause::Instance->pause) << "the panel lets the game go on as it closes";
     EXPECT_FALSE(InputGate::Blocked());
 }
 
@@ -293,7 +293,7 @@ TEST_F(MenuTest, BackInTheGameClosesTheTopmostMenuThenAsksForASecondPress) {
             EXPECT_TRUE(Interactable(*s, "ResumeButton"));
         }
     }
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_FALSE(s->scene().quitRequested());
 }
 
@@ -312,7 +312,7 @@ TEST_F(MenuTest, MainMenuSavesTheGameAndFadesOverToTheMenu) {
         EXPECT_FALSE(Interactable(*s, "ResumeButton")) << "the pause menu takes no more input";
         Back(*s);
         EXPECT_TRUE(s->Snapshot()["menu"]["pause_open"]) << "nor the back key";
-        EXPECT_TRUE(PauseGame::Instance->pause);
+        EXPECT_TRUE(GamePause::Instance->pause);
         s->RunSeconds(0.6);
         EXPECT_EQ(SceneOf(*s), "menu");
         EXPECT_FALSE(InputGate::Blocked());
@@ -340,7 +340,7 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     ASSERT_EQ(SceneOf(*s), "menu");
     EXPECT_FALSE(Coins::Instance) << "the game's managers went with their scene";
     EXPECT_FALSE(UnitSpawner::Instance);
-    EXPECT_FALSE(PauseGame::Instance);
+    EXPECT_FALSE(GamePause::Instance);
     EXPECT_FALSE(SceneController::Instance);
     EXPECT_FALSE(DragDrop::Instance);
     EXPECT_EQ(&SceneOptions::Instance->gameObject()->scene(), &s->scene()) << "the menu's own glue";
@@ -352,7 +352,7 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     ASSERT_EQ(SceneOf(*s), "game");
     ASSERT_TRUE(Coins::Instance);
     for (const Component* manager : std::initializer_list<const Component*>{
-             Coins::Instance.get(), TileController::Instance.get(), PauseGame::Instance.get(),
+             Coins::Instance.get(), TileUnlocker::Instance.get(), GamePause::Instance.get(),
              SceneController::Instance.get(), DragDrop::Instance.get(), SceneOptions::Instance.get()}) {
         EXPECT_EQ(&manager->gameObject()->scene(), &s->scene());
     }
@@ -361,7 +361,7 @@ TEST_F(MenuTest, MenuGameMenuGameLeavesNothingStale) {
     EXPECT_EQ(second["coins"], first["coins"]) << "the coins were saved as the game scene went";
     EXPECT_EQ(second["units"], first["units"]);
     EXPECT_FALSE(second["menu"]["pause_open"]);
-    EXPECT_FALSE(PauseGame::Instance->pause) << "the game left from the pause menu comes back playing";
+    EXPECT_FALSE(GamePause::Instance->pause) << "the game left from the pause menu comes back playing";
     EXPECT_FALSE(InputGate::Blocked());
     EXPECT_EQ(s->scene().ObjectCount(), gameObjects) << "the game comes back as it was";
     EXPECT_EQ(s->scene().RoutineCount(), gameRoutines);

@@ -3,13 +3,13 @@
 // a snapshot that always writes; every quit and start again comes back from the save whole, with
 // nothing in the log about damaged entries. A few game minutes in the suite; `make soak` asks for
 // ten hours under the sanitizers through MF_SOAK_HOURS and MF_SOAK_SEED.
-#include "defence/CombatTile.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
-#include "defence/ZombieScript.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/FightRules.h"
 #include "support/GameFixture.h"
 #include "support/MonkeyPlayer.h"
@@ -29,7 +29,7 @@ using namespace mf;
 using nlohmann::json;
 
 namespace {
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 // Six game minutes: a few seconds of the suite, under the sanitizers too.
 constexpr double SuiteHours = 6.0 / 60;
 
@@ -39,10 +39,10 @@ std::string BrokenPlay(Scene& s) {
     if (!std::isfinite(coins)) return "coins that are not a number";
     if (coins < 0) return "coins below 0";
     if (Diamonds::Instance->Diamond < 0) return "diamonds below 0";
-    for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits) {
-        const auto* window = w ? w->GetComponent<CombatTile>() : nullptr;
+    for (const auto& w : House::Instance->FieldsForUnits) {
+        const auto* window = w ? w->GetComponent<HouseWindow>() : nullptr;
         if (!window || !window->Unit) continue;
-        const auto* unit = window->Unit->GetComponent<UnitScript>();
+        const auto* unit = window->Unit->GetComponent<BoardUnit>();
         // A window is taken as a unit sets off for it; the unit is in it once its flight is over.
         if (unit && !unit->IamOnCombatTile && s.tweens.IsTweening(unit->gameObject())) continue;
         if (!unit || unit->IamOnCombatTile.get() != w.get())
@@ -55,7 +55,7 @@ std::string BrokenPlay(Scene& s) {
                                window->Unit->IsDestroyed() ? "destroyed" : window->Unit->tag);
     }
     // The spawner's forty street zombies and a wave's on top of them.
-    if (Spawner::Instance->CountLiveZombies() > 40 + WaveManager::Instance->ZombieCount)
+    if (ZombieSpawner::Instance->CountLiveZombies() > 40 + WaveManager::Instance->ZombieCount)
         return "more zombies than the street and the wave bring";
     return {};
 }
@@ -113,11 +113,11 @@ class MonkeyTest : public test::GameFixture {
 
 TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTheRules) {
     const double hours = test::SoakHours(SuiteHours);
-    StoreBefore([](SaveStore& s) { s.SaveBool(Statics::TutorialIsFinished, true); });
+    StoreBefore([](SaveStore& s) { s.SaveBool(SaveKeys::TutorialIsFinished, true); });
     // MF_SOAK_SEED picks another monkey: `make soak` runs a few side by side.
     uint64_t seed = uint64_t(test::SoakNumber("MF_SOAK_SEED", 20261225));
     auto s = StartNow(seed);
-    test::MonkeyPlayer monkey(seed, test::ShippedData(), House);
+    test::MonkeyPlayer monkey(seed, test::ShippedData(), HousePoint);
     auto waves = std::make_unique<test::WaveRules>();
     const std::filesystem::path log = folder / "mergefront.log";
     const auto began = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
 // The offline earnings as a returning player meets them: the real scene, headless, timed by a time
 // server of the test's own, the device clock wound as a player could wind it.
 #include "economy/OfflineEarning.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "economy/NetworkTime.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
@@ -12,10 +12,10 @@
 #include "platform/ui/Canvas.h"
 #include "scene/MenuSceneBuilder.h"
 #include "state/Coins.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
 #include "support/NetworkGame.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class OfflineEarnings : public test::NetworkGameFixture {
     std::unique_ptr<Session> BackAfter(double away, const GameSceneBuilder::Adjust& more = {},
                                        const std::function<void(SaveStore&)>& alsoStored = {}) {
         StoreBefore([&](SaveStore& s) {
-            s.SaveString(Statics::LastTime, test::HttpDate(Left));
+            s.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
             test::HundredASecondBoard(s);
             if (alsoStored) alsoStored(s);
         });
@@ -108,7 +108,7 @@ TEST_F(OfflineEarnings, AFirstStartOpensNoPanel) {
     EXPECT_GT(ads["seconds_to_ad_break"].get<double>(), 248.0);
     EXPECT_EQ(s->Snapshot()["membership"], false);
     // The network's moment starts the still-running clock, so a game killed now is measured from it.
-    EXPECT_TRUE(s->store().KeyExists(Statics::LastTimeStillRunning));
+    EXPECT_TRUE(s->store().KeyExists(SaveKeys::LastTimeStillRunning));
 }
 
 TEST_F(OfflineEarnings, TheTimeAwayTimesTheRateIsOfferedUpToTwoHoursAndAMemberGetsAFifthMore) {
@@ -128,12 +128,12 @@ TEST_F(OfflineEarnings, TheTimeAwayTimesTheRateIsOfferedUpToTwoHoursAndAMemberGe
         SCOPED_TRACE(c.name);
         test::TempFolder own;
         StoreIn(own, [&](SaveStore& st) {
-            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
             test::HundredASecondBoard(st);
             if (c.member) {
-                st.SaveFloat(Statics::CoeficientForEarningPerSecondMembership, 1.2f);
-                st.SaveBool(Statics::adsAreAvailable, false);
-                st.SaveDateTime(Statics::ExperiedTimeForADS, Left.AddSeconds(3 * 86400));
+                st.SaveFloat(SaveKeys::CoeficientForEarningPerSecondMembership, 1.2f);
+                st.SaveBool(SaveKeys::adsAreAvailable, false);
+                st.SaveDateTime(SaveKeys::ExperiedTimeForADS, Left.AddSeconds(3 * 86400));
             }
         });
         server.SetNow(Left.AddSeconds(c.away));
@@ -163,20 +163,20 @@ TEST_F(OfflineEarnings, ThePanelHoldsTheGameAndEveryWayOfClosingItPaysOnceAndLet
         SCOPED_TRACE(c.button);
         test::TempFolder own;
         StoreIn(own, [](SaveStore& st) {
-            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
             test::HundredASecondBoard(st);
         });
         server.SetNow(Left.AddSeconds(600));
         auto s = PlayIn(own, [](GameData& d) { d.sceneController.OfflineEarningsTripleButton = true; });
         ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
-        EXPECT_TRUE(PauseGame::Instance->pause);
-        EXPECT_FALSE(BufferPrice::Instance->startEarning);
+        EXPECT_TRUE(GamePause::Instance->pause);
+        EXPECT_FALSE(EarningRate::Instance->startEarning);
         EXPECT_TRUE(InputGate::Blocked());
         const float amount = Offered(*s);
         Press(*s, c.button, 1.0);
         EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + c.factor * amount);
-        EXPECT_FALSE(PauseGame::Instance->pause);
-        EXPECT_TRUE(BufferPrice::Instance->startEarning && BufferPrice::Instance->EarningRuns());
+        EXPECT_FALSE(GamePause::Instance->pause);
+        EXPECT_TRUE(EarningRate::Instance->startEarning && EarningRate::Instance->EarningRuns());
         const bool member = std::string(c.button) == "OfflineMembershipButton";
         // The membership offer opens once the offline panel has gone, holding the board in turn.
         EXPECT_EQ(s->Snapshot()["panels"], member ? json::array({"Membership"}) : json::array());
@@ -204,7 +204,7 @@ TEST_F(OfflineEarnings, TheVideoDoublesOnlyWhenWatchedToItsEndWhileThePanelIsOpe
         SCOPED_TRACE(c.name);
         test::TempFolder own;
         StoreIn(own, [](SaveStore& st) {
-            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
             test::HundredASecondBoard(st);
         });
         server.SetNow(Left.AddSeconds(600));
@@ -251,7 +251,7 @@ TEST_F(OfflineEarnings, NoNetworkOnReturnPaysNothingKeepsTheOldMomentAndALaterRe
     StoreBefore(test::HundredASecondBoard);
     auto s = Play();
     s->SendToBackground();
-    const std::string leftAt = s->store().LoadString(Statics::LastTime).ValueOr("");
+    const std::string leftAt = s->store().LoadString(SaveKeys::LastTime).ValueOr("");
     ASSERT_FALSE(leftAt.empty());
     server.ProbeDown();
     server.Advance(1800);
@@ -259,7 +259,7 @@ TEST_F(OfflineEarnings, NoNetworkOnReturnPaysNothingKeepsTheOldMomentAndALaterRe
     s->BringToForeground();
     Run(*s, 0.3);
     EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
-    EXPECT_EQ(s->store().LoadString(Statics::LastTime).ValueOr(""), leftAt);
+    EXPECT_EQ(s->store().LoadString(SaveKeys::LastTime).ValueOr(""), leftAt);
     EXPECT_EQ(s->Snapshot()["offline"]["last_time"], leftAt);
     // Played a minute offline (the board earned it), then away again with the network back.
     Run(*s, 60);
@@ -293,7 +293,7 @@ TEST_F(OfflineEarnings, WithoutADateFromTheTimeServerNothingIsPaidFromTheDeviceC
 TEST_F(OfflineEarnings, AReturnWhoseLeavingIsAheadOfTheNetworkPaysNothing) {
     // The leaving moment came from a device clock that was an hour ahead.
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::LastTime, NetworkTime::DeviceText(Left.AddSeconds(3600)));
+        st.SaveString(SaveKeys::LastTime, NetworkTime::DeviceText(Left.AddSeconds(3600)));
         test::HundredASecondBoard(st);
     });
     server.SetNow(Left.AddSeconds(1800));
@@ -304,7 +304,7 @@ TEST_F(OfflineEarnings, AReturnWhoseLeavingIsAheadOfTheNetworkPaysNothing) {
 
 TEST_F(OfflineEarnings, AnUnreadableLeavingMomentPaysNothing) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::LastTime, "the day before yesterday");
+        st.SaveString(SaveKeys::LastTime, "the day before yesterday");
         test::HundredASecondBoard(st);
     });
     server.SetNow(Left.AddSeconds(1800));
@@ -316,7 +316,7 @@ TEST_F(OfflineEarnings, AnUnreadableLeavingMomentPaysNothing) {
 
 TEST_F(OfflineEarnings, ATimeServerThatLiesYearsAheadPaysTheCapOnceAndNeverAgainForThatTime) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::LastTime, test::HttpDate(Left));
+        st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
         test::HundredASecondBoard(st);
     });
     server.SetNow(Left.AddSeconds(600));
@@ -332,7 +332,7 @@ TEST_F(OfflineEarnings, ATimeServerThatLiesYearsAheadPaysTheCapOnceAndNeverAgain
 
 TEST_F(OfflineEarnings, AfterALieYearsAheadTheNextHonestAbsencesArePaidAgain) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::LastTime, test::HttpDate(Left));
+        st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
         test::HundredASecondBoard(st);
     });
     server.SetNow(Left.AddSeconds(600));
@@ -373,7 +373,7 @@ TEST_F(OfflineEarnings, AfterALieYearsAheadTheNextHonestAbsencesArePaidAgain) {
 
 TEST_F(OfflineEarnings, TheTutorialOpensNoPanelThoughTheAmountIsComputed) {
     auto s =
-        BackAfter(1800, {}, [](SaveStore& store) { store.SaveBool(Statics::TutorialIsFinished, false); });
+        BackAfter(1800, {}, [](SaveStore& store) { store.SaveBool(SaveKeys::TutorialIsFinished, false); });
     ASSERT_EQ(s->Snapshot()["tutorial"]["active"], true);
     EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
     EXPECT_GT(TimeController::Instance->totalEarning, 0.0f);
@@ -388,9 +388,9 @@ TEST_F(OfflineEarnings, AnAbsenceEndedWhileATutorialStepHoldsTheGameIsOfferedOnc
         SCOPED_TRACE(c.name);
         test::TempFolder own;
         StoreIn(own, [](SaveStore& st) {
-            st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
             test::HundredASecondBoard(st);
-            st.SaveBool(Statics::TutorialIsFinished, false);
+            st.SaveBool(SaveKeys::TutorialIsFinished, false);
         });
         server.SetNow(Left.AddSeconds(1800));
         auto s = PlayIn(own);
@@ -400,11 +400,11 @@ TEST_F(OfflineEarnings, AnAbsenceEndedWhileATutorialStepHoldsTheGameIsOfferedOnc
         if (c.quitWhileHeld) {
             s->Quit();
             s.reset();
-            StoreIn(own, [](SaveStore& st) { st.SaveBool(Statics::TutorialIsFinished, true); });
+            StoreIn(own, [](SaveStore& st) { st.SaveBool(SaveKeys::TutorialIsFinished, true); });
             server.Advance(5);
             s = PlayIn(own);
         } else {
-            TutorialSistem::Instance->ContinueAfterTutorial();
+            Tutorial::Instance->ContinueAfterTutorial();
             Run(*s, 0.3);
         }
         ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
@@ -428,7 +428,7 @@ TEST_F(OfflineEarnings, AReturnTheNetworkClockCannotTimeSaysTheEarningsWaitForIt
         test::TempFolder own;
         if (!c.firstStart)
             StoreIn(own, [](SaveStore& st) {
-                st.SaveString(Statics::LastTime, test::HttpDate(Left));
+                st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
                 test::HundredASecondBoard(st);
             });
         server.SetNow(Left.AddSeconds(1800));
@@ -478,7 +478,7 @@ TEST_F(OfflineEarnings, AQuitWithASilentNetworkStillEndsAndSavesTheLeavingMoment
     server.SetProbe(0, ""); // the probe page never answers
     const DateTime device = s->scene().clock().UtcNow();
     s->Quit();
-    const std::string lastTime = s->store().LoadString(Statics::LastTime).ValueOr("");
+    const std::string lastTime = s->store().LoadString(SaveKeys::LastTime).ValueOr("");
     ASSERT_TRUE(NetworkTime::Parse(lastTime));
     // The device's time: the probe was given up on.
     EXPECT_LE(std::abs(NetworkTime::Parse(lastTime)->SecondsSince(device)), 1.0);
@@ -600,7 +600,7 @@ TEST_F(OfflineEarningsAndTheMenu, TimeInTheMenuIsPlayedNotAwayAndTimeAwayIsStill
         test::TempFolder own;
         StoreIn(own, [&](SaveStore& st) {
             test::HundredASecondBoard(st);
-            if (c.awayBefore > 0) st.SaveString(Statics::LastTime, test::HttpDate(Left));
+            if (c.awayBefore > 0) st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
         });
         server.SetNow(Left.AddSeconds(c.awayBefore));
         auto s = OpenIn(own, c.fromTheGame ? "game" : "menu");
@@ -641,8 +641,8 @@ TEST_F(OfflineEarningsAndTheMenu, AQuitFromEitherSceneLeavesTheSameMomentAndCall
         SCOPED_TRACE(std::string(c.scene) + (c.backKey ? ", the back key" : ", closed"));
         test::TempFolder own;
         StoreIn(own, [&](SaveStore& st) {
-            st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(midnight));
-            st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 1);
+            st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(midnight));
+            st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 1);
         });
         server.SetNow(Left);
         auto s = OpenIn(own, c.scene);
@@ -664,7 +664,7 @@ TEST_F(OfflineEarningsAndTheMenu, AQuitFromEitherSceneLeavesTheSameMomentAndCall
         const DateTime device = s->scene().clock().UtcNow();
         s->Quit();
         const std::optional<DateTime> left =
-            NetworkTime::Parse(s->store().LoadString(Statics::LastTime).ValueOr(""));
+            NetworkTime::Parse(s->store().LoadString(SaveKeys::LastTime).ValueOr(""));
         ASSERT_TRUE(left) << "the leaving moment is written";
         EXPECT_NEAR(left->SecondsSince(world), 0, 2) << "by the network clock";
         s.reset();

@@ -6,7 +6,7 @@
 // A kill is the save folder as it stands between two frames (every save outside a save moment is
 // its own transaction, so that is what a SIGKILL leaves), copied to a fresh folder the next start
 // plays from; the killed game's own quit goes to the folder left behind.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"

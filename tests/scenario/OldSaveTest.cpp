@@ -7,7 +7,7 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/SaveValue.h"
 #include "scene/GameSceneBuilder.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/DamagedSave.h"
 #include "support/TempFolder.h"
 
@@ -123,40 +123,40 @@ TEST_F(OldSaveTest, EveryStoredKeyReadsBackWithoutDamage) {
 
     // Each key of the old save is one the game names, alone or as a family with an index.
     const std::set<std::string> known{
-        Statics::Coin,
-        Statics::NumberOfAvailableTiles,
-        Statics::LastTime,
-        Statics::Diamonds,
-        Statics::TimeControlerNextDay,
-        Statics::TimeControlerWatchedVideoCountSpinSistem,
-        Statics::userExperience,
-        Statics::LevelOfExperience,
-        Statics::UnitsFieldCombatHouseNumber,
-        Statics::TutorialIsFinished,
-        Statics::StartWaveTutorial,
-        Statics::BufferPriceBufferMonay,
-        Statics::CoeficientForEarningPerSecondMembership,
-        Statics::BoostSistemTotalTimeLeft,
-        Statics::UnitControllerReachLevel,
-        Statics::UnitPriceDiscountPrecentage,
-        Statics::SpawnerLootingCoeficient,
-        Statics::SpawnerCountNumberOfZombies,
-        Statics::UnitSpawnerUnitsCount,
-        Statics::WaveManagerCurrentLevel,
-        Statics::WaveManagerCurrentTime,
-        Statics::WaveManagerWaweWasActive,
-        Statics::adsAreAvailable,
-        Statics::ExperiedTimeForADS,
-        Statics::LastTimeStillRunning,
-        Statics::OfflineEarningOffer,
-        Statics::StoreGrantedTransactions,
+        SaveKeys::Coin,
+        SaveKeys::NumberOfAvailableTiles,
+        SaveKeys::LastTime,
+        SaveKeys::Diamonds,
+        SaveKeys::TimeControlerNextDay,
+        SaveKeys::TimeControlerWatchedVideoCountSpinSistem,
+        SaveKeys::userExperience,
+        SaveKeys::LevelOfExperience,
+        SaveKeys::UnitsFieldCombatHouseNumber,
+        SaveKeys::TutorialIsFinished,
+        SaveKeys::StartWaveTutorial,
+        SaveKeys::BufferPriceBufferMonay,
+        SaveKeys::CoeficientForEarningPerSecondMembership,
+        SaveKeys::BoostSistemTotalTimeLeft,
+        SaveKeys::UnitControllerReachLevel,
+        SaveKeys::UnitPriceDiscountPrecentage,
+        SaveKeys::SpawnerLootingCoeficient,
+        SaveKeys::SpawnerCountNumberOfZombies,
+        SaveKeys::UnitSpawnerUnitsCount,
+        SaveKeys::WaveManagerCurrentLevel,
+        SaveKeys::WaveManagerCurrentTime,
+        SaveKeys::WaveManagerWaweWasActive,
+        SaveKeys::adsAreAvailable,
+        SaveKeys::ExperiedTimeForADS,
+        SaveKeys::LastTimeStillRunning,
+        SaveKeys::OfflineEarningOffer,
+        SaveKeys::StoreGrantedTransactions,
     };
     const std::set<std::string> families{
-        Statics::SpawnerZombieName,          Statics::SpawnerZombiePosition,
-        Statics::SpawnerZombieHealth,        Statics::SpawnerZombieSpeedAnimation,
-        Statics::UnitManagerUnitPrice,       Statics::UnitSpawnerUnitType,
-        Statics::UnitSpawnerTileNumber,      Statics::UnitSpawnerIamOnCombatTile,
-        Statics::UnitSpawnerCombatTileIndex,
+        SaveKeys::SpawnerZombieName,          SaveKeys::SpawnerZombiePosition,
+        SaveKeys::SpawnerZombieHealth,        SaveKeys::SpawnerZombieSpeedAnimation,
+        SaveKeys::UnitManagerUnitPrice,       SaveKeys::UnitSpawnerUnitType,
+        SaveKeys::UnitSpawnerTileNumber,      SaveKeys::UnitSpawnerIamOnCombatTile,
+        SaveKeys::UnitSpawnerCombatTileIndex,
     };
     for (const SaveEntry& e : old)
         EXPECT_TRUE(known.count(e.key) || (Family(e.key) != e.key && families.count(Family(e.key))))

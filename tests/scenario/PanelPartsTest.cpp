@@ -1,35 +1,35 @@
 // The panels find their buttons, labels and pictures through what their templates hand them, not
 // by where those sit among their siblings: a panel whose art gains a picture in front of every
 // group of objects still works as the player uses it.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/UnitController.h"
-#include "defence/CombatTile.h"
+#include "board/TileUnlocker.h"
 #include "defence/HealthBar.h"
-#include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
-#include "defence/UnitsFieldCombat.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
-#include "economy/BoostSistem.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
-#include "economy/SpinSistem.h"
+#include "economy/FortuneWheel.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteBar.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
-#include "presentation/ParticleSystemCoins.h"
-#include "presentation/ShakeScriprt.h"
+#include "presentation/CameraShake.h"
+#include "presentation/CoinBursts.h"
 #include "shop/Shop.h"
-#include "state/CheckPlayersDevice.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/NumberFormat.h"
+#include "state/OnScreenMessage.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
+#include "state/StartCover.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -133,12 +133,12 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
          },
          [](Session& s) {
              Press(s, "SpinButton");
-             const SpinSistem* wheel = TimeController::Instance->Wheel();
+             const FortuneWheel* wheel = TimeController::Instance->Wheel();
              ASSERT_NE(wheel, nullptr);
              // The coin amounts are written on their own slots.
              for (const char* slot : {"Slot1", "Slot3", "Slot6"})
                  EXPECT_NE(TextIn(s.scene().Find(slot), "Amount"), "") << slot;
-             EXPECT_EQ(TextIn(s.scene().Find("Slot1"), "Amount"), SpinSistem::ToKMB(wheel->MoneyL));
+             EXPECT_EQ(TextIn(s.scene().Find("Slot1"), "Amount"), FortuneWheel::ToKMB(wheel->MoneyL));
              EXPECT_EQ(TextIn(s.scene().Find("SpinVideoButton"), "Count"), "3/3");
              Press(s, "SpinCloseButton2");
              EXPECT_EQ(TimeController::Instance->Wheel(), nullptr);
@@ -168,19 +168,19 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
              Press(s, "DoubleSpeedButton");
              ASSERT_TRUE(PanelOpen(s, "DoubleSpeedTemplate"));
              Press(s, "BoostDiamondsButton");
-             EXPECT_EQ(BoostSistem::Instance->time, 150);
-             EXPECT_EQ(BoostSistem::Instance->SliderField.size(), 1u) << "one field lit";
+             EXPECT_EQ(DoubleSpeed::Instance->time, 150);
+             EXPECT_EQ(DoubleSpeed::Instance->SliderField.size(), 1u) << "one field lit";
              EXPECT_EQ(TextIn(s.scene().Find("SliderBar"), "TimeText"), "00:02:30");
              Press(s, "BoostOkButton");
              EXPECT_FALSE(PanelOpen(s, "DoubleSpeedTemplate"));
          }},
         {"a message",
          [](Session&) {
-             Template& message = ShowMessage::Instance->TileMassage;
+             Template& message = OnScreenMessage::Instance->TileMassage;
              message = Decorated(message);
          },
          [](Session& s) {
-             ShowMessage::Instance->NoMoreTiles();
+             OnScreenMessage::Instance->NoMoreTiles();
              s.RunSeconds(0.1);
              GameObject* message = s.scene().Find("TileMassage");
              ASSERT_NE(message, nullptr);
@@ -233,7 +233,7 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
     auto add = [&pieces](std::string what, const auto& ref, const GameObject* owner) {
         pieces.push_back({std::move(what), ObjectOf(ref.get()), owner});
     };
-    for (const Ref<Tile>& ref : TileController::Instance->Tiles) {
+    for (const Ref<Tile>& ref : TileUnlocker::Instance->Tiles) {
         const Tile* t = ref.get();
         ASSERT_NE(t, nullptr);
         const std::string name = t->gameObject()->name;
@@ -241,22 +241,22 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
         add(name + " shooting bar", t->shootingBar, t->gameObject());
         add(name + " back marker", t->backMarker, t->gameObject());
     }
-    const UnitsFieldCombat& field = *UnitsFieldCombat::Instance;
-    ASSERT_EQ(field.houseLevels.size(), size_t(UnitsFieldCombat::HighestHouse));
+    const House& field = *House::Instance;
+    ASSERT_EQ(field.houseLevels.size(), size_t(House::HighestHouse));
     for (const HouseLevel& level : field.houseLevels) {
         ASSERT_TRUE(level.house);
         add(level.house->name + " windows", level.windows, level.house.get());
         ASSERT_FALSE(level.window.empty());
         for (const Ref<GameObject>& w : level.window) {
             add(level.house->name + " window", w, level.windows.get());
-            const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+            const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
             ASSERT_NE(tile, nullptr);
             add(level.house->name + " empty window", tile->emptyPicture, w.get());
         }
     }
     add("house flash", field.flash.white, field.FlashWhite.get());
     add("house flash picture", field.flash.picture, field.FlashWhite.get());
-    const SOS_Call& sos = *SOS_Call::Instance;
+    const RescueCall& sos = *RescueCall::Instance;
     add("call ribbon", sos.parts.ribbon, sos.SOSObject.get());
     add("call banner", sos.parts.banner, sos.SOSObject.get());
     add("call panel", sos.parts.panel, sos.SOSObject.get());
@@ -268,17 +268,17 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
           std::pair{"wave level", &waves.widget.waveLevel}, std::pair{"killed", &waves.widget.killed},
           std::pair{"wave size", &waves.widget.waveSize}})
         add(std::string("wave timer ") + what, *text, waves.WaveTimeObject.get());
-    const CheckPlayersDevice& device = *CheckPlayersDevice::Instance;
+    const StartCover& device = *StartCover::Instance;
     add("device cover", device.cover, device.gameObject());
     // A street zombie carries its own bar, and walks against the street's line.
-    const Spawner& spawner = *Spawner::Instance;
+    const ZombieSpawner& spawner = *ZombieSpawner::Instance;
     ASSERT_FALSE(spawner.AllZombies.empty());
-    GameObject* zombie = Spawner::Instance->SpawnZombie(spawner.AllZombies[0], Vector3{4, 0, 0}, 0);
+    GameObject* zombie = ZombieSpawner::Instance->SpawnZombie(spawner.AllZombies[0], Vector3{4, 0, 0}, 0);
     ASSERT_NE(zombie, nullptr);
-    add("zombie health bar", zombie->GetComponent<ZombieScript>()->healthBar, zombie);
+    add("zombie health bar", zombie->GetComponent<Zombie>()->healthBar, zombie);
     add("street walk line", spawner.ObjectForSortingLayerZombies, spawner.ParentForHealthBar.get());
     s->RunSeconds(0.05);
-    EXPECT_EQ(zombie->GetComponent<ZombieScript>()->_objectForSortingLayer.get(),
+    EXPECT_EQ(zombie->GetComponent<Zombie>()->_objectForSortingLayer.get(),
               spawner.ObjectForSortingLayerZombies.get());
     for (const Piece& p : pieces) {
         ASSERT_NE(p.owner, nullptr) << p.what;
@@ -286,8 +286,8 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
         EXPECT_TRUE(Under(p.piece, p.owner)) << p.what << " lies outside " << p.owner->name;
     }
     // The kills' coin bursts and the camera's shake are the scene's own, not a zombie's to keep.
-    EXPECT_NE(ParticleSystemCoins::Instance.get(), nullptr);
-    EXPECT_NE(ShakeScriprt::Instance.get(), nullptr);
+    EXPECT_NE(CoinBursts::Instance.get(), nullptr);
+    EXPECT_NE(CameraShake::Instance.get(), nullptr);
 }
 
 // The game's code above the engine finds no object by its place among its siblings and keeps no

@@ -1,19 +1,19 @@
 // Experience, upgrades, double speed and the time warp played through the real scene, headless:
 // level-ups and their gifts, the ladders bought in order, the boost running down with game time
 // only, and the warp's coins.
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/UnitPrice.h"
-#include "defence/Spawner.h"
-#include "economy/BoostSistem.h"
+#include "defence/ZombieSpawner.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
 #include "economy/Upgrades.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
+#include "state/OnScreenMessage.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -48,7 +48,7 @@ TEST_F(ProgressTest, AMergeReachingTheThresholdExactlyRaisesTheLevelAndTheGiftsC
     EXPECT_FALSE(PanelOpen(*s, "ExperiencePanel"));
     Press(*s, "QuitButton", 0.1);
     EXPECT_TRUE(PanelOpen(*s, "ExperiencePanel"));
-    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_TRUE(GamePause::Instance->pause);
     EXPECT_EQ(j["tiles_open"], tiles) << "the tile comes when the panel closes";
     // The buttons work from one second on.
     Press(*s, "ExperienceOkButton", 0.2);
@@ -58,7 +58,7 @@ TEST_F(ProgressTest, AMergeReachingTheThresholdExactlyRaisesTheLevelAndTheGiftsC
     j = s->Snapshot();
     EXPECT_FALSE(PanelOpen(*s, "ExperiencePanel"));
     EXPECT_EQ(j["tiles_open"], tiles + 1);
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_FALSE(InputGate::Blocked());
 
     // Level 3 needs 15: an overshoot raises it once and the surplus is lost; its gifts are a
@@ -135,15 +135,15 @@ TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     EXPECT_FALSE(up->BuyNextLooting());
     s->RunSeconds(0.1);
     EXPECT_EQ(Coins::Instance->_coin, 1.0);
-    EXPECT_EQ(Spawner::Instance->LootingCoefficient, 0);
-    EXPECT_TRUE(ShowMessage::Instance->MessageIsVisible);
+    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, 0);
+    EXPECT_TRUE(OnScreenMessage::Instance->MessageIsVisible);
     s->RunSeconds(1.5);
 
     // The last looting level unlocks nothing and raises nothing.
     Coins::Instance->_coin = 1e15;
     while (up->BuyNextLooting()) {
     }
-    EXPECT_EQ(Spawner::Instance->LootingCoefficient, up->Looting.back().LootingPercentage);
+    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, up->Looting.back().LootingPercentage);
     s->Quit();
     s.reset();
 
@@ -166,10 +166,10 @@ TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     json j = s->Snapshot();
     EXPECT_EQ(j["boost"]["coefficient"], 2.0);
     EXPECT_EQ(j["diamonds"], 97);
-    EXPECT_TRUE(BoostSistem::Instance->ShowMadMike) << "the first block from nothing";
-    const uint64_t buffer = BufferPrice::Instance->bufferMoney;
+    EXPECT_TRUE(DoubleSpeed::Instance->ShowMadMike) << "the first block from nothing";
+    const uint64_t buffer = EarningRate::Instance->bufferMoney;
     s->RunSeconds(1.0);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney - buffer,
+    EXPECT_EQ(EarningRate::Instance->bufferMoney - buffer,
               2 * GameKernel::Instance->session.earningPerSecond);
     for (int i = 0; i < 12; ++i)
         Press(*s, "BoostDiamondsButton", 0.02);
@@ -177,7 +177,7 @@ TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     EXPECT_EQ(j["diamonds"], 97 - 9 * 3) << "ten fields in all";
     EXPECT_LE(j["boost"]["seconds_left"].get<int>(), 1500);
     EXPECT_GT(j["boost"]["seconds_left"].get<int>(), 1490);
-    EXPECT_EQ(BoostSistem::Instance->SliderField.size(), 10u);
+    EXPECT_EQ(DoubleSpeed::Instance->SliderField.size(), 10u);
     // Closing keeps the panel for the next opening and brings Daz Eruv.
     Press(*s, "BoostCloseButton", 0.2);
     EXPECT_FALSE(PanelOpen(*s, "DoubleSpeedTemplate"));
@@ -197,19 +197,20 @@ TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
     for (const auto& c : cases) {
         test::TempFolder saves;
         if (c.left > 0)
-            StoreIn(saves, [&](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.left + 1); });
+            StoreIn(saves,
+                    [&](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, c.left + 1); });
         auto s = StartIn(saves);
         // The saved second over the case is spent in the start's first second.
         s->RunSeconds(0.5);
-        ASSERT_EQ(BoostSistem::Instance->time, c.left) << c.left;
-        BoostSistem::Instance->BoostDoubleSpeed();
-        EXPECT_EQ(BoostSistem::Instance->ShowMadMike, c.comes) << c.left;
-        EXPECT_EQ(BoostSistem::Instance->time, c.left + 150) << c.left;
+        ASSERT_EQ(DoubleSpeed::Instance->time, c.left) << c.left;
+        DoubleSpeed::Instance->BoostDoubleSpeed();
+        EXPECT_EQ(DoubleSpeed::Instance->ShowMadMike, c.comes) << c.left;
+        EXPECT_EQ(DoubleSpeed::Instance->time, c.left + 150) << c.left;
     }
 }
 
 TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, 100); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 100); });
     {
         auto s = Start();
         EXPECT_EQ(s->Snapshot()["boost"], (json{{"seconds_left", 100}, {"coefficient", 2.0}}));
@@ -222,7 +223,7 @@ TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 100);
         s->Quit();
     }
-    EXPECT_EQ(SaveStore::Open(folder.String())->LoadInt(Statics::BoostSistemTotalTimeLeft).ValueOr(0), 100);
+    EXPECT_EQ(SaveStore::Open(folder.String())->LoadInt(SaveKeys::BoostSistemTotalTimeLeft).ValueOr(0), 100);
     {
         auto s = Start();
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 100) << "the restart itself costs nothing";
@@ -238,7 +239,7 @@ TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
 
 TEST_F(ProgressTest, TheStoreGrantsReplaceTheRemainingTime) {
     auto s = Start();
-    BoostSistem* boost = BoostSistem::Instance.get();
+    DoubleSpeed* boost = DoubleSpeed::Instance.get();
     boost->BoostDoubleSpeed();
     boost->BoostDoubleSpeed();
     s->RunSeconds(1.0);
@@ -249,9 +250,9 @@ TEST_F(ProgressTest, TheStoreGrantsReplaceTheRemainingTime) {
     EXPECT_EQ(s->Snapshot()["boost"], (json{{"seconds_left", 604800}, {"coefficient", 2.0}}));
     // A week is beyond the bar: no block goes on top of it.
     EXPECT_FALSE(boost->FieldIsFree());
-    EXPECT_EQ(BoostSistem::TimeText(604800, true), "7 Days 0h:0m:0s");
-    EXPECT_EQ(BoostSistem::TimeText(86400, true), "1.00:00:00");
-    EXPECT_EQ(BoostSistem::TimeText(150, false), "00:02:30");
+    EXPECT_EQ(DoubleSpeed::TimeText(604800, true), "7 Days 0h:0m:0s");
+    EXPECT_EQ(DoubleSpeed::TimeText(86400, true), "1.00:00:00");
+    EXPECT_EQ(DoubleSpeed::TimeText(150, false), "00:02:30");
 }
 
 TEST_F(ProgressTest, AWarpOfFourHoursAtAHundredASecondPays1440000) {

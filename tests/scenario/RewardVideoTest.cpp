@@ -1,17 +1,17 @@
 // Ad breaks and the membership's ad removal, played through the real scene with the ad stand-in.
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
-#include "board/UnitController.h"
-#include "defence/Spawner.h"
+#include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
 #include "support/NetworkGame.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +42,12 @@ TEST_F(AdBreaks, TheServiceStartsWithTheBuildsKeyAndAVideoIsAskedForThroughTheMe
     auto s = Play();
     EXPECT_TRUE(Ads().IsInitialized());
     EXPECT_TRUE(Ads().IsInterstitialLoaded());
-    EXPECT_EQ(AdMediationScript::Instance->appKey, test::ShippedData().shop.appKey_Android);
-    EXPECT_TRUE(AdMediationScript::Instance->PlayVideo());
+    EXPECT_EQ(AdMediation::Instance->appKey, test::ShippedData().shop.appKey_Android);
+    EXPECT_TRUE(AdMediation::Instance->PlayVideo());
     EXPECT_TRUE(Ads().Video().showing);
     Ads().Close();
     Ads().SetAvailable(false);
-    EXPECT_FALSE(AdMediationScript::Instance->PlayVideo());
+    EXPECT_FALSE(AdMediation::Instance->PlayVideo());
     EXPECT_FALSE(Ads().Video().showing);
     EXPECT_NE(test::TempFolder::ReadBytes(folder / "analytics.jsonl").find("fb_mobile_content_view"),
               std::string::npos);
@@ -101,8 +101,8 @@ TEST_F(AdBreaks, AWonWaveShowsADueBreak) {
     Run(*s, 251);
     ASSERT_TRUE(RewardVideoSystem::Instance->videoIsReady);
     ASSERT_TRUE(WaveManager::Instance->WaveIsRunning());
-    for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
-        if (auto* script = z ? z->GetComponent<ZombieScript>() : nullptr; script && script->thisIsWaveZombie)
+    for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+        if (auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && script->thisIsWaveZombie)
             script->DecreaseHealth(1e9f, script->gameObject()->position(), nullptr);
     Run(*s, 0.1);
     EXPECT_EQ(s->Snapshot()["stats"]["waves_won"], 1);
@@ -110,7 +110,7 @@ TEST_F(AdBreaks, AWonWaveShowsADueBreak) {
 }
 
 TEST_F(AdBreaks, TheTutorialHoldsTheClock) {
-    StoreBefore([](SaveStore& store) { store.SaveBool(Statics::TutorialIsFinished, false); });
+    StoreBefore([](SaveStore& store) { store.SaveBool(SaveKeys::TutorialIsFinished, false); });
     auto s = Play();
     Run(*s, 300);
     EXPECT_NEAR(ToBreak(*s), 250, 0.01);
@@ -122,7 +122,7 @@ TEST_F(AdBreaks, TheMembershipBoughtOnDayZeroRemovesThemUntilTheFirstStartAfterD
         auto s = Play();
         // What the membership's purchase grants of the ads and the earnings.
         RewardVideoSystem::Instance->RemoveAds();
-        BufferPrice::Instance->IncreaseEarningMembership();
+        EarningRate::Instance->IncreaseEarningMembership();
         Run(*s, 0.5);
         const json j = s->Snapshot();
         EXPECT_EQ(j["ads"]["available"], false);
@@ -165,9 +165,9 @@ TEST_F(AdBreaks, TheRemovalEndsAtAUtcInstantWhateverTheDevicesTimeZone) {
     for (const Case c : {Case{3600, 9 * 3600, true}, Case{-3600, -9 * 3600, false}}) {
         test::TempFolder own;
         StoreIn(own, [&](SaveStore& st) {
-            st.SaveBool(Statics::adsAreAvailable, false);
-            st.SaveDateTime(Statics::ExperiedTimeForADS, end);
-            st.SaveFloat(Statics::CoeficientForEarningPerSecondMembership, 1.2f);
+            st.SaveBool(SaveKeys::adsAreAvailable, false);
+            st.SaveDateTime(SaveKeys::ExperiedTimeForADS, end);
+            st.SaveFloat(SaveKeys::CoeficientForEarningPerSecondMembership, 1.2f);
         });
         const DateTime deviceUtc = end.AddSeconds(-c.utcBeforeEnd);
         server.SetNow(deviceUtc);
@@ -211,7 +211,7 @@ class PanelVideos : public AdBreaks {
     // earnings, the shop with its video row at level 2.
     std::unique_ptr<Session> Open(const test::TempFolder& own, const Place& place) {
         StoreIn(own, [](SaveStore& st) {
-            st.SaveString(Statics::LastTime, test::HttpDate(Day0));
+            st.SaveString(SaveKeys::LastTime, test::HttpDate(Day0));
             test::HundredASecondBoard(st);
         });
         server.SetNow(Day0.AddSeconds(600));
@@ -311,9 +311,9 @@ TEST_F(PanelVideos, TheGameHoldsStillUnderEveryVideoAndAPanelsOwnHoldOutlastsIt)
         test::TempFolder own;
         auto s = Open(own, Place{c.name, c.opener && *c.opener ? c.opener : nullptr, c.video});
         if (c.opener && !*c.opener) Press(*s, "OfflineCollectButton", 0.1);
-        ASSERT_EQ(PauseGame::Instance->pause, c.heldAfter);
+        ASSERT_EQ(GamePause::Instance->pause, c.heldAfter);
         // A zombie walking in the street, which the video must not let through.
-        Spawner& spawner = *Spawner::Instance;
+        ZombieSpawner& spawner = *ZombieSpawner::Instance;
         const Vec2 line = spawner.ObjectForGettingPosition->position();
         GameObject* z = spawner.SpawnZombie(*spawner.FindZombieByName("zombie_01"), {line.x, line.y, 0}, 0);
         z->localPosition.x = 300;
@@ -326,20 +326,20 @@ TEST_F(PanelVideos, TheGameHoldsStillUnderEveryVideoAndAPanelsOwnHoldOutlastsIt)
             Run(*s, 0.1);
         }
         ASSERT_TRUE(Ads().Video().showing);
-        EXPECT_TRUE(PauseGame::Instance->pause);
+        EXPECT_TRUE(GamePause::Instance->pause);
         const float x = zombie->localPosition.x;
         const double coins = Coins::Instance->_coin;
         Run(*s, 3.0);
         EXPECT_FLOAT_EQ(zombie->localPosition.x, x) << "nothing walks under the video";
         EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins) << "nothing is earned under it";
         Press(*s, "VideoCloseButton", 0.3);
-        EXPECT_EQ(PauseGame::Instance->pause, c.heldAfter);
+        EXPECT_EQ(GamePause::Instance->pause, c.heldAfter);
         Run(*s, 1.0);
         EXPECT_EQ(zombie->localPosition.x < x, !c.heldAfter) << "the street goes on with the game";
         if (c.heldAfter) {
             // The panel lets go of its own hold as it closes.
             Press(*s, "OfflineCollectButton", 0.3);
-            EXPECT_FALSE(PauseGame::Instance->pause);
+            EXPECT_FALSE(GamePause::Instance->pause);
         }
     }
 }

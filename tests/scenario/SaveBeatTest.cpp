@@ -3,15 +3,15 @@
 #include "state/SaveBeat.h"
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
+#include "board/EarningRate.h"
 #include "board/UnitType.h"
 #include "platform/Services.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
-#include "state/PauseGame.h"
-#include "state/Statics.h"
+#include "state/GamePause.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
@@ -54,17 +54,17 @@ class BroadcastProbe : public Component {
         SaveBeat::Instance->saving.Subscribe(this, [this] {
             ++calls;
             inMoment += Services::save->InSaveMoment();
-            buffer = BufferPrice::Instance->bufferMoney;
+            buffer = EarningRate::Instance->bufferMoney;
         });
     }
 };
 
 std::map<int, std::string> StoredBoard(const SaveStore& store) {
     std::map<int, std::string> board;
-    const int32_t n = store.LoadInt(Statics::UnitSpawnerUnitsCount).ValueOr(0);
+    const int32_t n = store.LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0);
     for (int32_t i = 0; i < n; ++i)
-        board[store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
-            store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i)).ValueOr("?");
+        board[store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
+            store.LoadString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i)).ValueOr("?");
     return board;
 }
 
@@ -91,7 +91,7 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
     s.RunSeconds(0.5);
     auto* probe = s.scene().CreateObject("Probe")->AddComponent<BroadcastProbe>();
     s.RunSeconds(0.1);
-    EXPECT_FALSE(s.store().KeyExists(Statics::Coin)); // nothing saved since the start
+    EXPECT_FALSE(s.store().KeyExists(SaveKeys::Coin)); // nothing saved since the start
 
     // A purchase is saved in its own frame: coins, the board and the raised price together.
     ScriptParse p = ParseScript("at 1 button CreateButton\n", "beat");
@@ -99,9 +99,10 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
     s.SetScript(p.lines);
     s.RunSeconds(1.01 - s.runSeconds());
     EXPECT_EQ(probe->calls, 1);
-    EXPECT_EQ(s.store().LoadFloat(Statics::Coin).ValueOr(0), 19000.0f);
+    EXPECT_EQ(s.store().LoadFloat(SaveKeys::Coin).ValueOr(0), 19000.0f);
     EXPECT_EQ(StoredBoard(s.store()), SnapshotBoard(s.Snapshot()));
-    EXPECT_EQ(s.store().LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, 0)).ValueOr(0), 1150.0f);
+    EXPECT_EQ(s.store().LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0)).ValueOr(0),
+              1150.0f);
 
     // Then the timer, every 30 s of game time, with what the game holds at that moment. Just
     // before each beat the buffer is set to a mark far from anything the game reaches by itself:
@@ -117,11 +118,11 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
                            Moment{60.05, 3, 0}}) {
         s.RunSeconds(m.at - s.runSeconds());
         EXPECT_EQ(probe->calls, m.broadcasts) << m.at;
-        const uint64_t stored = s.store().LoadULong(Statics::BufferPriceBufferMonay).ValueOr(0);
+        const uint64_t stored = s.store().LoadULong(SaveKeys::BufferPriceBufferMonay).ValueOr(0);
         EXPECT_EQ(stored, probe->buffer) << m.at; // what the last broadcast saved, committed
         if (m.mark) {
             EXPECT_GT(std::fabs(double(stored) - double(m.mark)), 1e6) << m.at; // not saved yet
-            BufferPrice::Instance->bufferMoney = m.mark;
+            EarningRate::Instance->bufferMoney = m.mark;
             marked = m.mark;
         } else {
             EXPECT_NEAR(double(stored), double(marked), 10'000.0) << m.at;
@@ -146,8 +147,8 @@ std::string StoredText(const SaveStore& store, const char* key) {
 }
 
 Summary SummaryOf(const SaveStore& store) {
-    return {StoredText(store, Statics::Coin), StoredText(store, Statics::UnitSpawnerUnitsCount),
-            StoredText(store, Statics::UnitControllerReachLevel)};
+    return {StoredText(store, SaveKeys::Coin), StoredText(store, SaveKeys::UnitSpawnerUnitsCount),
+            StoredText(store, SaveKeys::UnitControllerReachLevel)};
 }
 
 std::ostream& operator<<(std::ostream& os, const Summary& s) {
@@ -186,7 +187,8 @@ struct Before {
 std::vector<float> Prices(const SaveStore& store, std::vector<float> catalog, int* found = nullptr) {
     int n = 0;
     for (size_t i = 0; i < catalog.size(); ++i)
-        if (const auto p = store.LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, int32_t(i)))) {
+        if (const auto p =
+                store.LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, int32_t(i)))) {
             catalog[i] = *p;
             ++n;
         }
@@ -199,27 +201,27 @@ Before Read(const SaveStore& store, const std::vector<float>& catalog) {
 }
 
 std::string Inconsistency(const SaveStore& store, const Before& before, const std::vector<float>& catalog) {
-    const int32_t open = std::clamp(store.LoadInt(Statics::NumberOfAvailableTiles).ValueOr(5), 5, 13);
-    const LoadResult<int32_t> count = store.LoadInt(Statics::UnitSpawnerUnitsCount);
+    const int32_t open = std::clamp(store.LoadInt(SaveKeys::NumberOfAvailableTiles).ValueOr(5), 5, 13);
+    const LoadResult<int32_t> count = store.LoadInt(SaveKeys::UnitSpawnerUnitsCount);
     if (count.error != LoadError::Missing && (!count || *count < 0 || *count > 13))
         return "a bad board count";
     std::set<int32_t> tiles;
     for (int32_t i = 0; i < count.ValueOr(0); ++i) {
-        const auto type = store.LoadString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i));
-        const auto tile = store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i));
+        const auto type = store.LoadString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i));
+        const auto tile = store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i));
         if (!type || !ParseUnitType(*type) || *ParseUnitType(*type) == UnitType::None)
             return fmt::format("board unit {} has no type", i);
         if (!tile || *tile < 0 || *tile >= open)
             return fmt::format("board unit {} is not on an open tile", i);
         if (!tiles.insert(*tile).second) return fmt::format("two units on tile {}", *tile);
-        if (!store.LoadBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i)) ||
-            !store.LoadInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i)))
+        if (!store.LoadBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i)) ||
+            !store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i)))
             return fmt::format("board unit {} is half written", i);
     }
     int found = 0;
     const std::vector<float> now = Prices(store, catalog, &found);
     if (found != 0 && found != int(catalog.size())) return fmt::format("{} of the prices", found);
-    const auto coins = store.LoadFloat(Statics::Coin);
+    const auto coins = store.LoadFloat(SaveKeys::Coin);
     if (!coins || !std::isfinite(*coins) || *coins < 0) return "coins that are not a balance";
     // Every purchase raised its level's price by 15 %.
     for (size_t i = 0; i < now.size(); ++i) {
@@ -230,14 +232,14 @@ std::string Inconsistency(const SaveStore& store, const Before& before, const st
     }
     // The street's zombies: a count and, under it, every zombie whole; or used up, as the spawner
     // leaves them once it has brought them back at a start (the count stays, the entries go).
-    const LoadResult<int32_t> zombies = store.LoadInt(Statics::SpawnerCountNumberOfZombies);
+    const LoadResult<int32_t> zombies = store.LoadInt(SaveKeys::SpawnerCountNumberOfZombies);
     if (zombies.error != LoadError::Missing && (!zombies || *zombies < 0)) return "a bad zombie count";
     int whole = 0, gone = 0;
     for (int32_t i = 0; i < zombies.ValueOr(0); ++i) {
-        const int keys = store.KeyExists(Statics::IndexedKey(Statics::SpawnerZombieName, i)) +
-                         store.KeyExists(Statics::IndexedKey(Statics::SpawnerZombiePosition, i)) +
-                         store.KeyExists(Statics::IndexedKey(Statics::SpawnerZombieHealth, i)) +
-                         store.KeyExists(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, i));
+        const int keys = store.KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, i)) +
+                         store.KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, i)) +
+                         store.KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, i)) +
+                         store.KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, i));
         if (keys != 0 && keys != 4) return fmt::format("street zombie {} is half written", i);
         ++(keys ? whole : gone);
     }
@@ -269,7 +271,7 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
         auto store = SaveStore::Open(folder.String());
         ASSERT_TRUE(store);
         // Enough for the purchases of several runs.
-        store->SaveFloat(Statics::Coin, 1.0e7f);
+        store->SaveFloat(SaveKeys::Coin, 1.0e7f);
     }
     GameDataResult data = LoadGameData(MF_DATA_DIR);
     ASSERT_TRUE(data) << data.error;
@@ -354,7 +356,7 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
     {
         auto store = SaveStore::Open(folder.String());
         board = StoredBoard(*store);
-        coins = StoredText(*store, Statics::Coin);
+        coins = StoredText(*store, SaveKeys::Coin);
     }
     const std::filesystem::path state = folder / "state.json";
     const pid_t pid = Spawn({MF_BINARY, "--scene", "game", "--headless", "--seconds", "0.05", "--save-dir",
@@ -368,5 +370,6 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
     EXPECT_EQ(ValueToText(SaveValue{j["coins"].get<float>()}), coins);
     // The purchases of the killed runs were kept.
     auto store = SaveStore::Open(folder.String());
-    EXPECT_GT(store->LoadFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, 0)).ValueOr(0), catalog[0]);
+    EXPECT_GT(store->LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0)).ValueOr(0),
+              catalog[0]);
 }

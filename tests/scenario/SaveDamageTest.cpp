@@ -4,10 +4,10 @@
 #include "ads/RewardVideoSystem.h"
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
+#include "board/ReachedLevel.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
-#include "economy/BoostSistem.h"
+#include "economy/DoubleSpeed.h"
 #include "economy/Experience.h"
 #include "economy/NetworkTime.h"
 #include "economy/TimeController.h"
@@ -18,7 +18,7 @@
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/GameKernel.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/DamagedSave.h"
 #include "support/TempFolder.h"
 
@@ -43,20 +43,20 @@ constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
 void BoardUnit(SaveStore& s, int i, const char* type, int tile) {
-    s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), type);
-    s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), tile);
-    s.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), false);
-    s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), 0);
+    s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
+    s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), tile);
+    s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), false);
+    s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), 0);
 }
 
 // A healthy save that every case starts from; a case then writes its one hostile value over it.
 void Healthy(SaveStore& s) {
-    s.SaveFloat(Statics::Coin, 5000.0f);
-    s.SaveInt(Statics::Diamonds, 7);
-    s.SaveInt(Statics::NumberOfAvailableTiles, 6);
-    s.SaveInt(Statics::UnitControllerReachLevel, 3);
+    s.SaveFloat(SaveKeys::Coin, 5000.0f);
+    s.SaveInt(SaveKeys::Diamonds, 7);
+    s.SaveInt(SaveKeys::NumberOfAvailableTiles, 6);
+    s.SaveInt(SaveKeys::UnitControllerReachLevel, 3);
     BoardUnit(s, 0, "Third", 2);
-    s.SaveInt(Statics::UnitSpawnerUnitsCount, 1);
+    s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 1);
 }
 
 struct Expected {
@@ -88,18 +88,18 @@ std::map<int, std::string> Board(const json& j) {
 std::vector<Case> Cases() {
     auto coins = [](double c) { return [c](Expected& e) { e.coins = c; }; };
     auto reach = [](int32_t r) {
-        return [r](SaveStore& s) { s.SaveInt(Statics::UnitControllerReachLevel, r); };
+        return [r](SaveStore& s) { s.SaveInt(SaveKeys::UnitControllerReachLevel, r); };
     };
     auto reachIsNew = [](Expected& e) { e.reachLevel = 1; };
     auto tiles = [](int32_t n) {
-        return [n](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, n); };
+        return [n](SaveStore& s) { s.SaveInt(SaveKeys::NumberOfAvailableTiles, n); };
     };
     auto count = [](int32_t n) {
-        return [n](SaveStore& s) { s.SaveInt(Statics::UnitSpawnerUnitsCount, n); };
+        return [n](SaveStore& s) { s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, n); };
     };
     auto nothing = [](Expected&) {};
     auto boost = [](int32_t t) {
-        return [t](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, t); };
+        return [t](SaveStore& s) { s.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, t); };
     };
     auto boostLeft = [](int32_t low, int32_t high) {
         return [low, high](Session& s) {
@@ -126,23 +126,23 @@ std::vector<Case> Cases() {
         return [l](Session& s) { EXPECT_EQ(s.Snapshot()["experience"]["level"], l); };
     };
     return {
-        {"coins below 0", [](SaveStore& s) { s.SaveFloat(Statics::Coin, -500); }, coins(20000), "Coin"},
-        {"coins not a number", [](SaveStore& s) { s.SaveFloat(Statics::Coin, NaN); }, coins(20000), "Coin",
+        {"coins below 0", [](SaveStore& s) { s.SaveFloat(SaveKeys::Coin, -500); }, coins(20000), "Coin"},
+        {"coins not a number", [](SaveStore& s) { s.SaveFloat(SaveKeys::Coin, NaN); }, coins(20000), "Coin",
          true},
-        {"coins infinite", [](SaveStore& s) { s.SaveFloat(Statics::Coin, Inf); }, coins(20000), "Coin"},
-        {"coins of another type", [](SaveStore& s) { s.SaveString(Statics::Coin, "lots"); }, coins(20000),
+        {"coins infinite", [](SaveStore& s) { s.SaveFloat(SaveKeys::Coin, Inf); }, coins(20000), "Coin"},
+        {"coins of another type", [](SaveStore& s) { s.SaveString(SaveKeys::Coin, "lots"); }, coins(20000),
          "Coin"},
         {"a price not a number",
-         [](SaveStore& s) { s.SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, 0), NaN); },
+         [](SaveStore& s) { s.SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0), NaN); },
          nothing, "UnitPrice0", true},
         {"a price below 0",
-         [](SaveStore& s) { s.SaveFloat(Statics::IndexedKey(Statics::UnitManagerUnitPrice, 0), -100); },
+         [](SaveStore& s) { s.SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0), -100); },
          nothing, "UnitPrice0", true},
         {"a discount above 100 %",
-         [](SaveStore& s) { s.SaveFloat(Statics::UnitPriceDiscountPrecentage, 150); }, nothing,
+         [](SaveStore& s) { s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, 150); }, nothing,
          "UnitPriceDiscountPrecentage", true},
         {"a discount not a number",
-         [](SaveStore& s) { s.SaveFloat(Statics::UnitPriceDiscountPrecentage, NaN); }, nothing,
+         [](SaveStore& s) { s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, NaN); }, nothing,
          "UnitPriceDiscountPrecentage"},
         {"reach level 0", reach(0), reachIsNew, "UnitControllerReachLevel"},
         {"reach level minus 3", reach(-3), reachIsNew, "UnitControllerReachLevel"},
@@ -150,90 +150,90 @@ std::vector<Case> Cases() {
         {"reach level 99", reach(99), reachIsNew, "UnitControllerReachLevel"},
         {"reach level of the lowest int", reach(std::numeric_limits<int32_t>::min()), reachIsNew,
          "UnitControllerReachLevel"},
-        {"diamonds below 0", [](SaveStore& s) { s.SaveInt(Statics::Diamonds, -5); },
+        {"diamonds below 0", [](SaveStore& s) { s.SaveInt(SaveKeys::Diamonds, -5); },
          [](Expected& e) { e.diamonds = 10; }, "Diamonds"},
         {"more tiles than the board has", tiles(14), [](Expected& e) { e.tilesOpen = 13; },
          "NumberOfAvailableTiles"},
         {"a board count far above the tiles", count(2000000000), nothing, "UnitSpawnerUnitsCount"},
         {"a board count below 0", count(-3), [](Expected& e) { e.board.clear(); }, "UnitSpawnerUnitsCount"},
         {"a board count of another type",
-         [](SaveStore& s) { s.SaveFloat(Statics::UnitSpawnerUnitsCount, 1); },
+         [](SaveStore& s) { s.SaveFloat(SaveKeys::UnitSpawnerUnitsCount, 1); },
          [](Expected& e) { e.board.clear(); }, "UnitSpawnerUnitsCount"},
         {"a changed key of one unit",
          [](SaveStore& s) {
              BoardUnit(s, 1, "Fifth", 4);
-             s.DeleteKey(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, 0));
+             s.DeleteKey(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, 0));
              s.SaveBool("UnitSpawnerIamOnCombatTlie0", false);
-             s.SaveInt(Statics::UnitSpawnerUnitsCount, 2);
+             s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 2);
          },
          [](Expected& e) {
              e.board = {{4, "Fifth"}};
          },
          "board unit 0"},
         {"a board tile of another type",
-         [](SaveStore& s) { s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, 0), "2"); },
+         [](SaveStore& s) { s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, 0), "2"); },
          [](Expected& e) { e.board.clear(); }, "UnitSpawnerTileNumber0"},
         // Accepted on purpose: not damaged, not logged.
         {"tiles below five", tiles(3), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
         {"no tiles", tiles(0), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
         {"tiles below 0", tiles(-2), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
         {"an empty board", count(0), [](Expected& e) { e.board.clear(); }, nullptr},
-        {"a boost time of 0", [](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, 0); }, nothing,
+        {"a boost time of 0", [](SaveStore& s) { s.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 0); }, nothing,
          nullptr},
-        {"a boost time below 0", [](SaveStore& s) { s.SaveInt(Statics::BoostSistemTotalTimeLeft, -4); },
+        {"a boost time below 0", [](SaveStore& s) { s.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, -4); },
          nothing, nullptr},
         // The economy's and the shop's keys, each against what the game can write.
         {"a boost of 31 years", boost(1000000000), nothing, "BoostSistemTotalTimeLeft", false,
          boostLeft(0, 0)},
         {"a boost at the int's end", boost(2147483547), nothing, "BoostSistemTotalTimeLeft", false,
          boostLeft(0, 0)},
-        {"a boost of a week", boost(BoostSistem::Week), nothing, nullptr, false,
-         boostLeft(BoostSistem::Week - 2, BoostSistem::Week)},
-        {"an offer of 1e30", [](SaveStore& s) { s.SaveFloat(Statics::OfflineEarningOffer, 1e30f); }, nothing,
+        {"a boost of a week", boost(DoubleSpeed::Week), nothing, nullptr, false,
+         boostLeft(DoubleSpeed::Week - 2, DoubleSpeed::Week)},
+        {"an offer of 1e30", [](SaveStore& s) { s.SaveFloat(SaveKeys::OfflineEarningOffer, 1e30f); }, nothing,
          "OfflineEarningOffer", false, [](Session&) { EXPECT_EQ(TimeController::Instance->Offer(), 0.0f); }},
-        {"an offer of another type", [](SaveStore& s) { s.SaveString(Statics::OfflineEarningOffer, "1e30"); },
-         nothing, "OfflineEarningOffer", false,
-         [](Session&) { EXPECT_EQ(TimeController::Instance->Offer(), 0.0f); }},
+        {"an offer of another type",
+         [](SaveStore& s) { s.SaveString(SaveKeys::OfflineEarningOffer, "1e30"); }, nothing,
+         "OfflineEarningOffer", false, [](Session&) { EXPECT_EQ(TimeController::Instance->Offer(), 0.0f); }},
         {"an ad removal until the year 9999",
          [](SaveStore& s) {
-             s.SaveDateTime(Statics::ExperiedTimeForADS, DateTime::FromCivil(9999, 12, 31));
-             s.SaveBool(Statics::adsAreAvailable, false);
+             s.SaveDateTime(SaveKeys::ExperiedTimeForADS, DateTime::FromCivil(9999, 12, 31));
+             s.SaveBool(SaveKeys::adsAreAvailable, false);
          },
          nothing, "ExperiedTimeForADS", false,
          [](Session&) {
              EXPECT_EQ(RewardVideoSystem::Instance->ExperiedTimeForADS, DateTime::MinValue());
              EXPECT_TRUE(RewardVideoSystem::Instance->ADS_AreAvailable);
          }},
-        {"ads available of another type", [](SaveStore& s) { s.SaveInt(Statics::adsAreAvailable, 0); },
+        {"ads available of another type", [](SaveStore& s) { s.SaveInt(SaveKeys::adsAreAvailable, 0); },
          nothing, "adsAreAvailable"},
         {"a still-running moment in the year 1",
-         moment(Statics::LastTimeStillRunning, DateTime::FromCivil(1, 1, 1)), nothing, "LastTimeStillRunning",
-         false, runningSince2020},
+         moment(SaveKeys::LastTimeStillRunning, DateTime::FromCivil(1, 1, 1)), nothing,
+         "LastTimeStillRunning", false, runningSince2020},
         {"a still-running moment of another type",
-         [](SaveStore& s) { s.SaveInt(Statics::LastTimeStillRunning, 5); }, nothing, "LastTimeStillRunning",
+         [](SaveStore& s) { s.SaveInt(SaveKeys::LastTimeStillRunning, 5); }, nothing, "LastTimeStillRunning",
          false, runningSince2020},
-        {"a leaving moment in the year 9999", moment(Statics::LastTime, DateTime::FromCivil(9999, 1, 1)),
+        {"a leaving moment in the year 9999", moment(SaveKeys::LastTime, DateTime::FromCivil(9999, 1, 1)),
          nothing, "LastTime", false,
          [](Session& s) { EXPECT_TRUE(s.Snapshot()["offline"]["last_time"].is_null()); }},
-        {"a leaving moment of 8 MiB", huge(Statics::LastTime), nothing, "LastTime", false, shortLog},
-        {"a still-running moment of 8 MiB", huge(Statics::LastTimeStillRunning), nothing,
+        {"a leaving moment of 8 MiB", huge(SaveKeys::LastTime), nothing, "LastTime", false, shortLog},
+        {"a still-running moment of 8 MiB", huge(SaveKeys::LastTimeStillRunning), nothing,
          "LastTimeStillRunning", false, shortLog},
-        {"a wheel's day end of 8 MiB", huge(Statics::TimeControlerNextDay), nothing, "TimeControlerNextDay",
+        {"a wheel's day end of 8 MiB", huge(SaveKeys::TimeControlerNextDay), nothing, "TimeControlerNextDay",
          false, shortLog},
         {"a wheel's day end in the year 9999",
          [](SaveStore& s) {
-             s.SaveString(Statics::TimeControlerNextDay,
+             s.SaveString(SaveKeys::TimeControlerNextDay,
                           NetworkTime::DeviceText(DateTime::FromCivil(9999, 1, 1)));
-             s.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+             s.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 3);
          },
          nothing, "TimeControlerNextDay", false,
          [](Session& s) { EXPECT_EQ(s.Snapshot()["wheel"]["video_spins_today"], 0); }},
-        {"experience above its threshold", [](SaveStore& s) { s.SaveFloat(Statics::userExperience, 1e9f); },
+        {"experience above its threshold", [](SaveStore& s) { s.SaveFloat(SaveKeys::userExperience, 1e9f); },
          nothing, "userExperience", false, level(1)},
         {"the last experience level",
          [](SaveStore& s) {
-             s.SaveInt(Statics::LevelOfExperience, INT32_MAX);
-             s.SaveFloat(Statics::userExperience, 0.0f);
+             s.SaveInt(SaveKeys::LevelOfExperience, INT32_MAX);
+             s.SaveFloat(SaveKeys::userExperience, 0.0f);
          },
          nothing, nullptr, false,
          [](Session& s) {
@@ -293,7 +293,7 @@ TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingEls
     EXPECT_EQ(j["tiles_open"], e.tilesOpen) << c.name;
     EXPECT_EQ(j["reach_level"], e.reachLevel) << c.name;
     EXPECT_EQ(board, e.board) << c.name;
-    EXPECT_EQ(UnitManager::Instance->Units[0].Stats->Price, e.firstPrice) << c.name;
+    EXPECT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, e.firstPrice) << c.name;
     EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, e.discount) << c.name;
     EXPECT_EQ(s.scene().Find("PriceLabel")->GetComponent<Text>()->text, e.firstPrice == 1000 ? "1K" : "1.15K")
         << c.name;

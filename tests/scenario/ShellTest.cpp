@@ -1,12 +1,12 @@
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
+#include "board/BoardUnit.h"
+#include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/TileManager.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
-#include "board/UnitScript.h"
+#include "board/TileFinder.h"
+#include "board/TileUnlocker.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
 #include "defence/WaveManager.h"
 #include "platform/core/GameObject.h"
@@ -18,15 +18,15 @@
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
+#include "state/OnScreenMessage.h"
 #include "state/Panel.h"
-#include "state/PauseGame.h"
+#include "state/SaveKeys.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
@@ -108,7 +108,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_EQ(j["units"], json::array());
     EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
     ASSERT_EQ(j["tiles"].size(), 13u);
-    const auto& tiles = TileController::Instance->Tiles;
+    const auto& tiles = TileUnlocker::Instance->Tiles;
     for (int i = 0; i < 13; ++i) {
         const json& t = j["tiles"][size_t(i)];
         EXPECT_EQ(t["open"], i < 5) << i;
@@ -117,12 +117,12 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
         EXPECT_EQ(tiles[size_t(i)]->lock->activeSelf(), i == 5) << i;
     }
     EXPECT_EQ(tiles[5]->gameObject()->tag, "LockTile");
-    EXPECT_EQ(TileManager::Instance->Tiles.size(), 5u);
+    EXPECT_EQ(TileFinder::Instance->Tiles.size(), 5u);
     // The data's screen layout comes back as the tiles' centres.
     EXPECT_FLOAT_EQ(j["tiles"][0]["x"].get<float>(), ShippedData().board.tiles[0].x);
     EXPECT_FLOAT_EQ(j["tiles"][0]["y"].get<float>(), ShippedData().board.tiles[0].y);
     // The hand-over ran: first wave timer, buy button, earning, free boxes.
-    EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && BufferPrice::Instance->startEarning &&
+    EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && EarningRate::Instance->startEarning &&
                 UnitSpawner::Instance->SpawningCubesAreActivated);
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "1K");
     EXPECT_TRUE(s->scene().keepScreenAwake);
@@ -246,7 +246,7 @@ TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
         {
             auto store = SaveStore::Open(own.String());
             ASSERT_TRUE(store);
-            store->SaveInt(Statics::NumberOfAvailableTiles, c.stored);
+            store->SaveInt(SaveKeys::NumberOfAvailableTiles, c.stored);
         }
         Options o = Opts();
         o.saveDir = own.String();
@@ -267,7 +267,7 @@ TEST_F(ShellTest, WithSavingOffCoinsAreLostButPricesSavedAtAPauseSurvive) {
         auto s = Start(savingOff);
         s->RunSeconds(0.2);
         Coins::Instance->Increase(5000);
-        UnitManager::Instance->Units[2].Stats->Price = 9999.0f;
+        UnitCatalog::Instance->Units[2].Stats->Price = 9999.0f;
         GameKernel::Instance->session.reachLevel = 7;
         s->SendToBackground();
         s->BringToForeground();
@@ -278,9 +278,9 @@ TEST_F(ShellTest, WithSavingOffCoinsAreLostButPricesSavedAtAPauseSurvive) {
     const json j = s->Snapshot();
     EXPECT_EQ(j["coins"], 20000);
     EXPECT_EQ(j["reach_level"], 1);
-    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[2].Stats->Price, 9999.0f);
-    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[1].Stats->Price, ShippedData().units[1].price);
-    EXPECT_TRUE(s->store().KeyExists(Statics::LastTime));
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[2].Stats->Price, 9999.0f);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[1].Stats->Price, ShippedData().units[1].price);
+    EXPECT_TRUE(s->store().KeyExists(SaveKeys::LastTime));
 }
 
 TEST_F(ShellTest, WithSavingOnThePauseAndTheQuitKeepTheState) {
@@ -288,7 +288,7 @@ TEST_F(ShellTest, WithSavingOnThePauseAndTheQuitKeepTheState) {
         auto s = Start();
         s->RunSeconds(0.2);
         Coins::Instance->Increase(5000);
-        TileController::Instance->UnlockTile();
+        TileUnlocker::Instance->UnlockTile();
         GameKernel::Instance->session.reachLevel = 7;
         s->Quit();
     }
@@ -311,8 +311,8 @@ TEST_F(ShellTest, BackOnceAsksForASecondPressAndNothingElse) {
     EXPECT_FALSE(s->scene().Find("PressBackButtonAgainImage"));
     EXPECT_FALSE(SceneController::Instance->BackButtonPressed);
     EXPECT_FALSE(s->scene().quitRequested());
-    EXPECT_FALSE(s->store().KeyExists(Statics::LastTime));
-    EXPECT_FALSE(s->store().KeyExists(Statics::SpawnerCountNumberOfZombies));
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::LastTime));
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::SpawnerCountNumberOfZombies));
 }
 
 TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
@@ -330,8 +330,8 @@ TEST_F(ShellTest, BackTwiceWithinTwoSecondsSavesAndQuits) {
         ASSERT_TRUE(s.ok()) << s.error();
         Play(s, c.script, 3.5);
         EXPECT_EQ(s.scene().quitRequested(), c.quits) << c.script;
-        EXPECT_EQ(s.store().KeyExists(Statics::LastTime), c.quits) << c.script;
-        EXPECT_EQ(s.store().KeyExists(Statics::SpawnerCountNumberOfZombies), c.quits) << c.script;
+        EXPECT_EQ(s.store().KeyExists(SaveKeys::LastTime), c.quits) << c.script;
+        EXPECT_EQ(s.store().KeyExists(SaveKeys::SpawnerCountNumberOfZombies), c.quits) << c.script;
     }
 }
 
@@ -387,13 +387,13 @@ TEST_F(ShellTest, TheBoardStaysHeldUntilItsLastPanelCloses) {
 TEST_F(ShellTest, AMessageOverAnOpenPanelLeavesTheBoardHeld) {
     auto s = Start();
     Play(*s, "at 0.6 button ShopButton\n", 0.8);
-    ShowMessage::Instance->NotEnoughtCoins();
+    OnScreenMessage::Instance->NotEnoughtCoins();
     s->RunSeconds(1.2);
     EXPECT_FALSE(s->Snapshot()["message_visible"]);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
     EXPECT_TRUE(InputGate::Blocked()) << "the message's end let the board go under the shop";
     // What waits for the open panel to close still waits: a new level's announcement.
-    UnitManager::Instance->GetNextUnit(UnitType::First);
+    UnitCatalog::Instance->GetNextUnit(UnitType::First);
     s->RunSeconds(0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
     Play(*s, "at 2.4 button ShopCloseButton\n", 0.3);
@@ -403,9 +403,9 @@ TEST_F(ShellTest, AMessageOverAnOpenPanelLeavesTheBoardHeld) {
 TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
     auto s = Start();
     s->RunSeconds(0.6);
-    ShowMessage::Instance->NotEnoughtCoins();
+    OnScreenMessage::Instance->NotEnoughtCoins();
     s->RunSeconds(0.2);
-    ShowMessage::Instance->NoMoreTiles(); // dropped
+    OnScreenMessage::Instance->NoMoreTiles(); // dropped
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
     EXPECT_TRUE(InputGate::Blocked());
     ASSERT_TRUE(s->scene().Find("TileMassage"));
@@ -418,21 +418,21 @@ TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
 
 TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
     struct Case {
-        void (ShowMessage::*show)();
+        void (OnScreenMessage::*show)();
         const char* sprite;
     };
     const Case cases[] = {
-        {&ShowMessage::NoMoreTiles, "msg_no_more_tiles"},
-        {&ShowMessage::NoMoreSpaceCombat, "msg_no_more_space_combat"},
-        {&ShowMessage::NoMoreBoost, "msg_no_more_boost"},
-        {&ShowMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
-        {&ShowMessage::NotEnoughtCoins, "msg_not_enough_coins"},
-        {&ShowMessage::OfflineEarningsLater, "msg_offline_earnings_later"},
+        {&OnScreenMessage::NoMoreTiles, "msg_no_more_tiles"},
+        {&OnScreenMessage::NoMoreSpaceCombat, "msg_no_more_space_combat"},
+        {&OnScreenMessage::NoMoreBoost, "msg_no_more_boost"},
+        {&OnScreenMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
+        {&OnScreenMessage::NotEnoughtCoins, "msg_not_enough_coins"},
+        {&OnScreenMessage::OfflineEarningsLater, "msg_offline_earnings_later"},
     };
     auto s = Start();
     s->RunSeconds(0.6);
     for (const Case& c : cases) {
-        (ShowMessage::Instance.get()->*c.show)();
+        (OnScreenMessage::Instance.get()->*c.show)();
         s->RunSeconds(0.1);
         GameObject* picture = s->scene().Find("Picture");
         ASSERT_TRUE(picture) << c.sprite;
@@ -449,7 +449,7 @@ TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
 TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     auto s = Start();
     Play(*s, "at 0.6 button ShopButton\n", 0.8);
-    const Unit* next = UnitManager::Instance->GetNextUnit(UnitType::First);
+    const Unit* next = UnitCatalog::Instance->GetNextUnit(UnitType::First);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->UnitType, UnitType::Second);
     EXPECT_EQ(GameKernel::Instance->session.reachLevel, 2);
@@ -459,16 +459,16 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"UnlockedItem"}));
     EXPECT_TRUE(InputGate::Blocked());
     // The announcement holds the battle and the economy until it is closed.
-    EXPECT_TRUE(PauseGame::Instance->pause);
-    EXPECT_FALSE(BufferPrice::Instance->startEarning);
+    EXPECT_TRUE(GamePause::Instance->pause);
+    EXPECT_FALSE(EarningRate::Instance->startEarning);
     Play(*s, "at 1.5 button QuitButton\n", 0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array());
-    EXPECT_FALSE(PauseGame::Instance->pause);
-    EXPECT_TRUE(BufferPrice::Instance->startEarning);
+    EXPECT_FALSE(GamePause::Instance->pause);
+    EXPECT_TRUE(EarningRate::Instance->startEarning);
     EXPECT_FALSE(InputGate::Blocked());
     // A level already reached is no news.
-    EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::First)->UnitType, UnitType::Second);
-    EXPECT_EQ(UnitManager::Instance->GetNextUnit(UnitType::thirtyFifth), nullptr);
+    EXPECT_EQ(UnitCatalog::Instance->GetNextUnit(UnitType::First)->UnitType, UnitType::Second);
+    EXPECT_EQ(UnitCatalog::Instance->GetNextUnit(UnitType::thirtyFifth), nullptr);
     std::ifstream events(folder / "analytics.jsonl");
     std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("fb_mobile_level_achieved"), std::string::npos);
@@ -501,12 +501,12 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     {
         auto s = Start({}, Player::New);
         s->RunSeconds(0.2);
-        ASSERT_TRUE(TutorialSistem::Instance->IsGuiding());
-        EXPECT_FALSE(BufferPrice::Instance->startEarning);
-        PauseGame::Instance->Pause();
-        TutorialSistem::Instance->ContinueAfterTutorial();
-        EXPECT_FALSE(PauseGame::Instance->pause); // a paused game is continued first
-        EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && BufferPrice::Instance->startEarning &&
+        ASSERT_TRUE(Tutorial::Instance->IsGuiding());
+        EXPECT_FALSE(EarningRate::Instance->startEarning);
+        GamePause::Instance->Pause();
+        Tutorial::Instance->ContinueAfterTutorial();
+        EXPECT_FALSE(GamePause::Instance->pause); // a paused game is continued first
+        EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && EarningRate::Instance->startEarning &&
                     UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
         s->SendToBackground();
@@ -515,12 +515,12 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     auto s = Start({}, Player::New);
     s->RunSeconds(0.2);
     EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
-    EXPECT_TRUE(BufferPrice::Instance->startEarning);
+    EXPECT_TRUE(EarningRate::Instance->startEarning);
     EXPECT_EQ(CountOf(folder / "analytics.jsonl", "fb_mobile_tutorial_completion"), 1);
 }
 
 TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheFreeBoxesAndTheEarningUntilTheHandOver) {
-    StoreBefore([](SaveStore& s) { s.SaveBool(Statics::TutorialIsFinished, false); });
+    StoreBefore([](SaveStore& s) { s.SaveBool(SaveKeys::TutorialIsFinished, false); });
     auto s = Start(); // a returning player's folder, but the store has the last word
     s->RunSeconds(30);
     const json j = s->Snapshot();
@@ -528,9 +528,9 @@ TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheFreeBoxesAndTheEarningUn
     EXPECT_EQ(j["units"], json::array());
     EXPECT_EQ(j["coins"], 20000);
     EXPECT_FALSE(UnitSpawner::Instance->SpawningCubesAreActivated);
-    EXPECT_FALSE(BufferPrice::Instance->startEarning);
+    EXPECT_FALSE(EarningRate::Instance->startEarning);
     // The hand-over starts both, and the buy button buys the normal way.
-    TutorialSistem::Instance->ContinueAfterTutorial();
+    Tutorial::Instance->ContinueAfterTutorial();
     EXPECT_TRUE(UnitSpawner::Instance->SpawningCubesAreActivated);
     Play(*s, "at 30.1 button CreateButton\n", 0.5);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
@@ -541,36 +541,36 @@ TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
     {
         auto s = Start(savingOff, Player::New);
         s->RunSeconds(0.2);
-        TutorialSistem::Instance->ContinueAfterTutorial();
+        Tutorial::Instance->ContinueAfterTutorial();
         s->SendToBackground();
     }
     auto s = Start(savingOff, Player::New);
     s->RunSeconds(0.2);
     EXPECT_EQ(Flags(*s), (json{{"finished", false}, {"active", true}}));
-    EXPECT_FALSE(s->store().KeyExists(Statics::TutorialIsFinished));
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::TutorialIsFinished));
 }
 
 TEST_F(ShellTest, UnlockingOpensTheLockedTileAndStopsAtThirteen) {
-    StoreBefore([](SaveStore& s) { s.SaveInt(Statics::NumberOfAvailableTiles, 12); });
+    StoreBefore([](SaveStore& s) { s.SaveInt(SaveKeys::NumberOfAvailableTiles, 12); });
     auto s = Start();
     s->RunSeconds(0.1);
     EXPECT_EQ(s->Snapshot()["tiles"][12]["locked"], true);
-    TileController::Instance->UnlockTile();
-    TileController::Instance->UnlockTile(); // nothing more to open
+    TileUnlocker::Instance->UnlockTile();
+    TileUnlocker::Instance->UnlockTile(); // nothing more to open
     const json j = s->Snapshot();
     EXPECT_EQ(j["tiles_open"], 13);
     for (const json& t : j["tiles"]) {
         EXPECT_EQ(t["open"], true);
         EXPECT_EQ(t["locked"], false);
     }
-    EXPECT_EQ(TileManager::Instance->Tiles.size(), 13u);
-    EXPECT_EQ(TileController::Instance->Tiles[12]->gameObject()->tag, "Tile");
+    EXPECT_EQ(TileFinder::Instance->Tiles.size(), 13u);
+    EXPECT_EQ(TileUnlocker::Instance->Tiles[12]->gameObject()->tag, "Tile");
 }
 
 TEST_F(ShellTest, FreeTilesAreOpenOnesWithoutAUnit) {
     auto s = Start();
     s->RunSeconds(0.1);
-    TileManager& board = *TileManager::Instance;
+    TileFinder& board = *TileFinder::Instance;
     for (int draw = 0; draw < 50; ++draw) {
         Tile* t = board.GetRandomTile();
         ASSERT_TRUE(t);
@@ -588,21 +588,21 @@ TEST_F(ShellTest, FreeTilesAreOpenOnesWithoutAUnit) {
 TEST_F(ShellTest, TheCatalogHasATemplatePerLevelAndAUnitShowsOnItsTile) {
     auto s = Start();
     s->RunSeconds(0.6);
-    const auto& units = UnitManager::Instance->Units;
+    const auto& units = UnitCatalog::Instance->Units;
     ASSERT_EQ(units.size(), 35u);
     ASSERT_EQ(s->scene().LoadAll("UnitsClones").size(), 35u);
     for (size_t i = 0; i < units.size(); ++i) {
         EXPECT_EQ(int(units[i].UnitType), int(i) + 1);
         ASSERT_TRUE(units[i].ObjectToSpawn);
         EXPECT_EQ(units[i].ObjectToSpawn->name, UnitTypeName(units[i].UnitType));
-        EXPECT_EQ(UnitManager::Instance->GetIndexFromList(units[i].UnitType), int(i) + 1);
+        EXPECT_EQ(UnitCatalog::Instance->GetIndexFromList(units[i].UnitType), int(i) + 1);
     }
-    EXPECT_EQ(UnitManager::Instance->GetIndexFromList(UnitType::None), 0);
-    EXPECT_EQ(UnitManager::Instance->GetParticleWhenHitZombie(UnitType::None), nullptr);
+    EXPECT_EQ(UnitCatalog::Instance->GetIndexFromList(UnitType::None), 0);
+    EXPECT_EQ(UnitCatalog::Instance->GetParticleWhenHitZombie(UnitType::None), nullptr);
 
-    Tile* tile = TileController::Instance->GetTileWithIndex(2);
+    Tile* tile = TileUnlocker::Instance->GetTileWithIndex(2);
     GameObject* o = s->scene().Instantiate(*units[0].ObjectToSpawn, tile->gameObject()->position());
-    auto* unit = o->GetComponent<UnitScript>();
+    auto* unit = o->GetComponent<BoardUnit>();
     ASSERT_TRUE(unit);
     unit->UnitStats = units[0].Stats;
     unit->SetTile(tile);

@@ -3,12 +3,12 @@
 // full board), the video offer's cooldown, the upgrade tab's ladders, the shop lesson's one
 // button and the ad break at closing.
 #include "shop/Shop.h"
-#include "ads/AdMediationScript.h"
+#include "ads/AdMediation.h"
 #include "ads/RewardVideoSystem.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
+#include "board/ReachedLevel.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitPrice.h"
-#include "defence/Spawner.h"
+#include "defence/ZombieSpawner.h"
 #include "economy/TimeController.h"
 #include "economy/Upgrades.h"
 #include "platform/Services.h"
@@ -22,9 +22,9 @@
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
 #include "state/NumberFormat.h"
-#include "state/ShowMessage.h"
+#include "state/OnScreenMessage.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -96,7 +96,7 @@ class ShopTest : public test::GameFixture {
         for (const json& t : j["tiles"])
             if (t["open"].get<bool>()) Put("First", t["index"].get<int>());
     }
-    static float Price(int level) { return UnitManager::Instance->Units[size_t(level - 1)].Stats->Price; }
+    static float Price(int level) { return UnitCatalog::Instance->Units[size_t(level - 1)].Stats->Price; }
 };
 
 // Letters in runs: {{'C', 2}, {'L', 1}} is "CCL".
@@ -266,7 +266,7 @@ TEST_F(ShopTest, TheVideoUnitComesInABoxAndTheOfferComesBackWhenTheCooldownEnds)
     EXPECT_NE(s->scene().Find("ShopVideoButton2"), nullptr);
 
     // A video the shop did not ask for (here one asked for elsewhere) gives nothing when it closes.
-    ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
+    ASSERT_TRUE(AdMediation::Instance->PlayVideo());
     s->RunSeconds(5.1);
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
@@ -308,7 +308,7 @@ TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked
     };
     for (const auto& c : cases) {
         GameKernel::Instance->session.unitDiscountPercent = c.discount;
-        Spawner::Instance->LootingCoefficient = c.looting;
+        ZombieSpawner::Instance->LootingCoefficient = c.looting;
         Open(*s, 1);
         Press(*s, "ShopUpgradeTab");
         const json shop = s->Snapshot()["shop"];
@@ -387,7 +387,7 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
 
 TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson) {
     auto s = Start();
-    TutorialSistem* tutorial = TutorialSistem::Instance.get();
+    Tutorial* tutorial = Tutorial::Instance.get();
     tutorial->StartRoutine(tutorial->ShopTutorial());
     s->RunSeconds(1);
     ASSERT_EQ(tutorial->Lesson(), "shop");
@@ -430,7 +430,7 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
     EXPECT_FALSE(tutorial->IsGuiding());
     EXPECT_FALSE(InputGate::Blocked());
     // Given once: a later video pays nothing.
-    ASSERT_TRUE(AdMediationScript::Instance->PlayVideo());
+    ASSERT_TRUE(AdMediation::Instance->PlayVideo());
     s->RunSeconds(5.1);
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);

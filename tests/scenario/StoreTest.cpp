@@ -3,9 +3,9 @@
 // once, the restore of the Apple stores, purchases backed out of, and the real binary killed
 // while it buys.
 #include "ads/RewardVideoSystem.h"
-#include "board/BufferPrice.h"
-#include "board/TileController.h"
-#include "economy/BoostSistem.h"
+#include "board/EarningRate.h"
+#include "board/TileUnlocker.h"
+#include "economy/DoubleSpeed.h"
 #include "platform/Services.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/LocalPurchasing.h"
@@ -16,8 +16,8 @@
 #include "shop/Purchaser.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
-#include "state/Statics.h"
+#include "state/GamePause.h"
+#include "state/SaveKeys.h"
 #include "support/ChildProcess.h"
 #include "support/NetworkGame.h"
 
@@ -122,7 +122,7 @@ TEST_F(StoreTest, TheLongBoostsLeaveTheLargerOfTheTimeLeftAndTheirOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.left) + " s left");
         test::TempFolder own;
-        StoreIn(own, [&](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.left); });
+        StoreIn(own, [&](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, c.left); });
         auto s = PlayIn(own);
         Press(*s, c.opener, 0.1);
         const int before = DiamondsNow();
@@ -135,7 +135,7 @@ TEST_F(StoreTest, TheLongBoostsLeaveTheLargerOfTheTimeLeftAndTheirOwn) {
 }
 
 TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOfItsList) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::BoostSistemTotalTimeLeft, 3 * Day); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 3 * Day); });
     auto s = Play();
     const int tiles = s->Snapshot()["tiles_open"];
     const int before = DiamondsNow();
@@ -162,12 +162,12 @@ TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOf
 }
 
 TEST_F(StoreTest, WithOneLockedTileLeftTheMembershipUnlocksItAndTheSecondUnlockDoesNothing) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(Statics::NumberOfAvailableTiles, 12); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::NumberOfAvailableTiles, 12); });
     auto s = Play();
-    ASSERT_EQ(TileController::Instance->AvailableTiles, 12);
+    ASSERT_EQ(TileUnlocker::Instance->AvailableTiles, 12);
     Press(*s, "MembershipButton", 0.1);
     Buy(*s, "MembershipBuyButton");
-    EXPECT_EQ(TileController::Instance->AvailableTiles, 13);
+    EXPECT_EQ(TileUnlocker::Instance->AvailableTiles, 13);
     EXPECT_EQ(s->Snapshot()["tiles_open"], 13);
 }
 
@@ -210,8 +210,8 @@ TEST_F(StoreTest, AtStartAnUnconfirmedTransactionIsGrantedUnlessItsGrantHadLande
         ASSERT_TRUE(ledger.RecordPending("tx-lost", "diamonds_180"));
     }
     StoreBefore([](SaveStore& st) {
-        st.SaveInt(Statics::Diamonds, 10 + 420);
-        st.SaveString(Statics::StoreGrantedTransactions, R"([["tx-landed","diamonds_420"]])");
+        st.SaveInt(SaveKeys::Diamonds, 10 + 420);
+        st.SaveString(SaveKeys::StoreGrantedTransactions, R"([["tx-landed","diamonds_420"]])");
     });
     auto s = Play();
     EXPECT_EQ(DiamondsNow(), 10 + 420 + 180);
@@ -364,14 +364,14 @@ TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
     EXPECT_TRUE(ledger.Unacknowledged().empty());
     auto store = SaveStore::Open(save);
     ASSERT_TRUE(store);
-    const json granted = json::parse(store->LoadString(Statics::StoreGrantedTransactions).value);
+    const json granted = json::parse(store->LoadString(SaveKeys::StoreGrantedTransactions).value);
     std::multiset<std::string> grantedIds, recorded;
     for (const json& g : granted)
         grantedIds.insert(g[0].get<std::string>());
     for (const LedgerTransaction& t : transactions)
         recorded.insert(t.transactionId);
     EXPECT_EQ(grantedIds, recorded) << "every transaction granted, and each once";
-    EXPECT_EQ(store->LoadInt(Statics::Diamonds).value, 10 + 30 * int(transactions.size()));
+    EXPECT_EQ(store->LoadInt(SaveKeys::Diamonds).value, 10 + 30 * int(transactions.size()));
 }
 
 TEST_F(StoreTest, TheOptionsMenuOffersTheRestoreOnlyWhereTheStoreHasOne) {
@@ -404,5 +404,5 @@ TEST_F(StoreTest, TheOptionsMenuOffersTheRestoreOnlyWhereTheStoreHasOne) {
     EXPECT_EQ(DiamondsNow(), diamonds);
     Press(*fresh, "OptionsCloseButton", 0.1);
     Press(*fresh, "ResumeButton", 0.1);
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
 }

@@ -1,21 +1,21 @@
 // The opening tutorial and the lessons on the real scene, headless, played as a player would: by
 // the hand's gestures and the tap-to-continue button, or by script's follow-hand lines.
-#include "board/BufferPrice.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
+#include "tutorial/Tutorial.h"
+#include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
-#include "defence/Spawner.h"
+#include "defence/TutorialZombie.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScriptTutorialSistem.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Widgets.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,20 +27,20 @@
 using namespace mf;
 using nlohmann::json;
 using test::TileCentre;
-using Hand = TutorialSistem::Gesture;
+using Hand = Tutorial::Gesture;
 
 namespace {
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 
 class TutorialTest : public test::GameFixture {
   protected:
-    static TutorialSistem& T() { return *TutorialSistem::Instance; }
+    static Tutorial& T() { return *Tutorial::Instance; }
     static std::string Step() { return T().Step(); }
 
     // What the tutorial waits for, done the way the test asks: a follow-hand line, or the same
     // as a player's taps and drags (a tap anywhere on the tap-to-continue button's screen).
     static bool Act(Session& s, bool followHand) {
-        const TutorialSistem::Awaited w = T().WaitsFor();
+        const Tutorial::Awaited w = T().WaitsFor();
         if (w.gesture == Hand::None) return false;
         ScriptLine l;
         if (followHand) {
@@ -125,7 +125,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
             if (broken.empty() && !T().OpeningIsFinished()) {
                 for (const std::string& kind : StreetZombies(*s))
                     if (kind != "FirstZombie") broken = "a street zombie at " + Step();
-                if (BufferPrice::Instance->startEarning) broken = "the earning at " + Step();
+                if (EarningRate::Instance->startEarning) broken = "the earning at " + Step();
                 if (UnitSpawner::Instance->SpawningCubesAreActivated) broken = "the free boxes at " + Step();
                 if (WaveManager::Instance->TimersRunning() > 0) broken = "the wave timer at " + Step();
             }
@@ -145,9 +145,9 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
         EXPECT_GE(j["units"][0]["window"].get<int>(), 0);
         EXPECT_EQ(j["tutorial"]["active"], false);
         EXPECT_EQ(j["tutorial"]["hand"]["visible"], false);
-        EXPECT_FALSE(T().IsNarrating() || !T().MayPlaceInHouse() || PauseGame::Instance->pause);
+        EXPECT_FALSE(T().IsNarrating() || !T().MayPlaceInHouse() || GamePause::Instance->pause);
         // Normal play: earning, boxes, the wave timer and the street's zombies.
-        EXPECT_TRUE(BufferPrice::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
+        EXPECT_TRUE(EarningRate::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
         EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1);
         const double coins = j["coins"].get<double>();
         s->RunSeconds(150);
@@ -190,13 +190,13 @@ TEST_F(TutorialTest, TheBoardTakesOnlyWhatTheStepWaitsFor) {
     auto s = Start(Quiet, 7, Player::New);
     // While the narrator talks after the first purchase, a drag into the house does nothing.
     ASSERT_TRUE(PlayUntil(*s, "into_house_message"));
-    Drag(*s, TileCentre(0), House, 1.5);
+    Drag(*s, TileCentre(0), HousePoint, 1.5);
     EXPECT_EQ(Step(), "into_house_message");
     EXPECT_EQ(s->Snapshot()["units"][0]["window"], -1);
     // At the merge step a drop on the house or on an empty tile goes back; only the merge goes on.
     ASSERT_TRUE(PlayUntil(*s, "merge"));
     s->RunSeconds(0.5);
-    for (const Vec2 to : {House, TileCentre(2)}) {
+    for (const Vec2 to : {HousePoint, TileCentre(2)}) {
         Drag(*s, TileCentre(0), to, 1.5);
         EXPECT_EQ(Step(), "merge");
         EXPECT_TRUE(!TileNo(0)->IsFree()) << to.x;
@@ -216,10 +216,10 @@ TEST_F(TutorialTest, TheZombieStopsAfterItsFirstHitAndWaitsForTheMergedUnit) {
     s->RunSeconds(2);
     EXPECT_FLOAT_EQ(TutorialZombieX(), x);
     EXPECT_EQ(s->Snapshot()["stats"]["shots"], shots) << "the shooters hold fire";
-    EXPECT_TRUE(PauseGame::Instance->pause);
+    EXPECT_TRUE(GamePause::Instance->pause);
     // The merged unit goes up: the zombie walks on and is shot down.
     ASSERT_TRUE(PlayUntil(*s, "hand_over", 30));
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_GT(s->Snapshot()["stats"]["shots"].get<int>(), shots);
 }
 
@@ -258,7 +258,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     Drag(*s, TileCentre(2), {trash.x, trash.y}, 1.5);
     ASSERT_EQ(T().Lesson(), "shop");
     EXPECT_EQ(s->Snapshot()["tutorial"]["step"], "shop_lesson");
-    EXPECT_TRUE(T().IsGuiding() && PauseGame::Instance->pause);
+    EXPECT_TRUE(T().IsGuiding() && GamePause::Instance->pause);
     EXPECT_FALSE(UnitSpawner::Instance->CreateButton->interactable);
     s->RunSeconds(1.5);
     // The hand shows the shop button; the shop opens in its lesson, the overlay goes, the buy
@@ -275,7 +275,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     Press(*s, "VideoCloseButton", 1);
     const json j = s->Snapshot();
     EXPECT_EQ(j["tutorial"]["lesson"], nullptr);
-    EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Shop) || PauseGame::Instance->pause);
+    EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Shop) || GamePause::Instance->pause);
     EXPECT_FALSE(PanelOpen(*s, "Shop"));
     bool secondInABox = false;
     for (const json& u : j["units"])
@@ -284,14 +284,14 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
 }
 
 TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin) {
-    StoreBefore([](SaveStore& st) { st.SaveBool(Statics::StartWaveTutorial, true); });
+    StoreBefore([](SaveStore& st) { st.SaveBool(SaveKeys::StartWaveTutorial, true); });
     auto s = Start([](GameData& d) {
         Quiet(d);
         d.waves.TimeToNextWave[0] = 20;
     });
     // A house that wins the first wave quickly.
     Put("Tenth", 0);
-    Drag(*s, TileCentre(0), House, 2);
+    Drag(*s, TileCentre(0), HousePoint, 2);
     while (T().Lesson().empty() && s->runSeconds() < 30)
         s->Frame(0.01);
     ASSERT_EQ(Step(), "wave_coming");
@@ -317,7 +317,7 @@ TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin)
     Act(*s, true);
     s->RunSeconds(0.5);
     EXPECT_EQ(T().Lesson(), "");
-    EXPECT_FALSE(T().IsNarrating() || PauseGame::Instance->pause);
+    EXPECT_FALSE(T().IsNarrating() || GamePause::Instance->pause);
 }
 
 TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) {
@@ -329,7 +329,7 @@ TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) 
     GameFixture::Gesture(*s, key, 1.5);
     ASSERT_EQ(T().Lesson(), "boost");
     EXPECT_EQ(s->Snapshot()["tutorial"]["step"], "boost_lesson");
-    EXPECT_TRUE(T().Teaches(Guide::Lesson::Boost) && PauseGame::Instance->pause);
+    EXPECT_TRUE(T().Teaches(Guide::Lesson::Boost) && GamePause::Instance->pause);
     Act(*s, true); // the hand shows the double-speed button
     s->RunSeconds(1);
     Press(*s, "BoostDiamondsButton", 1);
@@ -347,7 +347,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         auto s = StartIn(own, Quiet, 7, Player::New);
         ASSERT_TRUE(PlayToTheHandOver(*s));
         firstCoins = s->Snapshot()["coins"].get<double>();
-        firstPrice = UnitManager::Instance->Units[0].Stats->Price;
+        firstPrice = UnitCatalog::Instance->Units[0].Stats->Price;
     }
     const std::vector<std::string> steps{
         "welcome",       "weapons_earn",  "follow_the_hand", "first_purchase", "into_house_message",
@@ -362,7 +362,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         // Every start is the tutorial's first: its coins, its prices, its reached level.
         EXPECT_EQ(Step(), "welcome");
         EXPECT_EQ(s->Snapshot()["coins"], 20000);
-        EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, 1000.0f);
+        EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, 1000.0f);
         EXPECT_EQ(GameKernel::Instance->session.reachLevel, 1);
         ASSERT_TRUE(PlayUntil(*s, steps[i], 90));
         s->RunSeconds(0.5);
@@ -374,7 +374,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
     auto s = Start(Quiet, 7, Player::New);
     ASSERT_TRUE(PlayToTheHandOver(*s)) << "stuck at " << Step();
     EXPECT_EQ(s->Snapshot()["coins"].get<double>(), firstCoins);
-    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, firstPrice);
     // From the hand-over on, what the player has is kept.
     s->RunSeconds(0.5);
     const double coins = s->Snapshot()["coins"].get<double>();
@@ -383,11 +383,11 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
     s = Start(Quiet, 7, Player::New);
     EXPECT_TRUE(T().OpeningIsFinished());
     EXPECT_EQ(s->Snapshot()["coins"].get<double>(), coins);
-    EXPECT_FLOAT_EQ(UnitManager::Instance->Units[0].Stats->Price, firstPrice);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, firstPrice);
 }
 
 TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAndTheGameStartsAgain) {
-    StoreBefore([](SaveStore& st) { st.SaveBool(Statics::StartWaveTutorial, true); });
+    StoreBefore([](SaveStore& st) { st.SaveBool(SaveKeys::StartWaveTutorial, true); });
     auto quick = [](GameData& d) {
         Quiet(d);
         d.waves.TimeToNextWave[0] = 20;
@@ -447,8 +447,8 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         SCOPED_TRACE(c.how);
         test::TempFolder own;
         StoreIn(own, [&c](SaveStore& st) {
-            st.SaveInt(Statics::Diamonds, c.diamonds);
-            st.SaveInt(Statics::BoostSistemTotalTimeLeft, c.boostSeconds);
+            st.SaveInt(SaveKeys::Diamonds, c.diamonds);
+            st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, c.boostSeconds);
         });
         auto s = StartIn(own);
         s->scene().input.SetDevKeysEnabled(true);
@@ -479,7 +479,7 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         s->RunSeconds(1);
         EXPECT_EQ(T().Lesson(), "");
         EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Boost) || T().IsNarrating());
-        EXPECT_FALSE(PauseGame::Instance->pause) << "the game goes on";
+        EXPECT_FALSE(GamePause::Instance->pause) << "the game goes on";
         EXPECT_FALSE(T().HandVisible());
         EXPECT_FALSE(T().Parts().boostFrame->activeSelf());
         EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);
@@ -487,6 +487,6 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"].get<double>() > 0, c.boosted);
         if (PanelOpen(*s, "DoubleSpeedTemplate")) Press(*s, "BoostCloseButton", 0.5);
         EXPECT_FALSE(InputGate::Blocked());
-        EXPECT_TRUE(BufferPrice::Instance->startEarning);
+        EXPECT_TRUE(EarningRate::Instance->startEarning);
     }
 }

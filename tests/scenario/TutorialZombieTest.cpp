@@ -1,16 +1,16 @@
 // The opening tutorial's zombie on the real street, headless: a unit in the house shoots it as it
 // walks in, it pays its own price at its death, and it walks past the house line for nothing.
-#include "board/UnitController.h"
-#include "defence/SOS_Call.h"
-#include "defence/ShowDamageText.h"
-#include "defence/Spawner.h"
-#include "defence/ZombieScriptTutorialSistem.h"
+#include "defence/TutorialZombie.h"
+#include "board/ReachedLevel.h"
+#include "defence/DamageTexts.h"
+#include "defence/RescueCall.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Vector3.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "state/Coins.h"
 #include "support/GameFixture.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,24 +22,24 @@ using nlohmann::json;
 using test::TileCentre;
 
 namespace {
-const Vec2 House{210, 640};
+const Vec2 HousePoint{210, 640};
 
 class TutorialZombieTest : public test::GameFixture {
   protected:
     // The tutorial's zombie at the street's spawn point, as the tutorial brings it, at x (the
     // zombie parent's units, the logical pixels of the street).
-    static ZombieScriptTutorialSistem* Bring(Session& s, float x) {
+    static TutorialZombie* Bring(Session& s, float x) {
         // Under the zombie parent with its world size, as the street's zombies are.
-        GameObject* z = TutorialSistem::Instance->BringTutorialZombie();
+        GameObject* z = Tutorial::Instance->BringTutorialZombie();
         EXPECT_TRUE(z);
         if (!z) return nullptr;
         z->localPosition.x = x;
         s.Frame();
-        return z->GetComponent<ZombieScriptTutorialSistem>();
+        return z->GetComponent<TutorialZombie>();
     }
     static std::vector<std::string> Texts() {
         std::vector<std::string> shown;
-        for (const Ref<Text>& t : ShowDamageText::Instance->textFields)
+        for (const Ref<Text>& t : DamageTexts::Instance->textFields)
             if (t && t->gameObject()->activeSelf()) shown.push_back(t->text);
         return shown;
     }
@@ -49,11 +49,11 @@ class TutorialZombieTest : public test::GameFixture {
 TEST_F(TutorialZombieTest, AShooterKillsItAndItPaysItsOwnPriceWhateverTheZombieValue) {
     auto s = Start();
     // A zombie value far from 1: a kill of a street zombie would pay 4.8 times its price.
-    Spawner::Instance->LootingCoefficient = 3;
+    ZombieSpawner::Instance->LootingCoefficient = 3;
     Put("Third", 0);
-    Drag(*s, TileCentre(0), House);
+    Drag(*s, TileCentre(0), HousePoint);
     s->RunSeconds(1.5);
-    ZombieScriptTutorialSistem* zombie = Bring(*s, 450.0f);
+    TutorialZombie* zombie = Bring(*s, 450.0f);
     ASSERT_TRUE(zombie);
     EXPECT_EQ(zombie->property.Price, 50u) << "data/zombies.json's FirstZombie";
     const double coins = Coins::Instance->_coin;
@@ -67,8 +67,8 @@ TEST_F(TutorialZombieTest, AShooterKillsItAndItPaysItsOwnPriceWhateverTheZombieV
     EXPECT_EQ(Coins::Instance->_coin, coins + 50.0);
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "+$50"), texts.end());
-    EXPECT_EQ(Spawner::Instance->stats.kills, 0) << "not a street kill";
-    EXPECT_EQ(Spawner::Instance->CountLiveZombies(), 0) << "it left the live list at its death";
+    EXPECT_EQ(ZombieSpawner::Instance->stats.kills, 0) << "not a street kill";
+    EXPECT_EQ(ZombieSpawner::Instance->CountLiveZombies(), 0) << "it left the live list at its death";
 
     // Hits on the falling figure change nothing, and it is gone two seconds after its death.
     zombie->DecreaseHealth(100.0f, body->position(), nullptr);
@@ -81,7 +81,7 @@ TEST_F(TutorialZombieTest, AShooterKillsItAndItPaysItsOwnPriceWhateverTheZombieV
 
 TEST_F(TutorialZombieTest, LeftWalkingItPassesTheHouseLineWithoutALossOrACallForHelp) {
     auto s = Start();
-    ZombieScriptTutorialSistem* zombie = Bring(*s, -500.0f);
+    TutorialZombie* zombie = Bring(*s, -500.0f);
     ASSERT_TRUE(zombie);
     const double coins = Coins::Instance->_coin;
     const Ref<GameObject> body = zombie->gameObject();
@@ -90,8 +90,8 @@ TEST_F(TutorialZombieTest, LeftWalkingItPassesTheHouseLineWithoutALossOrACallFor
     ASSERT_TRUE(body);
     EXPECT_LT(body->localPosition.x, -600.0f);
     EXPECT_EQ(Coins::Instance->_coin, coins);
-    EXPECT_EQ(Spawner::Instance->stats.passes, 0);
-    EXPECT_EQ(SOS_Call::Instance->calls, 0);
+    EXPECT_EQ(ZombieSpawner::Instance->stats.passes, 0);
+    EXPECT_EQ(RescueCall::Instance->calls, 0);
     const json j = s->Snapshot();
     ASSERT_EQ(j["zombies"].size(), 1u);
     EXPECT_EQ(j["zombies"][0]["kind"], "FirstZombie");

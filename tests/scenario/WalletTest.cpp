@@ -1,7 +1,7 @@
 // The coin and diamond wallets in the running scene.
 #include "app/Script.h"
 #include "app/Session.h"
-#include "board/UnitManager.h"
+#include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
@@ -9,8 +9,8 @@
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
+#include "state/OnScreenMessage.h"
+#include "state/SaveKeys.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -36,8 +36,8 @@ class WalletTest : public ::testing::Test {
     void Start(float coins, int32_t diamonds, const test::TempFolder& where) {
         {
             auto store = SaveStore::Open(where.String());
-            store->SaveFloat(Statics::Coin, coins);
-            store->SaveInt(Statics::Diamonds, diamonds);
+            store->SaveFloat(SaveKeys::Coin, coins);
+            store->SaveInt(SaveKeys::Diamonds, diamonds);
         }
         Options o;
         o.headless = true;
@@ -90,7 +90,7 @@ TEST_F(WalletTest, DiamondsArePaidOnlyInFull) {
         EXPECT_EQ(Diamonds::Instance->Diamond, c.left) << c.have;
         EXPECT_EQ(s->scene().Find("DiamondText")->GetComponent<Text>()->text, std::to_string(c.left));
         s->RunSeconds(0.05);
-        EXPECT_EQ(ShowMessage::Instance->MessageIsVisible, !c.paid) << c.have;
+        EXPECT_EQ(OnScreenMessage::Instance->MessageIsVisible, !c.paid) << c.have;
         s.reset();
     }
 }
@@ -139,7 +139,7 @@ TEST_F(WalletTest, EveryPurchaseAndPayoutChangesABigBalanceByWhatItShould) {
         EXPECT_EQ(s->Snapshot()["coins"].get<double>(), before + change) << c.stored;
         // The store keeps its float: the nearest float to the new balance.
         s->Quit();
-        const auto stored = s->store().LoadFloat(Statics::Coin);
+        const auto stored = s->store().LoadFloat(SaveKeys::Coin);
         ASSERT_TRUE(stored) << c.stored;
         EXPECT_EQ(*stored, float(before + change)) << c.stored;
         s.reset();
@@ -254,7 +254,7 @@ TEST_F(WalletTest, AUnitIsPaidForTheWayItsPurchaseSaysAndArrivesAsAsked) {
                         int(c.purchase.arrival), c.coins, c.diamonds);
         test::TempFolder own;
         Start(c.coins, c.diamonds, own);
-        Unit& first = UnitManager::Instance->Units.at(0);
+        Unit& first = UnitCatalog::Instance->Units.at(0);
         const float price = first.Stats->Price;
         UnitSpawner::Instance->SpawnUnitOnClick(first, c.purchase);
         s->RunSeconds(0.6);

@@ -2,21 +2,21 @@
 // a win and after losses, parts walking in 7.5 s apart, the win on the last death, the timer and a
 // running wave across a restart, the call's banner, countdown and help button, and the helicopter
 // with its bombs.
-#include "board/BufferPrice.h"
-#include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
+#include "board/EarningRate.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Canvas.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
-#include "state/PauseGame.h"
+#include "state/GamePause.h"
+#include "state/OnScreenMessage.h"
+#include "state/SaveKeys.h"
 #include "state/SceneController.h"
-#include "state/ShowMessage.h"
-#include "state/Statics.h"
 #include "support/GameFixture.h"
 
 #include <string>
@@ -46,8 +46,8 @@ class WaveTest : public test::GameFixture {
         };
     }
     static WaveManager& W() { return *WaveManager::Instance; }
-    static SOS_Call& Sos() { return *SOS_Call::Instance; }
-    static FightStats& Stats() { return Spawner::Instance->stats; }
+    static RescueCall& Sos() { return *RescueCall::Instance; }
+    static FightStats& Stats() { return ZombieSpawner::Instance->stats; }
 
     // Frames until the condition holds (at most `limit` seconds); the seconds it took.
     static double Until(Session& s, const std::function<bool()>& done, double limit = 400) {
@@ -56,25 +56,24 @@ class WaveTest : public test::GameFixture {
             s.Frame();
         return s.runSeconds() - start;
     }
-    static std::vector<ZombieScript*> WaveZombies() {
-        std::vector<ZombieScript*> out;
-        for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
-            if (auto* script = z ? z->GetComponent<ZombieScript>() : nullptr;
-                script && script->thisIsWaveZombie)
+    static std::vector<Zombie*> WaveZombies() {
+        std::vector<Zombie*> out;
+        for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+            if (auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && script->thisIsWaveZombie)
                 out.push_back(script);
         return out;
     }
-    static void Kill(ZombieScript* z) { z->DecreaseHealth(1e9f, z->gameObject()->position(), nullptr); }
+    static void Kill(Zombie* z) { z->DecreaseHealth(1e9f, z->gameObject()->position(), nullptr); }
     // The zombie reaches the house at the next frame (standing, so its walk does not take it back).
-    static void Pass(ZombieScript* z) {
+    static void Pass(Zombie* z) {
         z->walk = false;
         z->gameObject()->localPosition.x = -540.0f;
     }
-    static ZombieScript* StreetZombie() {
-        Spawner& sp = *Spawner::Instance;
+    static Zombie* StreetZombie() {
+        ZombieSpawner& sp = *ZombieSpawner::Instance;
         GameObject* z = sp.SpawnZombie(*sp.FindZombieByName("zombie_01"), sp.GetRandomPosition(), 0.0f);
         z->localPosition.x = 300.0f;
-        return z->GetComponent<ZombieScript>();
+        return z->GetComponent<Zombie>();
     }
     static std::string Banner(Session& s) {
         GameObject* text = s.scene().FindIncludingInactive("SOSCallText");
@@ -131,11 +130,11 @@ TEST_F(WaveTest, PartsWalkIn7AndAHalfSecondsApartAndAPauseHoldsThem) {
         while (released.size() < 3 && s->runSeconds() - start < 30) {
             const double t = s->runSeconds() - start;
             if (c.pauseAt >= 0 && !paused && t >= c.pauseAt) {
-                PauseGame::Instance->Pause();
+                GamePause::Instance->Pause();
                 paused = true;
             }
-            if (paused && PauseGame::Instance->pause && t >= c.pauseAt + c.pauseFor)
-                PauseGame::Instance->Continue();
+            if (paused && GamePause::Instance->pause && t >= c.pauseAt + c.pauseFor)
+                GamePause::Instance->Continue();
             const size_t now = WaveZombies().size();
             if (now > live) released.push_back(t);
             live = now;
@@ -159,7 +158,7 @@ TEST_F(WaveTest, AWaveOfTwelveIsWonOnTheTwelfthDeathByProjectileOrBomb) {
         Until(*s, [] { return W().WaveIsRunning(); });
         Until(
             *s, [] { return WaveZombies().size() == 12; }, 20);
-        std::vector<ZombieScript*> wave = WaveZombies();
+        std::vector<Zombie*> wave = WaveZombies();
         ASSERT_EQ(wave.size(), 12u);
         EXPECT_EQ(s->Snapshot()["wave"]["size"], 12);
         for (size_t i = 0; i < 11; ++i)
@@ -188,7 +187,7 @@ TEST_F(WaveTest, AWaveOfTwelveIsWonOnTheTwelfthDeathByProjectileOrBomb) {
         EXPECT_EQ(j["stats"]["waves_won"], 1);
         EXPECT_EQ(W().TimersRunning(), 1);
         EXPECT_EQ(j["wave"]["seconds_left"], 599);
-        EXPECT_TRUE(BufferPrice::Instance->EarningRuns());
+        EXPECT_TRUE(EarningRate::Instance->EarningRuns());
     }
 }
 
@@ -196,14 +195,14 @@ TEST_F(WaveTest, OnlyTheRunningWavesOwnZombiesCountTowardItsWin) {
     auto s = Start(Waves({5, 5}, {1.0f}, {2}));
     Until(*s, [] { return W().WaveIsRunning(); });
     s->Frame();
-    std::vector<ZombieScript*> first = WaveZombies();
+    std::vector<Zombie*> first = WaveZombies();
     ASSERT_EQ(first.size(), 2u);
     Pass(first[0]); // lost; first[1] stays on the street
     s->Frame();
     Until(*s, [] { return W().WaveIsRunning(); });
     s->Frame();
-    std::vector<ZombieScript*> second;
-    for (ZombieScript* z : WaveZombies())
+    std::vector<Zombie*> second;
+    for (Zombie* z : WaveZombies())
         if (z != first[1]) second.push_back(z);
     ASSERT_EQ(second.size(), 2u);
     Kill(first[1]); // a leftover of the lost wave
@@ -222,8 +221,8 @@ TEST_F(WaveTest, TheTimerAndARunningWaveOutlastARestart) {
         auto s = Start(Waves({60, 60}, {1.0f}, {1, 1}));
         Until(*s, [] { return W()._time == 37; });
         s->Quit();
-        EXPECT_EQ(s->store().LoadString(Statics::WaveManagerCurrentTime).ValueOr(""), "37");
-        EXPECT_FALSE(s->store().LoadBool(Statics::WaveManagerWaweWasActive).ValueOr(true));
+        EXPECT_EQ(s->store().LoadString(SaveKeys::WaveManagerCurrentTime).ValueOr(""), "37");
+        EXPECT_FALSE(s->store().LoadBool(SaveKeys::WaveManagerWaweWasActive).ValueOr(true));
     }
     {
         auto s = Start(Waves({60, 60}, {1.0f}, {1, 1}));
@@ -234,7 +233,7 @@ TEST_F(WaveTest, TheTimerAndARunningWaveOutlastARestart) {
         Until(
             *s, [] { return WaveZombies().size() == 1; }, 2);
         s->Quit();
-        EXPECT_TRUE(s->store().LoadBool(Statics::WaveManagerWaweWasActive).ValueOr(false));
+        EXPECT_TRUE(s->store().LoadBool(SaveKeys::WaveManagerWaweWasActive).ValueOr(false));
     }
     {
         // Quit during a wave: it comes again about a second after the start, from its first part.
@@ -266,26 +265,26 @@ TEST_F(WaveTest, AScreenWiderThan1080MovesThePartsRight) {
 TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     auto s = Start(Waves({5, 5}, {1.0f}, {1, 1}));
     Until(*s, [] { return W().WaveIsRunning(); });
-    const uint64_t atStart = BufferPrice::Instance->bufferMoney;
+    const uint64_t atStart = EarningRate::Instance->bufferMoney;
     s->RunSeconds(1.0);
-    const uint64_t afterTick = BufferPrice::Instance->bufferMoney;
+    const uint64_t afterTick = EarningRate::Instance->bufferMoney;
     EXPECT_LE(afterTick - atStart, GameKernel::Instance->session.earningPerSecond)
         << "at most the tick already due";
     // A panel opened and closed meanwhile does not start the earning again.
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     s->Frame();
-    PauseGame::Instance->Continue();
+    GamePause::Instance->Continue();
     s->RunSeconds(4.0);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, afterTick);
-    EXPECT_FALSE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, afterTick);
+    EXPECT_FALSE(ZombieSpawner::Instance->SpawnerIsActive);
     // Lost within the tick: one earning run again, a tick a second.
     Pass(WaveZombies()[0]);
     s->Frame();
     ASSERT_TRUE(W().LostCurrentWave);
-    const uint64_t lost = BufferPrice::Instance->bufferMoney;
+    const uint64_t lost = EarningRate::Instance->bufferMoney;
     s->RunSeconds(3.0);
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, lost + 3 * GameKernel::Instance->session.earningPerSecond);
-    EXPECT_TRUE(Spawner::Instance->SpawnerIsActive);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, lost + 3 * GameKernel::Instance->session.earningPerSecond);
+    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
 }
 
 TEST_F(WaveTest, AStreetZombieBetweenWavesBringsTheHelicopterAfterTheSweepAndTheCountdown) {
@@ -331,7 +330,7 @@ TEST_F(WaveTest, AWaveZombieThroughLosesTheWaveOnceAndASecondOneRaisesNoSecondCa
     auto s = Start(Waves({5, 5}, {1.0f}, {3}));
     Until(*s, [] { return W().WaveIsRunning(); });
     s->Frame();
-    std::vector<ZombieScript*> wave = WaveZombies();
+    std::vector<Zombie*> wave = WaveZombies();
     ASSERT_EQ(wave.size(), 3u);
     Pass(wave[0]);
     s->Frame();
@@ -363,7 +362,7 @@ TEST_F(WaveTest, HelpWithFiveDiamondsBringsTheHelicopterAtOnceAndWithFewerShowsT
     };
     for (const Case& c : {Case{7, 2, true}, Case{4, 4, false}}) {
         test::TempFolder own;
-        StoreIn(own, [&](SaveStore& st) { st.SaveInt(Statics::Diamonds, c.diamonds); });
+        StoreIn(own, [&](SaveStore& st) { st.SaveInt(SaveKeys::Diamonds, c.diamonds); });
         auto s = StartIn(own, Waves({600}, {1.0f}, {1}));
         Pass(StreetZombie());
         Until(
@@ -375,7 +374,7 @@ TEST_F(WaveTest, HelpWithFiveDiamondsBringsTheHelicopterAtOnceAndWithFewerShowsT
         Gesture(*s, press, 0.05);
         EXPECT_EQ(Diamonds::Instance->Diamond, c.left) << c.diamonds;
         EXPECT_EQ(bool(Sos()._helicopter), c.atOnce) << c.diamonds;
-        EXPECT_EQ(ShowMessage::Instance->MessageIsVisible, !c.atOnce) << c.diamonds;
+        EXPECT_EQ(OnScreenMessage::Instance->MessageIsVisible, !c.atOnce) << c.diamonds;
         if (!c.atOnce) {
             // The countdown goes on and ends in the free helicopter.
             EXPECT_TRUE(Shown(*s, "SosCallPanel"));
@@ -388,7 +387,7 @@ TEST_F(WaveTest, HelpWithFiveDiamondsBringsTheHelicopterAtOnceAndWithFewerShowsT
 TEST_F(WaveTest, EightBombsLeaveTheHelicopter0Point13SecondsApart) {
     auto s = Start(Waves({600}, {1.0f}, {1}));
     ASSERT_EQ(test::ShippedData().helicopter.bombs.size(), 8u);
-    SOS_Call& sos = Sos();
+    RescueCall& sos = Sos();
     sos.StartRoutine(sos.HelicopterBombing([] {}));
     std::vector<double> dropped;
     std::vector<Ref<GameObject>> bombs(sos.Bombs.begin(), sos.Bombs.end());
@@ -475,7 +474,7 @@ TEST_F(WaveTest, AStreetZombiesCallAndItsBombsLeaveTheRunningWaveToBeWon) {
         EXPECT_EQ(Stats().waves_lost, 0) << duringWave;
         EXPECT_FALSE(W().LostCurrentWave) << duringWave;
         // The wave is still there to win: its zombies still on the street die, and it is won.
-        for (ZombieScript* z : WaveZombies())
+        for (Zombie* z : WaveZombies())
             Kill(z);
         s->Frame();
         const json j = s->Snapshot();

@@ -1,11 +1,11 @@
 // The wheel of fortune as a player meets it: the real scene, headless, with the network clock at a
 // time server of the test's own. The odds of the draw, every curve stopping on its reward's slot,
 // the payouts, the three video spins a day and the day's end read from the network clock.
-#include "board/BufferPrice.h"
-#include "board/BufferUnits.h"
-#include "board/UnitController.h"
+#include "board/BoxQueue.h"
+#include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
+#include "economy/FortuneWheel.h"
 #include "economy/NetworkTime.h"
-#include "economy/SpinSistem.h"
 #include "economy/TimeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -16,9 +16,9 @@
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
+#include "state/GamePause.h"
 #include "state/InputGate.h"
-#include "state/PauseGame.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/NetworkGame.h"
 #include "support/TempFolder.h"
 
@@ -29,7 +29,7 @@
 
 using namespace mf;
 using nlohmann::json;
-using Rewards = SpinSistem::Rewards;
+using Rewards = FortuneWheel::Rewards;
 
 namespace {
 // 08:30 UTC: the day's video spins come back at the next midnight, 15.5 hours on.
@@ -45,7 +45,7 @@ int SlotOf(Rewards r) {
 
 class Wheel : public test::NetworkGameFixture {
   protected:
-    static SpinSistem& Panel() { return *TimeController::Instance->Wheel(); }
+    static FortuneWheel& Panel() { return *TimeController::Instance->Wheel(); }
     static json WheelState(Session& s) { return s.Snapshot()["wheel"]; }
     static std::string TextOf(Session& s, const char* name) {
         GameObject* o = s.scene().Find(name);
@@ -78,7 +78,7 @@ struct Payout {
     int diamonds = 0;
     double coins = 0;
 };
-Payout Expected(Rewards r, const SpinSistem& p) {
+Payout Expected(Rewards r, const FortuneWheel& p) {
     switch (r) {
     case Rewards::DiamondsLow:
         return {3, 0};
@@ -93,7 +93,7 @@ Payout Expected(Rewards r, const SpinSistem& p) {
     case Rewards::MoneyHigh:
         return {0, p.MoneyH};
     case Rewards::TimeWarp:
-        return {0, double(GameKernel::Instance->session.earningPerSecond * SpinSistem::TimeWarpSeconds)};
+        return {0, double(GameKernel::Instance->session.earningPerSecond * FortuneWheel::TimeWarpSeconds)};
     default:
         return {};
     }
@@ -110,7 +110,7 @@ TEST(WheelForm, TheWheelsShortNumberKeepsOneDecimalAtMost) {
         {1250, "1.3K"},  {2.56e6, "2.6M"}, {307 * r10, "402.4K"}, {614 * r10, "804.8K"}, {1530 * r10, "2M"},
         {1.5e9, "1.5B"}, {2e12, "2T"},     {3.26e15, "3.3aa"},    {5e18, "5ab"},         {1e18, "1000aa"}};
     for (const auto& c : cases)
-        EXPECT_EQ(SpinSistem::ToKMB(c.num), c.text) << c.num;
+        EXPECT_EQ(FortuneWheel::ToKMB(c.num), c.text) << c.num;
 }
 
 TEST(WheelCurves, EveryCurveOfEveryRewardStopsInsideItsSlot) {
@@ -118,18 +118,18 @@ TEST(WheelCurves, EveryCurveOfEveryRewardStopsInsideItsSlot) {
     const float step = GameTime{}.fixedDeltaTime;
     for (int v = 1; v <= WheelData::Slots; ++v) {
         const auto r = Rewards(v);
-        SCOPED_TRACE(SpinSistem::RewardName(r));
+        SCOPED_TRACE(FortuneWheel::RewardName(r));
         const int slot = SlotOf(r);
         ASSERT_GE(slot, 0) << "every reward has a slot";
         ASSERT_FALSE(w.curves[size_t(v)].empty());
         for (const Curve& c : w.curves[size_t(v)]) {
-            const double turn = SpinSistem::TotalTurn(c, step);
-            EXPECT_EQ(SpinSistem::SlotUnderPointer(turn), slot);
+            const double turn = FortuneWheel::TotalTurn(c, step);
+            EXPECT_EQ(FortuneWheel::SlotUnderPointer(turn), slot);
             // Clear of the slot's edges (22.5 degrees each side), so no pointer rests on a line.
             const double fromCentre = std::remainder(turn - 45.0 * slot, 360.0);
             EXPECT_LE(std::fabs(fromCentre), 15.0) << turn;
             EXPECT_LE(turn, -3 * 360.0) << "at least three clockwise turns";
-            EXPECT_EQ(c.Evaluate(SpinSistem::TurnTime), 0.0f) << "at rest by the end";
+            EXPECT_EQ(c.Evaluate(FortuneWheel::TurnTime), 0.0f) << "at rest by the end";
         }
     }
 }
@@ -143,12 +143,12 @@ TEST(WheelDraw, TheOddsOfAManySpinSeededDraw) {
     int counts[9] = {};
     Random random(20261223);
     for (int i = 0; i < n; ++i)
-        ++counts[int(SpinSistem::DrawReward(random, false))];
+        ++counts[int(FortuneWheel::DrawReward(random, false))];
     EXPECT_EQ(counts[0], 0) << "a spin always wins something";
     for (int v = 1; v <= 8; ++v) {
         const double p = odds[v];
         const double sigma = std::sqrt(p * (1 - p) / n);
-        EXPECT_NEAR(double(counts[v]) / n, p, 4 * sigma) << SpinSistem::RewardName(Rewards(v));
+        EXPECT_NEAR(double(counts[v]) / n, p, 4 * sigma) << FortuneWheel::RewardName(Rewards(v));
     }
 }
 
@@ -164,26 +164,25 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
         const int diamonds = Diamonds::Instance->Diamond;
         Press(*s, "SpinDiamondsButton", 0.1);
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5);
-        EXPECT_TRUE(PauseGame::Instance->pause) << "the spin pauses the game";
+        EXPECT_TRUE(GamePause::Instance->pause) << "the spin pauses the game";
         json w = WheelState(*s);
         EXPECT_EQ(w["spinning"], true);
         EXPECT_FALSE(Panel().CloseButton->interactable) << "no closing mid-spin";
         const Rewards r = SpinToTheRewardPanel(*s);
-        EXPECT_EQ(SpinSistem::SlotUnderPointer(Panel().wheel->localRotation), SlotOf(r));
-        EXPECT_TRUE(PauseGame::Instance->pause) << "still paused on the reward panel";
-        EXPECT_EQ(WheelState(*s)["reward"], SpinSistem::RewardName(r));
+        EXPECT_EQ(FortuneWheel::SlotUnderPointer(Panel().wheel->localRotation), SlotOf(r));
+        EXPECT_TRUE(GamePause::Instance->pause) << "still paused on the reward panel";
+        EXPECT_EQ(WheelState(*s)["reward"], FortuneWheel::RewardName(r));
         const Payout pay = Expected(r, Panel());
         const double coins = Coins::Instance->_coin;
-        const size_t waiting = BufferUnits::Instance->units.size();
+        const size_t waiting = BoxQueue::Instance->units.size();
         const size_t units = s->Snapshot()["units"].size();
         Press(*s, "SpinRewardButton", 0.2);
-        EXPECT_FALSE(PauseGame::Instance->pause);
+        EXPECT_FALSE(GamePause::Instance->pause);
         EXPECT_FALSE(RewardPanelUp());
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5 + pay.diamonds);
         EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + pay.coins);
         if (r == Rewards::Box4X) {
-            EXPECT_EQ(s->Snapshot()["units"].size() + BufferUnits::Instance->units.size(),
-                      units + waiting + 4);
+            EXPECT_EQ(s->Snapshot()["units"].size() + BoxQueue::Instance->units.size(), units + waiting + 4);
         }
         w = WheelState(*s);
         EXPECT_EQ(w["reward"], nullptr);
@@ -201,7 +200,7 @@ TEST_F(Wheel, ThePayoutsTable) {
     auto s = Play([](GameData& d) { d.start.Diamond = 0; });
     GameKernel::Instance->session.reachLevel = 10; // 2.05^10 is about 1310.8
     Press(*s, "SpinButton", 0.3);
-    SpinSistem& p = Panel();
+    FortuneWheel& p = Panel();
     EXPECT_DOUBLE_EQ(p.MoneyL, 307 * std::pow(2.05, 10));
     EXPECT_EQ(p.LowLabel->text, "402.4K");
     EXPECT_EQ(p.MidLabel->text, "804.8K");
@@ -216,7 +215,7 @@ TEST_F(Wheel, ThePayoutsTable) {
                  {Rewards::MoneyMid, 0, p.MoneyM}, {Rewards::MoneyHigh, 0, p.MoneyH},
                  {Rewards::TimeWarp, 0, 1440000},  {Rewards::None, 0, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(SpinSistem::RewardName(c.reward));
+        SCOPED_TRACE(FortuneWheel::RewardName(c.reward));
         const int diamonds = Diamonds::Instance->Diamond;
         const double coins = Coins::Instance->_coin;
         p._reward = c.reward;
@@ -232,7 +231,7 @@ TEST_F(Wheel, ThePayoutsTable) {
     const size_t units = s->Snapshot()["units"].size();
     p._reward = Rewards::Box4X;
     p.GetReward();
-    EXPECT_EQ(BufferUnits::Instance->units.size(), 4u);
+    EXPECT_EQ(BoxQueue::Instance->units.size(), 4u);
     EXPECT_EQ(s->Snapshot()["units"].size(), units);
     GameKernel::Instance->session.reachLevel = 1;
 }
@@ -244,7 +243,7 @@ TEST_F(Wheel, NotEnoughDiamondsShowsTheMessageAndNothingTurns) {
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
     EXPECT_EQ(Diamonds::Instance->Diamond, 4);
     EXPECT_EQ(WheelState(*s)["spinning"], false);
-    EXPECT_FALSE(PauseGame::Instance->pause);
+    EXPECT_FALSE(GamePause::Instance->pause);
 }
 
 TEST_F(Wheel, ThreeVideoSpinsADayThenTheCountdownToTheNextUtcMidnight) {
@@ -327,8 +326,8 @@ TEST_F(Wheel, TheCountdownEndsAtZeroAndTheSpinsComeBackAsTheDayEndsWhileTheGameR
 
 TEST_F(Wheel, TheSpinsComeBackAtTheDaysEndWithTheWheelClosedToo) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 2);
+        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 2);
     });
     server.SetNow(Midnight.AddSeconds(-5));
     auto s = Play();
@@ -377,8 +376,8 @@ TEST_F(Wheel, TheWheelsCallBackIsLeftAgainAtEveryQuitWhileItsDayRuns) {
 
 TEST_F(Wheel, TheSpinsComeBackAtTheFirstStartAfterTheDaysEndAndNotByWindingTheDeviceClock) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 3);
     });
     // An hour before midnight, the device wound two days ahead: still locked, counting down.
     server.SetNow(Midnight.AddSeconds(-3600));
@@ -414,14 +413,15 @@ TEST_F(Wheel, TheFirstVideoSpinEndsTheDayAtTheNetworksMidnightNotTheDevices) {
     SpinToTheRewardPanel(*s);
     Press(*s, "SpinRewardButton", 0.3);
     s->Quit();
-    EXPECT_EQ(s->store().LoadInt(Statics::TimeControlerWatchedVideoCountSpinSistem).ValueOr(-1), 1);
-    EXPECT_EQ(NetworkTime::Parse(s->store().LoadString(Statics::TimeControlerNextDay).ValueOr("")), Midnight);
+    EXPECT_EQ(s->store().LoadInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem).ValueOr(-1), 1);
+    EXPECT_EQ(NetworkTime::Parse(s->store().LoadString(SaveKeys::TimeControlerNextDay).ValueOr("")),
+              Midnight);
 }
 
 TEST_F(Wheel, WithoutANetworkTheDevicesClockDecides) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(Statics::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(Statics::TimeControlerWatchedVideoCountSpinSistem, 3);
+        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 3);
     });
     server.ProbeDown();
     auto s = Play({}, Midnight.AddSeconds(10));
@@ -450,7 +450,7 @@ TEST_F(Wheel, AfterADayStartedByALieYearsAheadTheSpinsComeBackAtTheTrueDaysEnd) 
         const json w = WheelState(*s);
         EXPECT_EQ(w["video_spins_today"], 0);
         EXPECT_EQ(w["video_spin_available"], true);
-        EXPECT_NE(Log().find(Statics::TimeControlerNextDay), std::string::npos);
+        EXPECT_NE(Log().find(SaveKeys::TimeControlerNextDay), std::string::npos);
     }
     // The first start after that midnight: three video spins again.
     server.SetNow(Midnight.AddSeconds(60));
@@ -494,11 +494,11 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         const int diamonds = Diamonds::Instance->Diamond;
         EXPECT_EQ(diamonds, c.video ? 20 : 15);
         const double coins = Coins::Instance->_coin;
-        const size_t boxes = s->Snapshot()["units"].size() + BufferUnits::Instance->units.size();
+        const size_t boxes = s->Snapshot()["units"].size() + BoxQueue::Instance->units.size();
         s->Quit();
         s.reset();
-        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""),
-                  SpinSistem::RewardName(r));
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""),
+                  FortuneWheel::RewardName(r));
 
         auto again = PlayIn(saves);
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds);
@@ -507,12 +507,12 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         EXPECT_GE(earned, pay.coins);
         EXPECT_LE(earned, pay.coins + 10.0 * double(GameKernel::Instance->session.earningPerSecond));
         if (r == Rewards::Box4X) {
-            EXPECT_EQ(again->Snapshot()["units"].size() + BufferUnits::Instance->units.size(), boxes + 4);
+            EXPECT_EQ(again->Snapshot()["units"].size() + BoxQueue::Instance->units.size(), boxes + 4);
         }
         EXPECT_EQ(WheelState(*again)["video_spins_today"], c.video ? 1 : 0) << "the video spin stays taken";
         again->Quit();
         again.reset();
-        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""), "None");
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""), "None");
 
         auto third = PlayIn(saves);
         EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds) << "paid once";
@@ -528,21 +528,22 @@ TEST_F(Wheel, TheOwedRewardAsStoredHostileValuesTable) {
         std::function<void(SaveStore&)> write;
         int diamonds; // paid at the start
     } cases[] = {
-        {"a known reward", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "DiamondsHigh"); }, 7},
-        {"nothing owed", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "None"); }, 0},
+        {"a known reward", [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "DiamondsHigh"); },
+         7},
+        {"nothing owed", [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "None"); }, 0},
         {"a name the wheel does not know",
-         [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "Jackpot"); }, 0},
+         [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "Jackpot"); }, 0},
         {"a name in the wrong case",
-         [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "diamondshigh"); }, 0},
-        {"an empty name", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, ""); }, 0},
-        {"a number instead of a name", [](SaveStore& st) { st.SaveInt(Statics::WheelRewardOwed, 3); }, 0},
-        {"a reward's index as text", [](SaveStore& st) { st.SaveString(Statics::WheelRewardOwed, "3"); }, 0},
+         [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "diamondshigh"); }, 0},
+        {"an empty name", [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, ""); }, 0},
+        {"a number instead of a name", [](SaveStore& st) { st.SaveInt(SaveKeys::WheelRewardOwed, 3); }, 0},
+        {"a reward's index as text", [](SaveStore& st) { st.SaveString(SaveKeys::WheelRewardOwed, "3"); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempFolder saves;
         StoreIn(saves, [&](SaveStore& st) {
-            st.SaveInt(Statics::Diamonds, 10);
+            st.SaveInt(SaveKeys::Diamonds, 10);
             c.write(st);
         });
         auto s = PlayIn(saves);
@@ -550,7 +551,7 @@ TEST_F(Wheel, TheOwedRewardAsStoredHostileValuesTable) {
         EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds);
         s->Quit();
         s.reset();
-        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(Statics::WheelRewardOwed).ValueOr(""), "None");
+        EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""), "None");
         auto again = PlayIn(saves);
         EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds) << "paid once";
         again->Quit();

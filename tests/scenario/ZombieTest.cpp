@@ -1,12 +1,12 @@
 // The street played through the real scene, headless: zombies sent by the spawner or put on the
 // street by hand, hit as a projectile hits them, passing the house, paused, saved and restored.
+#include "defence/Zombie.h"
 #include "app/Session.h"
-#include "board/BufferPrice.h"
-#include "board/UnitController.h"
-#include "defence/SOS_Call.h"
-#include "defence/ShowDamageText.h"
-#include "defence/Spawner.h"
-#include "defence/ZombieScript.h"
+#include "board/EarningRate.h"
+#include "board/ReachedLevel.h"
+#include "defence/DamageTexts.h"
+#include "defence/RescueCall.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/Device.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Skeleton.h"
@@ -15,12 +15,12 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
-#include "presentation/ParticleSystemCoins.h"
+#include "presentation/CoinBursts.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
 #include "state/Coins.h"
-#include "state/PauseGame.h"
-#include "state/Statics.h"
+#include "state/GamePause.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
@@ -47,22 +47,22 @@ class ZombieTest : public test::GameFixture {
 
     // A zombie standing still at x (the zombie parent's units, the logical pixels of the street),
     // lift world units above the walk line; started (one frame run) unless asked not to.
-    static ZombieScript* Put(Session& s, const char* kind, float x, float lift = 0.0f, bool start = true) {
-        Spawner& spawner = *Spawner::Instance;
+    static Zombie* Put(Session& s, const char* kind, float x, float lift = 0.0f, bool start = true) {
+        ZombieSpawner& spawner = *ZombieSpawner::Instance;
         const ZombieTemplate* t = spawner.FindZombieByName(kind);
         EXPECT_TRUE(t) << kind;
         if (!t) return nullptr;
         const Vec2 line = spawner.ObjectForGettingPosition->position();
         GameObject* z = spawner.SpawnZombie(*t, {line.x, line.y + lift, 0.0f}, 0.0f);
         z->localPosition.x = x;
-        auto* script = z->GetComponent<ZombieScript>();
+        auto* script = z->GetComponent<Zombie>();
         script->walk = false;
         if (start) s.Frame();
         return script;
     }
     static std::vector<std::string> Texts() {
         std::vector<std::string> shown;
-        for (const Ref<Text>& t : ShowDamageText::Instance->textFields)
+        for (const Ref<Text>& t : DamageTexts::Instance->textFields)
             if (t && t->gameObject()->activeSelf()) shown.push_back(t->text);
         return shown;
     }
@@ -74,15 +74,15 @@ TEST_F(ZombieTest, TheHouseLineAtMinus540PassesWithItsLossAndAHairBeforeItWalksO
     auto s = Start();
     const double coins = Coins();
     const int vibrations = Device::Vibrations();
-    ZombieScript* at = Put(*s, "zombie_02", -540.0f, 0.0f, false);
-    ZombieScript* before = Put(*s, "zombie_02", -539.9f, 0.0f, false);
+    Zombie* at = Put(*s, "zombie_02", -540.0f, 0.0f, false);
+    Zombie* before = Put(*s, "zombie_02", -539.9f, 0.0f, false);
     at->property.Price = 1000;
     s->Frame();
     EXPECT_FLOAT_EQ(Coins(), coins - 2500.0f);
     EXPECT_EQ(Texts(), std::vector<std::string>{"-2.5K"});
     EXPECT_EQ(s->scene().Find("Main Camera")->GetComponent<Animator>()->CurrentState(), "Shake");
     EXPECT_EQ(Device::Vibrations(), vibrations + 1);
-    EXPECT_EQ(SOS_Call::Instance->calls, 1);
+    EXPECT_EQ(RescueCall::Instance->calls, 1);
     json j = s->Snapshot();
     EXPECT_EQ(j["zombies_live"], 1);
     EXPECT_EQ(j["stats"]["passes"], 1);
@@ -96,7 +96,7 @@ TEST_F(ZombieTest, TheHouseLineAtMinus540PassesWithItsLossAndAHairBeforeItWalksO
     j = s->Snapshot();
     EXPECT_EQ(j["zombies_live"], 0);
     EXPECT_EQ(j["stats"]["passes"], 2);
-    EXPECT_EQ(SOS_Call::Instance->calls, 2);
+    EXPECT_EQ(RescueCall::Instance->calls, 2);
     EXPECT_FLOAT_EQ(Coins(), coins - 2500.0f - 2.5f * 115.0f);
 }
 
@@ -118,8 +118,8 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         test::TempFolder own;
         {
             auto store = SaveStore::Open(own.String());
-            store->SaveInt(Statics::UnitControllerReachLevel, c.reachLevel);
-            store->SaveInt(Statics::SpawnerLootingCoeficient, c.looting);
+            store->SaveInt(SaveKeys::UnitControllerReachLevel, c.reachLevel);
+            store->SaveInt(SaveKeys::SpawnerLootingCoeficient, c.looting);
         }
         Options o;
         o.headless = true;
@@ -128,7 +128,7 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok());
         s.RunSeconds(0.6);
-        ZombieScript* z = Put(s, "zombie_03", 100.0f);
+        Zombie* z = Put(s, "zombie_03", 100.0f);
         z->property.Price = c.price;
         const double coins = Coins();
         z->DecreaseHealth(1e6f, z->gameObject()->position(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
 
 TEST_F(ZombieTest, HealthHundredHitBySeventyTwiceDiesOnTheSecondWithThePayoutText) {
     auto s = Start();
-    ZombieScript* z = Put(*s, "zombie_03", 0.0f);
+    Zombie* z = Put(*s, "zombie_03", 0.0f);
     z->property.Health = 100.0f;
     z->property.Price = 1000;
     GameObject* o = z->gameObject();
@@ -156,8 +156,8 @@ TEST_F(ZombieTest, HealthHundredHitBySeventyTwiceDiesOnTheSecondWithThePayoutTex
     EXPECT_FALSE(collider->enabled()) << "the touched collider is off";
     EXPECT_EQ(Texts(), (std::vector<std::string>{"-70", "+$1.53K"}));
     EXPECT_NEAR(Coins(), coins + 1528.57f, 0.01f);
-    EXPECT_EQ(o->layer, ZombieScript::DyingLayer);
-    EXPECT_EQ(o->GetComponent<Skeleton>()->sortingOrder(), ZombieScript::DyingSortingOrder);
+    EXPECT_EQ(o->layer, Zombie::DyingLayer);
+    EXPECT_EQ(o->GetComponent<Skeleton>()->sortingOrder(), Zombie::DyingSortingOrder);
     EXPECT_TRUE(o->GetComponent<Skeleton>()->isRagdoll());
 
     // Hit while it falls: nothing more comes off, nothing is shown, nothing is paid.
@@ -181,11 +181,11 @@ TEST_F(ZombieTest, HealthHundredHitBySeventyTwiceDiesOnTheSecondWithThePayoutTex
 
 TEST_F(ZombieTest, WithFortyLiveNoCountdownBeginsAndTheFrameAfterADeathOneDoes) {
     auto s = Start();
-    std::vector<ZombieScript*> street;
+    std::vector<Zombie*> street;
     street.reserve(40);
     for (int i = 0; i < 40; ++i)
         street.push_back(Put(*s, "zombie_01", 500.0f - 20.0f * float(i)));
-    Spawner& spawner = *Spawner::Instance;
+    ZombieSpawner& spawner = *ZombieSpawner::Instance;
     EXPECT_TRUE(spawner._wait);
     s->RunSeconds(0.5);
     EXPECT_TRUE(spawner._wait) << "forty live: no countdown";
@@ -205,10 +205,10 @@ TEST_F(ZombieTest, ACountdownWaitsOutAWaveAndSpawnsAfterIt) {
     });
     // The first countdown began on the first frame, 0.6 s ago.
     s->RunSeconds(2.4);
-    Spawner::Instance->WaveIsCalled = true;
+    ZombieSpawner::Instance->WaveIsCalled = true;
     s->RunSeconds(60);
     EXPECT_EQ(s->Snapshot()["zombies_live"], 0);
-    Spawner::Instance->WaveIsCalled = false;
+    ZombieSpawner::Instance->WaveIsCalled = false;
     s->RunSeconds(1.8);
     EXPECT_EQ(s->Snapshot()["zombies_live"], 0);
     s->RunSeconds(0.4);
@@ -217,26 +217,26 @@ TEST_F(ZombieTest, ACountdownWaitsOutAWaveAndSpawnsAfterIt) {
 
 TEST_F(ZombieTest, AnEmptyBufferSendsTheCheapestForNothing) {
     auto s = Start();
-    Spawner& spawner = *Spawner::Instance;
+    ZombieSpawner& spawner = *ZombieSpawner::Instance;
     ASSERT_EQ(spawner.AllZombies.size(), 13u);
     EXPECT_EQ(spawner.AllZombies[0].name(), "zombie_01");
     for (size_t i = 1; i < spawner.AllZombies.size(); ++i)
         EXPECT_GE(spawner.AllZombies[i].values.Price, spawner.AllZombies[i - 1].values.Price);
-    BufferPrice::Instance->bufferMoney = 0;
+    EarningRate::Instance->bufferMoney = 0;
     for (int i = 0; i < 20; ++i) {
         const ZombieTemplate* z = spawner.FindCurrentZombie();
         ASSERT_TRUE(z);
         EXPECT_EQ(z->name(), "zombie_01");
     }
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, 0u);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, 0u);
     // With enough for the next one up it is bought, and paid for.
-    BufferPrice::Instance->bufferMoney = 116;
+    EarningRate::Instance->bufferMoney = 116;
     const ZombieTemplate* bought = nullptr;
     for (int i = 0; i < 20 && !bought; ++i)
         if (const ZombieTemplate* z = spawner.FindCurrentZombie(); z->name() != "zombie_01") bought = z;
     ASSERT_TRUE(bought);
     EXPECT_EQ(bought->name(), "zombie_02");
-    EXPECT_EQ(BufferPrice::Instance->bufferMoney, 1u);
+    EXPECT_EQ(EarningRate::Instance->bufferMoney, 1u);
 }
 
 TEST_F(ZombieTest, LowerOnTheStreetIsDrawnInFront) {
@@ -250,18 +250,18 @@ TEST_F(ZombieTest, LowerOnTheStreetIsDrawnInFront) {
 
 TEST_F(ZombieTest, APauseHoldsTheStreetAndContinueLetsItWalkOnAtItsPace) {
     auto s = Start();
-    ZombieScript* z = Put(*s, "zombie_02", 300.0f);
+    Zombie* z = Put(*s, "zombie_02", 300.0f);
     z->walk = true;
     Skeleton* legs = z->_skAnimation.get();
     const float pace = legs->timeScale;
     s->RunSeconds(0.5);
-    PauseGame::Instance->Pause();
+    GamePause::Instance->Pause();
     s->RunSeconds(0.1);
     const float x = z->gameObject()->localPosition.x;
     s->RunSeconds(1.0);
     EXPECT_FLOAT_EQ(z->gameObject()->localPosition.x, x);
     EXPECT_EQ(legs->timeScale, 0.0f);
-    PauseGame::Instance->Continue();
+    GamePause::Instance->Continue();
     s->RunSeconds(1.0);
     EXPECT_FLOAT_EQ(legs->timeScale, pace);
     // 0.5 x 1.4 world units a second, in the parent's pixels.
@@ -271,7 +271,7 @@ TEST_F(ZombieTest, APauseHoldsTheStreetAndContinueLetsItWalkOnAtItsPace) {
 TEST_F(ZombieTest, StreetZombiesComeBackAfterARestartWithTheirHealthAndWaveZombiesDoNot) {
     {
         auto s = Start();
-        ZombieScript* hurt = Put(*s, "zombie_03", 120.0f);
+        Zombie* hurt = Put(*s, "zombie_03", 120.0f);
         hurt->DecreaseHealth(200.0f, {}, nullptr);
         Put(*s, "zombie_02", -250.0f);
         Put(*s, "zombie_04", 40.0f)->thisIsWaveZombie = true;
@@ -281,7 +281,7 @@ TEST_F(ZombieTest, StreetZombiesComeBackAfterARestartWithTheirHealthAndWaveZombi
     }
     {
         auto store = SaveStore::Open(folder.String());
-        EXPECT_EQ(store->LoadInt(Statics::SpawnerCountNumberOfZombies).ValueOr(-1), 2);
+        EXPECT_EQ(store->LoadInt(SaveKeys::SpawnerCountNumberOfZombies).ValueOr(-1), 2);
     }
     auto s = Start();
     json zombies = s->Snapshot()["zombies"];
@@ -296,9 +296,9 @@ TEST_F(ZombieTest, StreetZombiesComeBackAfterARestartWithTheirHealthAndWaveZombi
     EXPECT_NEAR(zombies[0]["x"].get<float>(), -250.0f, 15.0f);
     EXPECT_NEAR(zombies[1]["x"].get<float>(), 120.0f, 15.0f);
     // The entries are used up; the count stays.
-    EXPECT_EQ(s->store().LoadInt(Statics::SpawnerCountNumberOfZombies).ValueOr(-1), 2);
-    EXPECT_FALSE(s->store().KeyExists(Statics::IndexedKey(Statics::SpawnerZombieName, 0)));
-    EXPECT_FALSE(s->store().KeyExists(Statics::IndexedKey(Statics::SpawnerZombieHealth, 1)));
+    EXPECT_EQ(s->store().LoadInt(SaveKeys::SpawnerCountNumberOfZombies).ValueOr(-1), 2);
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, 0)));
+    EXPECT_FALSE(s->store().KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, 1)));
 }
 
 TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
@@ -311,16 +311,16 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
         test::TempFolder own;
         {
             auto store = SaveStore::Open(own.String());
-            store->SaveInt(Statics::SpawnerCountNumberOfZombies, c.count);
+            store->SaveInt(SaveKeys::SpawnerCountNumberOfZombies, c.count);
             for (int i = 0; i < 2; ++i) {
-                store->SaveString(Statics::IndexedKey(Statics::SpawnerZombieName, i), "zombie_02");
-                store->SaveVector3(Statics::IndexedKey(Statics::SpawnerZombiePosition, i),
+                store->SaveString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, i), "zombie_02");
+                store->SaveVector3(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, i),
                                    {100.0f * float(i), 170.0f, 0.0f});
-                store->SaveFloat(Statics::IndexedKey(Statics::SpawnerZombieHealth, i), 50.0f);
-                store->SaveFloat(Statics::IndexedKey(Statics::SpawnerZombieSpeedAnimation, i), 1.0f);
+                store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, i), 50.0f);
+                store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, i), 1.0f);
             }
             // Entry 39 is read; entry 40 lies beyond what the game could have written.
-            store->SaveString(Statics::IndexedKey(Statics::SpawnerZombieName, 40), "zombie_02");
+            store->SaveString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, 40), "zombie_02");
         }
         Options o;
         o.headless = true;
@@ -334,14 +334,15 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
         for (size_t at = log.find(c.logged); at != std::string::npos; at = log.find(c.logged, at + 1))
             ++lines;
         EXPECT_EQ(lines, 1u) << c.count << "\n" << log;
-        EXPECT_EQ(s.store().KeyExists(Statics::IndexedKey(Statics::SpawnerZombieName, 40)), true) << c.count;
+        EXPECT_EQ(s.store().KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, 40)), true)
+            << c.count;
     }
 }
 
 TEST_F(ZombieTest, WithFortyFiveBurstsBusyAKillShowsNoneButStillPays) {
     auto s = Start();
-    auto* pool = s->scene().Find("ParticleSystemCoins")->GetComponent<ParticleSystemCoins>();
-    ZombieScript* first = Put(*s, "zombie_02", 0.0f);
+    auto* pool = s->scene().Find("ParticleSystemCoins")->GetComponent<CoinBursts>();
+    Zombie* first = Put(*s, "zombie_02", 0.0f);
     first->DecreaseHealth(1000.0f, {}, nullptr);
     ASSERT_EQ(pool->Busy(), 1);
     // Played at the zombie, 0.4 above it.
@@ -352,12 +353,12 @@ TEST_F(ZombieTest, WithFortyFiveBurstsBusyAKillShowsNoneButStillPays) {
     EXPECT_NEAR(burst->position().y, first->gameObject()->position().y + 0.4f, 1e-4f);
     for (int i = 0; i < 60; ++i)
         pool->FindAvailableParticles({0.0f, 2.0f});
-    EXPECT_EQ(pool->particles.size(), ParticleSystemCoins::MaxPool);
+    EXPECT_EQ(pool->particles.size(), CoinBursts::MaxPool);
     EXPECT_EQ(pool->Busy(), 45);
-    ZombieScript* z = Put(*s, "zombie_02", 200.0f);
+    Zombie* z = Put(*s, "zombie_02", 200.0f);
     const double coins = Coins();
     z->DecreaseHealth(1000.0f, {}, nullptr);
-    EXPECT_EQ(pool->particles.size(), ParticleSystemCoins::MaxPool);
+    EXPECT_EQ(pool->particles.size(), CoinBursts::MaxPool);
     EXPECT_GT(Coins(), coins);
     s->RunSeconds(1.1);
     EXPECT_EQ(pool->Busy(), 0) << "each burst lasts a second";
@@ -378,7 +379,7 @@ TEST_F(ZombieTest, TheSpawnerSendsZombiesThatAnEmptyHouseLetsThrough) {
     EXPECT_EQ(j["stats"]["coins_from_kills"], 0.0);
     EXPECT_GE(j["stats"]["bombings"].get<int>(), 1);
     EXPECT_LT(Coins(), coins);
-    EXPECT_EQ(SOS_Call::Instance->calls, j["stats"]["passes"].get<int>());
+    EXPECT_EQ(RescueCall::Instance->calls, j["stats"]["passes"].get<int>());
     for (const json& z : j["zombies"]) {
         EXPECT_GT(z["x"].get<float>(), -540.0f);
         EXPECT_LE(z["x"].get<float>(), 620.0f);

@@ -2,16 +2,16 @@
 // What must hold between any two frames of a fight: board, house and street agree with each
 // other, and the waves and the call for help keep their order. A scenario checks it every frame
 // of a long seeded run and stops at the first broken rule, named.
-#include "board/BufferPrice.h"
+#include "board/BoardUnit.h"
+#include "board/EarningRate.h"
 #include "board/Tile.h"
-#include "board/UnitCloneScript.h"
-#include "board/UnitScript.h"
+#include "board/UnitPlaceholder.h"
 #include "board/UnitSpawner.h"
-#include "defence/CombatTile.h"
-#include "defence/SOS_Call.h"
-#include "defence/Spawner.h"
+#include "defence/HouseWindow.h"
+#include "defence/RescueCall.h"
 #include "defence/WaveManager.h"
-#include "defence/ZombieScript.h"
+#include "defence/Zombie.h"
+#include "defence/ZombieSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "state/Coins.h"
@@ -27,29 +27,28 @@ namespace mf::test {
 // Board, house and street; the first broken rule, or nothing.
 inline std::string BrokenFight(Scene& s) {
     int street = 0;
-    for (const Ref<GameObject>& z : Spawner::Instance->ZombiesAlredyExist)
-        if (const auto* script = z ? z->GetComponent<ZombieScript>() : nullptr;
-            script && !script->thisIsWaveZombie)
+    for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+        if (const auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && !script->thisIsWaveZombie)
             ++street;
     // The spawner sends no more than 40; a wave walks in on top of them.
     if (street > 40) return "more than 40 street zombies";
     if (Coins::Instance->_coin < 0) return "coins below 0";
     std::map<const Tile*, int> onTile;
     std::map<const GameObject*, int> inWindow;
-    uint64_t earning = BufferPrice::BaseEarningPerSecond;
-    std::set<const UnitScript*> placeheld;
+    uint64_t earning = EarningRate::BaseEarningPerSecond;
+    std::set<const BoardUnit*> placeheld;
     for (GameObject* c : s.FindAllWithTag("UnitClone"))
-        if (auto* clone = c->GetComponent<UnitCloneScript>(); clone && clone->Parent)
+        if (auto* clone = c->GetComponent<UnitPlaceholder>(); clone && clone->Parent)
             if (clone->Parent->Tile && c->parent() == clone->Parent->Tile->gameObject())
                 placeheld.insert(clone->Parent.get());
     for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
-        const UnitScript* u = ref.get();
+        const BoardUnit* u = ref.get();
         if (!u || u->gameObject()->IsDestroyed()) continue;
         if (u->EarningCounted()) earning += u->UnitStats->EarningPerSecond;
         if (u->Tile && ++onTile[u->Tile.get()] > 1) return "two units on one tile";
         if (GameObject* w = u->IamOnCombatTile.get()) {
             if (++inWindow[w] > 1) return "two units in one window";
-            if (w->GetComponent<CombatTile>()->Unit.get() != u->gameObject())
+            if (w->GetComponent<HouseWindow>()->Unit.get() != u->gameObject())
                 return "a window does not know its unit";
             if (!placeheld.count(u)) return "a unit in a window has no placeholder on its tile";
         }
@@ -66,8 +65,8 @@ class WaveRules {
   public:
     std::string Check(Scene& s, double now) {
         const WaveManager& waves = *WaveManager::Instance;
-        const SOS_Call& sos = *SOS_Call::Instance;
-        const FightStats& st = Spawner::Instance->stats;
+        const RescueCall& sos = *RescueCall::Instance;
+        const FightStats& st = ZombieSpawner::Instance->stats;
         int helicopters = 0;
         for (const GameObject* root : s.roots())
             if (root->name == "Helicopter" && !root->IsDestroyed()) ++helicopters;
@@ -84,12 +83,12 @@ class WaveRules {
             ++started_;
             waveStart_ = now;
             tickDue_ = true;
-            buffer_ = BufferPrice::Instance->bufferMoney;
+            buffer_ = EarningRate::Instance->bufferMoney;
         }
         if (ended > started_) return "a wave ended twice";
         if (!running && ended != started_) return "a wave stopped without being won or lost";
         if (running) {
-            const uint64_t buffer = BufferPrice::Instance->bufferMoney;
+            const uint64_t buffer = EarningRate::Instance->bufferMoney;
             if (buffer < buffer_) return "the spawner bought a zombie during a wave";
             if (buffer > buffer_) {
                 // The tick pays the rate of its moment: the board may have changed later in the frame.

@@ -3,14 +3,14 @@
 // through gestures as a player would, with the board's tiles and units at hand.
 #include "app/Script.h"
 #include "app/Session.h"
+#include "board/BoardUnit.h"
 #include "board/Tile.h"
-#include "board/TileController.h"
-#include "board/UnitScript.h"
+#include "board/TileUnlocker.h"
 #include "board/UnitSpawner.h"
 #include "platform/storage/SaveStore.h"
 #include "scene/GameData.h"
 #include "scene/GameSceneBuilder.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -36,8 +36,8 @@ inline const GameData& ShippedData() {
 inline void ReturningPlayerIn(const std::string& saveDir) {
     auto store = SaveStore::Open(saveDir);
     ASSERT_TRUE(store);
-    if (!store->KeyExists(Statics::TutorialIsFinished)) store->SaveBool(Statics::TutorialIsFinished, true);
-    if (!store->KeyExists(Statics::StartWaveTutorial)) store->SaveBool(Statics::StartWaveTutorial, false);
+    if (!store->KeyExists(SaveKeys::TutorialIsFinished)) store->SaveBool(SaveKeys::TutorialIsFinished, true);
+    if (!store->KeyExists(SaveKeys::StartWaveTutorial)) store->SaveBool(SaveKeys::StartWaveTutorial, false);
 }
 
 inline Vec2 TileCentre(int i) {
@@ -126,9 +126,9 @@ class GameFixture : public ::testing::Test {
             if (p == name) return true;
         return false;
     }
-    static UnitScript* Put(const char* type, int tile) {
+    static BoardUnit* Put(const char* type, int tile) {
         return UnitSpawner::Instance->SpawnExistingItem(*ParseUnitType(type), tile);
     }
-    static Tile* TileNo(int i) { return TileController::Instance->GetTileWithIndex(i); }
+    static Tile* TileNo(int i) { return TileUnlocker::Instance->GetTileWithIndex(i); }
 };
 } // namespace mf::test

@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/LocalAds.h"
 #include "platform/services/Notifications.h"
-#include "state/Statics.h"
+#include "state/SaveKeys.h"
 #include "support/GameFixture.h"
 #include "support/TimeServer.h"
 
@@ -16,13 +16,13 @@
 namespace mf::test {
 // A board earning 100 a second: the base 5, a Fifth (64) and a Fourth (31).
 inline void HundredASecondBoard(SaveStore& s) {
-    s.SaveInt(Statics::UnitSpawnerUnitsCount, 2);
+    s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 2);
     const char* types[] = {"Fifth", "Fourth"};
     for (int i = 0; i < 2; ++i) {
-        s.SaveString(Statics::IndexedKey(Statics::UnitSpawnerUnitType, i), types[i]);
-        s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerTileNumber, i), i);
-        s.SaveBool(Statics::IndexedKey(Statics::UnitSpawnerIamOnCombatTile, i), false);
-        s.SaveInt(Statics::IndexedKey(Statics::UnitSpawnerCombatTileIndex, i), 0);
+        s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), types[i]);
+        s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), i);
+        s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), false);
+        s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), 0);
     }
 }
 

@@ -7,20 +7,20 @@
 // and looting levels once they cost at most half its coins. Each decision is a real gesture (a
 // drag, a tap, a button press) fed through the session's script, then it waits for the board to settle.
 #include "app/Session.h"
-#include "board/BoxProperty.h"
+#include "board/BoardUnit.h"
+#include "board/Box.h"
+#include "board/ReachedLevel.h"
 #include "board/Tile.h"
-#include "board/TileManager.h"
-#include "board/UnitCloneScript.h"
-#include "board/UnitController.h"
-#include "board/UnitManager.h"
+#include "board/TileFinder.h"
+#include "board/UnitCatalog.h"
+#include "board/UnitPlaceholder.h"
 #include "board/UnitPrice.h"
-#include "board/UnitScript.h"
 #include "board/UnitSpawner.h"
-#include "defence/CombatTile.h"
-#include "defence/SOS_Call.h"
-#include "defence/UnitsFieldCombat.h"
-#include "economy/BoostSistem.h"
-#include "economy/SpinSistem.h"
+#include "defence/House.h"
+#include "defence/HouseWindow.h"
+#include "defence/RescueCall.h"
+#include "economy/DoubleSpeed.h"
+#include "economy/FortuneWheel.h"
 #include "economy/TimeController.h"
 #include "economy/TimeWarp.h"
 #include "economy/Upgrades.h"
@@ -30,7 +30,7 @@
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
-#include "tutorial/TutorialSistem.h"
+#include "tutorial/Tutorial.h"
 
 #include <vector>
 
@@ -65,8 +65,8 @@ class ScriptedPlayer {
         videoSince_ = -1;
         // A lesson the game gives along the way is followed as its hand shows; a new level's
         // announcement over it is closed first.
-        if (const TutorialSistem* t = TutorialSistem::Instance.get();
-            t && t->WaitsFor().gesture != TutorialSistem::Gesture::None &&
+        if (const Tutorial* t = Tutorial::Instance.get();
+            t && t->WaitsFor().gesture != Tutorial::Gesture::None &&
             !(InputGate::Blocked() && s.scene().Find("QuitButton"))) {
             l.kind = ScriptLine::Kind::FollowHand;
             l.at = s.runSeconds() + 0.005;
@@ -115,7 +115,7 @@ class ScriptedPlayer {
 
     // Opens a panel worth opening: double speed when it runs low, the time warp when affordable.
     bool Open(Session& s) {
-        if (BoostSistem::Instance->time < 60 && s.runSeconds() >= boostAgainAt_) {
+        if (DoubleSpeed::Instance->time < 60 && s.runSeconds() >= boostAgainAt_) {
             Press(s, "DoubleSpeedButton");
             boostAgainAt_ = s.runSeconds() + 30;
             return true;
@@ -156,15 +156,15 @@ class ScriptedPlayer {
         }
         if (GameObject* wheel = s.scene().Find("Spin")) {
             // The wheel turns, then its reward panel shows: wait for that.
-            if (const auto* spin = wheel->GetComponent<SpinSistem>(); spin && spin->Spinning()) return;
+            if (const auto* spin = wheel->GetComponent<FortuneWheel>(); spin && spin->Spinning()) return;
             const bool again = TimeController::Instance->SpinIsAvailable && s.scene().Find("SpinVideoButton");
             Press(s, again && wheelVideos_++ < 3 ? "SpinVideoButton" : "SpinCloseButton");
             return;
         }
         if (s.scene().Find("BoostVideoButton")) {
-            Press(s, BoostSistem::Instance->FieldIsFree() && boostVideos_++ < 40 ? "BoostVideoButton"
+            Press(s, DoubleSpeed::Instance->FieldIsFree() && boostVideos_++ < 40 ? "BoostVideoButton"
                                                                                  : "BoostCloseButton");
-            if (!BoostSistem::Instance->FieldIsFree()) boostVideos_ = 0;
+            if (!DoubleSpeed::Instance->FieldIsFree()) boostVideos_ = 0;
             return;
         }
         if (s.scene().Find("TimeWarpFirstButton")) {
@@ -190,7 +190,7 @@ class ScriptedPlayer {
     }
 
     static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
-    static bool OnBoard(const UnitScript* u) {
+    static bool OnBoard(const BoardUnit* u) {
         return u && u->UnitSpawnerScript && u->Tile && !u->IamOnCombatTile &&
                u->gameObject()->tag == "Unit" && !u->gameObject()->IsDestroyed();
     }
@@ -206,13 +206,13 @@ class ScriptedPlayer {
     bool Decide(Session& s, ScriptLine& l) {
         // The call for help counts down: pay for the helicopter now rather than wait for it.
         if (GameObject* help = s.scene().Find("HelpButton");
-            help && Diamonds::Instance->CanAfford(SOS_Call::HelpPrice)) {
+            help && Diamonds::Instance->CanAfford(RescueCall::HelpPrice)) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "HelpButton";
             ++helps_;
             return true;
         }
-        std::vector<UnitScript*> board;
+        std::vector<BoardUnit*> board;
         for (const auto& ref : UnitSpawner::Instance->UnitsExist)
             if (OnBoard(ref.get())) board.push_back(ref.get());
         // A closed box: open it.
@@ -229,25 +229,25 @@ class ScriptedPlayer {
                     return true;
                 }
         if (usesHouse_) {
-            UnitScript* best = nullptr;
-            for (UnitScript* u : board)
+            BoardUnit* best = nullptr;
+            for (BoardUnit* u : board)
                 if (!best || int(u->UnitType) > int(best->UnitType)) best = u;
             bool freeWindow = false;
             int shooters = 0;
-            UnitCloneScript* weakest = nullptr;
+            UnitPlaceholder* weakest = nullptr;
             int weakestLevel = 1000;
-            for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits) {
-                const auto* tile = w ? w->GetComponent<CombatTile>() : nullptr;
+            for (const auto& w : House::Instance->FieldsForUnits) {
+                const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
                 if (!tile || tile->Lock) continue;
                 if (!tile->Unit) {
                     freeWindow = true;
                     continue;
                 }
                 ++shooters;
-                const auto* unit = tile->Unit->GetComponent<UnitScript>();
+                const auto* unit = tile->Unit->GetComponent<BoardUnit>();
                 if (!unit || !unit->IamOnCombatTile) continue;
                 for (GameObject* c : s.scene().FindAllWithTag("UnitClone"))
-                    if (auto* clone = c->GetComponent<UnitCloneScript>();
+                    if (auto* clone = c->GetComponent<UnitPlaceholder>();
                         clone && clone->Parent.get() == unit && int(unit->UnitType) < weakestLevel) {
                         weakest = clone;
                         weakestLevel = int(unit->UnitType);
@@ -255,16 +255,16 @@ class ScriptedPlayer {
             }
             // A shooter with a twin on the board comes back to merge with it.
             for (GameObject* c : s.scene().FindAllWithTag("UnitClone")) {
-                auto* clone = c->GetComponent<UnitCloneScript>();
-                const UnitScript* away = clone ? clone->Parent.get() : nullptr;
+                auto* clone = c->GetComponent<UnitPlaceholder>();
+                const BoardUnit* away = clone ? clone->Parent.get() : nullptr;
                 if (!away || !away->IamOnCombatTile || clone->Recalling()) continue;
                 // A twin on the board, or in another window (it comes back next).
-                std::vector<const UnitScript*> twins(board.begin(), board.end());
-                for (const auto& w : UnitsFieldCombat::Instance->FieldsForUnits)
-                    if (const auto* t = w ? w->GetComponent<CombatTile>() : nullptr; t && t->Unit)
-                        if (const auto* other = t->Unit->GetComponent<UnitScript>(); other && other != away)
+                std::vector<const BoardUnit*> twins(board.begin(), board.end());
+                for (const auto& w : House::Instance->FieldsForUnits)
+                    if (const auto* t = w ? w->GetComponent<HouseWindow>() : nullptr; t && t->Unit)
+                        if (const auto* other = t->Unit->GetComponent<BoardUnit>(); other && other != away)
                             twins.push_back(other);
-                for (const UnitScript* u : twins)
+                for (const BoardUnit* u : twins)
                     if (u->UnitType == away->UnitType && u->UnitType != UnitType::thirtyFifth) {
                         l.kind = ScriptLine::Kind::Tap;
                         l.from = l.to = Screen(c);
@@ -283,9 +283,9 @@ class ScriptedPlayer {
             }
         }
         // A full board without a pair: the weakest unit goes into the trash to make room.
-        if (spends_ && !TileManager::Instance->HasFreeTile() && board.size() > 1) {
-            UnitScript* weakest = nullptr;
-            for (UnitScript* u : board)
+        if (spends_ && !TileFinder::Instance->HasFreeTile() && board.size() > 1) {
+            BoardUnit* weakest = nullptr;
+            for (BoardUnit* u : board)
                 if (!weakest || int(u->UnitType) < int(weakest->UnitType)) weakest = u;
             if (GameObject* trash = s.scene().Find("Trash")) {
                 l = DragLine(Screen(weakest->Tile->gameObject()), Screen(trash));
@@ -294,7 +294,7 @@ class ScriptedPlayer {
         }
         // Buy when it can.
         const Unit* offer = UnitSpawner::Instance->RecomendedUnit();
-        if (offer && TileManager::Instance->HasFreeTile() &&
+        if (offer && TileFinder::Instance->HasFreeTile() &&
             Coins::Instance->CanAfford(double(UnitPrice::CostOf(offer->Stats->Price)))) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "CreateButton";

@@ -51,7 +51,7 @@ struct AudioClip {
 
 class AudioManager {
   public:
-    // The preference keys in prefs.db. The game's list of stored strings (state/Statics.h) holds
+    // The preference keys in prefs.db. The game's list of stored strings (state/SaveKeys.h) holds
     // them too and checks at compile time that the two stay byte for byte the same.
     static constexpr const char* kMusicVolumeKey = "BGMVol";
     static constexpr const char* kEffectsVolumeKey = "SFXVol";

@@ -1,0 +1,23 @@
+#pragma once
+// The panel that announces a newly reached level: the two merged units and what they made.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace mf {
+class Button;
+class Image;
+struct Unit;
+
+class NewLevelPanel : public Component {
+  public:
+    Ref<Button> quitButton;
+    Ref<Button> BackgroundButton;
+    Ref<Image> FirstImage;
+    Ref<Image> SecondImage;
+    Ref<Image> NextItem;
+
+    void SetUp(const Unit& first, const Unit& second);
+    void Start() override;
+    void OnDestroy() override;
+};
+} // namespace mf

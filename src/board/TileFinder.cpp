@@ -1,0 +1,41 @@
+#include "board/TileFinder.h"
+
+#include "board/Tile.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace mf {
+void TileFinder::Awake() {
+    Instance.Publish(this);
+}
+
+void TileFinder::AddTilesToList() {
+    Tiles.clear();
+    for (GameObject* child : gameObject()->children())
+        if (auto* tile = child->GetComponent<Tile>(); tile && tile->Visible) Tiles.emplace_back(tile);
+}
+
+Tile* TileFinder::GetRandomTile() {
+    std::vector<Tile*> free;
+    for (auto& t : Tiles)
+        if (t && t->IsFree()) free.push_back(t.get());
+    if (free.empty()) return nullptr;
+    return free[size_t(scene().random.Range(0, int(free.size())))];
+}
+
+bool TileFinder::HasFreeTile() const {
+    for (auto& t : Tiles)
+        if (t && t->IsFree()) return true;
+    return false;
+}
+
+void TileFinder::ResetTile(Tile* tile) {
+    if (tile) tile->ClearUnitType();
+}
+
+Tile* TileFinder::GetTileForTutorial() {
+    if (Tiles.empty()) return nullptr;
+    if (Tiles[0] && Tiles[0]->IsFree()) return Tiles[0].get();
+    return Tiles.size() > 4 ? Tiles[4].get() : nullptr;
+}
+} // namespace mf

@@ -1,0 +1,12 @@
+#include "defence/HouseWindow.h"
+
+#include "defence/Shooter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace mf {
+void HouseWindow::DestroyObjectForShooting() {
+    if (Shooter* shooter = UnitForShooting.get()) scene().Destroy(shooter->gameObject());
+    UnitForShooting = nullptr;
+}
+} // namespace mf

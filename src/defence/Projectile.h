@@ -1,0 +1,38 @@
+#pragma once
+// A thrown projectile: it flies on a ballistic arc, hurts the first zombie it touches (once), then
+// lies on the ground, fades and goes. One that lands first hurts nobody.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <string>
+
+namespace mf {
+class ParticleSystem;
+class Rigidbody2D;
+
+class Projectile : public Component {
+  public:
+    static constexpr int FlyingLayer = 8;
+    static constexpr int SpentLayer = 11;
+
+    float Damage = 0.0f;
+    bool RandomRotation = false;
+    float RandomRotationForce = 0.0f;
+    bool RotationInMovementDirection = false;
+    Ref<Rigidbody2D> rb;
+    bool alredyTouchZombie = false;
+    float TimeToDestroy = 2.0f;
+    Ref<ParticleSystem> _hitParticle;
+    std::string sound;
+    std::string soundOnDestroy;
+
+    // Puts the picture in front of the house, among the units and zombies.
+    void ChangeSortingLayer();
+    Routine StartFade(float t);
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+    void OnDisable() override;
+};
+} // namespace mf

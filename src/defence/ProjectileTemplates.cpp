@@ -1,0 +1,25 @@
+#include "defence/ProjectileTemplates.h"
+
+#include "board/UnitType.h"
+
+#include <string>
+
+namespace mf {
+void ProjectileTemplates::Awake() {
+    Instance.Publish(this);
+}
+
+void ProjectileTemplates::Start() {
+    AllUnitsForShooting.clear();
+    for (const Template& t : scene().LoadAll("UnitsForShooting"))
+        AllUnitsForShooting.push_back(&t);
+}
+
+const Template* ProjectileTemplates::FindUnitForShooting(mf::UnitType type) const {
+    // Templates are named after their level, as the template's marker says.
+    const std::string name(UnitTypeName(type));
+    for (const Template* t : AllUnitsForShooting)
+        if (t->name == name) return t;
+    return nullptr;
+}
+} // namespace mf

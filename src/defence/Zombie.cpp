@@ -1,0 +1,207 @@
+#include "defence/Zombie.h"
+
+#include "defence/DamageTexts.h"
+#include "defence/HealthBar.h"
+#include "defence/RescueCall.h"
+#include "defence/WaveManager.h"
+#include "defence/ZombieSpawner.h"
+#include "platform/Device.h"
+#include "platform/Services.h"
+#include "platform/anim/HurtFlash.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "presentation/CameraShake.h"
+#include "presentation/CoinBursts.h"
+#include "state/Coins.h"
+#include "state/GameKernel.h"
+#include "state/StartCover.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace mf {
+namespace {
+// Spelt out once, so a hit makes no text.
+constexpr std::array<const char*, 8> kHurt{"Zombie Hurt v. 1", "Zombie Hurt v. 2", "Zombie Hurt v. 3",
+                                           "Zombie Hurt v. 4", "Zombie Hurt v. 5", "Zombie Hurt v. 6",
+                                           "Zombie Hurt v. 7", "Zombie Hurt v. 8"};
+constexpr std::array<const char*, 4> kDying{"Zombie Dying v. 1", "Zombie Dying v. 2", "Zombie Dying v. 3",
+                                            "Zombie Dying v. 4"};
+
+void Play(const char* clip) {
+    Services::audio->PlaySFX(clip);
+}
+
+} // namespace
+
+void Zombie::Freeze() {
+    walk = false;
+    if (auto* skeleton = gameObject()->GetComponent<Skeleton>()) skeleton->timeScale = 0.0f;
+}
+
+void Zombie::Resume() {
+    walk = true;
+    if (auto* skeleton = gameObject()->GetComponent<Skeleton>()) skeleton->timeScale = timeScaleAnimation;
+}
+
+void Zombie::Awake() {
+    checkIPad();
+}
+
+void Zombie::checkIPad() {
+    Skeleton* skeleton = gameObject()->GetComponent<Skeleton>();
+    const StartCover* device = StartCover::Instance.get();
+    if (device && device->thisIsIPad) {
+        zombieSpeed = property.Speed * 1.25f;
+        if (skeleton) {
+            timeScaleAnimation = skeleton->timeScale * 1.25f;
+            skeleton->timeScale = timeScaleAnimation;
+        }
+        return;
+    }
+    zombieSpeed = property.Speed;
+    timeScaleAnimation = skeleton ? skeleton->timeScale : 1.0f;
+}
+
+void Zombie::Start() {
+    ZombiePositionForDie = -540.0f;
+    _rigidbody2D = gameObject()->GetComponent<Rigidbody2D>();
+    _skAnimation = gameObject()->GetComponent<Skeleton>();
+    if (!property.zombies) property.zombies = &ZombieSpawner::Instance->ZombiesAlredyExist;
+}
+
+void Zombie::FixedUpdate() {
+    if (!walk) return;
+    Rigidbody2D* body = _rigidbody2D.get();
+    if (!body) return;
+    const float step = scene().time.fixedDeltaTime * zombieSpeed * QuarnFilcrux;
+    body->MovePosition(body->position() + Vec2{-1.0f, 0.0f} * step);
+}
+
+void Zombie::Update() {
+    // A dying zombie stays where it fell: it neither passes nor takes a new draw order (its
+    // order 9 keeps the ragdoll in front of the zombies walking past it).
+    if (EnableRagdollCalled) return;
+    GameObject* self = gameObject();
+    if (self->localPosition.x <= ZombiePositionForDie) {
+        DestroyZombieImmediately();
+        if (CameraShake* shake = CameraShake::Instance.get()) shake->PlayAnimation();
+        Device::Vibrate();
+        return;
+    }
+    SortByHeight(self, _objectForSortingLayer, _skAnimation.get(), _positionY);
+}
+
+void Zombie::SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
+                          float& positionY) {
+    // The line the spawner's street hands over; a zombie under any other parent is not sorted.
+    if (!reference)
+        if (const ZombieSpawner* spawner = ZombieSpawner::Instance.get();
+            spawner && spawner->ParentForHealthBar && self->parent() == spawner->ParentForHealthBar.get())
+            reference = spawner->ObjectForSortingLayerZombies;
+    const GameObject* line = reference.get();
+    if (!line || !skeleton) return;
+    positionY = self->position().y - line->position().y;
+    const int order = -int(std::nearbyint(positionY * 100.0f));
+    if (order != skeleton->sortingOrder()) skeleton->SetSorting(skeleton->sortingLayer(), order);
+}
+
+float Zombie::Payout() const {
+    return ZombieSpawner::Instance->ZombieValueCoefficient() * float(property.Price);
+}
+
+void Zombie::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
+    if (EnableRagdollCalled) return;
+    property.Health -= Damage;
+    if (property.Health > 0.0f) {
+        DamageTexts::Instance->FindAvailableTextField(hitPosition, Damage, false);
+        return;
+    }
+    DamageTexts::Instance->FindAvailableTextField(hitPosition, Payout(), true);
+    if (touched) touched->SetEnabled(false);
+    EnableRagdoll(true);
+}
+
+void Zombie::Hit() {
+    if (!EnableRagdollCalled) Play(kHurt[size_t(scene().random.Range(0, int(kHurt.size())))]);
+    if (auto* flash = gameObject()->GetComponent<HurtFlash>()) flash->Flash();
+}
+
+void Zombie::EnableRagdoll(bool IncreaseMoney) {
+    if (EnableRagdollCalled) return;
+    // Set first: nothing below may start a second death.
+    EnableRagdollCalled = true;
+    GameObject* self = gameObject();
+    self->layer = DyingLayer; // before the ragdoll, whose bones take this layer
+    Skeleton* skeleton = gameObject()->GetComponent<Skeleton>();
+    if (skeleton) {
+        skeleton->SetSorting(skeleton->sortingLayer(), DyingSortingOrder);
+        skeleton->timeScale = 0.0f;
+    }
+    walk = false;
+    if (skeleton) skeleton->ApplyRagdoll();
+    DestroyZombie(IncreaseMoney);
+    if (IncreaseMoney)
+        if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
+    StartRoutine(StartFade(0.5f));
+    ++ZombieSpawner::Instance->stats.kills;
+    if (thisIsWaveZombie) WaveManager::Instance->KiledZombie();
+}
+
+void Zombie::DestroyZombie(bool IncreaseMoney) {
+    Play("Win Game Coin");
+    Play(kDying[size_t(scene().random.Range(0, int(kDying.size())))]);
+    if (IncreaseMoney) {
+        const float payout = Payout();
+        Coins::Instance->Increase(payout);
+        ZombieSpawner::Instance->stats.coins_from_kills += double(payout);
+    }
+    LeaveLiveList();
+    GameObject* self = gameObject();
+    if (HealthBar* bar = healthBar.get()) scene().Destroy(bar->gameObject());
+    scene().Destroy(self, 2.0f);
+    GameKernel::Instance->events.zombieKilled.Invoke(self);
+}
+
+void Zombie::DestroyZombieImmediately() {
+    LeaveLiveList();
+    GameObject* self = gameObject();
+    scene().Destroy(self);
+    const float loss = float(property.Price) * 2.5f;
+    DamageTexts::Instance->FindAvailableTextField(self->position() + Vec2{1.0f, 1.0f}, loss, false);
+    Coins::Instance->Decrease(loss);
+    Play("Error");
+    ++ZombieSpawner::Instance->stats.passes;
+    RescueCall::Instance->ShowSOSpanel(thisIsWaveZombie);
+    GameKernel::Instance->events.zombiePassed.Invoke(self);
+}
+
+Routine Zombie::StartFade(float t) {
+    return FadeOut(gameObject()->GetComponent<Skeleton>(), t);
+}
+
+Routine Zombie::FadeOut(Ref<Skeleton> skeleton, float delay) {
+    co_await Wait(delay);
+    // Eleven steps of 0.08 s from fully seen to gone, 0.1 less alpha each, counted in single
+    // precision (so the last lands a hair off 0, which is held at 0).
+    float alpha = 1.0f;
+    for (int i = 0; i < 11; ++i) {
+        co_await Wait(0.08f);
+        if (Skeleton* figure = skeleton.get())
+            figure->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
+        alpha -= 0.1f;
+    }
+}
+
+void Zombie::LeaveLiveList() {
+    std::vector<Ref<GameObject>>* list = property.zombies;
+    if (!list) return;
+    GameObject* self = gameObject();
+    std::erase_if(*list, [self](const Ref<GameObject>& z) { return z.get() == self; });
+}
+} // namespace mf

@@ -1,0 +1,92 @@
+#pragma once
+// A zombie walking in from the right toward the house: hurt by projectiles, it falls as a ragdoll
+// at zero health and pays its value in coins; reaching the house it costs the player coins.
+//
+// The template (built by the street's builder) carries on its root this script, the Skeleton
+// (walk animation, renderer and ragdoll in one), a kinematic Rigidbody2D, the BoxCollider2D tagged
+// "Zombie" on physics layer 10, a HurtFlash and a RagdollLauncher; under it the bones and the
+// HealthBar, which the template hands the script.
+#include "defence/ZombieStats.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+
+namespace mf {
+class Collider2D;
+class HealthBar;
+class Rigidbody2D;
+class Skeleton;
+
+class Zombie : public Component {
+  public:
+    // Physics layers: a walking zombie meets projectiles (8); a dying one is moved to 11, where
+    // projectiles, other zombies and other ragdolls pass through it and only the floor holds it.
+    static constexpr int LiveLayer = 10;
+    static constexpr int DyingLayer = 11;
+    static constexpr int DyingSortingOrder = 9;
+
+    ZombieStats property;
+    // The bar over its head, handed by the template that makes the zombie.
+    Ref<HealthBar> healthBar;
+    bool walk = true;
+    bool thisIsWaveZombie = false;
+    // The skeleton is the walking animation, the renderer whose order is set and the ragdoll.
+    Ref<Skeleton> _skAnimation;
+    // True once the zombie has started dying; every entry below is guarded by it.
+    bool EnableRagdollCalled = false;
+    Ref<GameObject> _objectForSortingLayer;
+    float _positionY = 0.0f;
+    // The animation speed to restore after a pause.
+    float timeScaleAnimation = 1.0f;
+    Ref<Rigidbody2D> _rigidbody2D;
+    // The passing line in the zombie parent's units: the left edge of the screen.
+    float ZombiePositionForDie = -540.0f;
+    float zombieSpeed = 0.0f;
+    float QuarnFilcrux = 1.4f;
+
+    // A projectile hit: health off, a floating number, death at zero.
+    void DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched);
+    // Hurt sound and flash.
+    void Hit();
+    // Starts dying; pays the kill when IncreaseMoney.
+    void EnableRagdoll(bool IncreaseMoney);
+    void DestroyZombie(bool IncreaseMoney);
+    // The zombie reached the house.
+    void DestroyZombieImmediately();
+    Routine StartFade(float t);
+    // The effective speed, and the animation speed a pause restores.
+    void checkIPad();
+    // How fast it really walks toward the house now, world units a second: its speed with the
+    // walk factor, nothing while it stands or falls.
+    float WalkingSpeed() const { return walk && !EnableRagdollCalled ? zombieSpeed * QuarnFilcrux : 0.0f; }
+    // What a kill pays now: the spawner's zombie value coefficient times the price.
+    float Payout() const;
+
+    // What the street's zombies and the tutorial's share. The draw order by the height on the
+    // street: lower is nearer, drawn in front (the reference is the spawner's walk line,
+    // "ObjectForSortingLayerZombies", taken once by a zombie under the spawner's street). The fade
+    // of a fallen figure from fully seen to gone, delay seconds after its death. The first
+    // component of a kind in the scene, hidden objects included.
+    static void SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
+                             float& positionY);
+    static Routine FadeOut(Ref<Skeleton> skeleton, float delay);
+    template <typename T> static T* FindInScene(const Scene& s) {
+        for (GameObject* root : s.roots())
+            if (T* found = root->GetComponentInChildren<T>(true)) return found;
+        return nullptr;
+    }
+
+    // The game is held: the zombie stands, its walk stopped. Resume: it walks on at its own pace.
+    void Freeze();
+    void Resume();
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+  private:
+    void LeaveLiveList();
+};
+} // namespace mf

@@ -1,0 +1,311 @@
+#include "defence/ZombieSpawner.h"
+
+#include "board/EarningRate.h"
+#include "defence/WaveManager.h"
+#include "defence/Zombie.h"
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/anim/Skeleton.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/SaveMoment.h"
+#include "platform/storage/SaveStore.h"
+#include "state/GameKernel.h"
+#include "state/GamePause.h"
+#include "state/SaveBeat.h"
+#include "state/SaveKeys.h"
+#include "state/SaveReader.h"
+#include "state/SceneController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mf {
+namespace {
+// To the nearest whole number, halves to the even one (2.5 gives 2, 3.5 gives 4).
+int RoundToInt(float v) {
+    return int(std::nearbyint(v));
+}
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+void ZombieSpawner::Awake() {
+    GameKernel::Instance->session.streetPace = QuarnKoeficijent();
+    Instance.Publish(this);
+    _wait = true;
+    ZombiesAlredyExist.clear();
+    AllZombies.clear();
+    // Held, the street stands still: no new zombie, and every one on the street stops. It goes
+    // on when the game does; a wave under way keeps the spawner held until it is won or lost.
+    GameEvents& events = GameKernel::Instance->events;
+    events.gamePaused.Subscribe(this, [this] {
+        SpawnerIsActive = false;
+        for (const Ref<GameObject>& z : ZombiesAlredyExist)
+            if (auto* zombie = z ? z->GetComponent<Zombie>() : nullptr) zombie->Freeze();
+    });
+    // The back key's quit keeps the street as it stands at that moment.
+    events.quitByBackKey.Subscribe(this, [this] { SaveZombies(); });
+    events.gameResumed.Subscribe(this, [this] {
+        if (const WaveManager* waves = WaveManager::Instance.get(); !waves || !waves->WaveIsRunning())
+            SpawnerIsActive = true;
+        for (const Ref<GameObject>& z : ZombiesAlredyExist)
+            if (auto* zombie = z ? z->GetComponent<Zombie>() : nullptr) zombie->Resume();
+    });
+}
+
+void ZombieSpawner::Start() {
+    for (const Template& t : scene().LoadAll("Zombies")) {
+        auto values = std::find_if(TemplateValues.begin(), TemplateValues.end(),
+                                   [&t](const ZombieTemplateData& v) { return v.name == t.name; });
+        if (values == TemplateValues.end()) {
+            LogError("zombie template '{}' has no price: it is left out", t.name);
+            continue;
+        }
+        AllZombies.push_back({t, ZombieStats{nullptr, values->Price, values->Health, values->Speed}});
+    }
+    std::stable_sort(
+        AllZombies.begin(), AllZombies.end(),
+        [](const ZombieTemplate& a, const ZombieTemplate& b) { return a.values.Price < b.values.Price; });
+    if (AllZombies.empty()) LogError("the resource folder 'Zombies' holds no zombie: the street stays empty");
+    Load();
+    SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
+    SaveBeat::Instance->saving.Subscribe(this, [this] { SaveZombies(); });
+    LoadZombies();
+}
+
+void ZombieSpawner::Update() {
+    Spawn();
+}
+
+void ZombieSpawner::OnDisable() {
+    // The looting multiplier only: the street zombies are kept at a pause and at the back-key
+    // quit, not at every end of the scene.
+    Save();
+}
+
+float ZombieSpawner::QuarnKoeficijent(int reachLevel) {
+    return std::max(quarnKoeficijentoriginal - float(reachLevel) / 14.0f, 1.0f);
+}
+
+float ZombieSpawner::QuarnKoeficijent() const {
+    return std::max(quarnKoeficijent, 1.0f);
+}
+
+float ZombieSpawner::ZombieValueCoefficient() const {
+    return LootingCoefficient != 0 ? quarnKoeficijent * float(LootingCoefficient) : quarnKoeficijent;
+}
+
+int ZombieSpawner::CountLiveZombies() const {
+    return int(std::count_if(ZombiesAlredyExist.begin(), ZombiesAlredyExist.end(),
+                             [](const Ref<GameObject>& z) { return bool(z); }));
+}
+
+void ZombieSpawner::Spawn() {
+    if (!Services::audio->IsMusicPlaying())
+        Services::audio->PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f);
+    // A zombie destroyed by anything but its own death leaves an empty entry: drop it, so the
+    // count is the street's.
+    std::erase_if(ZombiesAlredyExist, [](const Ref<GameObject>& z) { return !z; });
+
+    if (GameKernel::Guiding().IsGuiding() || !SpawnerIsActive) return;
+    const int32_t reachLevel = GameKernel::Instance->session.reachLevel;
+    quarnKoeficijent = QuarnKoeficijent(reachLevel);
+    GameKernel::Instance->session.streetPace = QuarnKoeficijent();
+    if (AllZombies.empty()) return;
+
+    const int last = int(AllZombies.size()) - 1;
+    const int r = std::clamp(RoundToInt(float(reachLevel) / 3.0f), 0, last);
+    const float p = float(AllZombies[size_t(r)].values.Price);
+    const float buffer = EarningRate::Instance->GetBufferMoney();
+    _indexSponovanja = p != 0.0f ? buffer / p : buffer / 100.0f;
+
+    if (!_wait) return;
+    const int n = CountLiveZombies();
+    if (n >= _maxZombies) return;
+    _wait = false;
+    const float interval = std::max(
+        spawnInterval.Evaluate(_indexSponovanja) - spawnIntervalByLiveZombies.Evaluate(float(n)), 0.3f);
+    StartRoutine(Timeleft(interval, n));
+}
+
+Routine ZombieSpawner::Timeleft(float timeResult, int32_t z) {
+    float t = scene().random.Range(timeResult, timeResult + MinOffset.Evaluate(float(z)));
+    // Time stands still while the game is paused or a wave runs. A wait for a condition that
+    // does not hold would still cost a frame, so it is only awaited when it holds: the steps stay
+    // 0.1 s long.
+    while (t > 0.0f) {
+        co_await Wait(0.1f);
+        if (GamePause::Instance->pause) co_await WaitWhile([] { return GamePause::Instance->pause; });
+        if (WaveIsCalled) co_await WaitWhile([this] { return WaveIsCalled; });
+        t -= 0.1f;
+    }
+    const ZombieTemplate* zombie = FindCurrentZombie();
+    if (!zombie || !SpawnZombie(*zombie, GetRandomPosition(), 0.0f)) _wait = true;
+}
+
+const ZombieTemplate* ZombieSpawner::FindCurrentZombie() {
+    if (AllZombies.empty()) return nullptr;
+    float s = _indexSponovanja / 8.0f;
+    if (s > 3.0f) s = 4.0f;
+    const int last = int(AllZombies.size()) - 1;
+    int k = RoundToInt(float(GameKernel::Instance->session.reachLevel) / 3.0f +
+                       float(scene().random.Range(-3, 2)) + s);
+    if (k < 0) k = 1;
+    if (k > last) k = last;
+    EarningRate* buffer = EarningRate::Instance.get();
+    for (int i = k; i >= 1; --i) {
+        const float price = float(AllZombies[size_t(i)].values.Price);
+        if (buffer->GetBufferMoney() > price) {
+            buffer->DecreseBuffer(uint64_t(price));
+            return &AllZombies[size_t(i)];
+        }
+    }
+    return &AllZombies[0];
+}
+
+GameObject* ZombieSpawner::MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
+    GameObject* copy = scene().Instantiate(zombie.prefab, Flat(position));
+    if (!copy) return nullptr;
+    ZombiesAlredyExist.emplace_back(copy);
+    if (auto* script = copy->GetComponent<Zombie>()) {
+        script->property.zombies = &ZombiesAlredyExist;
+        if (health != 0.0f && health != script->property.Health) script->property.Health = health;
+    }
+    copy->name = zombie.name();
+    copy->SetParent(ParentForHealthBar.get(), true);
+    return copy;
+}
+
+GameObject* ZombieSpawner::SpawnZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
+    GameObject* copy = MakeZombie(zombie, position, health);
+    _wait = true;
+    return copy;
+}
+
+GameObject* ZombieSpawner::SpawnSavedZombies(const ZombieTemplate& zombie, Vector3 position, float health,
+                                             float AnimationSpeed) {
+    GameObject* copy = MakeZombie(zombie, position, health);
+    if (copy) {
+        if (auto* script = copy->GetComponent<Zombie>()) script->timeScaleAnimation = AnimationSpeed;
+        copy->localPosition = Flat(position);
+    }
+    _wait = true;
+    return copy;
+}
+
+Vector3 ZombieSpawner::GetRandomPosition() {
+    const Vec2 at = ObjectForGettingPosition ? ObjectForGettingPosition->position() : Vec2{};
+    return {at.x, at.y + scene().random.Range(-0.03f, 0.1f), 0.0f};
+}
+
+Vector3 ZombieSpawner::GetPositionForWaveZombie(Vector3 position) {
+    const Vec2 at = ObjectForGettingPosition ? ObjectForGettingPosition->position() : Vec2{};
+    return {position.x, at.y + scene().random.Range(-0.1f, 0.1f), 0.0f};
+}
+
+const ZombieTemplate* ZombieSpawner::FindZombieByName(const std::string& name) const {
+    for (const ZombieTemplate& t : AllZombies)
+        if (t.name() == name) return &t;
+    return nullptr;
+}
+
+void ZombieSpawner::Load() {
+    // 0 while no looting is bought, else a step of the ladder: a larger one would pay every kill
+    // many times over. Any step from the first to the last reads, so one an earlier ladder had
+    // between them still pays what was bought.
+    SaveReader reader("the looting upgrade");
+    const int32_t stored =
+        reader.Int(SaveKeys::SpawnerLootingCoeficient, LootingCoefficient, 0, std::max(HighestLooting, 0));
+    if (stored != 0 && stored < LowestLooting) {
+        reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
+                                   SaveKeys::SpawnerLootingCoeficient, stored, LowestLooting));
+        return;
+    }
+    LootingCoefficient = stored;
+}
+
+void ZombieSpawner::Save() {
+    SaveStore* store = Services::save;
+    if (!SceneController::SavingIsOn() || !store) return;
+    store->SaveInt(SaveKeys::SpawnerLootingCoeficient, LootingCoefficient);
+}
+
+void ZombieSpawner::SaveZombies() {
+    SaveStore* store = Services::save;
+    if (!SceneController::SavingIsOn() || !store || !GameKernel::Guiding().OpeningIsFinished()) return;
+    std::vector<const Zombie*> street;
+    for (const Ref<GameObject>& z : ZombiesAlredyExist)
+        if (const Zombie* script = z ? z->GetComponent<Zombie>() : nullptr;
+            script && !script->thisIsWaveZombie)
+            street.push_back(script);
+    SaveMoment moment(*store);
+    store->SaveInt(SaveKeys::SpawnerCountNumberOfZombies, int32_t(street.size()));
+    for (size_t i = 0; i < street.size(); ++i) {
+        const Zombie* script = street[i];
+        const GameObject* o = script->gameObject();
+        const int32_t index = int32_t(i);
+        store->SaveString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, index), o->name);
+        store->SaveVector3(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, index),
+                           {o->localPosition.x, o->localPosition.y, 0.0f});
+        store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, index), script->property.Health);
+        // The speed a continue gives back: while a panel pauses the street the skeleton itself
+        // stands at 0, and a zombie restored with 0 would never walk its legs again.
+        store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, index),
+                         script->timeScaleAnimation);
+    }
+    moment.Commit();
+}
+
+void ZombieSpawner::LoadZombies() {
+    SaveStore* store = Services::save;
+    if (!store || !store->KeyExists(SaveKeys::SpawnerCountNumberOfZombies)) return;
+    const LoadResult<int32_t> count = store->LoadInt(SaveKeys::SpawnerCountNumberOfZombies);
+    if (count && *count <= 0) {
+        LogInfo("No street zombies saved (count {})", *count);
+        return;
+    }
+    // The game never keeps more street zombies than the spawner lets live; a count beyond that
+    // (or of the wrong type) is a damaged store: read what the game could have written, say so
+    // once, and go on.
+    bool damaged = !count || *count > _maxZombies;
+    const int32_t n = count ? std::min(*count, _maxZombies) : 0;
+    SaveMoment moment(*store);
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string name =
+            store->LoadString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, i)).ValueOr("");
+        const Vector3 position =
+            store->LoadVector3(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, i)).ValueOr(Vector3{});
+        const float health =
+            store->LoadFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, i)).ValueOr(0.0f);
+        float speed =
+            store->LoadFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, i)).ValueOr(0.0f);
+        if (!Finite(position) || !std::isfinite(health) || !std::isfinite(speed)) {
+            damaged = true;
+            continue;
+        }
+        const ZombieTemplate* zombie = FindZombieByName(name);
+        if (!zombie) continue;
+        GameObject* copy = SpawnSavedZombies(*zombie, position, health, speed);
+        // No speed on record: the legs keep the template's pace rather than stopping for good
+        // at the next continue.
+        if (auto* script = copy && speed <= 0.0f ? copy->GetComponent<Zombie>() : nullptr)
+            if (const Skeleton* skeleton = copy->GetComponent<Skeleton>())
+                script->timeScaleAnimation = skeleton->timeScale;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        store->DeleteKey(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, i));
+        store->DeleteKey(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, i));
+        store->DeleteKey(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, i));
+        store->DeleteKey(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, i));
+    }
+    moment.Commit();
+    if (damaged)
+        LogWarning("the saved street zombies are damaged (count {}): at most {} were read",
+                   count ? std::to_string(*count) : std::string("unreadable"), _maxZombies);
+}
+} // namespace mf

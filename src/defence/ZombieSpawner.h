@@ -1,0 +1,101 @@
+#pragma once
+// The zombie spawner: between waves it buys zombies out of the earnings buffer and sends them
+// along the street. It keeps the list of every live zombie, the difficulty coefficient that
+// scales the payouts and the board's box timer, the looting multiplier, the street music, and the
+// saving and restoring of the zombies in the street.
+#include "defence/FightStats.h"
+#include "defence/ZombieData.h"
+#include "defence/ZombieStats.h"
+#include "platform/Vector3.h"
+#include "platform/core/Component.h"
+#include "platform/core/Curve.h"
+#include "platform/core/Published.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mf {
+// A template of the "Zombies" folder with the values its copies start with, so the spawner can
+// price a zombie without making one.
+struct ZombieTemplate {
+    Template prefab;
+    ZombieStats values;
+    const std::string& name() const { return prefab.name; }
+};
+
+class ZombieSpawner : public Component {
+  public:
+    static inline Published<ZombieSpawner> Instance{"Spawner"};
+    static constexpr float quarnKoeficijentoriginal = 1.6f;
+
+    // Payout multiplier of the looting upgrade; 0 while none is owned.
+    int32_t LootingCoefficient = 0;
+    // The looting ladder's first and last multipliers (the game data's): a stored coefficient
+    // outside them, other than 0, is one the game never wrote.
+    int32_t LowestLooting = 0;
+    int32_t HighestLooting = 0;
+    Curve spawnInterval;
+    Curve spawnIntervalByLiveZombies;
+    Curve MinOffset;
+    // The templates, cheapest first (equal prices keep their folder order).
+    std::vector<ZombieTemplate> AllZombies;
+    // The live zombies, street and wave.
+    std::vector<Ref<GameObject>> ZombiesAlredyExist;
+    // The spawn point at the right end of the street.
+    Ref<GameObject> ObjectForGettingPosition;
+    Template HealthBar; // not read
+    // Parent of the street zombies (scaled 0.01: its local units are logical pixels).
+    Ref<GameObject> ParentForHealthBar;
+    // The walk line under it, which the zombies' draw order counts from.
+    Ref<GameObject> ObjectForSortingLayerZombies;
+    bool SpawnerIsActive = true;
+    bool WaveIsCalled = false;
+    // No countdown runs: the next frame may begin one.
+    bool _wait = true;
+    int32_t _maxZombies = 40;
+    float _indexSponovanja = 0.0f;
+    float quarnKoeficijent = quarnKoeficijentoriginal;
+    // Editor-set: what each template of the "Zombies" folder is worth, by template name.
+    std::vector<ZombieTemplateData> TemplateValues;
+    // Counted since the run began; a new scene's spawner starts from nothing.
+    FightStats stats;
+
+    // The difficulty coefficient for a reached level: 1.6 - ReachLevel / 14, at least 1.
+    static float QuarnKoeficijent(int reachLevel);
+    // The coefficient as the spawner last set it, at least 1 (the box timer divides by it).
+    float QuarnKoeficijent() const;
+    float ZombieValueCoefficient() const;
+    int CountLiveZombies() const;
+
+    // The per-frame step: music, coefficient, spawn index, and a countdown if none runs.
+    void Spawn();
+    Routine Timeleft(float timeResult, int32_t z);
+    // Chooses the next zombie and pays for it; the cheapest comes free when nothing is affordable.
+    const ZombieTemplate* FindCurrentZombie();
+    // A street zombie; health 0 keeps the template's.
+    GameObject* SpawnZombie(const ZombieTemplate& zombie, Vector3 position, float health);
+    // A zombie from the save: position is its place under the zombie parent.
+    GameObject* SpawnSavedZombies(const ZombieTemplate& zombie, Vector3 position, float health,
+                                  float AnimationSpeed);
+    Vector3 GetRandomPosition();
+    Vector3 GetPositionForWaveZombie(Vector3 position);
+    const ZombieTemplate* FindZombieByName(const std::string& name) const;
+
+    void Load();
+    void Save();
+    void LoadZombies();
+    // Writes the street zombies (gated, and only once the opening tutorial is done).
+    void SaveZombies();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    GameObject* MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health);
+};
+} // namespace mf

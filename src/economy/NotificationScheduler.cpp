@@ -1,0 +1,34 @@
+#include "economy/NotificationScheduler.h"
+
+#include "platform/Log.h"
+#include "platform/Services.h"
+#include "platform/services/Notifications.h"
+#include "state/SaveKeys.h"
+
+namespace mf {
+void NotificationScheduler::Start() {
+    Instance.Publish(this);
+    // The player is here: nothing needs to call them back until they leave again.
+    Services::notifications->CancelAll();
+}
+
+void NotificationScheduler::ShowAndroid_Notification(const std::string& Title, const std::string& Content,
+                                                     DateTime DateNotify, const std::string& ID_Name,
+                                                     int32_t numberOfNotification) {
+    Notifications* n = Services::notifications;
+    NotificationChannel channel;
+    channel.id = ID_Name;
+    channel.name = SaveKeys::NotificationChannelName;
+    channel.description = SaveKeys::NotificationChannelDescription;
+    channel.importance = 3;
+    channel.canBypassDnd = false;
+    channel.canShowBadge = false;
+    channel.enableLights = false;
+    channel.enableVibration = false;
+    channel.lockScreenVisibility = LockScreenVisibility::Public;
+    n->RegisterChannel(channel);
+    if (n->Schedule(numberOfNotification, ID_Name, Title, Content, DateNotify))
+        LogInfo("Notification {} '{}' on channel '{}' is scheduled for {}", numberOfNotification, Title,
+                ID_Name, DateNotify.ToIso8601());
+}
+} // namespace mf

@@ -1,0 +1,31 @@
+#include "presentation/Vulture.h"
+
+#include "platform/anim/Skeleton.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace mf {
+void Vulture::Start() {
+    LesinarAnimation = gameObject()->GetComponent<Skeleton>();
+    StartRoutine(Bird());
+}
+
+Routine Vulture::Bird() {
+    while (true) {
+        co_await Wait(time);
+        Skeleton* bird = LesinarAnimation.get();
+        if (!bird || AnimationsName.size() < 3) continue;
+        if (idleAnimation) {
+            index = scene().random.Range(1, 3);
+            time = bird->AnimationDuration(AnimationsName[size_t(index)]);
+            bird->SetAnimation(AnimationsName[size_t(index)], false);
+            idleAnimation = false;
+        } else {
+            idleAnimation = true;
+            time = IdleSeconds;
+            index = 0;
+            bird->SetAnimation(AnimationsName[0], true);
+        }
+    }
+}
+} // namespace mf
