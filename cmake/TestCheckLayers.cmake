@@ -10,9 +10,9 @@ endif()
 # lines of one file), and what must come out: "pass", or "fail:" and a piece of the message.
 set(cases
   "own and lower folders|folders|src/state/Coins.h=#include \"platform/Log.h\"&src/board/Tile.cpp=#include \"board/Tile.h\"|#include \"state/Coins.h\"|#include <vector>&src/app/main.cpp=#include \"scene/GameData.h\"|#include \"ads/Ads.h\"|pass"
-  "an upward include|folders|src/state/PauseGame.cpp=#include \"state/PauseGame.h\"|#include \"board/UnitManager.h\"|fail:src/state/PauseGame.cpp: board/UnitManager.h"
-  "an upward include in a header|folders|src/defence/Spawner.h=#include \"tutorial/TutorialSistem.h\"|fail:src/defence/Spawner.h: tutorial/TutorialSistem.h"
-  "the new ads folder under the economy|folders|src/ads/Ads.cpp=#include \"economy/BufferPrice.h\"|fail:src/ads/Ads.cpp: economy/BufferPrice.h"
+  "an upward include|folders|src/state/GamePause.cpp=#include \"state/GamePause.h\"|#include \"board/UnitCatalog.h\"|fail:src/state/GamePause.cpp: board/UnitCatalog.h"
+  "an upward include in a header|folders|src/defence/ZombieSpawner.h=#include \"tutorial/Tutorial.h\"|fail:src/defence/ZombieSpawner.h: tutorial/Tutorial.h"
+  "the new ads folder under the economy|folders|src/ads/Ads.cpp=#include \"economy/EarningRate.h\"|fail:src/ads/Ads.cpp: economy/EarningRate.h"
   "the engine including the game|folders|src/platform/Log.cpp=#include \"state/Coins.h\"|fail:src/platform/Log.cpp: state/Coins.h"
   "a folder the order does not name|folders|src/extras/Thing.cpp=#include \"platform/Log.h\"|fail:src/extras/Thing.cpp (folder extras/)"
   "SDL outside the engine|libraries|src/board/Tile.cpp=#include <SDL.h>|fail:src/board/Tile.cpp: #include <SDL.h>"

@@ -13,7 +13,7 @@
 
 using namespace mf;
 
-TEST(Lesinar, IdlesFifteenSecondsBetweenSpecialAnimationsPlayedOnceThrough) {
+TEST(Vulture, IdlesFifteenSecondsBetweenSpecialAnimationsPlayedOnceThrough) {
     SkeletonRig rig;
     std::string error;
     ASSERT_TRUE(SkeletonRig::Load(std::string(MF_ASSET_DIR) + "/atlas/vulture.json", "vulture", rig, &error))
