@@ -59,13 +59,13 @@ void Tutorial::Listen() {
         if (TutorialSistemIsActive) SeventhPart();
     });
     events.unitRecalledFromHouse.Subscribe(this, [this](GameObject*) {
-        if (TutorialSistemIsActive) EleventhPart();
+        if (TutorialSistemIsActive) MergeLesson();
     });
     events.unitMerged.Subscribe(this, [this](GameObject* unit) {
-        if (TutorialSistemIsActive && unit) Run(TwelfthPart(unit->position()));
+        if (TutorialSistemIsActive && unit) Run(MergedUnitUp(unit->position()));
     });
     events.zombieHit.Subscribe(this, [this](GameObject* zombie) {
-        if (IsTutorialZombie(zombie)) Run(EighthPart());
+        if (IsTutorialZombie(zombie)) Run(FirstHit());
     });
     events.zombieKilled.Subscribe(this, [this](GameObject* zombie) {
         if (IsTutorialZombie(zombie)) Run(ZombieDie());
@@ -398,12 +398,12 @@ Routine Tutorial::ShowThirdMessage() {
         ShowBubble(false);
         ShowTapButton(false);
         Show(parts_.buyFrame.get(), true);
-        Run(FourthPart());
+        Run(FirstPurchase());
     });
 }
 
-Routine Tutorial::FourthPart() {
-    Begin(TutorialStep::FourthPart);
+Routine Tutorial::FirstPurchase() {
+    Begin(TutorialStep::FirstPurchase);
     ClearTap();
     PutHand(AimOf(parts_.buyAim, parts_.buyButton), "ClickAnimation", Gesture::Tap, {});
     SetButtonFirstTime(parts_.buyButton.get());
@@ -432,13 +432,13 @@ void Tutorial::SetButtonFirstTime(Button* CreateButton) {
     WireBuyButton(CreateButton, [this](Button* button) {
         _secondMousePosition = SpawnItemForTutorial(button);
         button->onClick.RemoveAllListeners();
-        Run(FifthPart());
+        Run(IntoHouseMessage());
     });
 }
 
 void Tutorial::SetButtonSecondTime(Button* CreateButton) {
     WireBuyButton(CreateButton, [this](Button* button) {
-        Run(TenthPart(button));
+        Run(RecallLesson(button));
         button->onClick.RemoveAllListeners();
     });
 }
@@ -462,8 +462,8 @@ Vec2 Tutorial::SpawnItemForTutorial(Button* CreateButton) {
     return made ? made->gameObject()->position() : Vec2{0, 0};
 }
 
-Routine Tutorial::FifthPart() {
-    Begin(TutorialStep::FifthPart);
+Routine Tutorial::IntoHouseMessage() {
+    Begin(TutorialStep::IntoHouseMessage);
     RemoveHand();
     Show(parts_.buyFrame.get(), false);
     Show(parts_.tapLabel.get(), true);
@@ -477,13 +477,13 @@ Routine Tutorial::FifthPart() {
     ShowTapButton(true);
     OnTap([this] {
         ShowOverlay(false);
-        Run(SixthPart());
+        Run(FirstUnitUp());
         NarratorIsActive = false;
     });
 }
 
-Routine Tutorial::SixthPart() {
-    Begin(TutorialStep::SixthPart);
+Routine Tutorial::FirstUnitUp() {
+    Begin(TutorialStep::FirstUnitUp);
     PutHand(_secondMousePosition, "MouseMovingUp", Gesture::Drag, HouseDropPoint());
     while (true) {
         if (ObjectIsUp) {
@@ -543,9 +543,9 @@ void Tutorial::ContinueZombie() {
     GamePause::Instance->pause = false;
 }
 
-Routine Tutorial::EighthPart() {
+Routine Tutorial::FirstHit() {
     if (secondTime) co_return;
-    Begin(TutorialStep::EighthPart);
+    Begin(TutorialStep::FirstHit);
     ClearTap();
     // The shooters hold fire; nothing else of the pause.
     GamePause::Instance->pause = true;
@@ -569,12 +569,12 @@ Routine Tutorial::EighthPart() {
         Show(parts_.tapLabel.get(), false);
         ShowNarratorFigure(false);
         ShowBubble(false);
-        NinethPart();
+        SecondPurchase();
     });
 }
 
-void Tutorial::NinethPart() {
-    Begin(TutorialStep::NinethPart);
+void Tutorial::SecondPurchase() {
+    Begin(TutorialStep::SecondPurchase);
     SetButtonSecondTime(parts_.buyButton.get());
     Show(parts_.buyFrame.get(), true);
     PutHand(AimOf(parts_.buyAim, parts_.buyButton), "ClickAnimation", Gesture::Tap, {});
@@ -582,8 +582,8 @@ void Tutorial::NinethPart() {
     ShowTapButton(false);
 }
 
-Routine Tutorial::TenthPart(Button* button) {
-    Begin(TutorialStep::TenthPart);
+Routine Tutorial::RecallLesson(Button* button) {
+    Begin(TutorialStep::RecallLesson);
     RemoveHand();
     // Its place is not kept for the script (the hand comes back to the first unit), only for the
     // merge's hand, which drags between the two.
@@ -604,8 +604,8 @@ Routine Tutorial::TenthPart(Button* button) {
     AllowPlayerToGetWeaponBack = true;
 }
 
-void Tutorial::EleventhPart() {
-    Begin(TutorialStep::EleventhPart);
+void Tutorial::MergeLesson() {
+    Begin(TutorialStep::MergeLesson);
     Show(parts_.tapLabel.get(), false);
     Show(parts_.recallFrame.get(), false);
     if (GameObject* frame = parts_.mergeFrame.get()) {
@@ -621,8 +621,8 @@ void Tutorial::EleventhPart() {
     AllowPlayerToGetWeaponBack = false;
 }
 
-Routine Tutorial::TwelfthPart(Vec2 pos) {
-    Begin(TutorialStep::TwelfthPart);
+Routine Tutorial::MergedUnitUp(Vec2 pos) {
+    Begin(TutorialStep::MergedUnitUp);
     MergeItems = false;
     PutHand(pos, "MouseMovingUpSecondAnimation", Gesture::Drag, HouseDropPoint());
     ShowNarratorFigure(false);

@@ -62,16 +62,16 @@ enum class TutorialStep {
     ShowFirstMessage,
     ShowSecondMessage,
     ShowThirdMessage,
-    FourthPart,
-    FifthPart,
-    SixthPart,
+    FirstPurchase,
+    IntoHouseMessage,
+    FirstUnitUp,
     SpawnZombie,
     FirstZombie,
-    EighthPart,
-    NinethPart,
-    TenthPart,
-    EleventhPart,
-    TwelfthPart,
+    FirstHit,
+    SecondPurchase,
+    RecallLesson,
+    MergeLesson,
+    MergedUnitUp,
     ZombieDie,
     ShopTutorial,
     TutorialBeforeWave,
@@ -150,26 +150,26 @@ class Tutorial : public Component, public Guide {
     Routine ShowFirstMessage();
     Routine ShowSecondMessage();
     Routine ShowThirdMessage();
-    Routine FourthPart();
+    Routine FirstPurchase();
     void SetButtonFirstTime(Button* CreateButton);
     void SetButtonSecondTime(Button* CreateButton);
     // The tutorial's purchase of the recommended unit; the world position of the unit, or the
     // origin when there was no tile or not enough coins.
     Vec2 SpawnItemForTutorial(Button* CreateButton);
-    Routine FifthPart();
-    Routine SixthPart();
+    Routine IntoHouseMessage();
+    Routine FirstUnitUp();
     // A unit is being put into the house.
     void SeventhPart();
     Routine SpawnZombie();
     void ContinueZombie();
     // Every projectile hit on the tutorial zombie.
-    Routine EighthPart();
-    void NinethPart();
-    Routine TenthPart(Button* button);
+    Routine FirstHit();
+    void SecondPurchase();
+    Routine RecallLesson(Button* button);
     // A unit came back from the house.
-    void EleventhPart();
+    void MergeLesson();
     // The step after the merge, at the new unit's world position.
-    Routine TwelfthPart(Vec2 pos);
+    Routine MergedUnitUp(Vec2 pos);
     // The tutorial zombie has died.
     Routine ZombieDie();
 
