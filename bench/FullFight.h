@@ -65,7 +65,7 @@ class Fight {
         ZombieSpawner& sp = *ZombieSpawner::Instance;
         auto street = [&sp] {
             int n = 0;
-            for (const Ref<GameObject>& z : sp.ZombiesAlredyExist)
+            for (const Ref<GameObject>& z : sp.liveZombies)
                 if (const auto* script = z ? z->GetComponent<Zombie>() : nullptr;
                     script && !script->thisIsWaveZombie)
                     ++n;

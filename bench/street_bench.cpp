@@ -49,7 +49,7 @@ struct Street {
     }
     // Zombies near the house go back to the right end, so the street stays full.
     void KeepFull() {
-        for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+        for (const Ref<GameObject>& z : ZombieSpawner::Instance->liveZombies)
             if (GameObject* o = z.get(); o && o->localPosition.x < -300.0f) o->localPosition.x += 800.0f;
     }
 };

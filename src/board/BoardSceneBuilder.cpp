@@ -210,7 +210,7 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
               Color::Rgb(240, 190, 40));
 
     GameObject* managers = roots.managers;
-    s.CreateObject("TileController", managers)->AddComponent<TileUnlocker>()->TileManagerr = container;
+    s.CreateObject("TileController", managers)->AddComponent<TileUnlocker>()->tilesRoot = container;
     auto* catalog = s.CreateObject("UnitManager", managers)->AddComponent<UnitCatalog>();
     catalog->NewLevelPanel = UnlockedItemTemplate();
     catalog->PanelParent = roots.panels;
@@ -244,7 +244,7 @@ void BoardSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
         for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
             const BoardUnit* u = ref.get();
             if (!u || u->gameObject()->IsDestroyed()) continue;
-            const GameObject* window = u->IamOnCombatTile.get();
+            const GameObject* window = u->houseWindow.get();
             units.push_back({{"type", std::string(UnitTypeName(u->UnitType))},
                              {"tile", u->Tile ? u->Tile->GetTileIndex() : -1},
                              {"boxed", !u->UnitSpawnerScript},

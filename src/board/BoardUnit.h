@@ -19,7 +19,7 @@ class BoardUnit : public Component {
     Ref<mf::Tile> Tile;
     Vector3 Scale{1, 1, 1};
     Vector3 PositionOnTile{};
-    Ref<GameObject> IamOnCombatTile;
+    Ref<GameObject> houseWindow;
     // Set once the unit is usable (at once, or when its box opens); null while boxed.
     Ref<Component> UnitSpawnerScript;
     // The merge glow, handed by the unit's template.

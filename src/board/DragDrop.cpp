@@ -45,7 +45,7 @@ void DragDrop::Update() {
         return;
     }
     if (TimeLeft > -1.0f) TimeLeft -= scene().time.deltaTime;
-    if (TimeLeft <= 0.0f) FindTwoSameItames();
+    if (TimeLeft <= 0.0f) FindTwoEqualUnits();
 
     const Input& in = scene().input;
     const Vec2 p = in.PointerWorld();
@@ -83,7 +83,7 @@ void DragDrop::Press(Vec2 p) {
         }
         if (tag == "UnitClone") {
             if (!GameKernel::Guiding().MayRecallUnit()) continue;
-            if (auto* clone = hit->GetComponent<UnitPlaceholder>()) clone->CallMyParrentBack(0.3f);
+            if (auto* clone = hit->GetComponent<UnitPlaceholder>()) clone->CallUnitBack(0.3f);
             return;
         }
         if (tag == "LockTile") {
@@ -322,14 +322,14 @@ void DragDrop::ChangeOpacity(GameObject* o, float value) {
     if (auto* sprite = o->GetComponent<SpriteRenderer>()) sprite->color = {1, 1, 1, value};
 }
 
-void DragDrop::FindTwoSameItames() {
+void DragDrop::FindTwoEqualUnits() {
     if (SpawnHand) return;
     SpawnHand = true;
     const auto& units = UnitSpawner::Instance->UnitsExist;
     // Only a pair that merges is worth a hint: two of the last level would only trade places.
     auto usable = [](const BoardUnit* u) {
-        return u && !u->IamOnCombatTile && u->UnitSpawnerScript && u->Tile &&
-               !u->gameObject()->IsDestroyed() && UnitCatalog::Instance->CanMerge(u->UnitType);
+        return u && !u->houseWindow && u->UnitSpawnerScript && u->Tile && !u->gameObject()->IsDestroyed() &&
+               UnitCatalog::Instance->CanMerge(u->UnitType);
     };
     for (size_t i = 0; i < units.size(); ++i) {
         const BoardUnit* a = units[i].get();

@@ -41,7 +41,7 @@ class DragDrop : public Component {
     void DestroyUnitClone();
     void SwapTile(BoardUnit* unitScript, Tile* tile);
     void ChangeOpacity(GameObject* o, float value);
-    void FindTwoSameItames();
+    void FindTwoEqualUnits();
     // The hand, once the message on screen has gone, shows the way from that tile into the house
     // a few times, or until the player touches the board; it stands in for the idle hint meanwhile.
     void PointToHouse(Tile* from, GameObject* window);

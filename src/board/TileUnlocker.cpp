@@ -30,8 +30,8 @@ void TileUnlocker::OnDisable() {
 }
 
 void TileUnlocker::FindAllTiles() {
-    if (!TileManagerr) return;
-    for (GameObject* child : TileManagerr->children())
+    if (!tilesRoot) return;
+    for (GameObject* child : tilesRoot->children())
         if (auto* tile = child->GetComponent<Tile>()) Tiles.emplace_back(tile);
 }
 

@@ -17,7 +17,7 @@ class TileUnlocker : public Component {
     // Fewer open tiles than this never happens, whatever the store says.
     static constexpr int32_t MinimumAvailableTiles = 5;
 
-    Ref<GameObject> TileManagerr;
+    Ref<GameObject> tilesRoot;
     std::vector<Ref<Tile>> Tiles;
     int32_t AvailableTiles = MinimumAvailableTiles;
     int32_t numberOfTiles = 13;

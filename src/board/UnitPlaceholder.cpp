@@ -24,7 +24,7 @@ void UnitPlaceholder::Start() {
 }
 
 Routine UnitPlaceholder::ShootingBar() {
-    co_await WaitUntil([this] { return !Parent || Parent->IamOnCombatTile; });
+    co_await WaitUntil([this] { return !Parent || Parent->houseWindow; });
     if (!Parent) co_return;
     TileScript = Parent->Tile;
     SpriteBar* bar = BarOf(TileScript.get());
@@ -46,10 +46,10 @@ Routine UnitPlaceholder::ShootingBar() {
     }
 }
 
-void UnitPlaceholder::CallMyParrentBack(float time) {
+void UnitPlaceholder::CallUnitBack(float time) {
     if (_recalling || !Parent) return;
     _recalling = true;
-    if (Parent->IamOnCombatTile)
+    if (Parent->houseWindow)
         Recall(time);
     else
         StartRoutine(RecallWhenInWindow(time));
@@ -57,7 +57,7 @@ void UnitPlaceholder::CallMyParrentBack(float time) {
 
 Routine UnitPlaceholder::RecallWhenInWindow(float time) {
     // Still flying in: the window is not its own yet, so there is nothing to free until it is.
-    co_await WaitUntil([this] { return !Parent || Parent->IamOnCombatTile; });
+    co_await WaitUntil([this] { return !Parent || Parent->houseWindow; });
     if (Parent) Recall(time);
 }
 
@@ -86,7 +86,7 @@ void UnitPlaceholder::FinishRecall() {
     if (BoardUnit* unit = Parent.get()) {
         unit->gameObject()->tag = "Unit";
         GameKernel::Instance->events.unitRecalledFromHouse.Invoke(unit->gameObject());
-        unit->IamOnCombatTile = nullptr;
+        unit->houseWindow = nullptr;
     }
     scene().Destroy(gameObject());
 }

@@ -23,7 +23,7 @@ class UnitPlaceholder : public Component {
 
     // Brings the unit back from its window onto the placeholder, in time seconds. Asked while
     // the unit is still flying in, the recall waits until it has arrived.
-    void CallMyParrentBack(float time);
+    void CallUnitBack(float time);
     bool Recalling() const { return _recalling; }
 
     void Start() override;

@@ -139,7 +139,7 @@ void UnitSpawner::SpawnFreeItem(const Unit& un) {
 void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
     for (int32_t i = 0; i < NumberOfItems; ++i) {
         Tile* tile = TileFinder::Instance->GetRandomTile();
-        const Template* t = item ? item : RandomRecomendedUnit();
+        const Template* t = item ? item : RandomRecommendedUnit();
         if (!t) continue;
         if (tile)
             CreateBox(tile, *t);
@@ -181,14 +181,14 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
     SaveBeat::Instance->Beat("purchase");
 }
 
-const Unit* UnitSpawner::RecomendedUnit() const {
+const Unit* UnitSpawner::RecommendedUnit() const {
     if (_unitManager->Units.empty()) return nullptr;
     const size_t i = std::min(size_t(std::max(0, _unitController->FindIndexOfRecomendedItem())),
                               _unitManager->Units.size() - 1);
     return &_unitManager->Units[i];
 }
 
-const Template* UnitSpawner::RandomRecomendedUnit() {
+const Template* UnitSpawner::RandomRecommendedUnit() {
     if (_unitManager->Units.empty()) return nullptr;
     const int i = _unitController->RandomRecomendedItem(scene().random);
     const size_t k = std::min(size_t(std::max(0, i)), _unitManager->Units.size() - 1);
@@ -207,7 +207,7 @@ void UnitSpawner::ShowOnButton(Button* button, const Unit& item, double price) {
 }
 
 void UnitSpawner::SetButton() {
-    const Unit* item = RecomendedUnit();
+    const Unit* item = RecommendedUnit();
     Button* button = CreateButton.get();
     if (!item || !button) return;
     ShowOnButton(button, *item, double(UnitPrice::CostOf(item->Stats->Price)));
@@ -241,7 +241,7 @@ Routine UnitSpawner::Spawn() {
         co_await WaitWhile(paused);
         co_await WaitWhile([] { return GameKernel::Guiding().Teaches(Guide::Lesson::Shop); });
         Tile* tile = TileFinder::Instance->GetRandomTile();
-        const Template* item = RandomRecomendedUnit();
+        const Template* item = RandomRecommendedUnit();
         if (!item) continue;
         if (tile)
             CreateBox(tile, *item);
@@ -270,7 +270,7 @@ void UnitSpawner::SaveExistingItems() {
     for (auto& ref : UnitsExist) {
         const BoardUnit* u = ref.get();
         if (!u || u->gameObject()->IsDestroyed() || (merger && merger->IsMerging(u))) continue;
-        entries.push_back({u->UnitType, u->Tile ? u->Tile->GetTileIndex() : -1, u->IamOnCombatTile.get()});
+        entries.push_back({u->UnitType, u->Tile ? u->Tile->GetTileIndex() : -1, u->houseWindow.get()});
     }
     if (merger)
         for (const Merger::InFlight& m : merger->MergesInFlight)

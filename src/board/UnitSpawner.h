@@ -68,8 +68,8 @@ class UnitSpawner : public Component {
     BoardUnit* CreateBox(Tile* tile, const Template& item);
     // Null unless the tile index names a free open tile.
     BoardUnit* SpawnExistingItem(mf::UnitType type, int32_t tileIndex);
-    const Unit* RecomendedUnit() const;
-    const Template* RandomRecomendedUnit();
+    const Unit* RecommendedUnit() const;
+    const Template* RandomRecommendedUnit();
     void GetValueForObject(BoardUnit* x) const;
     void SetButton();
     // A buy button's face: the unit's picture and the price (short form), on its UnitBuyButtonParts.

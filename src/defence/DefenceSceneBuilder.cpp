@@ -676,7 +676,7 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
         if (parent)
             for (const GameObject* z : parent->children())
                 if (!z->IsDestroyed()) add(z, parent);
-        for (const Ref<GameObject>& z : spawner->ZombiesAlredyExist)
+        for (const Ref<GameObject>& z : spawner->liveZombies)
             add(z.get(), parent);
     }
     j["zombies"] = zombies;
@@ -702,7 +702,7 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
                  {"lost", waves && waves->LostCurrentWave}};
     // The call for help: active from its banner to the end of its bombing.
     const RescueCall* sos = RescueCall::Instance.get();
-    j["sos"] = {{"active", sos && !sos->SoSPanelAwailable},
+    j["sos"] = {{"active", sos && !sos->rescuePanelAvailable},
                 {"seconds_left", sos ? sos->SecondsLeft() : 0},
                 {"helicopter", sos && sos->_helicopter},
                 {"bombs_left", sos ? sos->BombsLeft() : 0}};

@@ -22,7 +22,7 @@ void DroppedBomb::Explode() {
     if (ParticleSystem* explosion = ParticleExplosion.get()) explosion->PlayCopyAt(at, 0);
     // Collect first, kill after: each death takes the zombie off the list being walked.
     std::vector<Ref<Zombie>> caught;
-    for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist) {
+    for (const Ref<GameObject>& z : ZombieSpawner::Instance->liveZombies) {
         if (!z) continue;
         const float x = z->position().x;
         if (x >= at.x - radius && x <= at.x + radius)

@@ -31,7 +31,7 @@ void House::Awake() {
     // shooter goes. Heard before the unit lets go of the window.
     kernel.events.unitRecalledFromHouse.Subscribe(this, [](GameObject* unit) {
         const BoardUnit* u = unit ? unit->GetComponent<BoardUnit>() : nullptr;
-        GameObject* window = u ? u->IamOnCombatTile.get() : nullptr;
+        GameObject* window = u ? u->houseWindow.get() : nullptr;
         auto* combat = window ? window->GetComponent<HouseWindow>() : nullptr;
         if (!combat) return;
         if (GameObject* picture = combat->emptyPicture.get()) picture->SetActive(true);
@@ -149,7 +149,7 @@ void House::InWindow(const Ref<BoardUnit>& unit, const Ref<GameObject>& window) 
             if (auto* tile = window->GetComponent<HouseWindow>()) tile->Unit = nullptr;
         return;
     }
-    unit->IamOnCombatTile = window;
+    unit->houseWindow = window;
     if (auto* tile = window->GetComponent<HouseWindow>())
         if (GameObject* picture = tile->emptyPicture.get()) picture->SetActive(false);
     if (Shooter* shooter = ShooterFactory::Instance->CreateUnit(unit.get())) {
@@ -196,7 +196,7 @@ void House::NextHouse() {
     const std::vector<Ref<GameObject>> placeholders = DragDrop::Instance->UnitsCloneExistingObjects;
     for (const Ref<GameObject>& p : placeholders)
         if (p)
-            if (auto* clone = p->GetComponent<UnitPlaceholder>()) clone->CallMyParrentBack(0.01f);
+            if (auto* clone = p->GetComponent<UnitPlaceholder>()) clone->CallUnitBack(0.01f);
     GameObject* flash = FlashWhite.get();
     if (!flash || flash->activeSelf()) {
         ChangeHouse();

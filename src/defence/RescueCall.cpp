@@ -48,7 +48,7 @@ void RescueCall::ShowSOSpanel(bool WaveZombie) {
     if (WaveZombie) ++waveCalls;
     // Only a wave zombie through loses its wave: a street zombie's call, and the bombs it brings,
     // leave a running wave to be won, by bombs too.
-    if (SoSPanelAwailable) {
+    if (rescuePanelAvailable) {
         PanelRoutine(WaveZombie);
         return;
     }
@@ -60,7 +60,7 @@ void RescueCall::ShowSOSpanel(bool WaveZombie) {
 void RescueCall::PanelRoutine(bool WaveZombie) {
     ++ZombieSpawner::Instance->stats.sos_calls;
     if (SOSObject) SOSObject->SetActive(true);
-    SoSPanelAwailable = false;
+    rescuePanelAvailable = false;
     if (GameObject* panel = parts.panel.get()) panel->SetActive(false);
     if (WaveZombie) {
         SetBanner("YOU'VE BEEN DEFEATED BY ZOMBIE WAVE");
@@ -124,7 +124,7 @@ Routine RescueCall::StartCountTime(int32_t time) {
         if (Text* seconds = _secondsText.get()) seconds->text = std::to_string(t);
         t -= 1;
         if (Paused()) co_await WaitWhile(Paused);
-        if (SoSPanelAwailable) break; // a bombing the button asked for has finished
+        if (rescuePanelAvailable) break; // a bombing the button asked for has finished
         co_await Wait(1.0f);
     }
     _countdownRuns = false;
@@ -185,7 +185,7 @@ Routine RescueCall::HelicopterBombing(std::function<void()> action) {
     }
     if (action) action();
     co_await Wait(flight);
-    SoSPanelAwailable = true;
+    rescuePanelAvailable = true;
     Bombs.clear();
     if (GameObject* h = _helicopter.get()) scene().Destroy(h);
     _helicopter = Ref<GameObject>();
@@ -194,7 +194,7 @@ Routine RescueCall::HelicopterBombing(std::function<void()> action) {
 
 Routine RescueCall::Banner(std::string text) {
     if (SOSObject) SOSObject->SetActive(true);
-    const bool call = !SoSPanelAwailable;
+    const bool call = !rescuePanelAvailable;
     SetBanner(text);
     float length = 0.0f;
     if (Animator* a = _animatorText.get()) {
@@ -204,7 +204,7 @@ Routine RescueCall::Banner(std::string text) {
     }
     co_await Wait(length);
     // A call that began meanwhile keeps its panel: only the words of this banner go.
-    if (SoSPanelAwailable && !call) {
+    if (rescuePanelAvailable && !call) {
         SetBanner("");
         if (SOSObject) SOSObject->SetActive(false);
     } else if (parts.banner && parts.banner->text == text) {

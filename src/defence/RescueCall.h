@@ -61,7 +61,7 @@ class RescueCall : public Component {
     Ref<GameObject> _helicopter;
     Ref<GameObject> HelicopterBackground;
     std::vector<Ref<GameObject>> Bombs;
-    bool SoSPanelAwailable = true;
+    bool rescuePanelAvailable = true;
     const Published<WaveManager>& _waveManagerScript;
 
     // Zombies that got through since the scene began, and how many of them came with a wave.

@@ -16,7 +16,7 @@ void ShooterFactory::Awake() {
 }
 
 Shooter* ShooterFactory::CreateUnit(BoardUnit* unit) {
-    GameObject* window = unit ? unit->IamOnCombatTile.get() : nullptr;
+    GameObject* window = unit ? unit->houseWindow.get() : nullptr;
     if (!window) return nullptr;
     const std::string name(UnitTypeName(unit->UnitType));
     const Template* found = nullptr;

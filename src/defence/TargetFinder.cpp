@@ -5,7 +5,7 @@
 
 namespace mf {
 GameObject* TargetFinder::FindZombies() const {
-    const auto& zombies = ZombieSpawner::Instance->ZombiesAlredyExist;
+    const auto& zombies = ZombieSpawner::Instance->liveZombies;
     if (zombies.empty()) return nullptr;
     // Half the screen in whole pixels, as the street has always counted it.
     const int half = ScreenWidth / 2;

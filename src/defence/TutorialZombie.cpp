@@ -22,7 +22,7 @@ void TutorialZombie::Start() {
     body_ = gameObject()->GetComponent<Rigidbody2D>();
     // The pace the template was made with: no tablet factor.
     if (Skeleton* skeleton = _skAnimation.get()) timeScaleAnimation = skeleton->timeScale;
-    if (!property.zombies) property.zombies = &ZombieSpawner::Instance->ZombiesAlredyExist;
+    if (!property.zombies) property.zombies = &ZombieSpawner::Instance->liveZombies;
 }
 
 void TutorialZombie::FixedUpdate() {

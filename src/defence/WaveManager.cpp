@@ -113,7 +113,7 @@ Routine WaveManager::StartWave() {
     ZombieSpawner& sp = *spawner;
     sp.WaveIsCalled = true;
     LostCurrentWave = false;
-    _alredyCalled = false;
+    lossHandled_ = false;
     ZombieCount = 0;
     KilledZombieInWave = 0;
     SetWaveRunning(true);
@@ -121,7 +121,7 @@ Routine WaveManager::StartWave() {
     _waveParts.clear();
     _waveZombies.clear();
     RescueCall* sos = RescueCall::Instance.get();
-    if (sos->SoSPanelAwailable) sos->StartRoutine(sos->WaveComing());
+    if (sos->rescuePanelAvailable) sos->StartRoutine(sos->WaveComing());
 
     const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
     GameObject* wave = index < Waves.size() ? scene().Instantiate(Waves[index], ParentCanvas.get()) : nullptr;
@@ -212,8 +212,8 @@ Routine WaveManager::StartWave() {
 void WaveManager::StopWave() {
     // Only a wave under way can be lost: a stray signal after its end (a wave zombie that
     // outlived its wave) must not start a second timer.
-    if (!_waveIsRunning || _alredyCalled) return;
-    _alredyCalled = true;
+    if (!_waveIsRunning || lossHandled_) return;
+    lossHandled_ = true;
     SetWaveRunning(false);
     LostCurrentWave = true;
     _stopWave = true;
@@ -236,7 +236,7 @@ void WaveManager::StopWave() {
     _waveZombies.clear();
 }
 
-void WaveManager::KiledZombie() {
+void WaveManager::CountWaveKill() {
     if (!_waveIsRunning) return;
     // Only this wave's own zombies count: one left over from a lost wave dying now does not bring
     // the win closer while this wave's zombies still walk.
@@ -273,7 +273,7 @@ void WaveManager::AddZombiesInListsForShooting(GameObject* part) {
     ZombieSpawner& sp = *spawner;
     const std::vector<GameObject*> zombies = part->children();
     for (GameObject* z : zombies)
-        sp.ZombiesAlredyExist.emplace_back(z);
+        sp.liveZombies.emplace_back(z);
     std::erase_if(_waveParts, [part](const Ref<GameObject>& p) { return p.get() == part; });
     GameObject* canvas = ParentCanvas.get();
     const RectTransform* rect = canvas ? canvas->GetComponent<RectTransform>() : nullptr;

@@ -65,7 +65,7 @@ class WaveManager : public Component {
     bool _waveWasActive = false;
     bool LostCurrentWave = false;
     bool _stopWave = false;
-    bool _alredyCalled = false;
+    bool lossHandled_ = false;
     Ref<Text> _secondsTextField;
     Ref<Text> _minutesTextField;
     Ref<Text> _currentWaveTextField;
@@ -82,7 +82,7 @@ class WaveManager : public Component {
     // Loses the running wave; a signal while none runs, or a second one, is ignored.
     void StopWave();
     // A wave zombie died.
-    void KiledZombie();
+    void CountWaveKill();
     int32_t GetTimeForNextWave(int32_t time);
     void AddZombiesInListsForShooting(GameObject* part);
     Routine ChangeSpriteWaveTime();

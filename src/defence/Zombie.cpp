@@ -72,14 +72,14 @@ void Zombie::Start() {
     ZombiePositionForDie = -540.0f;
     _rigidbody2D = gameObject()->GetComponent<Rigidbody2D>();
     _skAnimation = gameObject()->GetComponent<Skeleton>();
-    if (!property.zombies) property.zombies = &ZombieSpawner::Instance->ZombiesAlredyExist;
+    if (!property.zombies) property.zombies = &ZombieSpawner::Instance->liveZombies;
 }
 
 void Zombie::FixedUpdate() {
     if (!walk) return;
     Rigidbody2D* body = _rigidbody2D.get();
     if (!body) return;
-    const float step = scene().time.fixedDeltaTime * zombieSpeed * QuarnFilcrux;
+    const float step = scene().time.fixedDeltaTime * zombieSpeed * walkSpeedFactor;
     body->MovePosition(body->position() + Vec2{-1.0f, 0.0f} * step);
 }
 
@@ -150,7 +150,7 @@ void Zombie::EnableRagdoll(bool IncreaseMoney) {
         if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
     ++ZombieSpawner::Instance->stats.kills;
-    if (thisIsWaveZombie) WaveManager::Instance->KiledZombie();
+    if (thisIsWaveZombie) WaveManager::Instance->CountWaveKill();
 }
 
 void Zombie::DestroyZombie(bool IncreaseMoney) {

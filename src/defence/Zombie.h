@@ -43,7 +43,7 @@ class Zombie : public Component {
     // The passing line in the zombie parent's units: the left edge of the screen.
     float ZombiePositionForDie = -540.0f;
     float zombieSpeed = 0.0f;
-    float QuarnFilcrux = 1.4f;
+    float walkSpeedFactor = 1.4f;
 
     // A projectile hit: health off, a floating number, death at zero.
     void DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched);
@@ -59,7 +59,7 @@ class Zombie : public Component {
     void checkIPad();
     // How fast it really walks toward the house now, world units a second: its speed with the
     // walk factor, nothing while it stands or falls.
-    float WalkingSpeed() const { return walk && !EnableRagdollCalled ? zombieSpeed * QuarnFilcrux : 0.0f; }
+    float WalkingSpeed() const { return walk && !EnableRagdollCalled ? zombieSpeed * walkSpeedFactor : 0.0f; }
     // What a kill pays now: the spawner's zombie value coefficient times the price.
     float Payout() const;
 

@@ -35,17 +35,17 @@ bool Finite(const Vector3& v) {
 } // namespace
 
 void ZombieSpawner::Awake() {
-    GameKernel::Instance->session.streetPace = QuarnKoeficijent();
+    GameKernel::Instance->session.streetPace = StreetPace();
     Instance.Publish(this);
     _wait = true;
-    ZombiesAlredyExist.clear();
+    liveZombies.clear();
     AllZombies.clear();
     // Held, the street stands still: no new zombie, and every one on the street stops. It goes
     // on when the game does; a wave under way keeps the spawner held until it is won or lost.
     GameEvents& events = GameKernel::Instance->events;
     events.gamePaused.Subscribe(this, [this] {
         SpawnerIsActive = false;
-        for (const Ref<GameObject>& z : ZombiesAlredyExist)
+        for (const Ref<GameObject>& z : liveZombies)
             if (auto* zombie = z ? z->GetComponent<Zombie>() : nullptr) zombie->Freeze();
     });
     // The back key's quit keeps the street as it stands at that moment.
@@ -53,7 +53,7 @@ void ZombieSpawner::Awake() {
     events.gameResumed.Subscribe(this, [this] {
         if (const WaveManager* waves = WaveManager::Instance.get(); !waves || !waves->WaveIsRunning())
             SpawnerIsActive = true;
-        for (const Ref<GameObject>& z : ZombiesAlredyExist)
+        for (const Ref<GameObject>& z : liveZombies)
             if (auto* zombie = z ? z->GetComponent<Zombie>() : nullptr) zombie->Resume();
     });
 }
@@ -88,20 +88,20 @@ void ZombieSpawner::OnDisable() {
     Save();
 }
 
-float ZombieSpawner::QuarnKoeficijent(int reachLevel) {
-    return std::max(quarnKoeficijentoriginal - float(reachLevel) / 14.0f, 1.0f);
+float ZombieSpawner::StreetPace(int reachLevel) {
+    return std::max(StartingStreetPace - float(reachLevel) / 14.0f, 1.0f);
 }
 
-float ZombieSpawner::QuarnKoeficijent() const {
-    return std::max(quarnKoeficijent, 1.0f);
+float ZombieSpawner::StreetPace() const {
+    return std::max(pace, 1.0f);
 }
 
 float ZombieSpawner::ZombieValueCoefficient() const {
-    return LootingCoefficient != 0 ? quarnKoeficijent * float(LootingCoefficient) : quarnKoeficijent;
+    return LootingCoefficient != 0 ? pace * float(LootingCoefficient) : pace;
 }
 
 int ZombieSpawner::CountLiveZombies() const {
-    return int(std::count_if(ZombiesAlredyExist.begin(), ZombiesAlredyExist.end(),
+    return int(std::count_if(liveZombies.begin(), liveZombies.end(),
                              [](const Ref<GameObject>& z) { return bool(z); }));
 }
 
@@ -110,26 +110,26 @@ void ZombieSpawner::Spawn() {
         Services::audio->PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f);
     // A zombie destroyed by anything but its own death leaves an empty entry: drop it, so the
     // count is the street's.
-    std::erase_if(ZombiesAlredyExist, [](const Ref<GameObject>& z) { return !z; });
+    std::erase_if(liveZombies, [](const Ref<GameObject>& z) { return !z; });
 
     if (GameKernel::Guiding().IsGuiding() || !SpawnerIsActive) return;
     const int32_t reachLevel = GameKernel::Instance->session.reachLevel;
-    quarnKoeficijent = QuarnKoeficijent(reachLevel);
-    GameKernel::Instance->session.streetPace = QuarnKoeficijent();
+    pace = StreetPace(reachLevel);
+    GameKernel::Instance->session.streetPace = StreetPace();
     if (AllZombies.empty()) return;
 
     const int last = int(AllZombies.size()) - 1;
     const int r = std::clamp(RoundToInt(float(reachLevel) / 3.0f), 0, last);
     const float p = float(AllZombies[size_t(r)].values.Price);
     const float buffer = EarningRate::Instance->GetBufferMoney();
-    _indexSponovanja = p != 0.0f ? buffer / p : buffer / 100.0f;
+    spawnIndex_ = p != 0.0f ? buffer / p : buffer / 100.0f;
 
     if (!_wait) return;
     const int n = CountLiveZombies();
     if (n >= _maxZombies) return;
     _wait = false;
-    const float interval = std::max(
-        spawnInterval.Evaluate(_indexSponovanja) - spawnIntervalByLiveZombies.Evaluate(float(n)), 0.3f);
+    const float interval =
+        std::max(spawnInterval.Evaluate(spawnIndex_) - spawnIntervalByLiveZombies.Evaluate(float(n)), 0.3f);
     StartRoutine(Timeleft(interval, n));
 }
 
@@ -150,7 +150,7 @@ Routine ZombieSpawner::Timeleft(float timeResult, int32_t z) {
 
 const ZombieTemplate* ZombieSpawner::FindCurrentZombie() {
     if (AllZombies.empty()) return nullptr;
-    float s = _indexSponovanja / 8.0f;
+    float s = spawnIndex_ / 8.0f;
     if (s > 3.0f) s = 4.0f;
     const int last = int(AllZombies.size()) - 1;
     int k = RoundToInt(float(GameKernel::Instance->session.reachLevel) / 3.0f +
@@ -171,9 +171,9 @@ const ZombieTemplate* ZombieSpawner::FindCurrentZombie() {
 GameObject* ZombieSpawner::MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
     GameObject* copy = scene().Instantiate(zombie.prefab, Flat(position));
     if (!copy) return nullptr;
-    ZombiesAlredyExist.emplace_back(copy);
+    liveZombies.emplace_back(copy);
     if (auto* script = copy->GetComponent<Zombie>()) {
-        script->property.zombies = &ZombiesAlredyExist;
+        script->property.zombies = &liveZombies;
         if (health != 0.0f && health != script->property.Health) script->property.Health = health;
     }
     copy->name = zombie.name();
@@ -239,7 +239,7 @@ void ZombieSpawner::SaveZombies() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store || !GameKernel::Guiding().OpeningIsFinished()) return;
     std::vector<const Zombie*> street;
-    for (const Ref<GameObject>& z : ZombiesAlredyExist)
+    for (const Ref<GameObject>& z : liveZombies)
         if (const Zombie* script = z ? z->GetComponent<Zombie>() : nullptr;
             script && !script->thisIsWaveZombie)
             street.push_back(script);

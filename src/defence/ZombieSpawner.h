@@ -29,7 +29,7 @@ struct ZombieTemplate {
 class ZombieSpawner : public Component {
   public:
     static inline Published<ZombieSpawner> Instance{"Spawner"};
-    static constexpr float quarnKoeficijentoriginal = 1.6f;
+    static constexpr float StartingStreetPace = 1.6f;
 
     // Payout multiplier of the looting upgrade; 0 while none is owned.
     int32_t LootingCoefficient = 0;
@@ -43,7 +43,7 @@ class ZombieSpawner : public Component {
     // The templates, cheapest first (equal prices keep their folder order).
     std::vector<ZombieTemplate> AllZombies;
     // The live zombies, street and wave.
-    std::vector<Ref<GameObject>> ZombiesAlredyExist;
+    std::vector<Ref<GameObject>> liveZombies;
     // The spawn point at the right end of the street.
     Ref<GameObject> ObjectForGettingPosition;
     Template HealthBar; // not read
@@ -56,17 +56,17 @@ class ZombieSpawner : public Component {
     // No countdown runs: the next frame may begin one.
     bool _wait = true;
     int32_t _maxZombies = 40;
-    float _indexSponovanja = 0.0f;
-    float quarnKoeficijent = quarnKoeficijentoriginal;
+    float spawnIndex_ = 0.0f;
+    float pace = StartingStreetPace;
     // Editor-set: what each template of the "Zombies" folder is worth, by template name.
     std::vector<ZombieTemplateData> TemplateValues;
     // Counted since the run began; a new scene's spawner starts from nothing.
     FightStats stats;
 
     // The difficulty coefficient for a reached level: 1.6 - ReachLevel / 14, at least 1.
-    static float QuarnKoeficijent(int reachLevel);
+    static float StreetPace(int reachLevel);
     // The coefficient as the spawner last set it, at least 1 (the box timer divides by it).
-    float QuarnKoeficijent() const;
+    float StreetPace() const;
     float ZombieValueCoefficient() const;
     int CountLiveZombies() const;
 

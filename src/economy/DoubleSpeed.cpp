@@ -53,7 +53,7 @@ void DoubleSpeed::OnDisable() {
 }
 
 void DoubleSpeed::StartBoost() {
-    if (!corutineIsAlredyActivated) StartRoutine(RunBoost());
+    if (!boostIsRunning) StartRoutine(RunBoost());
 }
 
 void DoubleSpeed::BoostDoubleSpeed() {
@@ -75,7 +75,7 @@ Routine DoubleSpeed::RunBoost() {
     corutineIsCalled = true;
     LogInfo("Double speed starts: {} s", time);
     EarningRate::Instance->DoubleEarning();
-    corutineIsAlredyActivated = true;
+    boostIsRunning = true;
     while (time > 0) {
         // The second is spent after it has been played, so a restart never costs one.
         co_await Wait(1.0f);
@@ -85,7 +85,7 @@ Routine DoubleSpeed::RunBoost() {
     }
     LogInfo("Double speed is over");
     corutineIsCalled = false;
-    corutineIsAlredyActivated = false;
+    boostIsRunning = false;
     EarningRate::Instance->NormalEarning();
     // A panel kept hidden for the boost is made anew next time.
     if (Speed2x && !Speed2x->activeSelf()) {
@@ -102,7 +102,7 @@ void DoubleSpeed::SetSlider() {
     // Past the bar's fields every field is full; within them the last one drains.
     x = time > fields * addTime || r == 0 ? 1.0 : double(r) / double(addTime);
     SliderField.clear();
-    PoljeUBaru = lit + 1;
+    barFieldsLit = lit + 1;
     for (int32_t k = 1; k <= fields; ++k) {
         if (size_t(k) > bar->fills.size()) break;
         Image* image = bar->fills[size_t(k - 1)].get();
@@ -129,7 +129,7 @@ void DoubleSpeed::OpenBoostPanel(const Template& obj) {
     });
     // The boost lesson shows how a boost is started: with one running it has nothing to show (the
     // lesson ends as the panel shows), and the panel opens as it always does.
-    const bool lesson = GameKernel::Guiding().Teaches(Guide::Lesson::Boost) && !corutineIsAlredyActivated;
+    const bool lesson = GameKernel::Guiding().Teaches(Guide::Lesson::Boost) && !boostIsRunning;
     if (Speed2x) {
         Speed2x->SetActive(true);
         SetSlider();
@@ -151,7 +151,7 @@ void DoubleSpeed::OpenBoostPanel(const Template& obj) {
 
 void DoubleSpeed::WireLesson(GameObject* panel) {
     // The lesson's pointer is on the diamonds button: they buy a block and close the panel, which
-    // ends the lesson (see DestrojObject); short of diamonds the panel stays and its video or its
+    // ends the lesson (see CloseBoostPanel); short of diamonds the panel stays and its video or its
     // close still end it.
     BoostPanelParts* parts = panel->GetComponent<BoostPanelParts>();
     GameObject* b = parts && parts->diamonds ? parts->diamonds->gameObject() : nullptr;
@@ -161,7 +161,7 @@ void DoubleSpeed::WireLesson(GameObject* panel) {
         button->onClick.AddListener([this, self] {
             if (!self || !FieldIsFree() || !Diamonds::Instance->TrySpend(DiamondsPerBlock)) return;
             BoostDoubleSpeed();
-            DestrojObject(self.get());
+            CloseBoostPanel(self.get());
             AddButtonsFunction(self.get());
         });
     }
@@ -191,7 +191,7 @@ void DoubleSpeed::AddButtonsFunction(GameObject* x) {
     });
     for (const Ref<Button>& button : {parts->close, parts->ok})
         wire(button, [this, self] {
-            if (self) DestrojObject(self.get());
+            if (self) CloseBoostPanel(self.get());
         });
 }
 
@@ -205,7 +205,7 @@ void DoubleSpeed::Unbind() {
     videoAsked_ = false;
 }
 
-void DoubleSpeed::DestrojObject(GameObject* x) {
+void DoubleSpeed::CloseBoostPanel(GameObject* x) {
     // However the lesson's panel closes, the lesson is over with it.
     GameKernel::Instance->events.boostPanelClosed.Invoke(x);
     Unbind();

@@ -42,7 +42,7 @@ class DoubleSpeed : public Component {
     // Whole seconds of boost left; 0 when none runs.
     int32_t time = 0;
     int32_t addTime = 150;
-    bool corutineIsAlredyActivated = false;
+    bool boostIsRunning = false;
     // Of the open panel: the time text and the bar's fields.
     Ref<Text> text;
     Ref<BoostPanelParts> SliderBar;
@@ -50,7 +50,7 @@ class DoubleSpeed : public Component {
     int32_t fields = 10;
     // The fields now lit, in bar order; the last one drains.
     std::vector<Ref<GameObject>> SliderField;
-    int32_t PoljeUBaru = 1;
+    int32_t barFieldsLit = 1;
     double x = 0.0;
     Template MadMikeTemplate;
     Ref<GameObject> CanvasParentMadMike;
@@ -73,7 +73,7 @@ class DoubleSpeed : public Component {
     // The boost lesson's panel: its diamonds button buys a block and closes the panel; every way
     // out of the panel ends the lesson (the tutorial hears it close).
     void WireLesson(GameObject* panel);
-    void DestrojObject(GameObject* x);
+    void CloseBoostPanel(GameObject* x);
     void SpawnMadMike();
     void GetExtraBoost24h();
     void GetExtraBoost1Week();

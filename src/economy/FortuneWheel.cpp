@@ -406,7 +406,7 @@ void FortuneWheel::ButtonStats(bool x) {
         if (Button* button = b->get()) button->interactable = x;
 }
 
-std::string FortuneWheel::CheckVideoSatusSpin() const {
+std::string FortuneWheel::VideoSpinStatus() const {
     switch (TimeController::Instance->fortuneWheelVideosWatched) {
     case 0:
         return "3/3";
@@ -423,7 +423,7 @@ void FortuneWheel::ChangeTextForVideoButton() {
     Text* count = parts.videoCount.get();
     if (!count) return;
     GameObject* label = count->gameObject();
-    count->text = CheckVideoSatusSpin();
+    count->text = VideoSpinStatus();
     label->localScale = {0, 0};
     scene().tweens.Scale(label, {1, 1}, 0.4f).SetOwner(this);
 }

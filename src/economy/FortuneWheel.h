@@ -122,7 +122,7 @@ class FortuneWheel : public Component {
     void SpinStatus();
     Routine CheckSpinStatus(Ref<GameObject> obj);
     void ChangeTextForVideoButton();
-    std::string CheckVideoSatusSpin() const;
+    std::string VideoSpinStatus() const;
     void ClosePanel();
 
     bool Spinning() const { return spinning_; }

@@ -12,9 +12,9 @@ void NotificationScheduler::Start() {
     Services::notifications->CancelAll();
 }
 
-void NotificationScheduler::ShowAndroid_Notification(const std::string& Title, const std::string& Content,
-                                                     DateTime DateNotify, const std::string& ID_Name,
-                                                     int32_t numberOfNotification) {
+void NotificationScheduler::ScheduleNotification(const std::string& Title, const std::string& Content,
+                                                 DateTime DateNotify, const std::string& ID_Name,
+                                                 int32_t numberOfNotification) {
     Notifications* n = Services::notifications;
     NotificationChannel channel;
     channel.id = ID_Name;

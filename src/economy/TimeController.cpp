@@ -326,11 +326,11 @@ Routine TimeController::WatchTheDayEnd() {
 
 void TimeController::VideoIsViewed() {
     if (timeStarted) return;
-    StartRoutine(StartTimeSpinSistem());
+    StartRoutine(StartWheelDay());
     timeStarted = true;
 }
 
-Routine TimeController::StartTimeSpinSistem() {
+Routine TimeController::StartWheelDay() {
     NetworkTimeResult now;
     bool fromNetwork = false;
     co_await WheelNow(now, fromNetwork);
@@ -347,7 +347,7 @@ Routine TimeController::StartTimeSpinSistem() {
         LogInfo("The wheel's video spins come back in {:.0f} s; a reminder is scheduled for then", left);
         StartCountdown(left);
         // The device's clock plus what is left of the day: it fires when the spins come back.
-        NotificationScheduler::Instance->ShowAndroid_Notification(
+        NotificationScheduler::Instance->ScheduleNotification(
             "Wheel Of Fortune", "Wheel of fortune is available now!",
             scene().clock().UtcNow().AddSeconds(left), SaveKeys::SpinNotification,
             SaveKeys::SpinNotificationNumber);
@@ -662,21 +662,20 @@ void TimeController::ScheduleTheCallsBack(DateTime deviceNow, uint64_t capSecond
     // The device clock plus so many seconds; the service keeps the instant in UTC.
     const std::string title = "Offline Earning";
     const std::string text = "You reach the maximum of earning, come back and grab your coins!";
-    center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(FirstOfflineNotificationSeconds),
-                                     SaveKeys::OfflineEarningNotification,
-                                     SaveKeys::OfflineEarningNotificationNumber);
+    center->ScheduleNotification(title, text, deviceNow.AddSeconds(FirstOfflineNotificationSeconds),
+                                 SaveKeys::OfflineEarningNotification,
+                                 SaveKeys::OfflineEarningNotificationNumber);
     // The same id: the cap replaces the first.
-    center->ShowAndroid_Notification(title, text, deviceNow.AddSeconds(double(capSeconds)),
-                                     SaveKeys::OfflineEarningNotification,
-                                     SaveKeys::OfflineEarningNotificationNumber);
-    center->ShowAndroid_Notification("Your tower is left without defence!",
-                                     "Come back to fight beside your mates!",
-                                     deviceNow.AddSeconds(WeekSeconds), SaveKeys::ComeBackAfterSevenDays,
-                                     SaveKeys::ComeBackAfterSevenDaysNumber);
+    center->ScheduleNotification(title, text, deviceNow.AddSeconds(double(capSeconds)),
+                                 SaveKeys::OfflineEarningNotification,
+                                 SaveKeys::OfflineEarningNotificationNumber);
+    center->ScheduleNotification("Your tower is left without defence!",
+                                 "Come back to fight beside your mates!", deviceNow.AddSeconds(WeekSeconds),
+                                 SaveKeys::ComeBackAfterSevenDays, SaveKeys::ComeBackAfterSevenDaysNumber);
     if (wheelSecondsLeft)
-        center->ShowAndroid_Notification("Wheel Of Fortune", "Wheel of fortune is available now!",
-                                         deviceNow.AddSeconds(*wheelSecondsLeft), SaveKeys::SpinNotification,
-                                         SaveKeys::SpinNotificationNumber);
+        center->ScheduleNotification("Wheel Of Fortune", "Wheel of fortune is available now!",
+                                     deviceNow.AddSeconds(*wheelSecondsLeft), SaveKeys::SpinNotification,
+                                     SaveKeys::SpinNotificationNumber);
 }
 void TimeController::ShowWheel(FortuneWheel* wheel) {
     wheel_ = wheel;

@@ -77,8 +77,8 @@ class TimeController : public Component {
     void CheckSpinAvailability() { SpinIsAvailable = fortuneWheelVideosWatched < 3; }
     // A video spin was taken: the first of this run starts the day.
     void VideoIsViewed();
-    Routine StartTimeSpinSistem();
-    void GetCurrentTime() { StartRoutine(StartTimeSpinSistem()); }
+    Routine StartWheelDay();
+    void GetCurrentTime() { StartRoutine(StartWheelDay()); }
     void SetTextFieldForSpin(Text* text);
     Routine ShowTime(double seconds);
     // The countdown as last written ("5:7:9"), empty before one has run.

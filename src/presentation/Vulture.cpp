@@ -6,14 +6,14 @@
 
 namespace mf {
 void Vulture::Start() {
-    LesinarAnimation = gameObject()->GetComponent<Skeleton>();
+    vultureSkeleton = gameObject()->GetComponent<Skeleton>();
     StartRoutine(Bird());
 }
 
 Routine Vulture::Bird() {
     while (true) {
         co_await Wait(time);
-        Skeleton* bird = LesinarAnimation.get();
+        Skeleton* bird = vultureSkeleton.get();
         if (!bird || AnimationsName.size() < 3) continue;
         if (idleAnimation) {
             index = scene().random.Range(1, 3);

@@ -15,7 +15,7 @@ class Vulture : public Component {
   public:
     static constexpr float IdleSeconds = 15.0f;
 
-    Ref<Skeleton> LesinarAnimation;
+    Ref<Skeleton> vultureSkeleton;
     // Entry 0 is the idle animation, entries 1 and 2 the special ones.
     std::vector<std::string> AnimationsName;
     // Seconds of the current animation.

@@ -171,7 +171,7 @@ void Shop::ShowUnitTab() {
 void Shop::ShowUpgradeTab() {
     DeleteContent();
     upgradeTab_ = true;
-    FindUprgadesElements();
+    FindUpgradeRows();
     SetTabPictures(true);
 }
 
@@ -359,7 +359,7 @@ void Shop::GetItemAfterWatchingVideo() {
     CreateElementsInShop();
 }
 
-void Shop::FindUprgadesElements() {
+void Shop::FindUpgradeRows() {
     upgradeRows_.clear();
     if (!parts.content) return;
     Upgrades& up = *Upgrades::Instance;
@@ -475,7 +475,7 @@ void Shop::FillUpgradeRow(ShopUpgradeRow& row, UpgradeRowState state, bool owned
             b->onClick.AddListener([this, buyLevel = std::move(buyLevel)] {
                 buyLevel();
                 DeleteContent();
-                FindUprgadesElements();
+                FindUpgradeRows();
             });
     }
     upgradeRows_.push_back(std::move(state));

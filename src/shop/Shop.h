@@ -119,7 +119,7 @@ class Shop : public Component {
     static ShopOffer OfferFor(int32_t reachLevel, int32_t level);
 
     void CreateElementsInShop();
-    void FindUprgadesElements();
+    void FindUpgradeRows();
     void DeleteContent();
     static void SetSliderDamage(const ShopStatBar& bar, float value);
     static void SetSliderRateOfFire(const ShopStatBar& bar, float value);

@@ -42,7 +42,7 @@ void Coins::Increase(double x) {
         LogWarning("coins: {} is not an amount to add; the balance stays {}", x, _coin);
         return;
     }
-    StartRoutine(SetValuee(x, true));
+    StartRoutine(CountTo(x, true));
 }
 
 void Coins::Decrease(double x) {
@@ -50,7 +50,7 @@ void Coins::Decrease(double x) {
         LogWarning("coins: {} is not an amount to pay; the balance stays {}", x, _coin);
         return;
     }
-    StartRoutine(SetValuee(-x, false));
+    StartRoutine(CountTo(-x, false));
 }
 
 bool Coins::TrySpend(double x) {
@@ -60,14 +60,14 @@ bool Coins::TrySpend(double x) {
     }
     if (!CanAfford(x)) {
         LogInfo("coins: {} cannot be paid from a balance of {}", x, _coin);
-        OnScreenMessage::Instance->NotEnoughtCoins();
+        OnScreenMessage::Instance->NotEnoughCoins();
         return false;
     }
     Spend(x);
     return true;
 }
 
-Routine Coins::SetValuee(double number, bool increase) {
+Routine Coins::CountTo(double number, bool increase) {
     double shown = _coin;
     double step = 0.0;
     if (number > 0.0 || _coin + number >= 0.0) {
@@ -116,7 +116,7 @@ void Coins::Save() {
     Services::save->SaveFloat(SaveKeys::Coin, float(kept_));
 }
 
-void Coins::Izadji() {
+void Coins::QuitGame() {
     scene().RequestQuit();
 }
 } // namespace mf

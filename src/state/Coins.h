@@ -38,14 +38,14 @@ class Coins : public Component {
     void InitialValue();
     void Load();
     void Save();
-    void Izadji();
+    void QuitGame();
 
     void Awake() override;
     void Start() override;
     void OnDisable() override;
 
   private:
-    Routine SetValuee(double number, bool increase);
+    Routine CountTo(double number, bool increase);
     // The balance the store holds: the loaded one while the opening tutorial runs.
     double kept_ = 0.0;
     void Pulse(GameObject* o);

@@ -43,7 +43,7 @@ class OnScreenMessage : public Component {
     void NoMoreSpaceCombat() { StartRoutine(Message(noMoreSpace)); }
     void NoMoreBoost() { StartRoutine(Message(noMoreBoost)); }
     void NotEnoughtDiamonds() { StartRoutine(Message(NotEnoguhtDiamonds)); }
-    void NotEnoughtCoins() { StartRoutine(Message(NotEnoguhtCoins)); }
+    void NotEnoughCoins() { StartRoutine(Message(NotEnoguhtCoins)); }
     // Said over the play without holding it: the board takes input, a refusal still shows.
     void OfflineEarningsLater() { StartRoutine(Notice(offlineEarningsLater)); }
     // The house grew and sent its units back to the board.

@@ -100,7 +100,7 @@ void SceneController::CreateShop() {
     OpenPanel(Shop);
 }
 
-void SceneController::OpenBoostSistem() {
+void SceneController::boostLessonOpen() {
     if (PauseMenuIsOpen()) return;
     // Only the boost lesson's panel opens while the tutorial leads; the lesson hears it open.
     const Guide& guide = GameKernel::Guiding();

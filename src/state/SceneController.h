@@ -66,7 +66,7 @@ class SceneController : public Component {
     void OpenSpin();
     void CreateDiamontShop();
     void CreateShop();
-    void OpenBoostSistem();
+    void boostLessonOpen();
     // A press of one of the play's panel buttons (the shops, the wheel, the time warp, the
     // membership, the boost): they lie under any open panel, so a tap cannot reach them then, and
     // a press from anywhere else (a script) does nothing too, rather than stack a panel under the

@@ -90,7 +90,7 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
         {"SpinButton", "Spin", "button_orange", Color::Rgb(240, 140, 40), &SceneController::OpenSpin},
         {"TimeWarpButton", "Warp", "button_blue", Color::Rgb(60, 120, 220), &SceneController::TimeWarp},
         {"DoubleSpeedButton", "x2", "button_blue", Color::Rgb(60, 120, 220),
-         &SceneController::OpenBoostSistem},
+         &SceneController::boostLessonOpen},
         {"MembershipButton", "VIP", "button_red", Color::Rgb(200, 60, 60), &SceneController::OpenMembership},
     };
     std::vector<std::pair<Button*, void (SceneController::*)()>> wiring;

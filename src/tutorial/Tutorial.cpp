@@ -96,9 +96,9 @@ bool Tutorial::IsTutorialZombie(const GameObject* zombie) {
 bool Tutorial::Teaches(Guide::Lesson lesson) const {
     switch (lesson) {
     case Guide::Lesson::Shop:
-        return OpenShopSistem;
+        return shopLessonOpen;
     case Guide::Lesson::Boost:
-        return OpenBoostSistem;
+        return boostLessonOpen;
     }
     return false;
 }
@@ -294,7 +294,7 @@ bool Tutorial::OwnHandVisible() const {
 
 const GameObject* Tutorial::PanelPointer() const {
     GameObject* shop = ShopPanelInTutorial.get();
-    const GameObject* pointer = shop && OpenShopSistem ? shop->FindDescendant("Mouse") : nullptr;
+    const GameObject* pointer = shop && shopLessonOpen ? shop->FindDescendant("Mouse") : nullptr;
     if (GameObject* boost = BoostPanelInTutorial.get(); !pointer && boost)
         pointer = boost->FindDescendant("Mouse");
     return pointer && !pointer->IsDestroyed() && pointer->activeInHierarchy() ? pointer : nullptr;
@@ -413,7 +413,7 @@ Routine Tutorial::FirstPurchase() {
 // The button shows the recommended unit at its price in the catalog: the tutorial's purchase
 // pays the price itself.
 static void ShowRecommended(Button* button) {
-    if (const Unit* item = UnitSpawner::Instance->RecomendedUnit())
+    if (const Unit* item = UnitSpawner::Instance->RecommendedUnit())
         UnitSpawner::ShowOnButton(button, *item, double(item->Stats->Price));
 }
 
@@ -450,7 +450,7 @@ Vec2 Tutorial::SpawnItemForTutorial(Button* CreateButton) {
         OnScreenMessage::Instance->NoMoreTiles();
         return {0, 0};
     }
-    const Unit* unit = UnitSpawner::Instance->RecomendedUnit();
+    const Unit* unit = UnitSpawner::Instance->RecommendedUnit();
     if (!unit || !unit->ObjectToSpawn) return {0, 0};
     const float price = unit->Stats->Price;
     if (!Coins::Instance->TrySpend(double(price))) return {0, 0};
@@ -528,7 +528,7 @@ GameObject* Tutorial::BringTutorialZombie() {
     if (!FirstZombie.build) return nullptr;
     GameObject* zombie = scene().Instantiate(FirstZombie, Flat(spawner.GetRandomPosition()));
     if (!zombie) return nullptr;
-    spawner.ZombiesAlredyExist.emplace_back(zombie);
+    spawner.liveZombies.emplace_back(zombie);
     zombie->SetParent(spawner.ParentForHealthBar.get(), true);
     FirstZombieInStreet = zombie;
     return zombie;
@@ -678,7 +678,7 @@ Routine Tutorial::ShopTutorial() {
     ClearTap();
     GamePause::Instance->Pause();
     TutorialSistemIsActive = true;
-    OpenShopSistem = true;
+    shopLessonOpen = true;
     ShowBackground(true);
     ShowOverlay(true);
     ShowBubble(false);
@@ -710,11 +710,11 @@ void Tutorial::SpawnItemAfterShopTutorial() {
     ShopButtonIsClicked();
     if (GameObject* shop = ShopPanelInTutorial.get()) scene().Destroy(shop);
     ShopPanelInTutorial = Ref<GameObject>();
-    OpenShopSistem = false;
+    shopLessonOpen = false;
 }
 
 void Tutorial::ShopOpened(GameObject* shop) {
-    if (!OpenShopSistem) return;
+    if (!shopLessonOpen) return;
     ShopPanelInTutorial = shop;
     // The shop shows its own pointer now: the overlay goes, and the narrator waits no more.
     if (TutorialSistemIsActive) {
@@ -808,7 +808,7 @@ Routine Tutorial::DoubleSpeed() {
     GamePause::Instance->Pause();
     EnableBuyButton(false);
     TutorialSistemIsActive = true;
-    OpenBoostSistem = true;
+    boostLessonOpen = true;
     ShowOverlay(true);
     ShowBubble(false);
     SetText(TutorialMessage::DoubleSpeed);
@@ -827,15 +827,14 @@ Routine Tutorial::DoubleSpeed() {
 }
 
 void Tutorial::BoostPanelOpened(GameObject* panel, bool made) {
-    if (!OpenBoostSistem || !panel) return;
+    if (!boostLessonOpen || !panel) return;
     if (TutorialSistemIsActive) SetTutorialOverlay(false);
-    if (const mf::DoubleSpeed* boost = mf::DoubleSpeed::Instance.get();
-        boost && boost->corutineIsAlredyActivated) {
+    if (const mf::DoubleSpeed* boost = mf::DoubleSpeed::Instance.get(); boost && boost->boostIsRunning) {
         EndBoostLesson();
         return;
     }
     if (!made) return;
-    OpenBoostSistem = false;
+    boostLessonOpen = false;
     TutorialSistemIsActive = false;
     BoostPanelInTutorial = panel;
     // The panel has its own pointer now, on its diamonds button; the frame round the x2 button
@@ -856,7 +855,7 @@ void Tutorial::EndBoostLesson() {
     if (GameObject* panel = BoostPanelInTutorial.get())
         if (GameObject* pointer = panel->FindDescendant("Mouse")) scene().Destroy(pointer);
     BoostPanelInTutorial = Ref<GameObject>();
-    OpenBoostSistem = false;
+    boostLessonOpen = false;
     TutorialSistemIsActive = false;
     NarratorIsActive = false;
     ShowOverlay(false);
@@ -874,6 +873,6 @@ void Tutorial::SetTutorialOverlay(bool x) {
     RemoveHand();
     // The boost lesson disabled the buy button as the shop lesson does; its panel's purchase hands
     // over without enabling it, so it comes back here for both.
-    if (OpenShopSistem || OpenBoostSistem) EnableBuyButton(true);
+    if (shopLessonOpen || boostLessonOpen) EnableBuyButton(true);
 }
 } // namespace mf

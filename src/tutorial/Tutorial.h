@@ -244,8 +244,8 @@ class Tutorial : public Component, public Guide {
     // The wave lesson's first beat has been told; saved, as it is told only once.
     bool WaveLessonFirstBeatShown = false;
     bool MergeItems = false;
-    bool OpenBoostSistem = false;
-    bool OpenShopSistem = false;
+    bool boostLessonOpen = false;
+    bool shopLessonOpen = false;
     bool ObjectIsUp = false;
     // The first hit on the tutorial zombie has been told; the next unit up lets it walk on.
     bool secondTime = false;

@@ -48,7 +48,7 @@ class HouseTest : public test::GameFixture {
         return House::Instance->FieldsForUnits[i]->GetComponent<HouseWindow>();
     }
     static int WindowOf(const BoardUnit* u) {
-        return u && u->IamOnCombatTile ? u->IamOnCombatTile->SiblingIndex() : -1;
+        return u && u->houseWindow ? u->houseWindow->SiblingIndex() : -1;
     }
     // A zombie standing still where the street's zombies walk: x in logical px from the
     // screen's centre, as the street counts them.
@@ -65,9 +65,9 @@ class HouseTest : public test::GameFixture {
         o->AddComponent<BoxCollider2D>(Vec2{80, 160});
         auto* z = o->AddComponent<Zombie>();
         z->property.Health = health;
-        z->property.zombies = &ZombieSpawner::Instance->ZombiesAlredyExist;
+        z->property.zombies = &ZombieSpawner::Instance->liveZombies;
         z->walk = false;
-        ZombieSpawner::Instance->ZombiesAlredyExist.emplace_back(o);
+        ZombieSpawner::Instance->liveZombies.emplace_back(o);
         return z;
     }
     // The game as the binary starts it, with the menu scene beside it, straight into the game.
@@ -217,7 +217,7 @@ TEST_F(HouseTest, TheTargetIsTheNearestZombieAlreadyOnScreen) {
                           {{539, 600}, 0},  {{-100, -100}, 0}, {{}, -1}};
     auto s = Start();
     for (const Case& c : cases) {
-        ZombieSpawner::Instance->ZombiesAlredyExist.clear();
+        ZombieSpawner::Instance->liveZombies.clear();
         std::vector<GameObject*> made;
         for (float x : c.xs)
             made.push_back(PutZombie(s->scene(), x)->gameObject());
@@ -320,7 +320,7 @@ TEST_F(HouseTest, ABombKillsWithinItsRadiusAcrossAndPaysNothing) {
     bomb->GetComponent<DroppedBomb>()->OnCollisionEnter2D(Touch(floor));
     for (size_t i = 0; i < zombies.size(); ++i)
         EXPECT_EQ(zombies[i]->EnableRagdollCalled, i < 3) << i;
-    EXPECT_EQ(ZombieSpawner::Instance->ZombiesAlredyExist.size(), 1u);
+    EXPECT_EQ(ZombieSpawner::Instance->liveZombies.size(), 1u);
     s->RunSeconds(0.5);
     EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins);
     EXPECT_FALSE(ref);
@@ -522,7 +522,7 @@ TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) 
                 }
         }
         // No more throws at it; it walks on while the last ones fly.
-        auto& targets = sp.ZombiesAlredyExist;
+        auto& targets = sp.liveZombies;
         targets.erase(std::remove(targets.begin(), targets.end(), Ref<GameObject>(o)), targets.end());
         for (int i = 0; i < 150; ++i) {
             s->Frame();

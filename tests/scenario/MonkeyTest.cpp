@@ -44,14 +44,14 @@ std::string BrokenPlay(Scene& s) {
         if (!window || !window->Unit) continue;
         const auto* unit = window->Unit->GetComponent<BoardUnit>();
         // A window is taken as a unit sets off for it; the unit is in it once its flight is over.
-        if (unit && !unit->IamOnCombatTile && s.tweens.IsTweening(unit->gameObject())) continue;
-        if (!unit || unit->IamOnCombatTile.get() != w.get())
+        if (unit && !unit->houseWindow && s.tweens.IsTweening(unit->gameObject())) continue;
+        if (!unit || unit->houseWindow.get() != w.get())
             return fmt::format("window {} holds a unit that is not in it ({}, {}, {})", w->SiblingIndex(),
                                unit ? std::string(UnitTypeName(unit->UnitType))
                                     : std::string("no unit script"),
-                               !unit                   ? "-"
-                               : unit->IamOnCombatTile ? "in another window"
-                                                       : "in no window",
+                               !unit               ? "-"
+                               : unit->houseWindow ? "in another window"
+                                                   : "in no window",
                                window->Unit->IsDestroyed() ? "destroyed" : window->Unit->tag);
     }
     // The spawner's forty street zombies and a wave's on top of them.

@@ -101,7 +101,7 @@ TEST_F(AdBreaks, AWonWaveShowsADueBreak) {
     Run(*s, 251);
     ASSERT_TRUE(RewardVideoSystem::Instance->videoIsReady);
     ASSERT_TRUE(WaveManager::Instance->WaveIsRunning());
-    for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+    for (const Ref<GameObject>& z : ZombieSpawner::Instance->liveZombies)
         if (auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && script->thisIsWaveZombie)
             script->DecreaseHealth(1e9f, script->gameObject()->position(), nullptr);
     Run(*s, 0.1);

@@ -387,7 +387,7 @@ TEST_F(ShellTest, TheBoardStaysHeldUntilItsLastPanelCloses) {
 TEST_F(ShellTest, AMessageOverAnOpenPanelLeavesTheBoardHeld) {
     auto s = Start();
     Play(*s, "at 0.6 button ShopButton\n", 0.8);
-    OnScreenMessage::Instance->NotEnoughtCoins();
+    OnScreenMessage::Instance->NotEnoughCoins();
     s->RunSeconds(1.2);
     EXPECT_FALSE(s->Snapshot()["message_visible"]);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
@@ -403,7 +403,7 @@ TEST_F(ShellTest, AMessageOverAnOpenPanelLeavesTheBoardHeld) {
 TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
     auto s = Start();
     s->RunSeconds(0.6);
-    OnScreenMessage::Instance->NotEnoughtCoins();
+    OnScreenMessage::Instance->NotEnoughCoins();
     s->RunSeconds(0.2);
     OnScreenMessage::Instance->NoMoreTiles(); // dropped
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
@@ -426,7 +426,7 @@ TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
         {&OnScreenMessage::NoMoreSpaceCombat, "msg_no_more_space_combat"},
         {&OnScreenMessage::NoMoreBoost, "msg_no_more_boost"},
         {&OnScreenMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
-        {&OnScreenMessage::NotEnoughtCoins, "msg_not_enough_coins"},
+        {&OnScreenMessage::NotEnoughCoins, "msg_not_enough_coins"},
         {&OnScreenMessage::OfflineEarningsLater, "msg_offline_earnings_later"},
     };
     auto s = Start();

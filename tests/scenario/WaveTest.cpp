@@ -58,7 +58,7 @@ class WaveTest : public test::GameFixture {
     }
     static std::vector<Zombie*> WaveZombies() {
         std::vector<Zombie*> out;
-        for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+        for (const Ref<GameObject>& z : ZombieSpawner::Instance->liveZombies)
             if (auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && script->thisIsWaveZombie)
                 out.push_back(script);
         return out;
@@ -320,7 +320,7 @@ TEST_F(WaveTest, AStreetZombieBetweenWavesBringsTheHelicopterAfterTheSweepAndThe
     EXPECT_EQ(W().TimersRunning(), 1);
     // The bombing ends and the call is available again.
     Until(
-        *s, [] { return Sos().SoSPanelAwailable; }, 10);
+        *s, [] { return Sos().rescuePanelAvailable; }, 10);
     j = s->Snapshot();
     EXPECT_FALSE(j["sos"]["active"]);
     EXPECT_FALSE(j["sos"]["helicopter"]);
@@ -437,7 +437,7 @@ TEST_F(WaveTest, HelpPressedLateNeverBringsASecondHelicopter) {
     EXPECT_EQ(most, 1);
     EXPECT_EQ(Stats().bombings, 1);
     EXPECT_EQ(Diamonds::Instance->Diamond, 15);
-    EXPECT_TRUE(Sos().SoSPanelAwailable);
+    EXPECT_TRUE(Sos().rescuePanelAvailable);
 }
 
 TEST_F(WaveTest, ADeveloperCallAndResetComeOnlyWithDev) {
@@ -469,7 +469,7 @@ TEST_F(WaveTest, AStreetZombiesCallAndItsBombsLeaveTheRunningWaveToBeWon) {
         EXPECT_EQ(Stats().sos_calls, 1) << duringWave;
         Until(*s, [] { return W().WaveIsRunning(); });
         Until(
-            *s, [] { return Stats().bombings == 1 && Sos().SoSPanelAwailable; }, 30);
+            *s, [] { return Stats().bombings == 1 && Sos().rescuePanelAvailable; }, 30);
         ASSERT_EQ(Stats().bombings, 1) << duringWave;
         EXPECT_EQ(Stats().waves_lost, 0) << duringWave;
         EXPECT_FALSE(W().LostCurrentWave) << duringWave;

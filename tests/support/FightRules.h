@@ -27,7 +27,7 @@ namespace mf::test {
 // Board, house and street; the first broken rule, or nothing.
 inline std::string BrokenFight(Scene& s) {
     int street = 0;
-    for (const Ref<GameObject>& z : ZombieSpawner::Instance->ZombiesAlredyExist)
+    for (const Ref<GameObject>& z : ZombieSpawner::Instance->liveZombies)
         if (const auto* script = z ? z->GetComponent<Zombie>() : nullptr; script && !script->thisIsWaveZombie)
             ++street;
     // The spawner sends no more than 40; a wave walks in on top of them.
@@ -46,7 +46,7 @@ inline std::string BrokenFight(Scene& s) {
         if (!u || u->gameObject()->IsDestroyed()) continue;
         if (u->EarningCounted()) earning += u->UnitStats->EarningPerSecond;
         if (u->Tile && ++onTile[u->Tile.get()] > 1) return "two units on one tile";
-        if (GameObject* w = u->IamOnCombatTile.get()) {
+        if (GameObject* w = u->houseWindow.get()) {
             if (++inWindow[w] > 1) return "two units in one window";
             if (w->GetComponent<HouseWindow>()->Unit.get() != u->gameObject())
                 return "a window does not know its unit";
@@ -105,7 +105,7 @@ class WaveRules {
         lastTick_ = GameKernel::Instance->session.earningPerSecond *
                     uint64_t(GameKernel::Instance->session.boostFactor);
         callsSeen_ = st.sos_calls;
-        if (!sos.SoSPanelAwailable) ++framesInCall;
+        if (!sos.rescuePanelAvailable) ++framesInCall;
         return {};
     }
     int64_t started() const { return started_; }

@@ -191,8 +191,8 @@ class ScriptedPlayer {
 
     static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
     static bool OnBoard(const BoardUnit* u) {
-        return u && u->UnitSpawnerScript && u->Tile && !u->IamOnCombatTile &&
-               u->gameObject()->tag == "Unit" && !u->gameObject()->IsDestroyed();
+        return u && u->UnitSpawnerScript && u->Tile && !u->houseWindow && u->gameObject()->tag == "Unit" &&
+               !u->gameObject()->IsDestroyed();
     }
     static ScriptLine DragLine(Vec2 from, Vec2 to) {
         ScriptLine l;
@@ -245,7 +245,7 @@ class ScriptedPlayer {
                 }
                 ++shooters;
                 const auto* unit = tile->Unit->GetComponent<BoardUnit>();
-                if (!unit || !unit->IamOnCombatTile) continue;
+                if (!unit || !unit->houseWindow) continue;
                 for (GameObject* c : s.scene().FindAllWithTag("UnitClone"))
                     if (auto* clone = c->GetComponent<UnitPlaceholder>();
                         clone && clone->Parent.get() == unit && int(unit->UnitType) < weakestLevel) {
@@ -257,7 +257,7 @@ class ScriptedPlayer {
             for (GameObject* c : s.scene().FindAllWithTag("UnitClone")) {
                 auto* clone = c->GetComponent<UnitPlaceholder>();
                 const BoardUnit* away = clone ? clone->Parent.get() : nullptr;
-                if (!away || !away->IamOnCombatTile || clone->Recalling()) continue;
+                if (!away || !away->houseWindow || clone->Recalling()) continue;
                 // A twin on the board, or in another window (it comes back next).
                 std::vector<const BoardUnit*> twins(board.begin(), board.end());
                 for (const auto& w : House::Instance->FieldsForUnits)
@@ -293,7 +293,7 @@ class ScriptedPlayer {
             }
         }
         // Buy when it can.
-        const Unit* offer = UnitSpawner::Instance->RecomendedUnit();
+        const Unit* offer = UnitSpawner::Instance->RecommendedUnit();
         if (offer && TileFinder::Instance->HasFreeTile() &&
             Coins::Instance->CanAfford(double(UnitPrice::CostOf(offer->Stats->Price)))) {
             l.kind = ScriptLine::Kind::Button;
