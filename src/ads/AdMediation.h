@@ -16,7 +16,7 @@ class GameObject;
 
 class AdMediation : public Component {
   public:
-    static inline Published<AdMediation> Instance{"AdMediationScript"};
+    static inline Published<AdMediation> Instance{"AdMediation"};
     // Settings of the build (data/services.json), set by the shop's scene builder.
     std::string appKey_iOS;
     std::string appKey_Android;

@@ -20,9 +20,8 @@ void RewardVideoSystem::Awake() {
         ADS_AreAvailable = read.Bool(SaveKeys::adsAreAvailable, ADS_AreAvailable);
         // Read at set-up, before any network time: a removal bought now ends at most its seven
         // days after the device's now, and a network time a day ahead of the device at most.
-        ExperiedTimeForADS =
-            read.Moment(SaveKeys::ExperiedTimeForADS, ExperiedTimeForADS, DateTime::MinValue(),
-                        scene().clock().UtcNow().AddSeconds(AdRemovalSeconds + 86400.0));
+        AdRemovalExpiry = read.Moment(SaveKeys::AdRemovalExpiry, AdRemovalExpiry, DateTime::MinValue(),
+                                      scene().clock().UtcNow().AddSeconds(AdRemovalSeconds + 86400.0));
     }
 }
 
@@ -34,12 +33,12 @@ void RewardVideoSystem::CheckADS_Status() {
     // The end of the removal is a UTC instant (a network time plus seven days), so it is compared
     // with the device's UTC time: against the local time it would end early or late by the
     // time-zone offset.
-    const bool expired = ExperiedTimeForADS < scene().clock().UtcNow();
+    const bool expired = AdRemovalExpiry < scene().clock().UtcNow();
     if (!expired) return;
-    if (ExperiedTimeForADS == DateTime::MinValue())
+    if (AdRemovalExpiry == DateTime::MinValue())
         LogInfo("Ads are shown: no ad removal was bought");
     else
-        LogInfo("The ad removal ended at {}: ads are shown again", ExperiedTimeForADS.ToIso8601());
+        LogInfo("The ad removal ended at {}: ads are shown again", AdRemovalExpiry.ToIso8601());
     ADS_AreAvailable = true;
     GameKernel::Instance->session.membershipEarningFactor = 1.0f;
 }
@@ -90,18 +89,18 @@ Routine RewardVideoSystem::RemoveAdsCorutine() {
     const DateTime deviceNow = scene().clock().UtcNow();
     // Saved at once from the device's time, so a game that ends before the network answers still
     // keeps the week it was sold; the network's moment replaces it when it comes.
-    ExperiedTimeForADS = deviceNow.AddSeconds(AdRemovalSeconds);
+    AdRemovalExpiry = deviceNow.AddSeconds(AdRemovalSeconds);
     Save();
     DateTime start = deviceNow;
     if (networkNow) co_await networkNow(deviceNow, start);
-    ExperiedTimeForADS = start.AddSeconds(AdRemovalSeconds);
+    AdRemovalExpiry = start.AddSeconds(AdRemovalSeconds);
     Save();
 }
 
 bool RewardVideoSystem::RestoreAdRemoval(DateTime end) {
     if (!(scene().clock().UtcNow() < end)) return false;
     // A removal still running keeps its own end if that is later.
-    if (ExperiedTimeForADS < end) ExperiedTimeForADS = end;
+    if (AdRemovalExpiry < end) AdRemovalExpiry = end;
     ADS_AreAvailable = false;
     Save();
     return true;
@@ -111,7 +110,7 @@ void RewardVideoSystem::Save() {
     // Not gated: the removal was paid for.
     if (SaveStore* store = Services::save) {
         store->SaveBool(SaveKeys::adsAreAvailable, ADS_AreAvailable);
-        store->SaveDateTime(SaveKeys::ExperiedTimeForADS, ExperiedTimeForADS);
+        store->SaveDateTime(SaveKeys::AdRemovalExpiry, AdRemovalExpiry);
     }
 }
 

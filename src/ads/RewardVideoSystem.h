@@ -20,7 +20,7 @@ class RewardVideoSystem : public Component {
 
     bool ADS_AreAvailable = false;
     // The moment the ad removal ends, a UTC instant; the minimum (never set) counts as long past.
-    DateTime ExperiedTimeForADS = DateTime::MinValue();
+    DateTime AdRemovalExpiry = DateTime::MinValue();
     bool videoIsReady = false;
     int32_t WaitTime = 250;
     float timer = 0.0f;

@@ -10,7 +10,7 @@
 namespace mf {
 class BoxQueue : public Component {
   public:
-    static inline Published<BoxQueue> Instance{"BufferUnits"};
+    static inline Published<BoxQueue> Instance{"BoxQueue"};
     std::vector<const Template*> units;
 
     void Awake() override;

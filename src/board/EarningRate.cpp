@@ -27,9 +27,9 @@ void EarningRate::Awake() {
     });
     // 1 without the membership, 1.2 with it.
     SessionState& session = Session();
-    session.membershipEarningFactor = SaveReader("the membership's earning")
-                                          .Float(SaveKeys::CoeficientForEarningPerSecondMembership,
-                                                 session.membershipEarningFactor, 1.0f, 1.2f);
+    session.membershipEarningFactor =
+        SaveReader("the membership's earning")
+            .Float(SaveKeys::MembershipEarningFactor, session.membershipEarningFactor, 1.0f, 1.2f);
     FindEarningPriceOfCurrentMaxLevel();
 }
 
@@ -104,13 +104,12 @@ void EarningRate::IncreaseBuffer(uint64_t value) {
 }
 
 void EarningRate::Load() {
-    bufferMoney = SaveReader("the earnings buffer").ULong(SaveKeys::BufferPriceBufferMonay, bufferMoney);
+    bufferMoney = SaveReader("the earnings buffer").ULong(SaveKeys::EarningBuffer, bufferMoney);
 }
 
 void EarningRate::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveULong(SaveKeys::BufferPriceBufferMonay, bufferMoney);
-    Services::save->SaveFloat(SaveKeys::CoeficientForEarningPerSecondMembership,
-                              Session().membershipEarningFactor);
+    Services::save->SaveULong(SaveKeys::EarningBuffer, bufferMoney);
+    Services::save->SaveFloat(SaveKeys::MembershipEarningFactor, Session().membershipEarningFactor);
 }
 } // namespace mf

@@ -20,7 +20,7 @@ class EarningRate : public Component {
 
     uint64_t bufferMoney = 100;
     Ref<Text> EarningPerSecondField;
-    static inline Published<EarningRate> Instance{"BufferPrice"};
+    static inline Published<EarningRate> Instance{"EarningRate"};
     // Clearing it stops the earning after the tick already waiting.
     bool startEarning = false;
 

@@ -11,23 +11,23 @@
 #include "state/SceneController.h"
 
 namespace mf {
-int32_t ReachedLevel::RecomendedIndexFor(int32_t reachLevel, int32_t recomendedLevel) {
+int32_t ReachedLevel::RecommendedIndexFor(int32_t reachLevel, int32_t recomendedLevel) {
     const int32_t d = reachLevel - recomendedLevel;
     return d >= 2 ? d - 1 : 0;
 }
 
-int32_t ReachedLevel::RecomendedIndexForDraw(int32_t k, int r) {
+int32_t ReachedLevel::RecommendedIndexForDraw(int32_t k, int r) {
     if (r <= 60) return k > 0 ? k - 1 : 0;
     if (r <= 95) return k;
     return k + 1;
 }
 
-int32_t ReachedLevel::RandomRecomendedItem(Random& random) const {
-    return RecomendedIndexForDraw(FindIndexOfRecomendedItem(), random.Range(0, 100));
+int32_t ReachedLevel::RandomRecommendedItem(Random& random) const {
+    return RecommendedIndexForDraw(FindIndexOfRecommendedItem(), random.Range(0, 100));
 }
 
-int32_t ReachedLevel::FindIndexOfRecomendedItem() const {
-    return RecomendedIndexFor(GameKernel::Instance->session.reachLevel, RecomendedLevel);
+int32_t ReachedLevel::FindIndexOfRecommendedItem() const {
+    return RecommendedIndexFor(GameKernel::Instance->session.reachLevel, RecommendedLevel);
 }
 
 void ReachedLevel::Awake() {

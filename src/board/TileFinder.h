@@ -11,7 +11,7 @@ class Tile;
 
 class TileFinder : public Component {
   public:
-    static inline Published<TileFinder> Instance{"TileManager"};
+    static inline Published<TileFinder> Instance{"TileFinder"};
 
     std::vector<Ref<Tile>> Tiles;
 

@@ -13,7 +13,7 @@ class Tile;
 
 class TileUnlocker : public Component {
   public:
-    static inline Published<TileUnlocker> Instance{"TileController"};
+    static inline Published<TileUnlocker> Instance{"TileUnlocker"};
     // Fewer open tiles than this never happens, whatever the store says.
     static constexpr int32_t MinimumAvailableTiles = 5;
 

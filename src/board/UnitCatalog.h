@@ -38,7 +38,7 @@ struct Unit {
 
 class UnitCatalog : public Component {
   public:
-    static inline Published<UnitCatalog> Instance{"UnitManager"};
+    static inline Published<UnitCatalog> Instance{"UnitCatalog"};
 
     std::vector<Unit> Units;
     Template NewLevelPanel;

@@ -13,12 +13,12 @@
 #include <algorithm>
 
 namespace mf {
-float UnitPrice::GetPrecentage(float discountPrecentage) {
-    return (100.0f - discountPrecentage) / 100.0f;
+float UnitPrice::GetPercentage(float discountPercentage) {
+    return (100.0f - discountPercentage) / 100.0f;
 }
 
-float UnitPrice::GetPrecentage() {
-    return GetPrecentage(GameKernel::Instance->session.unitDiscountPercent);
+float UnitPrice::GetPercentage() {
+    return GetPercentage(GameKernel::Instance->session.unitDiscountPercent);
 }
 
 float UnitPrice::CostOf(float price) {
@@ -34,8 +34,8 @@ float UnitPrice::PriceAfterPurchase(float price) {
     return price;
 }
 
-float UnitPrice::CostOf(float price, float discountPrecentage) {
-    return price * GetPrecentage(discountPrecentage);
+float UnitPrice::CostOf(float price, float discountPercentage) {
+    return price * GetPercentage(discountPercentage);
 }
 
 void UnitPrice::Start() {
@@ -54,10 +54,10 @@ void UnitPrice::Load() {
     SaveReader reader("the unit discount");
     float& discount = GameKernel::Instance->session.unitDiscountPercent;
     const float stored =
-        reader.Float(SaveKeys::UnitPriceDiscountPrecentage, discount, 0.0f, std::max(HighestDiscount, 0.0f));
+        reader.Float(SaveKeys::UnitDiscountPercent, discount, 0.0f, std::max(HighestDiscount, 0.0f));
     if (stored != 0.0f && stored < LowestDiscount) {
         reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
-                                   SaveKeys::UnitPriceDiscountPrecentage, stored, LowestDiscount));
+                                   SaveKeys::UnitDiscountPercent, stored, LowestDiscount));
         return;
     }
     discount = stored;
@@ -65,7 +65,7 @@ void UnitPrice::Load() {
 
 void UnitPrice::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveFloat(SaveKeys::UnitPriceDiscountPrecentage,
+    Services::save->SaveFloat(SaveKeys::UnitDiscountPercent,
                               GameKernel::Instance->session.unitDiscountPercent);
 }
 } // namespace mf

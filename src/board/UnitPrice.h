@@ -14,9 +14,9 @@ class UnitPrice : public Component {
     // Price growth factor per coin purchase.
     static constexpr float Precentage = 1.15f;
     // (100 - discount) / 100: the factor on every coin price of a unit.
-    static float GetPrecentage(float discountPrecentage);
+    static float GetPercentage(float discountPercentage);
     // With the session's discount.
-    static float GetPrecentage();
+    static float GetPercentage();
 
     // Raises the catalog price pr in place after a coin purchase.
     static void IncreasePriceOfItem(float& pr);
@@ -24,7 +24,7 @@ class UnitPrice : public Component {
     static float PriceAfterPurchase(float price);
 
     // What the player pays now for a unit whose catalog price is price.
-    static float CostOf(float price, float discountPrecentage);
+    static float CostOf(float price, float discountPercentage);
     static float CostOf(float price);
 
     // The discount ladder's first and last percentages (the game data's): a stored discount

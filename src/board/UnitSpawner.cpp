@@ -183,14 +183,14 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
 
 const Unit* UnitSpawner::RecommendedUnit() const {
     if (_unitManager->Units.empty()) return nullptr;
-    const size_t i = std::min(size_t(std::max(0, _unitController->FindIndexOfRecomendedItem())),
+    const size_t i = std::min(size_t(std::max(0, _unitController->FindIndexOfRecommendedItem())),
                               _unitManager->Units.size() - 1);
     return &_unitManager->Units[i];
 }
 
 const Template* UnitSpawner::RandomRecommendedUnit() {
     if (_unitManager->Units.empty()) return nullptr;
-    const int i = _unitController->RandomRecomendedItem(scene().random);
+    const int i = _unitController->RandomRecommendedItem(scene().random);
     const size_t k = std::min(size_t(std::max(0, i)), _unitManager->Units.size() - 1);
     return _unitManager->Units[k].ObjectToSpawn;
 }

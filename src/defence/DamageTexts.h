@@ -12,7 +12,7 @@ class Text;
 
 class DamageTexts : public Component {
   public:
-    static inline Published<DamageTexts> Instance{"ShowDamageText"};
+    static inline Published<DamageTexts> Instance{"DamageTexts"};
     static constexpr float RiseSeconds = 1.5f;
 
     // Every child's text, hidden ones included, in child order.

@@ -31,7 +31,7 @@ struct HouseFlashParts {
 
 class House : public Component, public HouseEntrance {
   public:
-    static inline Published<House> Instance{"UnitsFieldCombat"};
+    static inline Published<House> Instance{"House"};
     static constexpr int32_t HighestHouse = 4;
     static constexpr float FlySeconds = 0.5f;
     static constexpr float ShrinkSeconds = 0.4f;

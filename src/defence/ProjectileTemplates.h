@@ -11,7 +11,7 @@
 namespace mf {
 class ProjectileTemplates : public Component {
   public:
-    static inline Published<ProjectileTemplates> Instance{"FindUnitsForShooting"};
+    static inline Published<ProjectileTemplates> Instance{"ProjectileTemplates"};
 
     std::vector<const Template*> AllUnitsForShooting;
 

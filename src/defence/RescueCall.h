@@ -45,7 +45,7 @@ struct HelicopterParts : Component {
 
 class RescueCall : public Component {
   public:
-    static inline Published<RescueCall> Instance{"SOS_Call"};
+    static inline Published<RescueCall> Instance{"RescueCall"};
     // The help button's price in diamonds.
     static constexpr int32_t HelpPrice = 5;
     // Seconds between two bombs leaving the helicopter.

@@ -13,7 +13,7 @@ class BoardUnit;
 
 class ShooterFactory : public Component {
   public:
-    static inline Published<ShooterFactory> Instance{"CombatController"};
+    static inline Published<ShooterFactory> Instance{"ShooterFactory"};
 
     std::vector<const Template*> CombatUnits;
 

@@ -356,7 +356,7 @@ void WaveManager::LoadData() {
         else
             _timeleft = seconds;
     }
-    _waveWasActive = reader.Bool(SaveKeys::WaveManagerWaweWasActive, _waveWasActive);
+    _waveWasActive = reader.Bool(SaveKeys::WaveWasRunning, _waveWasActive);
 }
 
 void WaveManager::Save() {
@@ -367,6 +367,6 @@ void WaveManager::Save() {
     // A wave that is already lost (its routine not yet ended) or already won is not running: the
     // next start must not send it again at once.
     const ZombieSpawner* sp = spawner.get();
-    store->SaveBool(SaveKeys::WaveManagerWaweWasActive, sp && sp->WaveIsCalled && _waveIsRunning);
+    store->SaveBool(SaveKeys::WaveWasRunning, sp && sp->WaveIsCalled && _waveIsRunning);
 }
 } // namespace mf

@@ -220,10 +220,10 @@ void ZombieSpawner::Load() {
     // between them still pays what was bought.
     SaveReader reader("the looting upgrade");
     const int32_t stored =
-        reader.Int(SaveKeys::SpawnerLootingCoeficient, LootingCoefficient, 0, std::max(HighestLooting, 0));
+        reader.Int(SaveKeys::LootingCoefficientKey, LootingCoefficient, 0, std::max(HighestLooting, 0));
     if (stored != 0 && stored < LowestLooting) {
         reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
-                                   SaveKeys::SpawnerLootingCoeficient, stored, LowestLooting));
+                                   SaveKeys::LootingCoefficientKey, stored, LowestLooting));
         return;
     }
     LootingCoefficient = stored;
@@ -232,7 +232,7 @@ void ZombieSpawner::Load() {
 void ZombieSpawner::Save() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store) return;
-    store->SaveInt(SaveKeys::SpawnerLootingCoeficient, LootingCoefficient);
+    store->SaveInt(SaveKeys::LootingCoefficientKey, LootingCoefficient);
 }
 
 void ZombieSpawner::SaveZombies() {

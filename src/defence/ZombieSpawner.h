@@ -28,7 +28,7 @@ struct ZombieTemplate {
 
 class ZombieSpawner : public Component {
   public:
-    static inline Published<ZombieSpawner> Instance{"Spawner"};
+    static inline Published<ZombieSpawner> Instance{"ZombieSpawner"};
     static constexpr float StartingStreetPace = 1.6f;
 
     // Payout multiplier of the looting upgrade; 0 while none is owned.

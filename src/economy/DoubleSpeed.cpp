@@ -251,7 +251,7 @@ void DoubleSpeed::GiveAtLeast(int32_t seconds) {
 void DoubleSpeed::Load() {
     SaveReader read("the boost");
     // Below 0 reads as no boost, on purpose; the game never holds more than its longest, a week.
-    const int32_t saved = read.Int(SaveKeys::BoostSistemTotalTimeLeft, 0, INT32_MIN, Week);
+    const int32_t saved = read.Int(SaveKeys::DoubleSpeedSecondsLeft, 0, INT32_MIN, Week);
     if (saved <= 0) return;
     time = int32_t(std::min<int64_t>(int64_t(time) + saved, Week));
     LogInfo("Double speed restored: {} s saved, {} s left", saved, time);
@@ -260,6 +260,6 @@ void DoubleSpeed::Load() {
 
 void DoubleSpeed::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveInt(SaveKeys::BoostSistemTotalTimeLeft, time);
+    Services::save->SaveInt(SaveKeys::DoubleSpeedSecondsLeft, time);
 }
 } // namespace mf

@@ -32,7 +32,7 @@ struct BoostPanelParts : Component {
 
 class DoubleSpeed : public Component {
   public:
-    static inline Published<DoubleSpeed> Instance{"BoostSistem"};
+    static inline Published<DoubleSpeed> Instance{"DoubleSpeed"};
     static constexpr int32_t DiamondsPerBlock = 3;
     static constexpr int32_t Day = 86400;
     static constexpr int32_t Week = 7 * Day;

@@ -111,8 +111,7 @@ void MenuClock::OnApplicationQuit() {
     const DateTime wheelNow =
         network_ ? network_->AddSeconds(scene().time.realtime - networkRealtime_) : deviceNow;
     std::string nextDay =
-        Services::save ? Services::save->LoadString(SaveKeys::TimeControlerNextDay).ValueOr(std::string())
-                       : "";
+        Services::save ? Services::save->LoadString(SaveKeys::WheelDayEnd).ValueOr(std::string()) : "";
     // Longer than the game writes: not a day's end, and not read.
     if (nextDay.size() > TimeController::MomentTextLength) nextDay.clear();
     TimeController::ScheduleTheCallsBack(deviceNow, MaxOfflineEarningPerSecond,

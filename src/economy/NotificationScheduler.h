@@ -12,7 +12,7 @@
 namespace mf {
 class NotificationScheduler : public Component {
   public:
-    static inline Published<NotificationScheduler> Instance{"Android_Notification_Center"};
+    static inline Published<NotificationScheduler> Instance{"NotificationScheduler"};
 
     // DateNotify is the instant it fires (the device clock plus some seconds), kept in UTC so a
     // change of time zone does not move it.

@@ -165,13 +165,12 @@ void TimeController::Save() {
 
 void TimeController::LoadSpin() {
     SaveReader read("the wheel's video spins");
-    fortuneWheelVideosWatched = read.Int(SaveKeys::TimeControlerWatchedVideoCountSpinSistem,
-                                         fortuneWheelVideosWatched, 0, 3, SaveReader::OutOfRange::Clamp);
+    fortuneWheelVideosWatched = read.Int(SaveKeys::WheelVideoSpinsToday, fortuneWheelVideosWatched, 0, 3,
+                                         SaveReader::OutOfRange::Clamp);
     // The day ends at most a day after the wheel's moment it started in.
     const size_t damagedBefore = read.damagedCount();
-    if (ReadMoment(&read, SaveKeys::TimeControlerNextDay,
-                   scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
-        NextDay = Services::save->LoadString(SaveKeys::TimeControlerNextDay).ValueOr(NextDay);
+    if (ReadMoment(&read, SaveKeys::WheelDayEnd, scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
+        NextDay = Services::save->LoadString(SaveKeys::WheelDayEnd).ValueOr(NextDay);
     // A day's end that cannot be read starts a new day: three video spins again.
     else if (read.damagedCount() > damagedBefore)
         fortuneWheelVideosWatched = 0;
@@ -196,8 +195,8 @@ Routine TimeController::PayOwedWheelReward() {
 
 void TimeController::SaveSpin() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveString(SaveKeys::TimeControlerNextDay, NextDay);
-    Services::save->SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, fortuneWheelVideosWatched);
+    Services::save->SaveString(SaveKeys::WheelDayEnd, NextDay);
+    Services::save->SaveInt(SaveKeys::WheelVideoSpinsToday, fortuneWheelVideosWatched);
     Services::save->SaveString(SaveKeys::WheelRewardOwed, FortuneWheel::RewardName(wheelRewardOwed));
 }
 

@@ -11,7 +11,7 @@ class Animator;
 class CameraShake : public Component {
   public:
     // The camera's shake, published at set-up.
-    static inline Published<CameraShake> Instance{"ShakeScriprt"};
+    static inline Published<CameraShake> Instance{"CameraShake"};
     Ref<Animator> anim;
 
     void PlayAnimation();

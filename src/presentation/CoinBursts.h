@@ -14,7 +14,7 @@ class ParticleSystem;
 class CoinBursts : public Component {
   public:
     // The scene's one pool, published at set-up: every kill bursts from it.
-    static inline Published<CoinBursts> Instance{"ParticleSystemCoins"};
+    static inline Published<CoinBursts> Instance{"CoinBursts"};
     static constexpr size_t MaxPool = 45;
     static constexpr float BurstSeconds = 1.0f;
 

@@ -52,7 +52,7 @@ void Purchaser::Awake() {
 void Purchaser::Start() {
     // Subscribed first: a transaction offered again at the initialization is saved with its grant.
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
-    _boostSistem = DoubleSpeed::Instance.get();
+    doubleSpeed_ = DoubleSpeed::Instance.get();
     // Made after the wallets, the board, the boost and the ads: a transaction offered again at
     // this initialization finds them all loaded.
     if (!m_StoreController) InitializePurchasing();

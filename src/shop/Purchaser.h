@@ -50,7 +50,7 @@ class Purchaser : public Component, public PurchaseListener {
     std::string Diamonds_2550 = SaveKeys::Diamonds2550Product;
     std::string Diamonds_5700 = SaveKeys::Diamonds5700Product;
     std::string SpecialOffer = SaveKeys::SpecialOfferProduct;
-    Ref<DoubleSpeed> _boostSistem;
+    Ref<DoubleSpeed> doubleSpeed_;
 
     struct Grant {
         std::string transactionId;

@@ -276,13 +276,13 @@ void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
             t->text = fmt::format("{}%", GameKernel::Instance->session.unitDiscountPercent);
     }
     Ref<Text> price = row.coinPrice;
-    if (Text* t = price.get()) t->text = ToKMB(double(u.Stats->Price * UnitPrice::GetPrecentage()));
+    if (Text* t = price.get()) t->text = ToKMB(double(u.Stats->Price * UnitPrice::GetPercentage()));
     if (Button* b = Rewire(coin))
         b->onClick.AddListener([entry, price] {
             const Unit& un = UnitCatalog::Instance->Units[size_t(entry)];
             UnitSpawner::Instance->SpawnUnitOnClick(un, {UnitPayment::Coins, UnitArrival::InBox});
             // The price has grown if the purchase went through.
-            if (Text* t = price.get()) t->text = ToKMB(double(un.Stats->Price * UnitPrice::GetPrecentage()));
+            if (Text* t = price.get()) t->text = ToKMB(double(un.Stats->Price * UnitPrice::GetPercentage()));
         });
     LastUnlockedButton.emplace_back(row.gameObject());
     unitRows_[size_t(entry)].offer = ShopOffer::Coins;
@@ -329,7 +329,7 @@ void Shop::SetButtonDiamonds(ShopUnitRow& row, int32_t entry) {
                     UnitCatalog::Instance->Units[size_t(entry)],
                     {UnitPayment::Diamonds, UnitArrival::InBox, diamonds});
             else
-                OnScreenMessage::Instance->NotEnoughtDiamonds();
+                OnScreenMessage::Instance->NotEnoughDiamonds();
         });
 }
 

@@ -426,8 +426,8 @@ void ShopSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     nlohmann::json ads = {{"available", video && video->ADS_AreAvailable},
                           {"ad_removal_until", nullptr},
                           {"seconds_to_ad_break", video ? video->SecondsToAdBreak() : 0.0f}};
-    if (video && video->ExperiedTimeForADS != DateTime::MinValue())
-        ads["ad_removal_until"] = video->ExperiedTimeForADS.ToIso8601();
+    if (video && video->AdRemovalExpiry != DateTime::MinValue())
+        ads["ad_removal_until"] = video->AdRemovalExpiry.ToIso8601();
     j["ads"] = ads;
     // Its lasting effects (no ad breaks, the offline bonus) end together, at the expiry check.
     j["membership"] = GameKernel::Instance->session.membershipEarningFactor > 1.0f;

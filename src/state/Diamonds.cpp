@@ -48,7 +48,7 @@ bool Diamonds::TrySpend(int32_t x) {
         return false;
     }
     if (!CanAfford(x)) {
-        OnScreenMessage::Instance->NotEnoughtDiamonds();
+        OnScreenMessage::Instance->NotEnoughDiamonds();
         return false;
     }
     Spend(x);

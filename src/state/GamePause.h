@@ -16,7 +16,7 @@
 namespace mf {
 class GamePause : public Component {
   public:
-    static inline Published<GamePause> Instance{"PauseGame"};
+    static inline Published<GamePause> Instance{"GamePause"};
 
     // True while the game is held (the tutorial's steps also set it themselves).
     bool pause = false;

@@ -24,7 +24,7 @@ struct MessageParts : Component {
 class OnScreenMessage : public Component {
   public:
     // Published at start.
-    static inline Published<OnScreenMessage> Instance{"ShowMessage"};
+    static inline Published<OnScreenMessage> Instance{"OnScreenMessage"};
 
     // Each copy carries its MessageParts.
     Template TileMassage;
@@ -42,7 +42,7 @@ class OnScreenMessage : public Component {
     void NoMoreTiles() { StartRoutine(Message(noMoreTiles)); }
     void NoMoreSpaceCombat() { StartRoutine(Message(noMoreSpace)); }
     void NoMoreBoost() { StartRoutine(Message(noMoreBoost)); }
-    void NotEnoughtDiamonds() { StartRoutine(Message(NotEnoguhtDiamonds)); }
+    void NotEnoughDiamonds() { StartRoutine(Message(NotEnoguhtDiamonds)); }
     void NotEnoughCoins() { StartRoutine(Message(NotEnoguhtCoins)); }
     // Said over the play without holding it: the board takes input, a refusal still shows.
     void OfflineEarningsLater() { StartRoutine(Notice(offlineEarningsLater)); }

@@ -18,21 +18,19 @@ class SaveKeys {
     static constexpr const char* NumberOfAvailableTiles = "NumberOfAvailableTiles";
     static constexpr const char* LastTime = "LastTime";
     static constexpr const char* Diamonds = "Diamonds";
-    static constexpr const char* TimeControlerNextDay = "TimeControlerNextDay";
-    static constexpr const char* TimeControlerWatchedVideoCountSpinSistem =
-        "TimeControlerWatchedVideoCountSpinSistem";
+    static constexpr const char* WheelDayEnd = "TimeControlerNextDay";
+    static constexpr const char* WheelVideoSpinsToday = "TimeControlerWatchedVideoCountSpinSistem";
     static constexpr const char* userExperience = "userExperience";
     static constexpr const char* LevelOfExperience = "LevelOfExperience";
     static constexpr const char* UnitsFieldCombatHouseNumber = "UnitsFieldCombatHouseNumber";
     static constexpr const char* TutorialIsFinished = "TutorialIsFinished";
     static constexpr const char* StartWaveTutorial = "StartWaveTutorial";
-    static constexpr const char* BufferPriceBufferMonay = "BufferPriceBufferMonay";
-    static constexpr const char* CoeficientForEarningPerSecondMembership =
-        "CoeficientForEarningPerSecondMembership";
-    static constexpr const char* BoostSistemTotalTimeLeft = "BoostSistemTotalTimeLeft";
+    static constexpr const char* EarningBuffer = "BufferPriceBufferMonay";
+    static constexpr const char* MembershipEarningFactor = "CoeficientForEarningPerSecondMembership";
+    static constexpr const char* DoubleSpeedSecondsLeft = "BoostSistemTotalTimeLeft";
     static constexpr const char* UnitControllerReachLevel = "UnitControllerReachLevel";
-    static constexpr const char* UnitPriceDiscountPrecentage = "UnitPriceDiscountPrecentage";
-    static constexpr const char* SpawnerLootingCoeficient = "SpawnerLootingCoeficient";
+    static constexpr const char* UnitDiscountPercent = "UnitPriceDiscountPrecentage";
+    static constexpr const char* LootingCoefficientKey = "SpawnerLootingCoeficient";
     static constexpr const char* SpawnerCountNumberOfZombies = "SpawnerCountNumberOfZombies";
     // Per-index prefixes of the street zombies (see IndexedKey).
     static constexpr const char* SpawnerZombieName = "SpawnerZombieName";
@@ -50,13 +48,13 @@ class SaveKeys {
     static constexpr const char* UnitSpawnerCombatTileIndex = "UnitSpawnerCombatTileIndex";
     static constexpr const char* WaveManagerCurrentLevel = "WaveManagerCurrentLevel";
     static constexpr const char* WaveManagerCurrentTime = "WaveManagerCurrentTime";
-    static constexpr const char* WaveManagerWaweWasActive = "WaveManagerWaweWasActive";
+    static constexpr const char* WaveWasRunning = "WaveManagerWaweWasActive";
     // Notification ids, not save keys.
     static constexpr const char* SpinNotification = "SpinNotification";
     static constexpr const char* OfflineEarningNotification = "OfflineEarning";
     static constexpr const char* ComeBackAfterSevenDays = "ComeBackAfterSevenDays";
     static constexpr const char* adsAreAvailable = "adsAreAvailable";
-    static constexpr const char* ExperiedTimeForADS = "ExperiedTimeForADS";
+    static constexpr const char* AdRemovalExpiry = "ExperiedTimeForADS";
     // The offline earnings' own bookkeeping, so that no absence is paid twice: the network
     // clock's moment the game was last known to run, the main menu's time included (time text,
     // as LastTime), and the offer that has not been collected yet (float): on the panel, or

@@ -11,7 +11,7 @@
 namespace mf {
 class StartCover : public Component {
   public:
-    static inline Published<StartCover> Instance{"CheckPlayersDevice"};
+    static inline Published<StartCover> Instance{"StartCover"};
 
     std::string sceneName;
     Ref<GameObject> turnSceneOn;

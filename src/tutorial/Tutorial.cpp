@@ -56,13 +56,13 @@ void Tutorial::Awake() {
 void Tutorial::Listen() {
     GameEvents& events = GameKernel::Instance->events;
     events.unitPlacedInHouse.Subscribe(this, [this](GameObject*) {
-        if (TutorialSistemIsActive) SeventhPart();
+        if (tutorialIsActive) UnitWentIntoHouse();
     });
     events.unitRecalledFromHouse.Subscribe(this, [this](GameObject*) {
-        if (TutorialSistemIsActive) MergeLesson();
+        if (tutorialIsActive) MergeLesson();
     });
     events.unitMerged.Subscribe(this, [this](GameObject* unit) {
-        if (TutorialSistemIsActive && unit) Run(MergedUnitUp(unit->position()));
+        if (tutorialIsActive && unit) Run(MergedUnitUp(unit->position()));
     });
     events.zombieHit.Subscribe(this, [this](GameObject* zombie) {
         if (IsTutorialZombie(zombie)) Run(FirstHit());
@@ -162,7 +162,7 @@ void Tutorial::OnDisable() {
 // ---- the hand-over and the saved flags ----
 
 void Tutorial::ContinueAfterTutorial() {
-    TutorialSistemIsActive = false;
+    tutorialIsActive = false;
     step_ = TutorialStep::None;
     lesson_.clear();
     if (GamePause::Instance->pause) GamePause::Instance->Continue();
@@ -364,7 +364,7 @@ Routine Tutorial::ChangeText(TutorialMessage message) {
 
 Routine Tutorial::ShowNarrator() {
     Begin(TutorialStep::ShowNarrator);
-    TutorialSistemIsActive = true;
+    tutorialIsActive = true;
     ShowOverlay(true);
     ShowNarratorFigure(true);
     PlayNarrator("Narrator");
@@ -498,7 +498,7 @@ Routine Tutorial::FirstUnitUp() {
     }
 }
 
-void Tutorial::SeventhPart() {
+void Tutorial::UnitWentIntoHouse() {
     ObjectIsUp = true;
     if (secondTime)
         ContinueZombie();
@@ -677,7 +677,7 @@ Routine Tutorial::ShopTutorial() {
     Begin(TutorialStep::ShopTutorial, "shop");
     ClearTap();
     GamePause::Instance->Pause();
-    TutorialSistemIsActive = true;
+    tutorialIsActive = true;
     shopLessonOpen = true;
     ShowBackground(true);
     ShowOverlay(true);
@@ -717,7 +717,7 @@ void Tutorial::ShopOpened(GameObject* shop) {
     if (!shopLessonOpen) return;
     ShopPanelInTutorial = shop;
     // The shop shows its own pointer now: the overlay goes, and the narrator waits no more.
-    if (TutorialSistemIsActive) {
+    if (tutorialIsActive) {
         SetTutorialOverlay(false);
         NarratorIsActive = false;
     }
@@ -726,7 +726,7 @@ void Tutorial::ShopOpened(GameObject* shop) {
 void Tutorial::ShopButtonIsClicked() {
     ShowBackground(false);
     if (GamePause::Instance->pause) GamePause::Instance->Continue();
-    TutorialSistemIsActive = false;
+    tutorialIsActive = false;
     step_ = TutorialStep::None;
     lesson_.clear();
     EnableBuyButton(true);
@@ -807,7 +807,7 @@ Routine Tutorial::DoubleSpeed() {
     Begin(TutorialStep::DoubleSpeed, "boost");
     GamePause::Instance->Pause();
     EnableBuyButton(false);
-    TutorialSistemIsActive = true;
+    tutorialIsActive = true;
     boostLessonOpen = true;
     ShowOverlay(true);
     ShowBubble(false);
@@ -828,14 +828,14 @@ Routine Tutorial::DoubleSpeed() {
 
 void Tutorial::BoostPanelOpened(GameObject* panel, bool made) {
     if (!boostLessonOpen || !panel) return;
-    if (TutorialSistemIsActive) SetTutorialOverlay(false);
+    if (tutorialIsActive) SetTutorialOverlay(false);
     if (const mf::DoubleSpeed* boost = mf::DoubleSpeed::Instance.get(); boost && boost->boostIsRunning) {
         EndBoostLesson();
         return;
     }
     if (!made) return;
     boostLessonOpen = false;
-    TutorialSistemIsActive = false;
+    tutorialIsActive = false;
     BoostPanelInTutorial = panel;
     // The panel has its own pointer now, on its diamonds button; the frame round the x2 button
     // goes.
@@ -856,7 +856,7 @@ void Tutorial::EndBoostLesson() {
         if (GameObject* pointer = panel->FindDescendant("Mouse")) scene().Destroy(pointer);
     BoostPanelInTutorial = Ref<GameObject>();
     boostLessonOpen = false;
-    TutorialSistemIsActive = false;
+    tutorialIsActive = false;
     NarratorIsActive = false;
     ShowOverlay(false);
     RemoveHand();

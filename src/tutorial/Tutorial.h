@@ -82,7 +82,7 @@ enum class TutorialStep {
 
 class Tutorial : public Component, public Guide {
   public:
-    static inline Published<Tutorial> Instance{"TutorialSistem"};
+    static inline Published<Tutorial> Instance{"Tutorial"};
 
     static const std::string& StepName(TutorialStep step);
 
@@ -127,7 +127,7 @@ class Tutorial : public Component, public Guide {
     GameObject* ZombieInStreet() const { return FirstZombieInStreet.get(); }
 
     // ---- what the game asks while the tutorial leads ----
-    bool IsGuiding() const override { return TutorialSistemIsActive; }
+    bool IsGuiding() const override { return tutorialIsActive; }
     bool OpeningIsFinished() const override { return tutorialIsFinished; }
     bool IsNarrating() const override { return NarratorIsActive; }
     bool MayRecallUnit() const override { return AllowPlayerToGetWeaponBack; }
@@ -159,7 +159,7 @@ class Tutorial : public Component, public Guide {
     Routine IntoHouseMessage();
     Routine FirstUnitUp();
     // A unit is being put into the house.
-    void SeventhPart();
+    void UnitWentIntoHouse();
     Routine SpawnZombie();
     void ContinueZombie();
     // Every projectile hit on the tutorial zombie.
@@ -238,7 +238,7 @@ class Tutorial : public Component, public Guide {
 
     // ---- the saved flags and what a running step allows ----
     bool tutorialIsFinished = false;
-    bool TutorialSistemIsActive = false;
+    bool tutorialIsActive = false;
     bool NarratorIsActive = false;
     bool StartWaveTutorial = true;
     // The wave lesson's first beat has been told; saved, as it is told only once.

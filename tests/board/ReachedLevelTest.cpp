@@ -5,21 +5,21 @@
 
 using namespace mf;
 
-TEST(ReachedLevel, RecomendedLevelIsFiveBelowTheReachedOneButAtLeastFirst) {
+TEST(ReachedLevel, RecommendedLevelIsFiveBelowTheReachedOneButAtLeastFirst) {
     struct Case {
         int reach, index;
     };
     for (const Case c : {Case{1, 0}, Case{6, 0}, Case{7, 1}, Case{10, 4}, Case{12, 6}, Case{35, 29}})
-        EXPECT_EQ(ReachedLevel::RecomendedIndexFor(c.reach, 5), c.index) << c.reach;
+        EXPECT_EQ(ReachedLevel::RecommendedIndexFor(c.reach, 5), c.index) << c.reach;
 }
 
-TEST(ReachedLevel, RandomRecomendedItemStaysNextToTheOfferedLevel) {
+TEST(ReachedLevel, RandomRecommendedItemStaysNextToTheOfferedLevel) {
     struct Case {
         int k, r, result;
     };
     for (const Case c : {Case{6, 0, 5}, Case{6, 60, 5}, Case{6, 61, 6}, Case{6, 95, 6}, Case{6, 96, 7},
                          Case{6, 99, 7}, Case{0, 0, 0}, Case{0, 99, 1}})
-        EXPECT_EQ(ReachedLevel::RecomendedIndexForDraw(c.k, c.r), c.result) << c.k << " " << c.r;
+        EXPECT_EQ(ReachedLevel::RecommendedIndexForDraw(c.k, c.r), c.result) << c.k << " " << c.r;
 }
 
 TEST(TileUnlocker, StoredCountBelowFiveOpensFive) {

@@ -23,7 +23,7 @@ TEST(UnitPrice, DiscountFactor) {
         float factor;
     };
     for (const Case& c : {Case{0, 1.0f}, Case{10, 0.9f}, Case{25, 0.75f}, Case{100, 0.0f}}) {
-        EXPECT_FLOAT_EQ(UnitPrice::GetPrecentage(c.discount), c.factor) << c.discount;
+        EXPECT_FLOAT_EQ(UnitPrice::GetPercentage(c.discount), c.factor) << c.discount;
     }
 }
 
@@ -39,7 +39,7 @@ TEST(UnitPrice, SharedDiscountFeedsTheShortForms) {
     s.CreateObject("GameKernel")->AddComponent<mf::GameKernel>();
     s.Begin();
     mf::GameKernel::Instance->session.unitDiscountPercent = 20.0f;
-    EXPECT_FLOAT_EQ(UnitPrice::GetPrecentage(), 0.8f);
+    EXPECT_FLOAT_EQ(UnitPrice::GetPercentage(), 0.8f);
     EXPECT_FLOAT_EQ(UnitPrice::CostOf(2000.0f), 1600.0f);
 }
 

@@ -106,7 +106,7 @@ TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
 TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
     StoreBefore([](SaveStore& s) {
         s.SaveFloat(SaveKeys::Coin, 5000.0f);
-        s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, 10.0f);
+        s.SaveFloat(SaveKeys::UnitDiscountPercent, 10.0f);
     });
     auto s = Start();
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "900");

@@ -40,12 +40,12 @@ struct Expected {
 };
 
 void Healthy(SaveStore& s) {
-    s.SaveInt(SaveKeys::SpawnerLootingCoeficient, 4);
-    s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, 10);
+    s.SaveInt(SaveKeys::LootingCoefficientKey, 4);
+    s.SaveFloat(SaveKeys::UnitDiscountPercent, 10);
     s.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2);
     s.SaveInt(SaveKeys::WaveManagerCurrentLevel, 3);
     s.SaveString(SaveKeys::WaveManagerCurrentTime, "45");
-    s.SaveBool(SaveKeys::WaveManagerWaweWasActive, false);
+    s.SaveBool(SaveKeys::WaveWasRunning, false);
 }
 
 struct Case {
@@ -57,10 +57,10 @@ struct Case {
 
 std::vector<Case> Cases() {
     auto looting = [](int32_t v) {
-        return [v](SaveStore& s) { s.SaveInt(SaveKeys::SpawnerLootingCoeficient, v); };
+        return [v](SaveStore& s) { s.SaveInt(SaveKeys::LootingCoefficientKey, v); };
     };
     auto discount = [](float v) {
-        return [v](SaveStore& s) { s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, v); };
+        return [v](SaveStore& s) { s.SaveFloat(SaveKeys::UnitDiscountPercent, v); };
     };
     auto house = [](int32_t v) {
         return [v](SaveStore& s) { s.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, v); };
@@ -77,8 +77,8 @@ std::vector<Case> Cases() {
     auto firstWave = [](Expected& e) { e.waveLevel = 1; };
     auto noTimer = [](Expected& e) { e.waveTimeLeft = 0; };
     auto nothing = [](Expected&) {};
-    const char* L = SaveKeys::SpawnerLootingCoeficient;
-    const char* D = SaveKeys::UnitPriceDiscountPrecentage;
+    const char* L = SaveKeys::LootingCoefficientKey;
+    const char* D = SaveKeys::UnitDiscountPercent;
     const char* H = SaveKeys::UnitsFieldCombatHouseNumber;
     const char* W = SaveKeys::WaveManagerCurrentLevel;
     const char* T = SaveKeys::WaveManagerCurrentTime;
@@ -116,9 +116,8 @@ std::vector<Case> Cases() {
         {"wave timer of another type", [T](SaveStore& s) { s.SaveInt(T, 45); }, noTimer, T},
         {"wave timer the longest countdown", timer("1200"), [](Expected& e) { e.waveTimeLeft = 1200; },
          nullptr},
-        {"wave running of another type",
-         [](SaveStore& s) { s.SaveInt(SaveKeys::WaveManagerWaweWasActive, 1); }, nothing,
-         SaveKeys::WaveManagerWaweWasActive},
+        {"wave running of another type", [](SaveStore& s) { s.SaveInt(SaveKeys::WaveWasRunning, 1); },
+         nothing, SaveKeys::WaveWasRunning},
     };
 }
 

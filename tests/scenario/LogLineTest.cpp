@@ -29,7 +29,7 @@ TEST_F(LogLineTest, WhatThePlayerDoesIsLoggedAsASentenceWithItsValues) {
          [](Session&) { Coins::Instance->TrySpend(999999.0); },
          "[info] coins: 999999 cannot be paid from a balance of 500"},
         {"double speed kept from the last run",
-         [](SaveStore& store) { store.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 300); }, [](Session&) {},
+         [](SaveStore& store) { store.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, 300); }, [](Session&) {},
          "[info] Double speed restored: 300 s saved, 300 s left"},
         {"a new experience level", [](SaveStore&) {},
          [](Session& s) {

@@ -131,9 +131,9 @@ TEST_F(OfflineEarnings, TheTimeAwayTimesTheRateIsOfferedUpToTwoHoursAndAMemberGe
             st.SaveString(SaveKeys::LastTime, test::HttpDate(Left));
             test::HundredASecondBoard(st);
             if (c.member) {
-                st.SaveFloat(SaveKeys::CoeficientForEarningPerSecondMembership, 1.2f);
+                st.SaveFloat(SaveKeys::MembershipEarningFactor, 1.2f);
                 st.SaveBool(SaveKeys::adsAreAvailable, false);
-                st.SaveDateTime(SaveKeys::ExperiedTimeForADS, Left.AddSeconds(3 * 86400));
+                st.SaveDateTime(SaveKeys::AdRemovalExpiry, Left.AddSeconds(3 * 86400));
             }
         });
         server.SetNow(Left.AddSeconds(c.away));
@@ -641,8 +641,8 @@ TEST_F(OfflineEarningsAndTheMenu, AQuitFromEitherSceneLeavesTheSameMomentAndCall
         SCOPED_TRACE(std::string(c.scene) + (c.backKey ? ", the back key" : ", closed"));
         test::TempFolder own;
         StoreIn(own, [&](SaveStore& st) {
-            st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(midnight));
-            st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 1);
+            st.SaveString(SaveKeys::WheelDayEnd, NetworkTime::DeviceText(midnight));
+            st.SaveInt(SaveKeys::WheelVideoSpinsToday, 1);
         });
         server.SetNow(Left);
         auto s = OpenIn(own, c.scene);

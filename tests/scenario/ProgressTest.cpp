@@ -197,8 +197,7 @@ TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
     for (const auto& c : cases) {
         test::TempFolder saves;
         if (c.left > 0)
-            StoreIn(saves,
-                    [&](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, c.left + 1); });
+            StoreIn(saves, [&](SaveStore& st) { st.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, c.left + 1); });
         auto s = StartIn(saves);
         // The saved second over the case is spent in the start's first second.
         s->RunSeconds(0.5);
@@ -210,7 +209,7 @@ TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
 }
 
 TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 100); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, 100); });
     {
         auto s = Start();
         EXPECT_EQ(s->Snapshot()["boost"], (json{{"seconds_left", 100}, {"coefficient", 2.0}}));
@@ -223,7 +222,7 @@ TEST_F(ProgressTest, TheBoostRunsDownOnlyWhileTheGameRuns) {
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 100);
         s->Quit();
     }
-    EXPECT_EQ(SaveStore::Open(folder.String())->LoadInt(SaveKeys::BoostSistemTotalTimeLeft).ValueOr(0), 100);
+    EXPECT_EQ(SaveStore::Open(folder.String())->LoadInt(SaveKeys::DoubleSpeedSecondsLeft).ValueOr(0), 100);
     {
         auto s = Start();
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"], 100) << "the restart itself costs nothing";

@@ -166,8 +166,8 @@ TEST_F(AdBreaks, TheRemovalEndsAtAUtcInstantWhateverTheDevicesTimeZone) {
         test::TempFolder own;
         StoreIn(own, [&](SaveStore& st) {
             st.SaveBool(SaveKeys::adsAreAvailable, false);
-            st.SaveDateTime(SaveKeys::ExperiedTimeForADS, end);
-            st.SaveFloat(SaveKeys::CoeficientForEarningPerSecondMembership, 1.2f);
+            st.SaveDateTime(SaveKeys::AdRemovalExpiry, end);
+            st.SaveFloat(SaveKeys::MembershipEarningFactor, 1.2f);
         });
         const DateTime deviceUtc = end.AddSeconds(-c.utcBeforeEnd);
         server.SetNow(deviceUtc);

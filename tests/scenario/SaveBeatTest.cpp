@@ -118,7 +118,7 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
                            Moment{60.05, 3, 0}}) {
         s.RunSeconds(m.at - s.runSeconds());
         EXPECT_EQ(probe->calls, m.broadcasts) << m.at;
-        const uint64_t stored = s.store().LoadULong(SaveKeys::BufferPriceBufferMonay).ValueOr(0);
+        const uint64_t stored = s.store().LoadULong(SaveKeys::EarningBuffer).ValueOr(0);
         EXPECT_EQ(stored, probe->buffer) << m.at; // what the last broadcast saved, committed
         if (m.mark) {
             EXPECT_GT(std::fabs(double(stored) - double(m.mark)), 1e6) << m.at; // not saved yet

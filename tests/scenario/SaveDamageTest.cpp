@@ -99,7 +99,7 @@ std::vector<Case> Cases() {
     };
     auto nothing = [](Expected&) {};
     auto boost = [](int32_t t) {
-        return [t](SaveStore& s) { s.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, t); };
+        return [t](SaveStore& s) { s.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, t); };
     };
     auto boostLeft = [](int32_t low, int32_t high) {
         return [low, high](Session& s) {
@@ -138,12 +138,10 @@ std::vector<Case> Cases() {
         {"a price below 0",
          [](SaveStore& s) { s.SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0), -100); },
          nothing, "UnitPrice0", true},
-        {"a discount above 100 %",
-         [](SaveStore& s) { s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, 150); }, nothing,
-         "UnitPriceDiscountPrecentage", true},
-        {"a discount not a number",
-         [](SaveStore& s) { s.SaveFloat(SaveKeys::UnitPriceDiscountPrecentage, NaN); }, nothing,
-         "UnitPriceDiscountPrecentage"},
+        {"a discount above 100 %", [](SaveStore& s) { s.SaveFloat(SaveKeys::UnitDiscountPercent, 150); },
+         nothing, "UnitPriceDiscountPrecentage", true},
+        {"a discount not a number", [](SaveStore& s) { s.SaveFloat(SaveKeys::UnitDiscountPercent, NaN); },
+         nothing, "UnitPriceDiscountPrecentage"},
         {"reach level 0", reach(0), reachIsNew, "UnitControllerReachLevel"},
         {"reach level minus 3", reach(-3), reachIsNew, "UnitControllerReachLevel"},
         {"reach level 36", reach(36), reachIsNew, "UnitControllerReachLevel"},
@@ -178,9 +176,9 @@ std::vector<Case> Cases() {
         {"no tiles", tiles(0), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
         {"tiles below 0", tiles(-2), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
         {"an empty board", count(0), [](Expected& e) { e.board.clear(); }, nullptr},
-        {"a boost time of 0", [](SaveStore& s) { s.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 0); }, nothing,
+        {"a boost time of 0", [](SaveStore& s) { s.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, 0); }, nothing,
          nullptr},
-        {"a boost time below 0", [](SaveStore& s) { s.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, -4); },
+        {"a boost time below 0", [](SaveStore& s) { s.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, -4); },
          nothing, nullptr},
         // The economy's and the shop's keys, each against what the game can write.
         {"a boost of 31 years", boost(1000000000), nothing, "BoostSistemTotalTimeLeft", false,
@@ -196,12 +194,12 @@ std::vector<Case> Cases() {
          "OfflineEarningOffer", false, [](Session&) { EXPECT_EQ(TimeController::Instance->Offer(), 0.0f); }},
         {"an ad removal until the year 9999",
          [](SaveStore& s) {
-             s.SaveDateTime(SaveKeys::ExperiedTimeForADS, DateTime::FromCivil(9999, 12, 31));
+             s.SaveDateTime(SaveKeys::AdRemovalExpiry, DateTime::FromCivil(9999, 12, 31));
              s.SaveBool(SaveKeys::adsAreAvailable, false);
          },
          nothing, "ExperiedTimeForADS", false,
          [](Session&) {
-             EXPECT_EQ(RewardVideoSystem::Instance->ExperiedTimeForADS, DateTime::MinValue());
+             EXPECT_EQ(RewardVideoSystem::Instance->AdRemovalExpiry, DateTime::MinValue());
              EXPECT_TRUE(RewardVideoSystem::Instance->ADS_AreAvailable);
          }},
         {"ads available of another type", [](SaveStore& s) { s.SaveInt(SaveKeys::adsAreAvailable, 0); },
@@ -218,13 +216,12 @@ std::vector<Case> Cases() {
         {"a leaving moment of 8 MiB", huge(SaveKeys::LastTime), nothing, "LastTime", false, shortLog},
         {"a still-running moment of 8 MiB", huge(SaveKeys::LastTimeStillRunning), nothing,
          "LastTimeStillRunning", false, shortLog},
-        {"a wheel's day end of 8 MiB", huge(SaveKeys::TimeControlerNextDay), nothing, "TimeControlerNextDay",
-         false, shortLog},
+        {"a wheel's day end of 8 MiB", huge(SaveKeys::WheelDayEnd), nothing, "TimeControlerNextDay", false,
+         shortLog},
         {"a wheel's day end in the year 9999",
          [](SaveStore& s) {
-             s.SaveString(SaveKeys::TimeControlerNextDay,
-                          NetworkTime::DeviceText(DateTime::FromCivil(9999, 1, 1)));
-             s.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 3);
+             s.SaveString(SaveKeys::WheelDayEnd, NetworkTime::DeviceText(DateTime::FromCivil(9999, 1, 1)));
+             s.SaveInt(SaveKeys::WheelVideoSpinsToday, 3);
          },
          nothing, "TimeControlerNextDay", false,
          [](Session& s) { EXPECT_EQ(s.Snapshot()["wheel"]["video_spins_today"], 0); }},

@@ -425,7 +425,7 @@ TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
         {&OnScreenMessage::NoMoreTiles, "msg_no_more_tiles"},
         {&OnScreenMessage::NoMoreSpaceCombat, "msg_no_more_space_combat"},
         {&OnScreenMessage::NoMoreBoost, "msg_no_more_boost"},
-        {&OnScreenMessage::NotEnoughtDiamonds, "msg_not_enough_diamonds"},
+        {&OnScreenMessage::NotEnoughDiamonds, "msg_not_enough_diamonds"},
         {&OnScreenMessage::NotEnoughCoins, "msg_not_enough_coins"},
         {&OnScreenMessage::OfflineEarningsLater, "msg_offline_earnings_later"},
     };

@@ -122,7 +122,7 @@ TEST_F(StoreTest, TheLongBoostsLeaveTheLargerOfTheTimeLeftAndTheirOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " with " + std::to_string(c.left) + " s left");
         test::TempFolder own;
-        StoreIn(own, [&](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, c.left); });
+        StoreIn(own, [&](SaveStore& st) { st.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, c.left); });
         auto s = PlayIn(own);
         Press(*s, c.opener, 0.1);
         const int before = DiamondsNow();
@@ -135,7 +135,7 @@ TEST_F(StoreTest, TheLongBoostsLeaveTheLargerOfTheTimeLeftAndTheirOwn) {
 }
 
 TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOfItsList) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, 3 * Day); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, 3 * Day); });
     auto s = Play();
     const int tiles = s->Snapshot()["tiles_open"];
     const int before = DiamondsNow();

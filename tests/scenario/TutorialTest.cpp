@@ -448,7 +448,7 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         test::TempFolder own;
         StoreIn(own, [&c](SaveStore& st) {
             st.SaveInt(SaveKeys::Diamonds, c.diamonds);
-            st.SaveInt(SaveKeys::BoostSistemTotalTimeLeft, c.boostSeconds);
+            st.SaveInt(SaveKeys::DoubleSpeedSecondsLeft, c.boostSeconds);
         });
         auto s = StartIn(own);
         s->scene().input.SetDevKeysEnabled(true);

@@ -222,7 +222,7 @@ TEST_F(WaveTest, TheTimerAndARunningWaveOutlastARestart) {
         Until(*s, [] { return W()._time == 37; });
         s->Quit();
         EXPECT_EQ(s->store().LoadString(SaveKeys::WaveManagerCurrentTime).ValueOr(""), "37");
-        EXPECT_FALSE(s->store().LoadBool(SaveKeys::WaveManagerWaweWasActive).ValueOr(true));
+        EXPECT_FALSE(s->store().LoadBool(SaveKeys::WaveWasRunning).ValueOr(true));
     }
     {
         auto s = Start(Waves({60, 60}, {1.0f}, {1, 1}));
@@ -233,7 +233,7 @@ TEST_F(WaveTest, TheTimerAndARunningWaveOutlastARestart) {
         Until(
             *s, [] { return WaveZombies().size() == 1; }, 2);
         s->Quit();
-        EXPECT_TRUE(s->store().LoadBool(SaveKeys::WaveManagerWaweWasActive).ValueOr(false));
+        EXPECT_TRUE(s->store().LoadBool(SaveKeys::WaveWasRunning).ValueOr(false));
     }
     {
         // Quit during a wave: it comes again about a second after the start, from its first part.

@@ -326,8 +326,8 @@ TEST_F(Wheel, TheCountdownEndsAtZeroAndTheSpinsComeBackAsTheDayEndsWhileTheGameR
 
 TEST_F(Wheel, TheSpinsComeBackAtTheDaysEndWithTheWheelClosedToo) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 2);
+        st.SaveString(SaveKeys::WheelDayEnd, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::WheelVideoSpinsToday, 2);
     });
     server.SetNow(Midnight.AddSeconds(-5));
     auto s = Play();
@@ -376,8 +376,8 @@ TEST_F(Wheel, TheWheelsCallBackIsLeftAgainAtEveryQuitWhileItsDayRuns) {
 
 TEST_F(Wheel, TheSpinsComeBackAtTheFirstStartAfterTheDaysEndAndNotByWindingTheDeviceClock) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 3);
+        st.SaveString(SaveKeys::WheelDayEnd, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::WheelVideoSpinsToday, 3);
     });
     // An hour before midnight, the device wound two days ahead: still locked, counting down.
     server.SetNow(Midnight.AddSeconds(-3600));
@@ -413,15 +413,14 @@ TEST_F(Wheel, TheFirstVideoSpinEndsTheDayAtTheNetworksMidnightNotTheDevices) {
     SpinToTheRewardPanel(*s);
     Press(*s, "SpinRewardButton", 0.3);
     s->Quit();
-    EXPECT_EQ(s->store().LoadInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem).ValueOr(-1), 1);
-    EXPECT_EQ(NetworkTime::Parse(s->store().LoadString(SaveKeys::TimeControlerNextDay).ValueOr("")),
-              Midnight);
+    EXPECT_EQ(s->store().LoadInt(SaveKeys::WheelVideoSpinsToday).ValueOr(-1), 1);
+    EXPECT_EQ(NetworkTime::Parse(s->store().LoadString(SaveKeys::WheelDayEnd).ValueOr("")), Midnight);
 }
 
 TEST_F(Wheel, WithoutANetworkTheDevicesClockDecides) {
     StoreBefore([](SaveStore& st) {
-        st.SaveString(SaveKeys::TimeControlerNextDay, NetworkTime::DeviceText(Midnight));
-        st.SaveInt(SaveKeys::TimeControlerWatchedVideoCountSpinSistem, 3);
+        st.SaveString(SaveKeys::WheelDayEnd, NetworkTime::DeviceText(Midnight));
+        st.SaveInt(SaveKeys::WheelVideoSpinsToday, 3);
     });
     server.ProbeDown();
     auto s = Play({}, Midnight.AddSeconds(10));
@@ -450,7 +449,7 @@ TEST_F(Wheel, AfterADayStartedByALieYearsAheadTheSpinsComeBackAtTheTrueDaysEnd) 
         const json w = WheelState(*s);
         EXPECT_EQ(w["video_spins_today"], 0);
         EXPECT_EQ(w["video_spin_available"], true);
-        EXPECT_NE(Log().find(SaveKeys::TimeControlerNextDay), std::string::npos);
+        EXPECT_NE(Log().find(SaveKeys::WheelDayEnd), std::string::npos);
     }
     // The first start after that midnight: three video spins again.
     server.SetNow(Midnight.AddSeconds(60));

@@ -119,7 +119,7 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         {
             auto store = SaveStore::Open(own.String());
             store->SaveInt(SaveKeys::UnitControllerReachLevel, c.reachLevel);
-            store->SaveInt(SaveKeys::SpawnerLootingCoeficient, c.looting);
+            store->SaveInt(SaveKeys::LootingCoefficientKey, c.looting);
         }
         Options o;
         o.headless = true;

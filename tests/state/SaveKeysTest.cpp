@@ -14,9 +14,8 @@ TEST(SaveKeys, KeysWhoseTextDiffersFromTheirName) {
     EXPECT_STREQ(SaveKeys::SpawnerZombieSpeedAnimation, "SpawnerZombieSpeed");
     EXPECT_STREQ(SaveKeys::UnitManagerUnitPrice, "UnitPrice");
     EXPECT_STREQ(SaveKeys::OfflineEarningNotification, "OfflineEarning");
-    EXPECT_STREQ(SaveKeys::BufferPriceBufferMonay, "BufferPriceBufferMonay");
-    EXPECT_STREQ(SaveKeys::TimeControlerWatchedVideoCountSpinSistem,
-                 "TimeControlerWatchedVideoCountSpinSistem");
+    EXPECT_STREQ(SaveKeys::EarningBuffer, "BufferPriceBufferMonay");
+    EXPECT_STREQ(SaveKeys::WheelVideoSpinsToday, "TimeControlerWatchedVideoCountSpinSistem");
     EXPECT_STREQ(SaveKeys::WheelRewardOwed, "WheelRewardOwed");
 }
 
