@@ -169,7 +169,7 @@ const ZombieTemplate* ZombieSpawner::FindCurrentZombie() {
 }
 
 GameObject* ZombieSpawner::MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
-    GameObject* copy = scene().Instantiate(zombie.prefab, Flat(position));
+    GameObject* copy = scene().Instantiate(zombie.blueprint, Flat(position));
     if (!copy) return nullptr;
     liveZombies.emplace_back(copy);
     if (auto* script = copy->GetComponent<Zombie>()) {

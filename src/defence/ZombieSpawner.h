@@ -21,9 +21,9 @@ namespace mf {
 // A template of the "Zombies" folder with the values its copies start with, so the spawner can
 // price a zombie without making one.
 struct ZombieTemplate {
-    Template prefab;
+    Template blueprint;
     ZombieStats values;
-    const std::string& name() const { return prefab.name; }
+    const std::string& name() const { return blueprint.name; }
 };
 
 class ZombieSpawner : public Component {

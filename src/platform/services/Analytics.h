@@ -13,9 +13,10 @@ class Analytics {
 
     virtual ~Analytics() = default;
     virtual bool IsInitialized() const = 0;
-    // onInitComplete runs once the service is ready; onHideUnity(isGameShown) whenever the
+    // onInitComplete runs once the service is ready; onShownChanged(isGameShown) whenever the
     // service's own screens cover the game or leave it. Both on the main thread.
-    virtual void Initialize(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) = 0;
+    virtual void Initialize(std::function<void()> onInitComplete,
+                            std::function<void(bool)> onShownChanged) = 0;
     virtual void LogEvent(const std::string& name, const std::optional<Params>& params = std::nullopt) = 0;
 };
 } // namespace mf

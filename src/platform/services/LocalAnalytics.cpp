@@ -34,14 +34,15 @@ std::string LocalAnalytics::FilePath(const std::string& saveDir) {
     return (std::filesystem::path(saveDir) / "analytics.jsonl").string();
 }
 
-void LocalAnalytics::Initialize(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
-    onHideUnity_ = std::move(onHideUnity);
+void LocalAnalytics::Initialize(std::function<void()> onInitComplete,
+                                std::function<void(bool)> onShownChanged) {
+    onShownChanged_ = std::move(onShownChanged);
     initialized_ = true;
     if (onInitComplete) onInitComplete();
 }
 
 void LocalAnalytics::SetGameShown(bool shown) {
-    if (onHideUnity_) onHideUnity_(shown);
+    if (onShownChanged_) onShownChanged_(shown);
 }
 
 void LocalAnalytics::LogEvent(const std::string& name, const std::optional<Params>& params) {

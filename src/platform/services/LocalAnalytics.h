@@ -24,7 +24,7 @@ class LocalAnalytics final : public Analytics {
     static std::string FilePath(const std::string& saveDir);
 
     bool IsInitialized() const override { return initialized_; }
-    void Initialize(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) override;
+    void Initialize(std::function<void()> onInitComplete, std::function<void(bool)> onShownChanged) override;
     void LogEvent(const std::string& name, const std::optional<Params>& params = std::nullopt) override;
 
     // The engine tells the service when its own screens cover the game; passed on to the game.
@@ -35,6 +35,6 @@ class LocalAnalytics final : public Analytics {
     Clock utcNow_;
     std::FILE* file_ = nullptr;
     bool initialized_ = false;
-    std::function<void(bool)> onHideUnity_;
+    std::function<void(bool)> onShownChanged_;
 };
 } // namespace mf
