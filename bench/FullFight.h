@@ -24,7 +24,7 @@ class Fight {
         dir_ = mkdtemp(pattern.data()) ? pattern : "/tmp";
         {
             auto store = SaveStore::Open(dir_);
-            store->SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 4);
+            store->SaveInt(SaveKeys::HouseNumber, 4);
             store->SaveInt(SaveKeys::NumberOfAvailableTiles, 13);
         }
         Options o;
@@ -33,15 +33,15 @@ class Fight {
         o.saveDir = dir_;
         o.seed = 3;
         session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {
-                                                d.unitSpawner.MinimumInterval =
+                                                d.unitSpawner.minimumInterval =
                                                     10000; // no free boxes: the board stays as set
-                                                d.unitSpawner.MaximumInterval = 10001;
+                                                d.unitSpawner.maximumInterval = 10001;
                                                 // the waves come when the bench sends them
-                                                d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400);
+                                                d.waves.timeToNextWave.assign(d.waves.waves.size(), 86400);
                                             }));
         session->RunSeconds(0.6);
         if (!busy_) {
-            ZombieSpawner::Instance->SpawnerIsActive = false;
+            ZombieSpawner::Instance->spawnerIsActive = false;
             session->RunSeconds(1.0);
             return;
         }
@@ -50,7 +50,7 @@ class Fight {
             if (BoardUnit* u = UnitSpawner::Instance->SpawnExistingItem(UnitType::Twelfth, i))
                 House::Instance->FindSlotForUnit(u);
         session->RunSeconds(1.5);
-        ZombieSpawner::Instance->SpawnerIsActive = false; // the street is kept full by hand
+        ZombieSpawner::Instance->spawnerIsActive = false; // the street is kept full by hand
         TopUp();
         session->RunSeconds(3.0); // projectiles in the air, zombies walking and dying
     }
@@ -72,7 +72,7 @@ class Fight {
             return n;
         };
         while (street() < 40) {
-            const ZombieTemplate& t = sp.AllZombies[size_t(next_++ % 6)];
+            const ZombieTemplate& t = sp.allZombies[size_t(next_++ % 6)];
             Vector3 at = sp.GetRandomPosition();
             at.x -= float(next_ % 10) * 1.0f;
             sp.SpawnZombie(t, at, 0);

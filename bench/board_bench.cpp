@@ -47,8 +47,8 @@ struct Board {
         // Boxes open by their timer within each cycle; no free boxes fall in between.
         session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {
                                                 d.box.timeToOpenBox = 0.4f;
-                                                d.unitSpawner.MinimumInterval = 10000;
-                                                d.unitSpawner.MaximumInterval = 10001;
+                                                d.unitSpawner.minimumInterval = 10000;
+                                                d.unitSpawner.maximumInterval = 10001;
                                             }));
         session->RunSeconds(0.6);
     }
@@ -66,22 +66,22 @@ struct Board {
     // 9 to 12 and units of many levels between; then the drag and the merge are scripted.
     void Refill() {
         Scene& s = session->scene();
-        for (auto& ref : UnitSpawner::Instance->UnitsExist)
+        for (auto& ref : UnitSpawner::Instance->unitsExist)
             if (BoardUnit* u = ref.get()) {
-                if (Tile* t = u->Tile.get()) t->ResetUnitType();
+                if (Tile* t = u->homeTile.get()) t->ResetUnitType();
                 s.Destroy(u->gameObject());
             }
         for (GameObject* box : s.FindAllWithTag("Box"))
             s.Destroy(box->parent());
         session->Frame();
         for (int i = 0; i < Tiles; ++i)
-            TileUnlocker::Instance->GetTileWithIndex(i)->CloneIsOnThisTile = false;
-        const auto& units = UnitCatalog::Instance->Units;
+            TileUnlocker::Instance->GetTileWithIndex(i)->cloneIsOnThisTile = false;
+        const auto& units = UnitCatalog::Instance->units;
         for (int i = 0; i < 9; ++i)
-            UnitSpawner::Instance->SpawnExistingItem(units[size_t(i < 2 ? 0 : i + 3)].UnitType, i);
+            UnitSpawner::Instance->SpawnExistingItem(units[size_t(i < 2 ? 0 : i + 3)].unitType, i);
         for (int i = 9; i < Tiles; ++i)
             UnitSpawner::Instance->CreateBox(TileUnlocker::Instance->GetTileWithIndex(i),
-                                             *units[size_t(i - 8)].ObjectToSpawn);
+                                             *units[size_t(i - 8)].objectToSpawn);
         const double now = s.time.time;
         ScriptLine merge;
         merge.kind = ScriptLine::Kind::Drag;
@@ -99,7 +99,7 @@ struct Board {
 };
 } // namespace
 
-static void BM_FullBoardFrame(benchmark::State& state) {
+static void BmFullBoardFrame(benchmark::State& state) {
     Board b;
     int frame = 0;
     for (auto _ : state) {
@@ -110,14 +110,14 @@ static void BM_FullBoardFrame(benchmark::State& state) {
         }
         b.session->Frame();
     }
-    state.counters["units"] = double(UnitSpawner::Instance->UnitsExist.size());
+    state.counters["units"] = double(UnitSpawner::Instance->unitsExist.size());
     // Each merge makes a Second: 2 points of experience over the start's 1.
     state.counters["merges"] = double((Experience::instance->userExperience - 1.0f) / 2.0f);
     state.counters["tweens"] = double(b.session->scene().tweens.Count());
 }
-BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmFullBoardFrame)->Unit(benchmark::kMicrosecond);
 
-static void BM_SaveBroadcastFullBoard(benchmark::State& state) {
+static void BmSaveBroadcastFullBoard(benchmark::State& state) {
     Board b;
     b.Refill();
     b.session->RunSeconds(1.0);
@@ -130,11 +130,11 @@ static void BM_SaveBroadcastFullBoard(benchmark::State& state) {
     state.counters["board_entries"] =
         double(b.session->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0));
 }
-BENCHMARK(BM_SaveBroadcastFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmSaveBroadcastFullBoard)->Unit(benchmark::kMicrosecond);
 
 // One save beat of the running game with that board (every 30 s, and after each purchase): the
 // frame it falls on takes this much longer than BM_FullBoardFrame.
-static void BM_SaveBeatFullBoard(benchmark::State& state) {
+static void BmSaveBeatFullBoard(benchmark::State& state) {
     Board b;
     b.Refill();
     b.session->RunSeconds(1.0);
@@ -146,6 +146,6 @@ static void BM_SaveBeatFullBoard(benchmark::State& state) {
         double(b.session->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0));
     state.counters["frame_budget_us"] = 10000; // 100 frames a second
 }
-BENCHMARK(BM_SaveBeatFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmSaveBeatFullBoard)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -24,8 +24,8 @@
 #include <string>
 
 namespace {
-std::atomic<size_t> g_news{0};
-std::atomic<size_t> g_sdlMallocs{0};
+std::atomic<size_t> newCount{0};
+std::atomic<size_t> sdlMallocs{0};
 
 // Out of line, so the compiler never pairs an inlined free with a new it cannot see replaced.
 [[gnu::noinline]] void Release(void* p) noexcept {
@@ -33,11 +33,11 @@ std::atomic<size_t> g_sdlMallocs{0};
 }
 
 [[gnu::noinline]] void* Allocate(std::size_t n) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
+    newCount.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
 [[gnu::noinline]] void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    g_news.fetch_add(1, std::memory_order_relaxed);
+    newCount.fetch_add(1, std::memory_order_relaxed);
     void* p = nullptr;
     const std::size_t align = std::max(std::size_t(a), sizeof(void*));
     return posix_memalign(&p, align, n ? n : 1) == 0 ? p : nullptr;
@@ -110,27 +110,27 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 using namespace mf;
 
 namespace {
-SDL_malloc_func g_sdlMalloc;
-SDL_calloc_func g_sdlCalloc;
-SDL_realloc_func g_sdlRealloc;
-SDL_free_func g_sdlFree;
+SDL_malloc_func sdlMalloc;
+SDL_calloc_func sdlCalloc;
+SDL_realloc_func sdlRealloc;
+SDL_free_func sdlFree;
 
 void CountSdlMallocs() {
-    SDL_GetOriginalMemoryFunctions(&g_sdlMalloc, &g_sdlCalloc, &g_sdlRealloc, &g_sdlFree);
+    SDL_GetOriginalMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
     SDL_SetMemoryFunctions(
         [](size_t n) {
-            g_sdlMallocs.fetch_add(1, std::memory_order_relaxed);
-            return g_sdlMalloc(n);
+            sdlMallocs.fetch_add(1, std::memory_order_relaxed);
+            return sdlMalloc(n);
         },
         [](size_t k, size_t n) {
-            g_sdlMallocs.fetch_add(1, std::memory_order_relaxed);
-            return g_sdlCalloc(k, n);
+            sdlMallocs.fetch_add(1, std::memory_order_relaxed);
+            return sdlCalloc(k, n);
         },
         [](void* p, size_t n) {
-            g_sdlMallocs.fetch_add(1, std::memory_order_relaxed);
-            return g_sdlRealloc(p, n);
+            sdlMallocs.fetch_add(1, std::memory_order_relaxed);
+            return sdlRealloc(p, n);
         },
-        [](void* p) { g_sdlFree(p); });
+        [](void* p) { sdlFree(p); });
 }
 
 GameObject* UiElement(Scene& s, const char* name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 at) {
@@ -248,7 +248,7 @@ void BuildShopPopup(Scene& s) {
 }
 } // namespace
 
-static void BM_DrawWarmFrame(benchmark::State& state) {
+static void BmDrawWarmFrame(benchmark::State& state) {
     CountSdlMallocs();
     platform::Init(true, nullptr);
     if (Atlas::Main().empty()) Atlas::Main().Load(std::string(MF_ASSET_DIR) + "/atlas");
@@ -268,11 +268,11 @@ static void BM_DrawWarmFrame(benchmark::State& state) {
         r->Draw(s); // the text textures are made, the lists grow
     size_t news = 0, mallocs = 0;
     for (auto _ : state) {
-        const size_t n0 = g_news.load(std::memory_order_relaxed);
-        const size_t m0 = g_sdlMallocs.load(std::memory_order_relaxed);
+        const size_t n0 = newCount.load(std::memory_order_relaxed);
+        const size_t m0 = sdlMallocs.load(std::memory_order_relaxed);
         r->Draw(s);
-        news += g_news.load(std::memory_order_relaxed) - n0;
-        mallocs += g_sdlMallocs.load(std::memory_order_relaxed) - m0;
+        news += newCount.load(std::memory_order_relaxed) - n0;
+        mallocs += sdlMallocs.load(std::memory_order_relaxed) - m0;
     }
     const double frames = double(state.iterations());
     state.counters["allocs_per_frame"] = double(news) / frames;
@@ -281,6 +281,6 @@ static void BM_DrawWarmFrame(benchmark::State& state) {
     state.counters["images"] = r->stats().images;
     state.counters["texts"] = r->stats().texts;
 }
-BENCHMARK(BM_DrawWarmFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BmDrawWarmFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

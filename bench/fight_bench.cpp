@@ -14,7 +14,7 @@
 using namespace mf;
 using mf::bench::Fight;
 
-static void BM_FightFrame(benchmark::State& state) {
+static void BmFightFrame(benchmark::State& state) {
     Fight f;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -29,21 +29,21 @@ static void BM_FightFrame(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(double(frames) * 0.01, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BmFightFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // The busiest frame with a wave of 30 walking in on top (the 30th level's): a new one is sent
 // whenever the last is over.
-static void BM_WaveFrame(benchmark::State& state) {
+static void BmWaveFrame(benchmark::State& state) {
     Fight f;
     WaveManager& waves = *WaveManager::Instance;
     int64_t frames = 0, sent = 0, most = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.TopUp();
-        if (!waves.WaveIsRunning() && waves._time > 1) {
+        if (!waves.WaveIsRunning() && waves.countdownSeconds > 1) {
             // The timer's last second: the wave of the 30th level walks in at its end.
-            waves._currentWaveLevel = 30;
-            waves._time = 1;
+            waves.currentWaveLevel = 30;
+            waves.countdownSeconds = 1;
             ++sent;
         }
         state.ResumeTiming();
@@ -56,11 +56,11 @@ static void BM_WaveFrame(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(double(frames) * 0.01, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WaveFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BmWaveFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // The busiest frame while the helicopter flies its run and its bombs fall and blow up; a new
 // one comes as soon as the last has gone.
-static void BM_BombingFrame(benchmark::State& state) {
+static void BmBombingFrame(benchmark::State& state) {
     Fight f;
     RescueCall& sos = *RescueCall::Instance;
     int64_t frames = 0, bombings = 0;
@@ -79,6 +79,6 @@ static void BM_BombingFrame(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(double(frames) * 0.01, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BombingFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BmBombingFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 BENCHMARK_MAIN();

@@ -40,12 +40,12 @@ class FlushStamp : public SceneSystem {
     void AfterUpdate(Scene&) override { at = Clock::now(); }
 };
 
-constexpr int kBatch = 200;
+constexpr int Batch = 200;
 
 // Rows of 50 objects with two components each, one object in four walking and one in eight
 // tweening, until the scene holds `components` with the batch included.
 GameObject* FillScene(Scene& s, int components) {
-    const int fillers = (components - 2 * kBatch) / 2;
+    const int fillers = (components - 2 * Batch) / 2;
     GameObject* row = nullptr;
     for (int i = 0; i < fillers; ++i) {
         if (i % 50 == 0) row = s.CreateObject("row");
@@ -80,7 +80,7 @@ size_t RegistrySize(const Scene& s) {
 }
 } // namespace
 
-static void BM_Destroy200Objects(benchmark::State& state) {
+static void BmDestroy200Objects(benchmark::State& state) {
     Scene s(1);
     auto* stamp = new FlushStamp;
     s.AddSystem(std::unique_ptr<SceneSystem>(stamp));
@@ -88,7 +88,7 @@ static void BM_Destroy200Objects(benchmark::State& state) {
     std::vector<GameObject*> batch;
     for (auto _ : state) {
         batch.clear();
-        for (int i = 0; i < kBatch; ++i) {
+        for (int i = 0; i < Batch; ++i) {
             GameObject* z = s.CreateObject("zombie", street);
             z->AddComponent<Walker>();
             z->AddComponent<Idle>();
@@ -104,17 +104,17 @@ static void BM_Destroy200Objects(benchmark::State& state) {
         const Clock::time_point t2 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t2 - stamp->at)).count());
     }
-    state.counters["components"] = double(RegistrySize(s) + 2 * kBatch);
+    state.counters["components"] = double(RegistrySize(s) + 2 * Batch);
     state.counters["routines"] = double(s.RoutineCount());
 }
-BENCHMARK(BM_Destroy200Objects)
+BENCHMARK(BmDestroy200Objects)
     ->Arg(1000)
     ->Arg(16000)
     ->Iterations(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-static void BM_Add200Children(benchmark::State& state) {
+static void BmAdd200Children(benchmark::State& state) {
     // Under a parent that already holds most of the scene.
     Scene s(1);
     GameObject* parent = s.CreateObject("parent");
@@ -125,7 +125,7 @@ static void BM_Add200Children(benchmark::State& state) {
     for (auto _ : state) {
         batch.clear();
         const Clock::time_point t0 = Clock::now();
-        for (int i = 0; i < kBatch; ++i)
+        for (int i = 0; i < Batch; ++i)
             batch.push_back(s.CreateObject("late", parent));
         const Clock::time_point t1 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -135,7 +135,7 @@ static void BM_Add200Children(benchmark::State& state) {
     }
     state.counters["children"] = double(parent->childCount());
 }
-BENCHMARK(BM_Add200Children)
+BENCHMARK(BmAdd200Children)
     ->Arg(1000)
     ->Arg(16000)
     ->Iterations(2000)

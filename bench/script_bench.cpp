@@ -37,20 +37,20 @@ void PlayTaps(benchmark::State& state, bool sameInstant) {
     state.SetComplexityN(n);
 }
 
-void BM_TapsAtOneInstant(benchmark::State& state) {
+void BmTapsAtOneInstant(benchmark::State& state) {
     PlayTaps(state, true);
 }
-void BM_TapsOnePerFrame(benchmark::State& state) {
+void BmTapsOnePerFrame(benchmark::State& state) {
     PlayTaps(state, false);
 }
 } // namespace
 
-BENCHMARK(BM_TapsAtOneInstant)
+BENCHMARK(BmTapsAtOneInstant)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 16)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TapsOnePerFrame)
+BENCHMARK(BmTapsOnePerFrame)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 16)
     ->Complexity()

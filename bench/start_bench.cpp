@@ -121,19 +121,19 @@ void StartAndQuit(benchmark::State& state, bool window, bool offline) {
 }
 } // namespace
 
-static void BM_HeadlessStartQuit(benchmark::State& state) {
+static void BmHeadlessStartQuit(benchmark::State& state) {
     StartAndQuit(state, false, false);
 }
-BENCHMARK(BM_HeadlessStartQuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BmHeadlessStartQuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-static void BM_HeadlessStartQuitOffline(benchmark::State& state) {
+static void BmHeadlessStartQuitOffline(benchmark::State& state) {
     StartAndQuit(state, false, true);
 }
-BENCHMARK(BM_HeadlessStartQuitOffline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BmHeadlessStartQuitOffline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-static void BM_WindowStartQuit(benchmark::State& state) {
+static void BmWindowStartQuit(benchmark::State& state) {
     StartAndQuit(state, true, false);
 }
-BENCHMARK(BM_WindowStartQuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BmWindowStartQuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 BENCHMARK_MAIN();

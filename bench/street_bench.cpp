@@ -29,15 +29,15 @@ struct Street {
         o.saveDir = dir;
         // Only the zombies put here: no free boxes, no countdown that ends.
         session = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData& d) {
-                                                d.unitSpawner.MinimumInterval = 10000;
-                                                d.unitSpawner.MaximumInterval = 10001;
+                                                d.unitSpawner.minimumInterval = 10000;
+                                                d.unitSpawner.maximumInterval = 10001;
                                                 d.zombies.spawnInterval = Curve({{0, 100000}});
                                             }));
         session->RunSeconds(0.6);
         ZombieSpawner& spawner = *ZombieSpawner::Instance;
         for (int i = 0; i < zombies; ++i) {
-            const ZombieTemplate& t = spawner.AllZombies[size_t(i) % spawner.AllZombies.size()];
-            const Vec2 at = spawner.ObjectForGettingPosition->position();
+            const ZombieTemplate& t = spawner.allZombies[size_t(i) % spawner.allZombies.size()];
+            const Vec2 at = spawner.objectForGettingPosition->position();
             spawner.SpawnZombie(t, {at.x - 0.25f * float(i), at.y + 0.003f * float(i % 30), 0.0f}, 0.0f);
         }
         session->RunSeconds(0.1);
@@ -69,14 +69,14 @@ void StreetFrame(benchmark::State& state, int zombies) {
 }
 } // namespace
 
-static void BM_EmptyStreetFrame(benchmark::State& state) {
+static void BmEmptyStreetFrame(benchmark::State& state) {
     StreetFrame(state, 0);
 }
-BENCHMARK(BM_EmptyStreetFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmEmptyStreetFrame)->Unit(benchmark::kMicrosecond);
 
-static void BM_FullStreetFrame(benchmark::State& state) {
+static void BmFullStreetFrame(benchmark::State& state) {
     StreetFrame(state, 40);
 }
-BENCHMARK(BM_FullStreetFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BmFullStreetFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -84,7 +84,7 @@ constexpr int64_t Edges[] = {0,
 
 // The keys the managers read at set-up; the indexed ones with their first indexes.
 const std::vector<std::string>& GameKeys() {
-    static const std::vector<std::string> keys = [] {
+    static const std::vector<std::string> Keys = [] {
         using S = mf::SaveKeys;
         std::vector<std::string> k = {S::Coin,
                                       S::NumberOfAvailableTiles,
@@ -92,15 +92,15 @@ const std::vector<std::string>& GameKeys() {
                                       S::Diamonds,
                                       S::WheelDayEnd,
                                       S::WheelVideoSpinsToday,
-                                      S::userExperience,
+                                      S::UserExperience,
                                       S::LevelOfExperience,
-                                      S::UnitsFieldCombatHouseNumber,
+                                      S::HouseNumber,
                                       S::TutorialIsFinished,
                                       S::StartWaveTutorial,
                                       S::EarningBuffer,
                                       S::MembershipEarningFactor,
                                       S::DoubleSpeedSecondsLeft,
-                                      S::UnitControllerReachLevel,
+                                      S::ReachLevel,
                                       S::UnitDiscountPercent,
                                       S::LootingCoefficientKey,
                                       S::SpawnerCountNumberOfZombies,
@@ -111,7 +111,7 @@ const std::vector<std::string>& GameKeys() {
                                       S::SpinNotification,
                                       S::OfflineEarningNotification,
                                       S::ComeBackAfterSevenDays,
-                                      S::adsAreAvailable,
+                                      S::AdsAreAvailable,
                                       S::AdRemovalExpiry,
                                       S::LastTimeStillRunning,
                                       S::OfflineEarningOffer,
@@ -119,13 +119,13 @@ const std::vector<std::string>& GameKeys() {
                                       S::WaveLessonFirstBeatShown};
         for (const char* prefix :
              {S::SpawnerZombieName, S::SpawnerZombiePosition, S::SpawnerZombieHealth,
-              S::SpawnerZombieSpeedAnimation, S::UnitManagerUnitPrice, S::UnitSpawnerUnitType,
-              S::UnitSpawnerTileNumber, S::UnitSpawnerIamOnCombatTile, S::UnitSpawnerCombatTileIndex})
+              S::SpawnerZombieSpeedAnimation, S::UnitCatalogPrice, S::UnitSpawnerUnitType, S::UnitTileNumber,
+              S::UnitIsInHouse, S::UnitWindowIndex})
             for (int i = 0; i < 2; ++i)
                 k.push_back(S::IndexedKey(prefix, i));
         return k;
     }();
-    return keys;
+    return Keys;
 }
 
 // Values of the game's own types at the edges of what it writes and far past them.
@@ -326,12 +326,12 @@ void ReadEverything(const std::string& key, FuzzedDataProvider& in) {
     MF_FUZZ_CHECK(reader.Has(key) == store.KeyExists(key), key);
 }
 const mf::GameData& Shipped() {
-    static const mf::GameData data = [] {
+    static const mf::GameData Data = [] {
         mf::GameDataResult r = mf::LoadGameData(MF_DATA_DIR);
         MF_FUZZ_CHECK(r, r.error);
         return *r.data;
     }();
-    return data;
+    return Data;
 }
 
 // The ranges the game can write: the highest earning rate (the base and every tile holding the
@@ -343,7 +343,7 @@ struct Bounds {
 };
 
 const Bounds& Limits() {
-    static const Bounds b = [] {
+    static const Bounds B = [] {
         const mf::GameData& d = Shipped();
         Bounds r;
         uint64_t best = 0;
@@ -357,7 +357,7 @@ const Bounds& Limits() {
         r.discountMax = float(up.discount.back().percentage);
         return r;
     }();
-    return b;
+    return B;
 }
 
 constexpr int32_t WeekSeconds = 7 * 24 * 3600;
@@ -367,9 +367,9 @@ void CheckRanges(const std::string& rows) {
     auto say = [&](const char* what, double v) {
         return std::string(what) + " = " + std::to_string(v) + " after " + rows;
     };
-    const double coins = mf::Coins::Instance->_coin;
+    const double coins = mf::Coins::Instance->coin;
     MF_FUZZ_CHECK(std::isfinite(coins) && coins >= 0, say("coins", coins));
-    const int32_t diamonds = mf::Diamonds::Instance->Diamond;
+    const int32_t diamonds = mf::Diamonds::Instance->diamond;
     MF_FUZZ_CHECK(diamonds >= 0, say("diamonds", diamonds));
     const double rate = double(mf::GameKernel::Instance->session.earningPerSecond);
     MF_FUZZ_CHECK(rate >= 0 && rate <= b.earning, say("earning per second", rate));
@@ -379,7 +379,7 @@ void CheckRanges(const std::string& rows) {
     const int32_t boost = mf::DoubleSpeed::Instance->time;
     MF_FUZZ_CHECK(boost >= 0 && boost <= WeekSeconds, say("boost seconds", boost));
     const mf::TimeController& clock = *mf::TimeController::Instance;
-    const double cap = double(clock.MaxOfflineEarningPerSecond) * b.earning * 2 * membership;
+    const double cap = double(clock.maxOfflineEarningPerSecond) * b.earning * 2 * membership;
     MF_FUZZ_CHECK(std::isfinite(clock.Offer()) && clock.Offer() >= 0 && clock.Offer() <= cap,
                   say("offline offer", clock.Offer()));
     MF_FUZZ_CHECK(std::isfinite(clock.totalEarning) && clock.totalEarning >= 0 && clock.totalEarning <= cap,
@@ -387,14 +387,14 @@ void CheckRanges(const std::string& rows) {
     // Levels go on past the last threshold up to the top level, where they stop (never wrap); the
     // points never reach the largest threshold (the game levels up there).
     const mf::Experience& xp = *mf::Experience::instance;
-    MF_FUZZ_CHECK(xp.LevelOfExperience >= 1 && xp.LevelOfExperience <= mf::Experience::TopLevel,
-                  say("experience level", xp.LevelOfExperience));
+    MF_FUZZ_CHECK(xp.levelOfExperience >= 1 && xp.levelOfExperience <= mf::Experience::TopLevel,
+                  say("experience level", xp.levelOfExperience));
     float most = 1.0f;
     for (float t : xp.experienceForTheCurrentLevel)
         most = std::max(most, t);
     MF_FUZZ_CHECK(std::isfinite(xp.userExperience) && xp.userExperience >= 0 && xp.userExperience <= most,
                   say("experience", xp.userExperience));
-    const int32_t looting = mf::ZombieSpawner::Instance->LootingCoefficient;
+    const int32_t looting = mf::ZombieSpawner::Instance->lootingCoefficient;
     MF_FUZZ_CHECK(looting == 0 || (looting >= b.lootingMin && looting <= b.lootingMax),
                   say("looting", looting));
     const float discount = mf::GameKernel::Instance->session.unitDiscountPercent;

@@ -11,7 +11,7 @@
 
 namespace mf {
 void AdMediation::Start() {
-    appKey = appKey_Android;
+    appKey = appKeyAndroid;
     Ads* ads = Services::ads;
     ads->Init(appKey);
     ads->ValidateIntegration();

@@ -18,8 +18,8 @@ class AdMediation : public Component {
   public:
     static inline Published<AdMediation> Instance{"AdMediation"};
     // Settings of the build (data/services.json), set by the shop's scene builder.
-    std::string appKey_iOS;
-    std::string appKey_Android;
+    std::string appKeyIos;
+    std::string appKeyAndroid;
     // The key the service is started with.
     std::string appKey;
 

@@ -17,44 +17,44 @@ void RewardVideoSystem::Awake() {
     Instance.Publish(this);
     if (Services::save) {
         SaveReader read("the ad removal");
-        ADS_AreAvailable = read.Bool(SaveKeys::adsAreAvailable, ADS_AreAvailable);
+        adsAreAvailable = read.Bool(SaveKeys::AdsAreAvailable, adsAreAvailable);
         // Read at set-up, before any network time: a removal bought now ends at most its seven
         // days after the device's now, and a network time a day ahead of the device at most.
-        AdRemovalExpiry = read.Moment(SaveKeys::AdRemovalExpiry, AdRemovalExpiry, DateTime::MinValue(),
+        adRemovalExpiry = read.Moment(SaveKeys::AdRemovalExpiry, adRemovalExpiry, DateTime::MinValue(),
                                       scene().clock().UtcNow().AddSeconds(AdRemovalSeconds + 86400.0));
     }
 }
 
 void RewardVideoSystem::Start() {
-    CheckADS_Status();
+    CheckAdsStatus();
 }
 
-void RewardVideoSystem::CheckADS_Status() {
+void RewardVideoSystem::CheckAdsStatus() {
     // The end of the removal is a UTC instant (a network time plus seven days), so it is compared
     // with the device's UTC time: against the local time it would end early or late by the
     // time-zone offset.
-    const bool expired = AdRemovalExpiry < scene().clock().UtcNow();
+    const bool expired = adRemovalExpiry < scene().clock().UtcNow();
     if (!expired) return;
-    if (AdRemovalExpiry == DateTime::MinValue())
+    if (adRemovalExpiry == DateTime::MinValue())
         LogInfo("Ads are shown: no ad removal was bought");
     else
-        LogInfo("The ad removal ended at {}: ads are shown again", AdRemovalExpiry.ToIso8601());
-    ADS_AreAvailable = true;
+        LogInfo("The ad removal ended at {}: ads are shown again", adRemovalExpiry.ToIso8601());
+    adsAreAvailable = true;
     GameKernel::Instance->session.membershipEarningFactor = 1.0f;
 }
 
 void RewardVideoSystem::Update() {
-    if (!GameKernel::Guiding().OpeningIsFinished() || !ADS_AreAvailable || videoIsReady) return;
+    if (!GameKernel::Guiding().OpeningIsFinished() || !adsAreAvailable || videoIsReady) return;
     // Game time only: a panel's pause does not hold it, being away does.
     timer += scene().time.deltaTime;
-    if (timer >= float(WaitTime)) {
+    if (timer >= float(waitTime)) {
         videoIsReady = true;
         timer = 0.0f;
     }
 }
 
 float RewardVideoSystem::SecondsToAdBreak() const {
-    return videoIsReady ? 0.0f : std::max(0.0f, float(WaitTime) - timer);
+    return videoIsReady ? 0.0f : std::max(0.0f, float(waitTime) - timer);
 }
 
 void RewardVideoSystem::StartVideo() {
@@ -85,23 +85,23 @@ void RewardVideoSystem::RemoveAds() {
 }
 
 Routine RewardVideoSystem::RemoveAdsCorutine() {
-    ADS_AreAvailable = false;
+    adsAreAvailable = false;
     const DateTime deviceNow = scene().clock().UtcNow();
     // Saved at once from the device's time, so a game that ends before the network answers still
     // keeps the week it was sold; the network's moment replaces it when it comes.
-    AdRemovalExpiry = deviceNow.AddSeconds(AdRemovalSeconds);
+    adRemovalExpiry = deviceNow.AddSeconds(AdRemovalSeconds);
     Save();
     DateTime start = deviceNow;
     if (networkNow) co_await networkNow(deviceNow, start);
-    AdRemovalExpiry = start.AddSeconds(AdRemovalSeconds);
+    adRemovalExpiry = start.AddSeconds(AdRemovalSeconds);
     Save();
 }
 
 bool RewardVideoSystem::RestoreAdRemoval(DateTime end) {
     if (!(scene().clock().UtcNow() < end)) return false;
     // A removal still running keeps its own end if that is later.
-    if (AdRemovalExpiry < end) AdRemovalExpiry = end;
-    ADS_AreAvailable = false;
+    if (adRemovalExpiry < end) adRemovalExpiry = end;
+    adsAreAvailable = false;
     Save();
     return true;
 }
@@ -109,8 +109,8 @@ bool RewardVideoSystem::RestoreAdRemoval(DateTime end) {
 void RewardVideoSystem::Save() {
     // Not gated: the removal was paid for.
     if (SaveStore* store = Services::save) {
-        store->SaveBool(SaveKeys::adsAreAvailable, ADS_AreAvailable);
-        store->SaveDateTime(SaveKeys::AdRemovalExpiry, AdRemovalExpiry);
+        store->SaveBool(SaveKeys::AdsAreAvailable, adsAreAvailable);
+        store->SaveDateTime(SaveKeys::AdRemovalExpiry, adRemovalExpiry);
     }
 }
 

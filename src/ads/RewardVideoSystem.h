@@ -18,11 +18,11 @@ class RewardVideoSystem : public Component {
     static inline Published<RewardVideoSystem> Instance{"RewardVideoSystem"};
     static constexpr double AdRemovalSeconds = 7 * 24 * 3600.0;
 
-    bool ADS_AreAvailable = false;
+    bool adsAreAvailable = false;
     // The moment the ad removal ends, a UTC instant; the minimum (never set) counts as long past.
-    DateTime AdRemovalExpiry = DateTime::MinValue();
+    DateTime adRemovalExpiry = DateTime::MinValue();
     bool videoIsReady = false;
-    int32_t WaitTime = 250;
+    int32_t waitTime = 250;
     float timer = 0.0f;
     // The network clock, handed in by the builder (it belongs to the economy, which stands on the
     // ads): sets `now` to the network's moment, or to `deviceNow` when no network answers. Unset,
@@ -49,7 +49,7 @@ class RewardVideoSystem : public Component {
     void OnDisable() override;
 
   private:
-    void CheckADS_Status();
+    void CheckAdsStatus();
     void Save();
     Routine AdBreak();
     int closedHandler_ = 0;

@@ -25,14 +25,14 @@ struct UnitData {
 
 // Pause between two free boxes, in seconds, before the difficulty factor divides it.
 struct UnitSpawnerTimings {
-    float MinimumInterval = 0.0f;
-    float MaximumInterval = 0.0f;
+    float minimumInterval = 0.0f;
+    float maximumInterval = 0.0f;
 };
 
 struct BoxData {
     float timeToOpenBox = 0.0f; // seconds before a box opens by itself
-    float Scale = 1.0f;
-    std::array<float, 3> PositionOnTile{};
+    float scale = 1.0f;
+    std::array<float, 3> positionOnTile{};
 };
 
 // A point on the logical 1080 x 1920 screen, origin top left.

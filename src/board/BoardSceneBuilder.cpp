@@ -33,10 +33,10 @@
 
 namespace mf {
 namespace {
-constexpr float kWorldHalfHeight = 9.6f;
+constexpr float WorldHalfHeight = 9.6f;
 // Sizes of what a finger can touch, world units at scale 1.
-constexpr float kUnitTouch = 1.5f;
-constexpr float kBoxTouch = 1.6f;
+constexpr float UnitTouch = 1.5f;
+constexpr float BoxTouch = 1.6f;
 
 Template UnitTemplate(const UnitData& u) {
     const std::string name(UnitTypeName(u.type));
@@ -46,11 +46,11 @@ Template UnitTemplate(const UnitData& u) {
             o->tag = "Unit";
             o->localScale = {u.scale, u.scale};
             o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 5);
-            o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 2);
+            o->AddComponent<HitBox>(Vec2{UnitTouch, UnitTouch}, 2);
             auto* script = o->AddComponent<BoardUnit>();
-            script->UnitType = u.type;
-            script->Scale = {u.scale, u.scale, 1};
-            script->PositionOnTile = {u.positionOnTile[0], u.positionOnTile[1], u.positionOnTile[2]};
+            script->unitType = u.type;
+            script->scale = {u.scale, u.scale, 1};
+            script->positionOnTile = {u.positionOnTile[0], u.positionOnTile[1], u.positionOnTile[2]};
             // The foot of the unit, then the merge glow.
             s.CreateObject("Foot", o)->localPosition = {0, -0.7f};
             GameObject* glow = s.CreateObject("Glow", o);
@@ -68,7 +68,7 @@ Template PlaceholderTemplate(const UnitData& u) {
                         GameObject* o = s.CreateObject(name + "Clone", parent);
                         o->tag = "UnitClone";
                         o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 4);
-                        o->AddComponent<HitBox>(Vec2{kUnitTouch, kUnitTouch}, 1);
+                        o->AddComponent<HitBox>(Vec2{UnitTouch, UnitTouch}, 1);
                         o->AddComponent<UnitPlaceholder>()->type = u.type;
                         return o;
                     }};
@@ -81,11 +81,11 @@ Template BoxTemplate(const BoxData& d) {
             GameObject* root = s.CreateObject("Box", parent);
             GameObject* box = s.CreateObject("BoxProperty", root);
             box->tag = "Box";
-            box->AddComponent<HitBox>(Vec2{kBoxTouch, kBoxTouch}, 3);
+            box->AddComponent<HitBox>(Vec2{BoxTouch, BoxTouch}, 3);
             auto* property = box->AddComponent<Box>();
             property->timeToOpenBox = d.timeToOpenBox;
-            property->Scale = {d.Scale, d.Scale, 1};
-            property->PositionOnTile = {d.PositionOnTile[0], d.PositionOnTile[1], d.PositionOnTile[2]};
+            property->scale = {d.scale, d.scale, 1};
+            property->positionOnTile = {d.positionOnTile[0], d.positionOnTile[1], d.positionOnTile[2]};
             GameObject* body = s.CreateObject("Body", box);
             property->body = body->AddComponent<SpriteRenderer>("box_closed", SortingLayers::Id("Units"), 10);
             GameObject* lid = s.CreateObject("Lid", box);
@@ -113,17 +113,17 @@ Template UnlockedItemTemplate() {
             auto* panel = root->AddComponent<Panel>();
             panel->panelName = "UnlockedItem";
             auto* item = root->AddComponent<NewLevelPanel>();
-            item->BackgroundButton = root->AddComponent<Button>();
+            item->backgroundButton = root->AddComponent<Button>();
             GameObject* frame =
                 MakeImage(s, root, "Frame", "panel_frame", {900, 700}, {0, 0}, Color::Rgb(70, 60, 90));
             MakeLabel(s, frame, "Title", "New weapon!", {800, 120}, {0, 260}, 72);
-            item->FirstImage = MakeImage(s, frame, "FirstImage", "", {180, 180}, {-300, 40}, Color::Clear())
+            item->firstImage = MakeImage(s, frame, "FirstImage", "", {180, 180}, {-300, 40}, Color::Clear())
                                    ->GetComponent<Image>();
             MakeLabel(s, frame, "Plus", "+", {80, 80}, {-150, 40}, 72);
-            item->SecondImage = MakeImage(s, frame, "SecondImage", "", {180, 180}, {0, 40}, Color::Clear())
+            item->secondImage = MakeImage(s, frame, "SecondImage", "", {180, 180}, {0, 40}, Color::Clear())
                                     ->GetComponent<Image>();
             MakeLabel(s, frame, "Equals", "=", {80, 80}, {150, 40}, 72);
-            item->NextItem = MakeImage(s, frame, "NextItem", "", {220, 220}, {300, 40}, Color::Clear())
+            item->nextItem = MakeImage(s, frame, "NextItem", "", {220, 220}, {300, 40}, Color::Clear())
                                  ->GetComponent<Image>();
             item->quitButton = MakeButton(s, frame, "QuitButton", "button_green", "OK", {320, 120}, {0, -240},
                                           Color::Rgb(70, 180, 80));
@@ -172,10 +172,10 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
     GameObject* boardBack = s.CreateObject("BoardBackground", roots.world);
     boardBack->AddComponent<SpriteRenderer>("board_background", SortingLayers::Id("Background"), 0)
         ->drawSize = {1080, 960};
-    boardBack->localPosition = {0, -kWorldHalfHeight / 2};
+    boardBack->localPosition = {0, -WorldHalfHeight / 2};
     // The tile container is a root of its own: its manager must set up with the others, and
     // components under the hidden world wait until it is shown.
-    GameObject* container = s.CreateObject("TileManagerr");
+    GameObject* container = s.CreateObject("TileGrid");
     container->AddComponent<TileFinder>();
     for (size_t i = 0; i < board.tiles.size(); ++i)
         BuildTile(s, container, i, board.tiles[i], board.tileSize);
@@ -210,56 +210,56 @@ void BoardSceneBuilder::Build(Scene& s, const SceneRoots& roots, const std::vect
               Color::Rgb(240, 190, 40));
 
     GameObject* managers = roots.managers;
-    s.CreateObject("TileController", managers)->AddComponent<TileUnlocker>()->tilesRoot = container;
+    s.CreateObject("TileUnlocker", managers)->AddComponent<TileUnlocker>()->tilesRoot = container;
     auto* catalog = s.CreateObject("UnitManager", managers)->AddComponent<UnitCatalog>();
-    catalog->NewLevelPanel = UnlockedItemTemplate();
-    catalog->PanelParent = roots.panels;
+    catalog->newLevelPanel = UnlockedItemTemplate();
+    catalog->panelParent = roots.panels;
     for (const UnitData& u : units) {
         Unit entry;
-        entry.UnitType = u.type;
-        entry.ObjectToSpawn = s.LoadResource("Units", std::string(UnitTypeName(u.type)));
-        *entry.Stats = UnitStats{u.price, u.earningPerSecond, u.damage, u.rateOfFire};
-        entry.Particles = {u.startShootingParticle, u.hitZombieParticle};
-        entry.Sprite = u.sprite;
-        catalog->Units.push_back(std::move(entry));
+        entry.unitType = u.type;
+        entry.objectToSpawn = s.LoadResource("Units", std::string(UnitTypeName(u.type)));
+        *entry.stats = UnitStats{u.price, u.earningPerSecond, u.damage, u.rateOfFire};
+        entry.particles = {u.startShootingParticle, u.hitZombieParticle};
+        entry.sprite = u.sprite;
+        catalog->units.push_back(std::move(entry));
     }
     s.CreateObject("UnitController", managers)->AddComponent<ReachedLevel>();
     s.CreateObject("UnitPrice", managers)->AddComponent<UnitPrice>();
-    s.CreateObject("BufferUnits", managers)->AddComponent<BoxQueue>();
+    s.CreateObject("BoxQueue", managers)->AddComponent<BoxQueue>();
     auto* spawner = s.CreateObject("UnitSpawner", managers)->AddComponent<UnitSpawner>();
-    spawner->MinimumInterval = timings.MinimumInterval;
-    spawner->MaximumInterval = timings.MaximumInterval;
-    spawner->CreateButton = createButton;
-    spawner->BoxSprite = BoxTemplate(boxData);
+    spawner->minimumInterval = timings.minimumInterval;
+    spawner->maximumInterval = timings.maximumInterval;
+    spawner->createButton = createButton;
+    spawner->boxSprite = BoxTemplate(boxData);
     s.CreateObject("Merger", managers)->AddComponent<Merger>();
-    s.CreateObject("DragDrop", managers)->AddComponent<DragDrop>()->Hand = HandTemplate();
+    s.CreateObject("DragDrop", managers)->AddComponent<DragDrop>()->handTemplate = HandTemplate();
 }
 
 void BoardSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     using nlohmann::json;
-    j["tiles_open"] = TileUnlocker::Instance ? TileUnlocker::Instance->AvailableTiles : 0;
+    j["tiles_open"] = TileUnlocker::Instance ? TileUnlocker::Instance->availableTiles : 0;
     j["reach_level"] = GameKernel::Instance->session.reachLevel;
     json units = json::array();
     if (UnitSpawner::Instance) {
-        for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
+        for (const auto& ref : UnitSpawner::Instance->unitsExist) {
             const BoardUnit* u = ref.get();
             if (!u || u->gameObject()->IsDestroyed()) continue;
             const GameObject* window = u->houseWindow.get();
-            units.push_back({{"type", std::string(UnitTypeName(u->UnitType))},
-                             {"tile", u->Tile ? u->Tile->GetTileIndex() : -1},
-                             {"boxed", !u->UnitSpawnerScript},
+            units.push_back({{"type", std::string(UnitTypeName(u->unitType))},
+                             {"tile", u->homeTile ? u->homeTile->GetTileIndex() : -1},
+                             {"boxed", !u->unitSpawnerScript},
                              {"window", window ? window->SiblingIndex() : -1}});
         }
     }
     json tiles = json::array();
     if (TileUnlocker::Instance) {
-        for (const auto& ref : TileUnlocker::Instance->Tiles) {
+        for (const auto& ref : TileUnlocker::Instance->tiles) {
             const Tile* t = ref.get();
             if (!t) continue;
             const GameObject* o = t->gameObject();
             const Vec2 c = WorldToScreen(o->position());
             tiles.push_back({{"index", t->GetTileIndex()},
-                             {"open", t->Visible},
+                             {"open", t->isVisible},
                              {"locked", o->activeSelf() && o->tag == "LockTile"},
                              {"x", c.x},
                              {"y", c.y}});

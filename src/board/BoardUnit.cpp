@@ -9,22 +9,22 @@
 
 namespace mf {
 void BoardUnit::SetTile(mf::Tile* tile) {
-    Tile = tile;
+    homeTile = tile;
     if (tile) tile->SetUnitType(this);
 }
 
 void BoardUnit::CountEarning() {
-    if (_earningCounted || !UnitStats) return;
-    _earningCounted = true;
-    EarningRate::Instance->IncreaseEarningPerSecond(UnitStats->EarningPerSecond);
+    if (earningCounted_ || !unitStats) return;
+    earningCounted_ = true;
+    EarningRate::Instance->IncreaseEarningPerSecond(unitStats->earningPerSecond);
 }
 
 void BoardUnit::OnDestroy() {
     // Also at the scene's end, when the managers may already be gone.
-    if (_earningCounted && UnitStats && EarningRate::Instance)
-        EarningRate::Instance->DecreaseEarningPerSecond(UnitStats->EarningPerSecond);
+    if (earningCounted_ && unitStats && EarningRate::Instance)
+        EarningRate::Instance->DecreaseEarningPerSecond(unitStats->earningPerSecond);
     if (UnitSpawner* spawner = UnitSpawner::Instance.get()) {
-        auto& list = spawner->UnitsExist;
+        auto& list = spawner->unitsExist;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [this](const Ref<BoardUnit>& u) { return !u || u.get() == this; }),
                    list.end());

@@ -14,14 +14,14 @@ struct UnitStats;
 
 class BoardUnit : public Component {
   public:
-    mf::UnitType UnitType = mf::UnitType::None;
-    std::shared_ptr<mf::UnitStats> UnitStats;
-    Ref<mf::Tile> Tile;
-    Vector3 Scale{1, 1, 1};
-    Vector3 PositionOnTile{};
+    mf::UnitType unitType = mf::UnitType::None;
+    std::shared_ptr<mf::UnitStats> unitStats;
+    Ref<mf::Tile> homeTile;
+    Vector3 scale{1, 1, 1};
+    Vector3 positionOnTile{};
     Ref<GameObject> houseWindow;
     // Set once the unit is usable (at once, or when its box opens); null while boxed.
-    Ref<Component> UnitSpawnerScript;
+    Ref<Component> unitSpawnerScript;
     // The merge glow, handed by the unit's template.
     Ref<GameObject> glow;
 
@@ -29,10 +29,10 @@ class BoardUnit : public Component {
     // Adds this unit's rate to the board's earning, once: from then on its destruction takes
     // the same amount off again. A unit still in its box has added nothing and takes nothing.
     void CountEarning();
-    bool EarningCounted() const { return _earningCounted; }
+    bool EarningCounted() const { return earningCounted_; }
     void OnDestroy() override;
 
   private:
-    bool _earningCounted = false;
+    bool earningCounted_ = false;
 };
 } // namespace mf

@@ -17,26 +17,26 @@ void Box::Start() {
 
 Routine Box::OpenBoxRoutine() {
     co_await Wait(timeToOpenBox);
-    if (otvaranje) {
+    if (opened) {
         LogInfo("The box {} is opening already; the second open is ignored", gameObject()->name);
         co_return;
     }
-    otvaranje = true;
-    if (UnitInThisBox) UnitInThisBox->CountEarning();
+    opened = true;
+    if (unitInThisBox) unitInThisBox->CountEarning();
     Services::audio->PlaySFX("Selection");
     const float clip = openingClipLength;
     PlayOpening(clip);
     co_await Wait(clip - 0.3f);
-    if (Do) Do();
+    if (onOpen) onOpen();
     FadeSprites(0.2f);
     co_await DestroyBox(0.3f);
 }
 
 void Box::OpenBox() {
-    if (otvaranje) return;
-    otvaranje = true;
-    if (Do) Do();
-    if (UnitInThisBox) UnitInThisBox->CountEarning();
+    if (opened) return;
+    opened = true;
+    if (onOpen) onOpen();
+    if (unitInThisBox) unitInThisBox->CountEarning();
     PlayOpening(0.3f);
     FadeSprites(0.25f);
     StartRoutine(DestroyBox(0.3f));

@@ -14,16 +14,16 @@ class BoardUnit;
 
 class Box : public Component {
   public:
-    Vector3 Scale{1, 1, 1};
-    Vector3 PositionOnTile{};
+    Vector3 scale{1, 1, 1};
+    Vector3 positionOnTile{};
     float timeToOpenBox = 5.0f;
-    Ref<BoardUnit> UnitInThisBox;
-    // The opening state of the box ("otvaranje"); set once, by the first opening.
-    bool otvaranje = false;
-    // Length of the opening animation ("otvaranje ammo box-a").
+    Ref<BoardUnit> unitInThisBox;
+    // Whether the box has opened; set once, by the first opening.
+    bool opened = false;
+    // Length of the opening animation.
     float openingClipLength = 0.6f;
     // What opening does to the unit: bind it to the spawner and grow it.
-    std::function<void()> Do;
+    std::function<void()> onOpen;
     // Handed by the box's template: the box's picture and its lid.
     Ref<SpriteRenderer> body;
     Ref<GameObject> lid;

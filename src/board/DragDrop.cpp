@@ -33,28 +33,28 @@ void SetOrder(BoardUnit* u, int order) {
 void DragDrop::Awake() {
     Instance.Publish(this);
     for (const Template& t : scene().LoadAll("UnitsClones"))
-        UnitsClone.push_back(&t);
-    TimeLeft = waitTime;
+        unitsClone.push_back(&t);
+    timeLeft = waitTime;
 }
 
 void DragDrop::Update() {
-    if (GameKernel::Guiding().IsNarrating() || !TileAvailable || GameKernel::Instance->session.unitIsMoving)
+    if (GameKernel::Guiding().IsNarrating() || !tileAvailable || GameKernel::Instance->session.unitIsMoving)
         return;
     if (InputGate::Blocked()) {
         ResetTimer();
         return;
     }
-    if (TimeLeft > -1.0f) TimeLeft -= scene().time.deltaTime;
-    if (TimeLeft <= 0.0f) FindTwoEqualUnits();
+    if (timeLeft > -1.0f) timeLeft -= scene().time.deltaTime;
+    if (timeLeft <= 0.0f) FindTwoEqualUnits();
 
     const Input& in = scene().input;
     const Vec2 p = in.PointerWorld();
-    if (!_unit && in.PointerDownForWorld()) Press(p);
-    if (BoardUnit* u = _unit.get(); u && in.PointerHeld()) {
+    if (!heldUnit && in.PointerDownForWorld()) Press(p);
+    if (BoardUnit* u = heldUnit.get(); u && in.PointerHeld()) {
         u->gameObject()->SetPosition(p);
         SetOrder(u, HeldOrder);
     }
-    if (BoardUnit* u = _unit.get(); u && in.PointerUp()) {
+    if (BoardUnit* u = heldUnit.get(); u && in.PointerUp()) {
         u->gameObject()->SetPosition(p); // the finger may have moved in the frame it let go
         SetOrder(u, RestingOrder);
         Release(p);
@@ -75,8 +75,8 @@ void DragDrop::Press(Vec2 p) {
         }
         if (tag == "Unit") {
             auto* u = hit->GetComponent<BoardUnit>();
-            if (u && !_unit) {
-                _unit = u;
+            if (u && !heldUnit) {
+                heldUnit = u;
                 CreateCloneOfCurrentObject(u);
             }
             continue;
@@ -94,7 +94,7 @@ void DragDrop::Press(Vec2 p) {
 }
 
 void DragDrop::Release(Vec2 p) {
-    BoardUnit* u = _unit.get();
+    BoardUnit* u = heldUnit.get();
     const std::vector<GameObject*> hits = HitBox::OverlapPointAll(scene(), p);
     if (hits.empty() || (hits.size() == 1 && hits[0]->tag != "Combat")) {
         SendBack(u);
@@ -151,8 +151,8 @@ void DragDrop::TileRules(BoardUnit* u, Tile* t) {
     }
     if (TutorialActive()) {
         // A reserved tile (a unit in the house, a box not yet open) takes no merge.
-        if (t->Unit && t != u->Tile.get() && !t->CloneIsOnThisTile) {
-            MergeWith(u, t->Unit.get());
+        if (t->unitOnTile && t != u->homeTile.get() && !t->cloneIsOnThisTile) {
+            MergeWith(u, t->unitOnTile.get());
         } else {
             SendBack(u);
             DestroyUnitClone();
@@ -161,8 +161,8 @@ void DragDrop::TileRules(BoardUnit* u, Tile* t) {
         }
         return;
     }
-    if (t->CloneIsOnThisTile) {
-        if (const Tile* own = u->Tile.get()) {
+    if (t->cloneIsOnThisTile) {
+        if (const Tile* own = u->homeTile.get()) {
             const GameObject* o = own->gameObject();
             LogInfo("Unit {} goes back to tile {} at ({}, {}), local ({}, {}): it was let go on a tile its "
                     "placeholder holds",
@@ -172,17 +172,17 @@ void DragDrop::TileRules(BoardUnit* u, Tile* t) {
         SendBack(u);
         return;
     }
-    if (t == u->Tile.get()) {
+    if (t == u->homeTile.get()) {
         SendBack(u);
         DestroyUnitClone();
         LogInfo("Unit {} was let go on its own tile and stays there", u->gameObject()->name);
         return;
     }
-    if (t->Unit) {
-        MergeWith(u, t->Unit.get());
+    if (t->unitOnTile) {
+        MergeWith(u, t->unitOnTile.get());
         return;
     }
-    if (Tile* old = u->Tile.get()) old->SetReserved(false);
+    if (Tile* old = u->homeTile.get()) old->SetReserved(false);
     SwapTile(u, t);
     StartRoutine(ResumeAnimation(u));
     ReleaseUnit();
@@ -221,7 +221,7 @@ void DragDrop::TrashRules(BoardUnit* u) {
     o->tag = "Untagged";
     Ref<GameObject> unitRef = o;
     Ref<GameObject> clone = obj;
-    Ref<mf::Tile> tile = u->Tile.get();
+    Ref<mf::Tile> tile = u->homeTile.get();
     // The tile is freed only together with the placeholder: freed earlier, a waiting box could
     // land on it during the shrink and then lose its reservation when the placeholder goes.
     scene().tweens.Scale(o, {0, 0}, 0.2f).OnComplete([unitRef, clone, tile] {
@@ -237,57 +237,57 @@ void DragDrop::SendBack(BoardUnit* u) {
     GameKernel::Instance->session.unitIsMoving = true;
     Ref<BoardUnit> ref = u;
     scene()
-        .tweens.LocalMove(u->gameObject(), Flat(u->PositionOnTile), _timeToGoBackOnTile)
+        .tweens.LocalMove(u->gameObject(), Flat(u->positionOnTile), timeToGoBackOnTile)
         .OnComplete([this, ref] {
             GameKernel::Instance->session.unitIsMoving = false;
             if (obj) DestroyUnitClone();
-            if (_unit == ref) _unit = nullptr;
+            if (heldUnit == ref) heldUnit = nullptr;
         })
         .SetOwner(this);
     StartRoutine(ResumeAnimation(ref));
 }
 
 void DragDrop::ReleaseUnit() {
-    _unit = nullptr;
+    heldUnit = nullptr;
 }
 
 Routine DragDrop::ResumeAnimation(Ref<BoardUnit> x) {
-    co_await Wait(_timeToGoBackOnTile);
+    co_await Wait(timeToGoBackOnTile);
     // The engine has no animator on units yet: the idle animation resumes here once it does.
     (void)x;
 }
 
 void DragDrop::ResetTimer() {
-    SpawnHand = false;
-    TimeLeft = waitTime;
-    if (HandShown) {
-        scene().Destroy(HandShown.get());
-        HandShown = nullptr;
+    spawnHand = false;
+    timeLeft = waitTime;
+    if (handShown) {
+        scene().Destroy(handShown.get());
+        handShown = nullptr;
     }
 }
 
-void DragDrop::CreateCloneOfCurrentObject(BoardUnit* objekat) {
-    if (GameObject* copy = MakePlaceholder(objekat)) obj = copy;
+void DragDrop::CreateCloneOfCurrentObject(BoardUnit* unit) {
+    if (GameObject* copy = MakePlaceholder(unit)) obj = copy;
 }
 
 GameObject* DragDrop::MakePlaceholder(BoardUnit* unit) {
     const Template* found = nullptr;
-    for (const Template* t : UnitsClone)
-        if (t->name == UnitTypeName(unit->UnitType)) {
+    for (const Template* t : unitsClone)
+        if (t->name == UnitTypeName(unit->unitType)) {
             found = t;
             break;
         }
-    Tile* tile = unit->Tile.get();
+    Tile* tile = unit->homeTile.get();
     if (!found || !tile) return nullptr;
     GameObject* copy = scene().Instantiate(*found, unit->gameObject()->position(), tile->gameObject());
     if (auto* clone = copy->GetComponent<UnitPlaceholder>()) {
-        clone->Parent = unit;
+        clone->parent = unit;
         clone->tile = tile;
-        clone->type = unit->UnitType;
+        clone->type = unit->unitType;
     }
     tile->TurnBackButton(true);
-    copy->localScale = Flat(unit->Scale);
-    UnitsCloneExistingObjects.emplace_back(copy);
+    copy->localScale = Flat(unit->scale);
+    unitsCloneExistingObjects.emplace_back(copy);
     tile->SetReserved(true);
     ChangeOpacity(copy, 0.5f);
     return copy;
@@ -307,13 +307,13 @@ void DragDrop::SwapTile(BoardUnit* unitScript, Tile* tile) {
     // Finished, not frozen: a unit grabbed in the last moments of its merge would otherwise
     // stay half-faded and oversized.
     scene().tweens.Kill(o, true);
-    if (Tile* old = unitScript->Tile.get()) old->ResetUnitType();
+    if (Tile* old = unitScript->homeTile.get()) old->ResetUnitType();
     tile->TurnBackButton(false);
     unitScript->SetTile(tile);
     o->SetParent(tile->gameObject(), true);
     GameKernel::Instance->session.unitIsMoving = true;
     StartRoutine(ResumeAnimation(unitScript));
-    scene().tweens.LocalMove(o, Flat(unitScript->PositionOnTile), _timeToGoBackOnTile).OnComplete([] {
+    scene().tweens.LocalMove(o, Flat(unitScript->positionOnTile), timeToGoBackOnTile).OnComplete([] {
         GameKernel::Instance->session.unitIsMoving = false;
     });
 }
@@ -323,21 +323,21 @@ void DragDrop::ChangeOpacity(GameObject* o, float value) {
 }
 
 void DragDrop::FindTwoEqualUnits() {
-    if (SpawnHand) return;
-    SpawnHand = true;
-    const auto& units = UnitSpawner::Instance->UnitsExist;
+    if (spawnHand) return;
+    spawnHand = true;
+    const auto& units = UnitSpawner::Instance->unitsExist;
     // Only a pair that merges is worth a hint: two of the last level would only trade places.
     auto usable = [](const BoardUnit* u) {
-        return u && !u->houseWindow && u->UnitSpawnerScript && u->Tile && !u->gameObject()->IsDestroyed() &&
-               UnitCatalog::Instance->CanMerge(u->UnitType);
+        return u && !u->houseWindow && u->unitSpawnerScript && u->homeTile &&
+               !u->gameObject()->IsDestroyed() && UnitCatalog::Instance->CanMerge(u->unitType);
     };
     for (size_t i = 0; i < units.size(); ++i) {
         const BoardUnit* a = units[i].get();
         if (!usable(a)) continue;
         for (size_t j = 0; j < units.size(); ++j) {
             const BoardUnit* b = units[j].get();
-            if (j == i || !usable(b) || b->UnitType != a->UnitType) continue;
-            SpawnMouse(a->Tile.get(), b->Tile.get());
+            if (j == i || !usable(b) || b->unitType != a->unitType) continue;
+            SpawnMouse(a->homeTile.get(), b->homeTile.get());
             return;
         }
     }
@@ -345,14 +345,14 @@ void DragDrop::FindTwoEqualUnits() {
 }
 
 void DragDrop::SpawnMouse(Tile* first, Tile* second) {
-    if (!Hand.build) {
+    if (!handTemplate.build) {
         ResetTimer();
         return;
     }
-    GameObject* hand = scene().Instantiate(Hand, gameObject());
+    GameObject* hand = scene().Instantiate(handTemplate, gameObject());
     hand->localPosition = gameObject()->InverseTransformPoint(first->gameObject()->position());
     hand->localScale = {0, 0};
-    HandShown = hand;
+    handShown = hand;
     Ref<GameObject> ref = hand;
     Ref<Tile> a = first, b = second;
     scene().tweens.Scale(hand, {1.05f, 1.05f}, 0.2f).OnComplete([this, ref, a, b] {
@@ -364,8 +364,8 @@ void DragDrop::SpawnMouse(Tile* first, Tile* second) {
 }
 
 Routine DragDrop::MovingMouse(Ref<Tile> first, Ref<Tile> second) {
-    while (SpawnHand && HandShown && first && second) {
-        GameObject* hand = HandShown.get();
+    while (spawnHand && handShown && first && second) {
+        GameObject* hand = handShown.get();
         hand->localPosition = gameObject()->InverseTransformPoint(first->gameObject()->position());
         scene().tweens.LocalMove(hand, gameObject()->InverseTransformPoint(second->gameObject()->position()),
                                  0.5f);
@@ -374,7 +374,7 @@ Routine DragDrop::MovingMouse(Ref<Tile> first, Ref<Tile> second) {
 }
 
 void DragDrop::PointToHouse(Tile* from, GameObject* window) {
-    if (!from || !window || !Hand.build) return;
+    if (!from || !window || !handTemplate.build) return;
     StartRoutine(HandToHouse(from, window));
 }
 
@@ -383,17 +383,17 @@ Routine DragDrop::HandToHouse(Ref<Tile> from, Ref<GameObject> window) {
     co_await WaitWhile([] { return InputGate::Blocked(); });
     if (!from || !window) co_return;
     ResetTimer();
-    SpawnHand = true; // no idle hint over this one
-    GameObject* hand = scene().Instantiate(Hand, gameObject());
-    HandShown = hand;
+    spawnHand = true; // no idle hint over this one
+    GameObject* hand = scene().Instantiate(handTemplate, gameObject());
+    handShown = hand;
     Ref<GameObject> ref = hand;
     for (int round = 0; round < HouseHintRounds; ++round) {
-        if (!ref || !from || !window || !SpawnHand) co_return; // the player touched the board
+        if (!ref || !from || !window || !spawnHand) co_return; // the player touched the board
         ref->localScale = {1, 1};
         ref->localPosition = gameObject()->InverseTransformPoint(from->gameObject()->position());
         scene().tweens.LocalMove(ref.get(), gameObject()->InverseTransformPoint(window->position()), 0.8f);
         co_await Wait(1.5f);
     }
-    if (ref && HandShown == ref) ResetTimer();
+    if (ref && handShown == ref) ResetTimer();
 }
 } // namespace mf

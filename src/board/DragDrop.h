@@ -19,21 +19,21 @@ class DragDrop : public Component {
   public:
     static inline Published<DragDrop> Instance{"DragDrop"};
 
-    Ref<BoardUnit> _unit;
+    Ref<BoardUnit> heldUnit;
     Ref<GameObject> obj; // the current placeholder
-    std::vector<const Template*> UnitsClone;
-    std::vector<Ref<GameObject>> UnitsCloneExistingObjects;
-    bool TileAvailable = true;
-    float _timeToGoBackOnTile = 0.2f;
-    bool SpawnHand = false;
-    float TimeLeft = 20.0f;
+    std::vector<const Template*> unitsClone;
+    std::vector<Ref<GameObject>> unitsCloneExistingObjects;
+    bool tileAvailable = true;
+    float timeToGoBackOnTile = 0.2f;
+    bool spawnHand = false;
+    float timeLeft = 20.0f;
     float waitTime = 20.0f;
-    Template Hand;
-    Ref<GameObject> HandShown;
+    Template handTemplate;
+    Ref<GameObject> handShown;
 
-    bool UnitExist() const { return bool(_unit); }
+    bool UnitExist() const { return bool(heldUnit); }
     void ResetTimer();
-    void CreateCloneOfCurrentObject(BoardUnit* objekat);
+    void CreateCloneOfCurrentObject(BoardUnit* unit);
     // The placeholder of that unit on its tile, as a pick-up leaves it, without making it the
     // drag's: a unit restored into its window gets it. Nothing when the unit has no tile or its
     // type no placeholder template.

@@ -75,22 +75,22 @@ void EarningRate::StartEarningFirstTime() {
 
 void EarningRate::StartEarning() {
     startEarning = true;
-    if (!_earningRuns) StartRoutine(Earning());
+    if (!earningRuns_) StartRoutine(Earning());
 }
 
 Routine EarningRate::Earning() {
-    _earningRuns = true;
+    earningRuns_ = true;
     startEarning = true;
     while (startEarning) {
         co_await Wait(1.0f);
         bufferMoney += Session().earningPerSecond * uint64_t(Session().boostFactor);
     }
-    _earningRuns = false;
+    earningRuns_ = false;
 }
 
 void EarningRate::FindEarningPriceOfCurrentMaxLevel() {
     const float shown = float(Session().earningPerSecond) * Session().boostFactor;
-    if (EarningPerSecondField) EarningPerSecondField->text = ToKMB(double(shown)) + "/sec";
+    if (earningPerSecondField) earningPerSecondField->text = ToKMB(double(shown)) + "/sec";
 }
 
 void EarningRate::DecreseBuffer(uint64_t value) {

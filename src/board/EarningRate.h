@@ -19,7 +19,7 @@ class EarningRate : public Component {
     static constexpr uint64_t BaseEarningPerSecond = SessionState::BaseEarningPerSecond;
 
     uint64_t bufferMoney = 100;
-    Ref<Text> EarningPerSecondField;
+    Ref<Text> earningPerSecondField;
     static inline Published<EarningRate> Instance{"EarningRate"};
     // Clearing it stops the earning after the tick already waiting.
     bool startEarning = false;
@@ -38,7 +38,7 @@ class EarningRate : public Component {
     void DecreseBuffer(uint64_t value);
     void IncreaseBuffer(uint64_t value);
     float GetBufferMoney() const { return float(bufferMoney); }
-    bool EarningRuns() const { return _earningRuns; }
+    bool EarningRuns() const { return earningRuns_; }
     void Load();
     void Save();
 
@@ -49,6 +49,6 @@ class EarningRate : public Component {
   private:
     static SessionState& Session();
     Routine Earning();
-    bool _earningRuns = false;
+    bool earningRuns_ = false;
 };
 } // namespace mf

@@ -11,7 +11,7 @@ namespace mf {
 class HitBox : public Component {
   public:
     HitBox() = default;
-    HitBox(Vec2 size_, int priority_) : size(size_), priority(priority_) {}
+    HitBox(Vec2 size, int priority) : size(size), priority(priority) {}
 
     // World units at scale 1; the object's world scale scales it (a unit grown to 0 in its box
     // is not touchable).

@@ -22,23 +22,23 @@ void PlaySFX(const char* name) {
 }
 } // namespace
 
-Merger::Merger() : _tileManager(TileFinder::Instance), _unitManager(UnitCatalog::Instance) {}
+Merger::Merger() : tileManager(TileFinder::Instance), unitManager(UnitCatalog::Instance) {}
 
 void Merger::Awake() {
     Instance.Publish(this);
 }
 
 void Merger::Merge(BoardUnit* unit) {
-    if (!_unit) {
-        _unit = unit;
+    if (!waitingUnit) {
+        waitingUnit = unit;
         return;
     }
-    if (_unit.get() == unit) {
-        _unit = nullptr;
+    if (waitingUnit.get() == unit) {
+        waitingUnit = nullptr;
         return;
     }
-    BoardUnit* first = _unit.get();
-    if (first->UnitType == unit->UnitType)
+    BoardUnit* first = waitingUnit.get();
+    if (first->unitType == unit->unitType)
         Merge(first, unit);
     else
         SwitchPlaces(first, unit);
@@ -47,13 +47,13 @@ void Merger::Merge(BoardUnit* unit) {
 void Merger::Merge(BoardUnit* first, BoardUnit* second) {
     PlaySFX("Selection");
     PlaySFX("Pop_A");
-    const Unit* next = _unitManager->GetNextUnit(first->UnitType);
+    const Unit* next = unitManager->GetNextUnit(first->unitType);
     if (!next) {
         SwitchPlaces(first, second);
         return;
     }
     Ref<BoardUnit> a = first, b = second;
-    MergesInFlight.push_back({a, b, second->Tile, next});
+    mergesInFlight.push_back({a, b, second->homeTile, next});
     scene()
         .tweens.Move(first->gameObject(), second->gameObject()->position(), MoveSeconds)
         .OnComplete([this, a, b, next] { Arrived(a, b, next); })
@@ -61,7 +61,7 @@ void Merger::Merge(BoardUnit* first, BoardUnit* second) {
 }
 
 bool Merger::IsMerging(const BoardUnit* unit) const {
-    for (const InFlight& m : MergesInFlight)
+    for (const InFlight& m : mergesInFlight)
         if (m.first.get() == unit || m.second.get() == unit) return true;
     return false;
 }
@@ -69,29 +69,29 @@ bool Merger::IsMerging(const BoardUnit* unit) const {
 void Merger::Arrived(Ref<BoardUnit> first, Ref<BoardUnit> second, const Unit* next) {
     if (!first || !second) {
         // Called off: whichever unit is left is saved as itself again.
-        std::erase_if(MergesInFlight,
+        std::erase_if(mergesInFlight,
                       [&](const InFlight& m) { return m.first == first && m.second == second; });
-        _unit = nullptr;
+        waitingUnit = nullptr;
         GameKernel::Instance->session.unitIsMoving = false;
         return;
     }
-    Ref<Tile> target = second->Tile;
-    if (Tile* own = first->Tile.get()) own->LetGoOfUnit();
+    Ref<Tile> target = second->homeTile;
+    if (Tile* own = first->homeTile.get()) own->LetGoOfUnit();
     scene().Destroy(second->gameObject());
     GameObject* o = first->gameObject();
     if (GameObject* glow = first->glow.get()) glow->SetActive(true);
-    scene().tweens.ColorTo(o, {1, 1, 1, 0}, SpeedAnimation);
+    scene().tweens.ColorTo(o, {1, 1, 1, 0}, speedAnimation);
     scene()
-        .tweens.Scale(o, o->localScale + o->localScale / 100.0f * 40.0f, SpeedAnimation)
+        .tweens.Scale(o, o->localScale + o->localScale / 100.0f * 40.0f, speedAnimation)
         .OnComplete([this, first, target, next] { Grown(first, target, next); })
         .SetOwner(this);
 }
 
 void Merger::Grown(Ref<BoardUnit> first, Ref<Tile> target, const Unit* next) {
-    if (first) _tileManager->ResetTile(first->Tile.get());
+    if (first) tileManager->ResetTile(first->homeTile.get());
     BoardUnit* made = nullptr;
-    if (next && next->ObjectToSpawn && target) {
-        made = UnitSpawner::Instance->MakeUnitAt(target.get(), *next->ObjectToSpawn);
+    if (next && next->objectToSpawn && target) {
+        made = UnitSpawner::Instance->MakeUnitAt(target.get(), *next->objectToSpawn);
         if (made) {
             GameObject* o = made->gameObject();
             // It fades in out of the glow and shrinks to its resting size.
@@ -99,14 +99,14 @@ void Merger::Grown(Ref<BoardUnit> first, Ref<Tile> target, const Unit* next) {
             GameObject* glow = made->glow.get();
             if (glow) glow->SetActive(true);
             Ref<GameObject> glowRef = glow;
-            scene().tweens.ColorTo(o, {1, 1, 1, 1}, SpeedAnimation).OnComplete([glowRef] {
+            scene().tweens.ColorTo(o, {1, 1, 1, 1}, speedAnimation).OnComplete([glowRef] {
                 if (!glowRef) return;
                 glowRef->SetActive(false);
                 if (auto* g = glowRef->GetComponent<SpriteRenderer>()) g->color = {1, 1, 1, 1};
             });
-            const Vec2 rest = Flat(made->Scale);
+            const Vec2 rest = Flat(made->scale);
             o->localScale = rest * 1.4f;
-            scene().tweens.Scale(o, rest, SpeedAnimation).OnComplete([glowRef] {
+            scene().tweens.Scale(o, rest, speedAnimation).OnComplete([glowRef] {
                 if (glowRef)
                     if (auto* g = glowRef->GetComponent<SpriteRenderer>()) g->color = {1, 1, 1, 1};
             });
@@ -115,15 +115,15 @@ void Merger::Grown(Ref<BoardUnit> first, Ref<Tile> target, const Unit* next) {
     if (first) scene().Destroy(first->gameObject());
     // The merged unit is on the board's list now (or the merge made nothing): the saver writes
     // what is there.
-    std::erase_if(MergesInFlight, [&](const InFlight& m) { return m.first == first && m.target == target; });
-    _unit = nullptr;
+    std::erase_if(mergesInFlight, [&](const InFlight& m) { return m.first == first && m.target == target; });
+    waitingUnit = nullptr;
     GameKernel::Instance->session.unitIsMoving = false;
     if (made) GameKernel::Instance->events.unitMerged.Invoke(made->gameObject());
 }
 
 void Merger::SwitchCoordinates(BoardUnit* first, BoardUnit* second) {
-    Tile* firstTile = first->Tile.get();
-    Tile* secondTile = second->Tile.get();
+    Tile* firstTile = first->homeTile.get();
+    Tile* secondTile = second->homeTile.get();
     if (!firstTile || !secondTile) return;
     first->SetTile(secondTile);
     first->gameObject()->SetParent(secondTile->gameObject(), true);
@@ -135,11 +135,11 @@ void Merger::SwitchCoordinates(BoardUnit* first, BoardUnit* second) {
 void Merger::SwitchPlaces(BoardUnit* first, BoardUnit* second) {
     LogInfo("Units {} and {} switch tiles", first->gameObject()->name, second->gameObject()->name);
     SwitchCoordinates(first, second);
-    scene().tweens.LocalMove(first->gameObject(), Flat(first->PositionOnTile), MoveSeconds);
+    scene().tweens.LocalMove(first->gameObject(), Flat(first->positionOnTile), MoveSeconds);
     scene()
-        .tweens.LocalMove(second->gameObject(), Flat(second->PositionOnTile), MoveSeconds)
+        .tweens.LocalMove(second->gameObject(), Flat(second->positionOnTile), MoveSeconds)
         .OnComplete([this] {
-            _unit = nullptr;
+            waitingUnit = nullptr;
             GameKernel::Instance->session.unitIsMoving = false;
         })
         .SetOwner(this);

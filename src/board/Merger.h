@@ -22,10 +22,10 @@ class Merger : public Component {
     static inline Published<Merger> Instance{"Merger"};
 
     // The slots themselves, not what they held at set-up: the order managers set up in never matters.
-    const Published<TileFinder>& _tileManager;
-    const Published<UnitCatalog>& _unitManager;
-    Ref<BoardUnit> _unit; // the first of a pair, waiting for its partner
-    float SpeedAnimation = 0.1f;
+    const Published<TileFinder>& tileManager;
+    const Published<UnitCatalog>& unitManager;
+    Ref<BoardUnit> waitingUnit; // the first of a pair, waiting for its partner
+    float speedAnimation = 0.1f;
 
     // A merge from its start until the merged unit is made. The board's saver writes the merged
     // unit in place of the two, so a save at any moment of the animation holds either both units
@@ -36,7 +36,7 @@ class Merger : public Component {
         Ref<mf::Tile> target;
         const mf::Unit* next = nullptr;
     };
-    std::vector<InFlight> MergesInFlight;
+    std::vector<InFlight> mergesInFlight;
     bool IsMerging(const BoardUnit* unit) const;
 
     // Collects the pair: the first call stores the unit, the second acts on both.

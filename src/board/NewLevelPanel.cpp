@@ -16,9 +16,9 @@ void NewLevelPanel::SetUp(const Unit& first, const Unit& second) {
         image->sprite = sprite;
         image->color = Color::White();
     };
-    show(FirstImage, first.Sprite);
-    show(SecondImage, first.Sprite);
-    show(NextItem, second.Sprite);
+    show(firstImage, first.sprite);
+    show(secondImage, first.sprite);
+    show(nextItem, second.sprite);
 }
 
 void NewLevelPanel::Start() {
@@ -26,7 +26,7 @@ void NewLevelPanel::Start() {
     // announcement shows: one event a level.
     auto close = [this] { scene().Destroy(gameObject()); };
     if (quitButton) quitButton->onClick.AddListener(close);
-    if (BackgroundButton) BackgroundButton->onClick.AddListener(close);
+    if (backgroundButton) backgroundButton->onClick.AddListener(close);
     if (!GameKernel::Guiding().IsGuiding()) GamePause::Instance->Pause();
 }
 

@@ -11,10 +11,10 @@ struct Unit;
 class NewLevelPanel : public Component {
   public:
     Ref<Button> quitButton;
-    Ref<Button> BackgroundButton;
-    Ref<Image> FirstImage;
-    Ref<Image> SecondImage;
-    Ref<Image> NextItem;
+    Ref<Button> backgroundButton;
+    Ref<Image> firstImage;
+    Ref<Image> secondImage;
+    Ref<Image> nextItem;
 
     void SetUp(const Unit& first, const Unit& second);
     void Start() override;

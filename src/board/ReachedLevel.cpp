@@ -11,8 +11,8 @@
 #include "state/SceneController.h"
 
 namespace mf {
-int32_t ReachedLevel::RecommendedIndexFor(int32_t reachLevel, int32_t recomendedLevel) {
-    const int32_t d = reachLevel - recomendedLevel;
+int32_t ReachedLevel::RecommendedIndexFor(int32_t reachLevel, int32_t recommendedLevel) {
+    const int32_t d = reachLevel - recommendedLevel;
     return d >= 2 ? d - 1 : 0;
 }
 
@@ -27,7 +27,7 @@ int32_t ReachedLevel::RandomRecommendedItem(Random& random) const {
 }
 
 int32_t ReachedLevel::FindIndexOfRecommendedItem() const {
-    return RecommendedIndexFor(GameKernel::Instance->session.reachLevel, RecommendedLevel);
+    return RecommendedIndexFor(GameKernel::Instance->session.reachLevel, recommendedLevel);
 }
 
 void ReachedLevel::Awake() {
@@ -46,11 +46,11 @@ void ReachedLevel::OnDisable() {
 void ReachedLevel::Load() {
     // Merges reach the levels First to thirtyFifth and nothing else.
     int32_t& reach = GameKernel::Instance->session.reachLevel;
-    reach = SaveReader("the reached level").Int(SaveKeys::UnitControllerReachLevel, reach, 1, UnitTypeCount);
+    reach = SaveReader("the reached level").Int(SaveKeys::ReachLevel, reach, 1, UnitTypeCount);
 }
 
 void ReachedLevel::Save() {
     if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save) return;
-    Services::save->SaveInt(SaveKeys::UnitControllerReachLevel, GameKernel::Instance->session.reachLevel);
+    Services::save->SaveInt(SaveKeys::ReachLevel, GameKernel::Instance->session.reachLevel);
 }
 } // namespace mf

@@ -13,13 +13,13 @@ class ReachedLevel : public Component {
   public:
     static inline Published<ReachedLevel> Instance{"ReachedLevel"};
 
-    int32_t RecommendedLevel = 5;
+    int32_t recommendedLevel = 5;
 
     // Catalog index of the offered level: the reached level (the session's) - RecommendedLevel, but
     // at least First.
-    static int32_t RecommendedIndexFor(int32_t reachLevel, int32_t recomendedLevel);
+    static int32_t RecommendedIndexFor(int32_t reachLevel, int32_t recommendedLevel);
     // One below, at, or one above the offered index for r in 0..60, 61..95, 96..99.
-    static int32_t RecommendedIndexForDraw(int32_t recomendedIndex, int r);
+    static int32_t RecommendedIndexForDraw(int32_t recommendedIndex, int r);
 
     int32_t FindIndexOfRecommendedItem() const;
     int32_t RandomRecommendedItem(Random& random) const;

@@ -6,13 +6,13 @@
 
 namespace mf {
 void Tile::SetUnitType(BoardUnit* unit) {
-    Unit = unit;
-    UnitType = unit ? unit->UnitType : mf::UnitType::None;
+    unitOnTile = unit;
+    unitType = unit ? unit->unitType : mf::UnitType::None;
 }
 
 void Tile::ResetUnitType() {
-    UnitType = mf::UnitType::None;
-    Unit = nullptr;
+    unitType = mf::UnitType::None;
+    unitOnTile = nullptr;
     TurnBackButton(false);
 }
 
@@ -22,7 +22,7 @@ void Tile::TurnBackButton(bool x) {
 }
 
 void Tile::SetTileActive(bool active, bool visible) {
-    Visible = visible;
+    isVisible = visible;
     gameObject()->SetActive(active);
     TileAnimation();
 }

@@ -10,21 +10,21 @@ void TileFinder::Awake() {
 }
 
 void TileFinder::AddTilesToList() {
-    Tiles.clear();
+    tiles.clear();
     for (GameObject* child : gameObject()->children())
-        if (auto* tile = child->GetComponent<Tile>(); tile && tile->Visible) Tiles.emplace_back(tile);
+        if (auto* tile = child->GetComponent<Tile>(); tile && tile->isVisible) tiles.emplace_back(tile);
 }
 
 Tile* TileFinder::GetRandomTile() {
     std::vector<Tile*> free;
-    for (auto& t : Tiles)
+    for (auto& t : tiles)
         if (t && t->IsFree()) free.push_back(t.get());
     if (free.empty()) return nullptr;
     return free[size_t(scene().random.Range(0, int(free.size())))];
 }
 
 bool TileFinder::HasFreeTile() const {
-    for (auto& t : Tiles)
+    for (auto& t : tiles)
         if (t && t->IsFree()) return true;
     return false;
 }
@@ -34,8 +34,8 @@ void TileFinder::ResetTile(Tile* tile) {
 }
 
 Tile* TileFinder::GetTileForTutorial() {
-    if (Tiles.empty()) return nullptr;
-    if (Tiles[0] && Tiles[0]->IsFree()) return Tiles[0].get();
-    return Tiles.size() > 4 ? Tiles[4].get() : nullptr;
+    if (tiles.empty()) return nullptr;
+    if (tiles[0] && tiles[0]->IsFree()) return tiles[0].get();
+    return tiles.size() > 4 ? tiles[4].get() : nullptr;
 }
 } // namespace mf

@@ -13,7 +13,7 @@ class TileFinder : public Component {
   public:
     static inline Published<TileFinder> Instance{"TileFinder"};
 
-    std::vector<Ref<Tile>> Tiles;
+    std::vector<Ref<Tile>> tiles;
 
     void AddTilesToList();
     // A free open tile drawn with the scene's random generator, or null on a full board.

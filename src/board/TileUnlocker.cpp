@@ -19,10 +19,10 @@ void TileUnlocker::Awake() {
 }
 
 void TileUnlocker::Start() {
-    FindAvailableTiles(AvailableTiles);
+    FindAvailableTiles(availableTiles);
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     SetVisibleTiles();
-    if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
+    if (availableTiles < numberOfTiles) ShowUnlockedTile();
 }
 
 void TileUnlocker::OnDisable() {
@@ -32,7 +32,7 @@ void TileUnlocker::OnDisable() {
 void TileUnlocker::FindAllTiles() {
     if (!tilesRoot) return;
     for (GameObject* child : tilesRoot->children())
-        if (auto* tile = child->GetComponent<Tile>()) Tiles.emplace_back(tile);
+        if (auto* tile = child->GetComponent<Tile>()) tiles.emplace_back(tile);
 }
 
 void TileUnlocker::FindAvailableTiles(int32_t& number) {
@@ -40,19 +40,19 @@ void TileUnlocker::FindAvailableTiles(int32_t& number) {
     // a new player's store says, and opens the minimum.
     const int32_t stored = SaveReader("the open tiles")
                                .Int(SaveKeys::NumberOfAvailableTiles, 0, std::numeric_limits<int32_t>::min(),
-                                    int32_t(Tiles.size()), SaveReader::OutOfRange::Clamp);
+                                    int32_t(tiles.size()), SaveReader::OutOfRange::Clamp);
     number = AvailableTilesFromStored(stored);
-    if (number > int32_t(Tiles.size())) number = int32_t(Tiles.size());
+    if (number > int32_t(tiles.size())) number = int32_t(tiles.size());
 }
 
 void TileUnlocker::SetVisibleTiles() {
-    for (int32_t i = 0; i < AvailableTiles && i < int32_t(Tiles.size()); ++i)
-        if (Tiles[size_t(i)]) Tiles[size_t(i)]->SetTileActive(true, true);
+    for (int32_t i = 0; i < availableTiles && i < int32_t(tiles.size()); ++i)
+        if (tiles[size_t(i)]) tiles[size_t(i)]->SetTileActive(true, true);
     TileFinder::Instance->AddTilesToList();
 }
 
 void TileUnlocker::ShowUnlockedTile() {
-    Tile* tile = GetTileWithIndex(AvailableTiles);
+    Tile* tile = GetTileWithIndex(availableTiles);
     if (!tile) return;
     tile->SetTileActive(true, false);
     tile->gameObject()->tag = "LockTile";
@@ -60,25 +60,25 @@ void TileUnlocker::ShowUnlockedTile() {
 }
 
 void TileUnlocker::UnlockTile() {
-    if (AvailableTiles >= numberOfTiles) return;
-    if (Tile* tile = GetTileWithIndex(AvailableTiles)) {
+    if (availableTiles >= numberOfTiles) return;
+    if (Tile* tile = GetTileWithIndex(availableTiles)) {
         tile->gameObject()->tag = "Tile";
-        tile->Visible = true;
+        tile->isVisible = true;
         if (GameObject* lock = tile->lock.get()) lock->SetActive(false);
         tile->TileAnimation();
     }
-    ++AvailableTiles;
-    if (AvailableTiles < numberOfTiles) ShowUnlockedTile();
+    ++availableTiles;
+    if (availableTiles < numberOfTiles) ShowUnlockedTile();
     TileFinder::Instance->AddTilesToList();
 }
 
 Tile* TileUnlocker::GetTileWithIndex(int index) {
-    if (index < 0 || index >= int(Tiles.size())) return nullptr;
-    return Tiles[size_t(index)].get();
+    if (index < 0 || index >= int(tiles.size())) return nullptr;
+    return tiles[size_t(index)].get();
 }
 
 void TileUnlocker::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveInt(SaveKeys::NumberOfAvailableTiles, AvailableTiles);
+    Services::save->SaveInt(SaveKeys::NumberOfAvailableTiles, availableTiles);
 }
 } // namespace mf

@@ -18,8 +18,8 @@ class TileUnlocker : public Component {
     static constexpr int32_t MinimumAvailableTiles = 5;
 
     Ref<GameObject> tilesRoot;
-    std::vector<Ref<Tile>> Tiles;
-    int32_t AvailableTiles = MinimumAvailableTiles;
+    std::vector<Ref<Tile>> tiles;
+    int32_t availableTiles = MinimumAvailableTiles;
     int32_t numberOfTiles = 13;
 
     // A stored count below the minimum (or none: 0) opens the minimum.

@@ -9,8 +9,8 @@ namespace mf {
 void TrashCan::Update() {
     const HitBox* box = gameObject()->GetComponent<HitBox>();
     const bool over = box && DragDrop::Instance->UnitExist() && box->Contains(scene().input.PointerWorld());
-    if (over == _over) return;
-    _over = over;
+    if (over == over_) return;
+    over_ = over;
     const float s = over ? 1.4f : 1.0f;
     scene().tweens.Scale(gameObject(), {s, s}, 0.1f);
 }

@@ -9,6 +9,6 @@ class TrashCan : public Component {
     void Update() override;
 
   private:
-    bool _over = false;
+    bool over_ = false;
 };
 } // namespace mf

@@ -32,16 +32,16 @@ void UnitCatalog::OnDisable() {
 }
 
 int UnitCatalog::PositionOf(mf::UnitType unitType) const {
-    for (size_t i = 0; i < Units.size(); ++i)
-        if (Units[i].UnitType == unitType) return int(i);
+    for (size_t i = 0; i < units.size(); ++i)
+        if (units[i].unitType == unitType) return int(i);
     return -1;
 }
 
 const Unit* UnitCatalog::GetNextUnit(mf::UnitType unitType) {
     const int a = PositionOf(unitType);
     const int n = a + 1;
-    if (GameKernel::Instance->session.reachLevel < a + 2 && n < int(Units.size())) {
-        if (SceneController::Instance->ShowUnlockedItem) {
+    if (GameKernel::Instance->session.reachLevel < a + 2 && n < int(units.size())) {
+        if (SceneController::Instance->showUnlockedItem) {
             const int first = a < 0 ? 0 : a;
             if (InputGate::Blocked())
                 StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
@@ -58,14 +58,14 @@ const Unit* UnitCatalog::GetNextUnit(mf::UnitType unitType) {
         }
         GameKernel::Instance->events.reachedLevelChanged.Invoke(GameKernel::Instance->session.reachLevel);
     }
-    return n < int(Units.size()) ? &Units[size_t(n)] : nullptr;
+    return n < int(units.size()) ? &units[size_t(n)] : nullptr;
 }
 
 void UnitCatalog::ShowUnlockedItem(int first, int second, bool queued) {
-    if (!NewLevelPanel.build) return;
-    GameObject* panel = scene().Instantiate(NewLevelPanel, PanelParent.get());
+    if (!newLevelPanel.build) return;
+    GameObject* panel = scene().Instantiate(newLevelPanel, panelParent.get());
     if (auto* item = panel->GetComponent<mf::NewLevelPanel>())
-        item->SetUp(Units[size_t(first)], Units[size_t(second)]);
+        item->SetUp(units[size_t(first)], units[size_t(second)]);
     if (queued) Services::audio->PlaySFX("Achievement");
 }
 
@@ -75,25 +75,25 @@ int32_t UnitCatalog::GetIndexFromList(mf::UnitType unitType) const {
 
 bool UnitCatalog::CanMerge(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
-    return a >= 0 && a + 1 < int(Units.size());
+    return a >= 0 && a + 1 < int(units.size());
 }
 
 const std::string* UnitCatalog::GetParticleWhenItemShooting(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
-    return a < 0 ? nullptr : &Units[size_t(a)].Particles.StartShootingParticle;
+    return a < 0 ? nullptr : &units[size_t(a)].particles.startShootingParticle;
 }
 
 const std::string* UnitCatalog::GetParticleWhenHitZombie(mf::UnitType unitType) const {
     const int a = PositionOf(unitType);
-    return a < 0 ? nullptr : &Units[size_t(a)].Particles.HitZombieParticle;
+    return a < 0 ? nullptr : &units[size_t(a)].particles.hitZombieParticle;
 }
 
 void UnitCatalog::LoadUnitsList() {
     // Prices only grow from the catalog's, which are above 0; a damaged one is the catalog's again.
     SaveReader prices("the unit prices");
-    for (size_t i = 0; i < Units.size(); ++i) {
-        float& price = Units[i].Stats->Price;
-        price = prices.Float(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, int32_t(i)), price,
+    for (size_t i = 0; i < units.size(); ++i) {
+        float& price = units[i].stats->price;
+        price = prices.Float(SaveKeys::IndexedKey(SaveKeys::UnitCatalogPrice, int32_t(i)), price,
                              std::numeric_limits<float>::min(), std::numeric_limits<float>::max());
     }
 }
@@ -101,8 +101,8 @@ void UnitCatalog::LoadUnitsList() {
 void UnitCatalog::SaveUnitsList() {
     // The opening tutorial's purchases are not kept, so neither is the price they grew.
     if (!Services::save || SceneController::ProgressIsHeld()) return;
-    for (size_t i = 0; i < Units.size(); ++i)
-        Services::save->SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, int32_t(i)),
-                                  Units[i].Stats->Price);
+    for (size_t i = 0; i < units.size(); ++i)
+        Services::save->SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitCatalogPrice, int32_t(i)),
+                                  units[i].stats->price);
 }
 } // namespace mf

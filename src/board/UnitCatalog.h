@@ -15,35 +15,35 @@
 
 namespace mf {
 struct UnitStats {
-    float Price = 0.0f;
-    uint64_t EarningPerSecond = 0;
-    float Damage = 0.0f;
-    float RateOfFire = 0.0f;
+    float price = 0.0f;
+    uint64_t earningPerSecond = 0;
+    float damage = 0.0f;
+    float rateOfFire = 0.0f;
 };
 
 struct UnitParticles {
-    std::string StartShootingParticle;
-    std::string HitZombieParticle;
+    std::string startShootingParticle;
+    std::string hitZombieParticle;
 };
 
 struct Unit {
-    mf::UnitType UnitType = mf::UnitType::None;
-    const Template* ObjectToSpawn = nullptr;
+    mf::UnitType unitType = mf::UnitType::None;
+    const Template* objectToSpawn = nullptr;
     // Every unit object of this level shares this record, so a price rise reaches them all.
-    std::shared_ptr<UnitStats> Stats = std::make_shared<UnitStats>();
-    UnitParticles Particles;
+    std::shared_ptr<UnitStats> stats = std::make_shared<UnitStats>();
+    UnitParticles particles;
     // The template's picture, for the panels that show a level.
-    std::string Sprite;
+    std::string sprite;
 };
 
 class UnitCatalog : public Component {
   public:
     static inline Published<UnitCatalog> Instance{"UnitCatalog"};
 
-    std::vector<Unit> Units;
-    Template NewLevelPanel;
+    std::vector<Unit> units;
+    Template newLevelPanel;
     // Where the announcement panel is made: the UI canvas.
-    Ref<GameObject> PanelParent;
+    Ref<GameObject> panelParent;
 
     // The entry of the level after unitType (a new level reached is announced), or null after
     // the last level.

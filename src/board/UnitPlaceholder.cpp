@@ -24,19 +24,19 @@ void UnitPlaceholder::Start() {
 }
 
 Routine UnitPlaceholder::ShootingBar() {
-    co_await WaitUntil([this] { return !Parent || Parent->houseWindow; });
-    if (!Parent) co_return;
-    TileScript = Parent->Tile;
-    SpriteBar* bar = BarOf(TileScript.get());
+    co_await WaitUntil([this] { return !parent || parent->houseWindow; });
+    if (!parent) co_return;
+    tileScript = parent->homeTile;
+    SpriteBar* bar = BarOf(tileScript.get());
     if (bar) {
         bar->SetFill(0);
         bar->gameObject()->SetActive(true);
     }
-    if (Parent->UnitStats) timeForShooting = Parent->UnitStats->RateOfFire;
+    if (parent->unitStats) timeForShooting = parent->unitStats->rateOfFire;
     while (true) {
         co_await WaitUntil([this] { return barReset; });
         barReset = false;
-        bar = BarOf(TileScript.get());
+        bar = BarOf(tileScript.get());
         const float seconds = (1.0f / timeForShooting) / GameKernel::Instance->session.boostFactor;
         if (bar) {
             bar->SetFill(0);
@@ -47,9 +47,9 @@ Routine UnitPlaceholder::ShootingBar() {
 }
 
 void UnitPlaceholder::CallUnitBack(float time) {
-    if (_recalling || !Parent) return;
-    _recalling = true;
-    if (Parent->houseWindow)
+    if (recalling_ || !parent) return;
+    recalling_ = true;
+    if (parent->houseWindow)
         Recall(time);
     else
         StartRoutine(RecallWhenInWindow(time));
@@ -57,17 +57,17 @@ void UnitPlaceholder::CallUnitBack(float time) {
 
 Routine UnitPlaceholder::RecallWhenInWindow(float time) {
     // Still flying in: the window is not its own yet, so there is nothing to free until it is.
-    co_await WaitUntil([this] { return !Parent || Parent->houseWindow; });
-    if (Parent) Recall(time);
+    co_await WaitUntil([this] { return !parent || parent->houseWindow; });
+    if (parent) Recall(time);
 }
 
 void UnitPlaceholder::Recall(float time) {
-    BoardUnit* unit = Parent.get();
+    BoardUnit* unit = parent.get();
     GameObject* o = unit->gameObject();
     const float step = time / 3.0f;
     Ref<BoardUnit> ref = unit;
     Ref<GameObject> self = gameObject();
-    scene().tweens.Scale(o, Flat(unit->Scale), step).OnComplete([this, ref, self, step] {
+    scene().tweens.Scale(o, Flat(unit->scale), step).OnComplete([this, ref, self, step] {
         if (!ref || !self) return;
         scene().tweens.Alpha(ref->gameObject(), 1.0f, step).OnComplete([this, ref, self, step] {
             if (!ref || !self) return;
@@ -79,11 +79,11 @@ void UnitPlaceholder::Recall(float time) {
 }
 
 void UnitPlaceholder::FinishRecall() {
-    if (Tile* t = TileScript.get()) {
+    if (Tile* t = tileScript.get()) {
         if (SpriteBar* bar = BarOf(t)) bar->gameObject()->SetActive(false);
         t->TurnBackButton(false);
     }
-    if (BoardUnit* unit = Parent.get()) {
+    if (BoardUnit* unit = parent.get()) {
         unit->gameObject()->tag = "Unit";
         GameKernel::Instance->events.unitRecalledFromHouse.Invoke(unit->gameObject());
         unit->houseWindow = nullptr;
@@ -93,12 +93,12 @@ void UnitPlaceholder::FinishRecall() {
 
 void UnitPlaceholder::OnDestroy() {
     if (DragDrop* dd = DragDrop::Instance.get()) {
-        auto& list = dd->UnitsCloneExistingObjects;
+        auto& list = dd->unitsCloneExistingObjects;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [this](const Ref<GameObject>& o) { return !o || o.get() == gameObject(); }),
                    list.end());
     }
-    mf::Tile* t = Parent && Parent->Tile ? Parent->Tile.get() : tile.get();
+    mf::Tile* t = parent && parent->homeTile ? parent->homeTile.get() : tile.get();
     if (t) t->SetReserved(false);
 }
 } // namespace mf

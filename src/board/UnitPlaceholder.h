@@ -13,18 +13,18 @@ class BoardUnit;
 class UnitPlaceholder : public Component {
   public:
     mf::UnitType type = mf::UnitType::None;
-    Ref<BoardUnit> Parent;
+    Ref<BoardUnit> parent;
     // The tile it was made on, for when its unit is already gone.
     Ref<mf::Tile> tile;
     float timeForShooting = 1.0f;
     // Set by the shooter at each shot: the bar starts a new cycle.
     bool barReset = true;
-    Ref<mf::Tile> TileScript;
+    Ref<mf::Tile> tileScript;
 
     // Brings the unit back from its window onto the placeholder, in time seconds. Asked while
     // the unit is still flying in, the recall waits until it has arrived.
     void CallUnitBack(float time);
-    bool Recalling() const { return _recalling; }
+    bool Recalling() const { return recalling_; }
 
     void Start() override;
     void OnDestroy() override;
@@ -35,6 +35,6 @@ class UnitPlaceholder : public Component {
     void Recall(float time);
     // Back on its tile: the house hears it (and frees the window) before the unit lets go of it.
     void FinishRecall();
-    bool _recalling = false;
+    bool recalling_ = false;
 };
 } // namespace mf

@@ -26,7 +26,7 @@ float UnitPrice::CostOf(float price) {
 }
 
 void UnitPrice::IncreasePriceOfItem(float& pr) {
-    pr *= Precentage;
+    pr *= PriceGrowth;
 }
 
 float UnitPrice::PriceAfterPurchase(float price) {
@@ -54,10 +54,10 @@ void UnitPrice::Load() {
     SaveReader reader("the unit discount");
     float& discount = GameKernel::Instance->session.unitDiscountPercent;
     const float stored =
-        reader.Float(SaveKeys::UnitDiscountPercent, discount, 0.0f, std::max(HighestDiscount, 0.0f));
-    if (stored != 0.0f && stored < LowestDiscount) {
+        reader.Float(SaveKeys::UnitDiscountPercent, discount, 0.0f, std::max(highestDiscount, 0.0f));
+    if (stored != 0.0f && stored < lowestDiscount) {
         reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
-                                   SaveKeys::UnitDiscountPercent, stored, LowestDiscount));
+                                   SaveKeys::UnitDiscountPercent, stored, lowestDiscount));
         return;
     }
     discount = stored;

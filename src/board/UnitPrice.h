@@ -12,7 +12,7 @@ namespace mf {
 class UnitPrice : public Component {
   public:
     // Price growth factor per coin purchase.
-    static constexpr float Precentage = 1.15f;
+    static constexpr float PriceGrowth = 1.15f;
     // (100 - discount) / 100: the factor on every coin price of a unit.
     static float GetPercentage(float discountPercentage);
     // With the session's discount.
@@ -29,8 +29,8 @@ class UnitPrice : public Component {
 
     // The discount ladder's first and last percentages (the game data's): a stored discount
     // outside them, other than 0, is one the game never wrote.
-    float LowestDiscount = 0.0f;
-    float HighestDiscount = 0.0f;
+    float lowestDiscount = 0.0f;
+    float highestDiscount = 0.0f;
 
     // The discount lives in the save store ("UnitPriceDiscountPrecentage").
     void Load();

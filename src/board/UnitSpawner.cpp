@@ -41,8 +41,8 @@ bool TutorialFinished() {
 } // namespace
 
 UnitSpawner::UnitSpawner()
-    : _unitManager(UnitCatalog::Instance), _unitController(ReachedLevel::Instance),
-      _bufferUnits(BoxQueue::Instance) {}
+    : unitManager_(UnitCatalog::Instance), unitController_(ReachedLevel::Instance),
+      bufferUnits_(BoxQueue::Instance) {}
 
 void UnitSpawner::Awake() {
     Instance.Publish(this);
@@ -62,13 +62,13 @@ void UnitSpawner::OnDisable() {
 }
 
 const Unit* UnitSpawner::EntryOf(mf::UnitType type) const {
-    for (const Unit& u : _unitManager->Units)
-        if (u.UnitType == type) return &u;
+    for (const Unit& u : unitManager_->units)
+        if (u.unitType == type) return &u;
     return nullptr;
 }
 
 void UnitSpawner::GetValueForObject(BoardUnit* x) const {
-    if (const Unit* u = x ? EntryOf(x->UnitType) : nullptr) x->UnitStats = u->Stats;
+    if (const Unit* u = x ? EntryOf(x->unitType) : nullptr) x->unitStats = u->stats;
 }
 
 BoardUnit* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
@@ -80,7 +80,7 @@ BoardUnit* UnitSpawner::PlaceUnitObject(Tile* tile, const Template& item) {
     }
     GetValueForObject(unit);
     unit->SetTile(tile);
-    o->localPosition = Flat(unit->PositionOnTile);
+    o->localPosition = Flat(unit->positionOnTile);
     return unit;
 }
 
@@ -88,37 +88,37 @@ BoardUnit* UnitSpawner::MakeUnitAt(Tile* tile, const Template& item) {
     BoardUnit* unit = PlaceUnitObject(tile, item);
     if (!unit) return nullptr;
     GameObject* o = unit->gameObject();
-    o->localScale = Flat(unit->Scale);
-    unit->UnitSpawnerScript = this;
-    UnitsExist.emplace_back(unit);
+    o->localScale = Flat(unit->scale);
+    unit->unitSpawnerScript = this;
+    unitsExist.emplace_back(unit);
     unit->CountEarning();
     return unit;
 }
 
 BoardUnit* UnitSpawner::CreateBox(Tile* tile, const Template& item) {
-    if (!tile || !BoxSprite.build) return nullptr;
-    GameObject* box = scene().Instantiate(BoxSprite, tile->gameObject());
+    if (!tile || !boxSprite.build) return nullptr;
+    GameObject* box = scene().Instantiate(boxSprite, tile->gameObject());
     tile->SetReserved(true);
     const BoxParts* parts = box->GetComponent<BoxParts>();
     Box* property = parts ? parts->property.get() : nullptr;
     if (property) {
-        box->localScale = Flat(property->Scale);
-        box->localPosition = Flat(property->PositionOnTile);
+        box->localScale = Flat(property->scale);
+        box->localPosition = Flat(property->positionOnTile);
     }
     BoardUnit* unit = PlaceUnitObject(tile, item);
     if (!unit) return nullptr;
     unit->gameObject()->localScale = {0, 0}; // grows out of the box when it opens
     if (property) {
-        property->UnitInThisBox = unit;
+        property->unitInThisBox = unit;
         Ref<BoardUnit> ref = unit;
         Ref<Component> self = this;
-        property->Do = [ref, self] {
+        property->onOpen = [ref, self] {
             if (!ref) return;
-            ref->UnitSpawnerScript = self;
-            ref->scene().tweens.Scale(ref->gameObject(), Flat(ref->Scale), 0.2f).SetEase(Ease::OutBack);
+            ref->unitSpawnerScript = self;
+            ref->scene().tweens.Scale(ref->gameObject(), Flat(ref->scale), 0.2f).SetEase(Ease::OutBack);
         };
     }
-    UnitsExist.emplace_back(unit);
+    unitsExist.emplace_back(unit);
     return unit;
 }
 
@@ -126,37 +126,37 @@ BoardUnit* UnitSpawner::SpawnExistingItem(mf::UnitType type, int32_t tileIndex) 
     const Unit* entry = EntryOf(type);
     Tile* tile = TileUnlocker::Instance->GetTileWithIndex(tileIndex);
     // Only onto a free open tile: a stored entry never names another, a damaged one might.
-    if (!entry || !entry->ObjectToSpawn || !tile || !tile->Visible || !tile->IsFree()) return nullptr;
-    return MakeUnitAt(tile, *entry->ObjectToSpawn);
+    if (!entry || !entry->objectToSpawn || !tile || !tile->isVisible || !tile->IsFree()) return nullptr;
+    return MakeUnitAt(tile, *entry->objectToSpawn);
 }
 
 void UnitSpawner::SpawnFreeItem(const Unit& un) {
     Tile* tile = TileFinder::Instance->GetRandomTile();
-    if (tile && un.ObjectToSpawn) MakeUnitAt(tile, *un.ObjectToSpawn);
+    if (tile && un.objectToSpawn) MakeUnitAt(tile, *un.objectToSpawn);
     SetButton();
 }
 
-void UnitSpawner::SpawnExtraItems(int32_t NumberOfItems, const Template* item) {
-    for (int32_t i = 0; i < NumberOfItems; ++i) {
+void UnitSpawner::SpawnExtraItems(int32_t numberOfItems, const Template* item) {
+    for (int32_t i = 0; i < numberOfItems; ++i) {
         Tile* tile = TileFinder::Instance->GetRandomTile();
         const Template* t = item ? item : RandomRecommendedUnit();
         if (!t) continue;
         if (tile)
             CreateBox(tile, *t);
         else
-            _bufferUnits->units.push_back(t);
+            bufferUnits_->units.push_back(t);
     }
 }
 
 void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
-    if (OnScreenMessage::Instance->MessageIsVisible) return;
+    if (OnScreenMessage::Instance->messageIsVisible) return;
     Tile* tile = TileFinder::Instance->GetRandomTile();
     if (!tile) {
         OnScreenMessage::Instance->NoMoreTiles();
         return;
     }
-    if (!un.ObjectToSpawn) return;
-    const float cost = UnitPrice::CostOf(un.Stats->Price);
+    if (!un.objectToSpawn) return;
+    const float cost = UnitPrice::CostOf(un.stats->price);
     switch (purchase.payment) {
     case UnitPayment::Coins:
         if (!Coins::Instance->TrySpend(cost)) return;
@@ -169,12 +169,12 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
         break;
     }
     if (purchase.arrival == UnitArrival::InBox)
-        CreateBox(tile, *un.ObjectToSpawn);
+        CreateBox(tile, *un.objectToSpawn);
     else
-        MakeUnitAt(tile, *un.ObjectToSpawn);
+        MakeUnitAt(tile, *un.objectToSpawn);
     // Only a coin purchase raises the price on the spawn button.
     if (purchase.payment == UnitPayment::Coins) {
-        UnitPrice::IncreasePriceOfItem(un.Stats->Price);
+        UnitPrice::IncreasePriceOfItem(un.stats->price);
         SetButton();
     }
     // Every purchase is saved at once: what the player paid for is never lost to a kill.
@@ -182,17 +182,17 @@ void UnitSpawner::SpawnUnitOnClick(const Unit& un, UnitPurchase purchase) {
 }
 
 const Unit* UnitSpawner::RecommendedUnit() const {
-    if (_unitManager->Units.empty()) return nullptr;
-    const size_t i = std::min(size_t(std::max(0, _unitController->FindIndexOfRecommendedItem())),
-                              _unitManager->Units.size() - 1);
-    return &_unitManager->Units[i];
+    if (unitManager_->units.empty()) return nullptr;
+    const size_t i = std::min(size_t(std::max(0, unitController_->FindIndexOfRecommendedItem())),
+                              unitManager_->units.size() - 1);
+    return &unitManager_->units[i];
 }
 
 const Template* UnitSpawner::RandomRecommendedUnit() {
-    if (_unitManager->Units.empty()) return nullptr;
-    const int i = _unitController->RandomRecommendedItem(scene().random);
-    const size_t k = std::min(size_t(std::max(0, i)), _unitManager->Units.size() - 1);
-    return _unitManager->Units[k].ObjectToSpawn;
+    if (unitManager_->units.empty()) return nullptr;
+    const int i = unitController_->RandomRecommendedItem(scene().random);
+    const size_t k = std::min(size_t(std::max(0, i)), unitManager_->units.size() - 1);
+    return unitManager_->units[k].objectToSpawn;
 }
 
 void UnitSpawner::ShowOnButton(Button* button, const Unit& item, double price) {
@@ -201,16 +201,16 @@ void UnitSpawner::ShowOnButton(Button* button, const Unit& item, double price) {
     if (!parts) return;
     if (Text* text = parts->price.get()) text->text = ToKMB(price);
     if (Image* image = parts->picture.get()) {
-        image->sprite = item.Sprite;
+        image->sprite = item.sprite;
         image->color = Color::White();
     }
 }
 
 void UnitSpawner::SetButton() {
     const Unit* item = RecommendedUnit();
-    Button* button = CreateButton.get();
+    Button* button = createButton.get();
     if (!item || !button) return;
-    ShowOnButton(button, *item, double(UnitPrice::CostOf(item->Stats->Price)));
+    ShowOnButton(button, *item, double(UnitPrice::CostOf(item->stats->price)));
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([this, item] {
         SpawnUnitOnClick(*item, {UnitPayment::Coins, UnitArrival::OnTile});
@@ -218,8 +218,8 @@ void UnitSpawner::SetButton() {
 }
 
 void UnitSpawner::StartSpawning() {
-    if (SpawningCubesAreActivated) return;
-    SpawningCubesAreActivated = true;
+    if (spawningCubesAreActivated) return;
+    spawningCubesAreActivated = true;
     StartRoutine(Spawn());
 }
 
@@ -227,10 +227,10 @@ Routine UnitSpawner::Spawn() {
     auto paused = [] { return GamePause::Instance->pause; };
     while (true) {
         if (paused()) {
-            SpawningCubesAreActivated = false;
+            spawningCubesAreActivated = false;
             co_return;
         }
-        const float r = scene().random.Range(MinimumInterval, MaximumInterval);
+        const float r = scene().random.Range(minimumInterval, maximumInterval);
         const float k = std::max(GameKernel::Instance->session.streetPace, 1.0f);
         float w = r / k / k;
         LogInfo("Next box in {:.1f} s (drawn {:.1f} s, street pace {})", w, r, k);
@@ -245,8 +245,8 @@ Routine UnitSpawner::Spawn() {
         if (!item) continue;
         if (tile)
             CreateBox(tile, *item);
-        else if (_bufferUnits->units.empty())
-            _bufferUnits->units.push_back(item);
+        else if (bufferUnits_->units.empty())
+            bufferUnits_->units.push_back(item);
     }
 }
 
@@ -267,24 +267,25 @@ void UnitSpawner::SaveExistingItems() {
     // A merge under way is saved as its outcome, whatever moment of its animation this is: its
     // second unit goes before the merged one is made, and a save between must not lose either.
     const Merger* merger = Merger::Instance.get();
-    for (auto& ref : UnitsExist) {
+    for (auto& ref : unitsExist) {
         const BoardUnit* u = ref.get();
         if (!u || u->gameObject()->IsDestroyed() || (merger && merger->IsMerging(u))) continue;
-        entries.push_back({u->UnitType, u->Tile ? u->Tile->GetTileIndex() : -1, u->houseWindow.get()});
+        entries.push_back(
+            {u->unitType, u->homeTile ? u->homeTile->GetTileIndex() : -1, u->houseWindow.get()});
     }
     if (merger)
-        for (const Merger::InFlight& m : merger->MergesInFlight)
-            if (m.target && m.next && m.next->ObjectToSpawn)
-                entries.push_back({m.next->UnitType, m.target->GetTileIndex(), nullptr});
+        for (const Merger::InFlight& m : merger->mergesInFlight)
+            if (m.target && m.next && m.next->objectToSpawn)
+                entries.push_back({m.next->unitType, m.target->GetTileIndex(), nullptr});
     store.SaveInt(SaveKeys::UnitSpawnerUnitsCount, int32_t(entries.size()));
     for (size_t n = 0; n < entries.size(); ++n) {
         const Entry& e = entries[n];
         const auto i = int32_t(n);
         store.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i),
                          std::string(UnitTypeName(e.type)));
-        store.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), e.tile);
-        store.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), e.window != nullptr);
-        store.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i),
+        store.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), e.tile);
+        store.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), e.window != nullptr);
+        store.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i),
                       e.window ? e.window->SiblingIndex() : 0);
     }
 }
@@ -296,7 +297,7 @@ void UnitSpawner::LoadExistingItems() {
     // a count above the board's tiles is damaged too, and no more entries than tiles are read.
     SaveReader board("the board's units", "each damaged unit left out");
     SaveReader windows("the house's windows", "each of those units on its tile");
-    const int32_t tiles = int32_t(TileUnlocker::Instance->Tiles.size());
+    const int32_t tiles = int32_t(TileUnlocker::Instance->tiles.size());
     const int32_t count =
         board.Int(SaveKeys::UnitSpawnerUnitsCount, 0, 0, tiles, SaveReader::OutOfRange::Clamp);
     for (int32_t i = 0; i < count; ++i) {
@@ -310,7 +311,7 @@ void UnitSpawner::LoadExistingItems() {
             board.Damaged(fmt::format("board unit {}: no such unit type '{}'", i, name));
             continue;
         }
-        const std::string tileKey = SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i);
+        const std::string tileKey = SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i);
         const int32_t tileIndex =
             board.Int(tileKey, -1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
         if (noted()) continue;
@@ -318,7 +319,7 @@ void UnitSpawner::LoadExistingItems() {
             board.Damaged(fmt::format("board unit {}: no tile index", i));
             continue;
         }
-        const std::string flagKey = SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i);
+        const std::string flagKey = SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i);
         const bool inHouse = board.Bool(flagKey, false);
         if (noted()) continue;
         if (!board.Has(flagKey)) {
@@ -340,8 +341,8 @@ void UnitSpawner::PutBackInHouse(BoardUnit* unit, int32_t entry, SaveReader& win
     // saved in a window is only ever in one of that house, so any other index is damaged, and
     // so is a window a unit before it already took. Such a unit stays on its tile.
     const size_t before = windows.damagedCount();
-    const int32_t window = windows.Int(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, entry), -1,
-                                       0, std::numeric_limits<int32_t>::max());
+    const int32_t window = windows.Int(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, entry), -1, 0,
+                                       std::numeric_limits<int32_t>::max());
     if (windows.damagedCount() > before) return;
     if (window < 0) {
         windows.Damaged(fmt::format("board unit {}: no window index", entry));

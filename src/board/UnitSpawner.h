@@ -52,18 +52,18 @@ class UnitSpawner : public Component {
   public:
     static inline Published<UnitSpawner> Instance{"UnitSpawner"};
 
-    float MinimumInterval = 10.0f;
-    float MaximumInterval = 20.0f;
-    Ref<Button> CreateButton; // carries its UnitBuyButtonParts
-    Template BoxSprite;
-    std::vector<Ref<BoardUnit>> UnitsExist;
-    bool SpawningCubesAreActivated = false;
+    float minimumInterval = 10.0f;
+    float maximumInterval = 20.0f;
+    Ref<Button> createButton; // carries its UnitBuyButtonParts
+    Template boxSprite;
+    std::vector<Ref<BoardUnit>> unitsExist;
+    bool spawningCubesAreActivated = false;
 
     // Nothing while a message shows; the no-more-tiles message on a full board; the wallet's
     // not-enough message when it cannot pay. A purchase is saved at once.
     void SpawnUnitOnClick(const Unit& un, UnitPurchase purchase);
     // item null: a random recommended unit for each box.
-    void SpawnExtraItems(int32_t NumberOfItems, const Template* item);
+    void SpawnExtraItems(int32_t numberOfItems, const Template* item);
     void SpawnFreeItem(const Unit& un);
     BoardUnit* CreateBox(Tile* tile, const Template& item);
     // Null unless the tile index names a free open tile.
@@ -97,8 +97,8 @@ class UnitSpawner : public Component {
     // A restored unit whose entry says it stood in a window goes back into that window.
     void PutBackInHouse(BoardUnit* unit, int32_t entry, SaveReader& windows);
     // The slots themselves, not what they held at set-up: the order managers set up in never matters.
-    const Published<UnitCatalog>& _unitManager;
-    const Published<ReachedLevel>& _unitController;
-    const Published<BoxQueue>& _bufferUnits;
+    const Published<UnitCatalog>& unitManager_;
+    const Published<ReachedLevel>& unitController_;
+    const Published<BoxQueue>& bufferUnits_;
 };
 } // namespace mf

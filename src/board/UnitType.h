@@ -28,24 +28,24 @@ enum class UnitType : int32_t {
     Eighteenth,
     Nineteenth,
     Twentieth = 20,
-    twentyFirst = 21,
-    twentySecond,
-    twentyThird,
-    twentyFourth,
-    twentyFifth,
-    twentySixth,
-    twentySeventh,
-    twentyEighth,
-    twentyNineth = 29,
-    thirty = 30,
-    thirtyFirst,
-    thirtySecond,
-    thirtyThird,
-    thirtyFourth,
-    thirtyFifth = 35,
+    TwentyFirst = 21,
+    TwentySecond,
+    TwentyThird,
+    TwentyFourth,
+    TwentyFifth,
+    TwentySixth,
+    TwentySeventh,
+    TwentyEighth,
+    TwentyNinth = 29,
+    Thirtieth = 30,
+    ThirtyFirst,
+    ThirtySecond,
+    ThirtyThird,
+    ThirtyFourth,
+    ThirtyFifth = 35,
 };
 
-inline constexpr int32_t UnitTypeCount = 35; // levels First..thirtyFifth, None not counted
+inline constexpr int32_t UnitTypeCount = 35; // levels First..ThirtyFifth, None not counted
 
 // The stored name of a level; an empty view for a value outside None..thirtyFifth.
 std::string_view UnitTypeName(UnitType type);

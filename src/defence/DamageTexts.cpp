@@ -16,7 +16,7 @@ void DamageTexts::Start() {
         if (auto* t = child->GetComponent<Text>()) textFields.emplace_back(t);
 }
 
-void DamageTexts::FindAvailableTextField(Vec2 position, float value, bool ShowEaringColor) {
+void DamageTexts::FindAvailableTextField(Vec2 position, float value, bool showEarningColor) {
     Text* text = nullptr;
     for (const Ref<Text>& t : textFields)
         if (t && !t->gameObject()->activeSelf()) {
@@ -28,8 +28,8 @@ void DamageTexts::FindAvailableTextField(Vec2 position, float value, bool ShowEa
     // World texts draw over everything, so there is no depth to bring them forward by; they
     // rise 0.4 units as they fade.
     const Vec2 end = position + Vec2{0.0f, 0.4f};
-    text->text = (ShowEaringColor ? "+$" : "-") + ToKMB(double(value));
-    text->color = ShowEaringColor ? EarningColor : decraseDamage;
+    text->text = (showEarningColor ? "+$" : "-") + ToKMB(double(value));
+    text->color = showEarningColor ? earningColor : decreaseDamage;
     o->SetPosition(position);
     o->localScale = {1.0f, 1.0f};
     o->SetActive(true);

@@ -17,13 +17,13 @@ class DamageTexts : public Component {
 
     // Every child's text, hidden ones included, in child order.
     std::vector<Ref<Text>> textFields;
-    Color decraseDamage = Color::Rgb(255, 86, 70);
-    Color EarningColor = Color::Rgb(255, 214, 64);
+    Color decreaseDamage = Color::Rgb(255, 86, 70);
+    Color earningColor = Color::Rgb(255, 214, 64);
     Ref<Text> textField; // not read
 
     // "+$2K" in the earning colour or "-70" in the damage colour, from the first hidden text;
     // nothing when every one is in use.
-    void FindAvailableTextField(Vec2 position, float value, bool ShowEaringColor);
+    void FindAvailableTextField(Vec2 position, float value, bool showEarningColor);
     // Texts on screen now.
     int Shown() const;
 

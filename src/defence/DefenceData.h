@@ -24,11 +24,11 @@ struct ShooterData {
     int firstLevel = 1;
     int lastLevel = 1;
     std::string projectile;      // its picture
-    float Speed = 1.0f;          // flight time, seconds: also how far ahead the aim leads
-    bool RandomRotation = false; // spun at launch
-    float RandomRotationForce = 0.0f;
-    bool RotationInMovementDirection = false; // points along its flight
-    float TimeToDestroy = 2.0f;               // seconds from its first contact to its end
+    float speed = 1.0f;          // flight time, seconds: also how far ahead the aim leads
+    bool randomRotation = false; // spun at launch
+    float randomRotationForce = 0.0f;
+    bool rotationInMovementDirection = false; // points along its flight
+    float timeToDestroy = 2.0f;               // seconds from its first contact to its end
 };
 
 struct DefenceData {

@@ -50,17 +50,17 @@
 
 namespace mf {
 namespace {
-constexpr float kWorldHalfHeight = 9.6f;
+constexpr float WorldHalfHeight = 9.6f;
 
 // The street's ground line, world units: the road a little below the kerb, where zombies walk.
-constexpr float kWalkLineY = 1.7f;
+constexpr float WalkLineY = 1.7f;
 // The floor the ragdolls and the projectiles land on lies just under the lowest feet (wave
 // zombies walk up to 0.1 below the line).
-constexpr float kFloorTop = kWalkLineY - 0.12f;
+constexpr float FloorTop = WalkLineY - 0.12f;
 // The zombies come in from beyond the right edge of the screen (their parent's x 540).
-constexpr float kSpawnX = 620.0f;
-constexpr int kDamageTexts = 24;
-constexpr int kHealthBarWidth = 100, kHealthBarHeight = 18;
+constexpr float SpawnX = 620.0f;
+constexpr int DamageTextCount = 24;
+constexpr int HealthBarWidth = 100, HealthBarHeight = 18;
 
 // What a zombie of this rig takes up in its own units, at the first pose of its walk.
 Rect Outline(const Skeleton& sk) {
@@ -70,7 +70,7 @@ Rect Outline(const Skeleton& sk) {
         const Rect r = sk.BoneRect(i);
         if (r.w <= 0 || r.h <= 0) continue;
         const GameObject* bone = sk.bones()[i];
-        const float a = bone->localRotation * kPi / 180.0f, c = std::cos(a), sn = std::sin(a);
+        const float a = bone->localRotation * Pi / 180.0f, c = std::cos(a), sn = std::sin(a);
         for (Vec2 p :
              {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
             const Vec2 q = bone->localPosition + Vec2{p.x * c - p.y * sn, p.x * sn + p.y * c};
@@ -92,54 +92,53 @@ Rect Outline(const Skeleton& sk) {
 Template ZombieTemplateFor(const ZombieTemplateData& z, const std::shared_ptr<const SkeletonRig>& rig,
                            float scale, bool tutorial = false) {
     const std::string name = tutorial ? "FirstZombie" : z.name;
-    return Template{
-        name, [z, rig, scale, tutorial, name](Scene& s, GameObject* parent) {
-            GameObject* root = s.CreateObject(name, parent);
-            root->tag = tutorial ? "ZombieTutorial" : "Zombie";
-            root->layer = DefenceSceneBuilder::ZombieLayer;
-            root->localScale = {scale, scale};
-            ZombieStats& property = tutorial ? root->AddComponent<TutorialZombie>()->property
-                                             : root->AddComponent<Zombie>()->property;
-            property.Price = z.Price;
-            property.Health = z.Health;
-            property.Speed = z.Speed;
-            auto* sk = root->AddComponent<Skeleton>();
-            if (rig) sk->Build(*rig);
-            sk->SetSorting(SortingLayers::Id("Zombies"), 0);
-            sk->SetAnimation("walk", true);
-            // The legs keep pace with the feet: the walk cycle was drawn for 0.45.
-            sk->timeScale = std::clamp(z.Speed / 0.45f, 0.6f, 1.6f);
-            root->AddComponent<Rigidbody2D>(BodyType::Kinematic);
-            // The body without the arms that swing out: what a projectile should hit.
-            const Rect outline = Outline(*sk);
-            const float w = std::min(outline.w * 0.6f, 0.9f);
-            root->AddComponent<BoxCollider2D>(Vec2{w, outline.y + outline.h},
-                                              Vec2{0.0f, (outline.y + outline.h) / 2.0f});
-            root->AddComponent<HurtFlash>();
-            auto* launcher = root->AddComponent<RagdollLauncher>();
-            launcher->launchVelocity = {3.0f, 7.0f};
-            launcher->spin = 240.0f;
+    return Template{name, [z, rig, scale, tutorial, name](Scene& s, GameObject* parent) {
+                        GameObject* root = s.CreateObject(name, parent);
+                        root->tag = tutorial ? "ZombieTutorial" : "Zombie";
+                        root->layer = DefenceSceneBuilder::ZombieLayer;
+                        root->localScale = {scale, scale};
+                        ZombieStats& property = tutorial ? root->AddComponent<TutorialZombie>()->property
+                                                         : root->AddComponent<Zombie>()->property;
+                        property.price = z.price;
+                        property.health = z.health;
+                        property.speed = z.speed;
+                        auto* sk = root->AddComponent<Skeleton>();
+                        if (rig) sk->Build(*rig);
+                        sk->SetSorting(SortingLayers::Id("Zombies"), 0);
+                        sk->SetAnimation("walk", true);
+                        // The legs keep pace with the feet: the walk cycle was drawn for 0.45.
+                        sk->timeScale = std::clamp(z.speed / 0.45f, 0.6f, 1.6f);
+                        root->AddComponent<Rigidbody2D>(BodyType::Kinematic);
+                        // The body without the arms that swing out: what a projectile should hit.
+                        const Rect outline = Outline(*sk);
+                        const float w = std::min(outline.w * 0.6f, 0.9f);
+                        root->AddComponent<BoxCollider2D>(Vec2{w, outline.y + outline.h},
+                                                          Vec2{0.0f, (outline.y + outline.h) / 2.0f});
+                        root->AddComponent<HurtFlash>();
+                        auto* launcher = root->AddComponent<RagdollLauncher>();
+                        launcher->launchVelocity = {3.0f, 7.0f};
+                        launcher->spin = 240.0f;
 
-            GameObject* bar = s.CreateObject("HealthBar", root);
-            bar->localPosition = {0.0f, outline.y + outline.h + 0.18f};
-            bar->localScale = {0.01f / scale, 0.01f / scale}; // a canvas pixel is a screen pixel
-            bar->AddComponent<RectTransform>(Vec2{float(kHealthBarWidth), float(kHealthBarHeight)});
-            bar->AddComponent<Canvas>()->sortingOrder = -1; // under the main screen's UI
-            auto* health = bar->AddComponent<HealthBar>();
-            if (auto* zombie = root->GetComponent<Zombie>()) zombie->healthBar = health;
-            GameObject* back =
-                MakeImage(s, bar, "Bar", "health_back", {float(kHealthBarWidth), float(kHealthBarHeight)},
-                          {0, 0}, Color::Rgb(30, 20, 34));
-            health->bar = back;
-            back->GetComponent<Image>()->raycastTarget = false;
-            GameObject* fill = MakeImage(s, back, "Fill", "health_fill",
-                                         {float(kHealthBarWidth - 8), float(kHealthBarHeight - 8)}, {0, 0},
-                                         Color::Rgb(220, 60, 50));
-            fill->GetComponent<Image>()->raycastTarget = false;
-            health->fill = fill->GetComponent<Image>();
-            back->SetActive(false);
-            return root;
-        }};
+                        GameObject* bar = s.CreateObject("HealthBar", root);
+                        bar->localPosition = {0.0f, outline.y + outline.h + 0.18f};
+                        bar->localScale = {0.01f / scale, 0.01f / scale}; // a canvas pixel is a screen pixel
+                        bar->AddComponent<RectTransform>(Vec2{float(HealthBarWidth), float(HealthBarHeight)});
+                        bar->AddComponent<Canvas>()->sortingOrder = -1; // under the main screen's UI
+                        auto* health = bar->AddComponent<HealthBar>();
+                        if (auto* zombie = root->GetComponent<Zombie>()) zombie->healthBar = health;
+                        GameObject* back = MakeImage(s, bar, "Bar", "health_back",
+                                                     {float(HealthBarWidth), float(HealthBarHeight)}, {0, 0},
+                                                     Color::Rgb(30, 20, 34));
+                        health->bar = back;
+                        back->GetComponent<Image>()->raycastTarget = false;
+                        GameObject* fill = MakeImage(s, back, "Fill", "health_fill",
+                                                     {float(HealthBarWidth - 8), float(HealthBarHeight - 8)},
+                                                     {0, 0}, Color::Rgb(220, 60, 50));
+                        fill->GetComponent<Image>()->raycastTarget = false;
+                        health->fill = fill->GetComponent<Image>();
+                        back->SetActive(false);
+                        return root;
+                    }};
 }
 
 // The zombies' rigs from the built art, read once for all the templates.
@@ -168,22 +167,22 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     GameObject* street = s.CreateObject("Street", roots.world);
     street->AddComponent<SpriteRenderer>("background_street", SortingLayers::Id("Background"), 0)
         ->drawSize = {1080, 960};
-    street->localPosition = {0, kWorldHalfHeight / 2};
+    street->localPosition = {0, WorldHalfHeight / 2};
 
     // Scaled 0.01 round the world's origin: its local units are logical pixels from the centre
     // of the screen, so x -540 is the screen's left edge (the house line) and 540 its right.
     GameObject* zombies = s.CreateObject("ParentForHealthBar", roots.world);
     zombies->localScale = {0.01f, 0.01f};
     GameObject* spawnPoint = s.CreateObject("ObjectForGettingPosition", zombies);
-    spawnPoint->localPosition = {kSpawnX, kWalkLineY * 100.0f};
+    spawnPoint->localPosition = {SpawnX, WalkLineY * 100.0f};
     // The zombies' draw order counts from the walk line.
     GameObject* walkLine = s.CreateObject("ObjectForSortingLayerZombies", zombies);
-    walkLine->localPosition = {0.0f, kWalkLineY * 100.0f};
+    walkLine->localPosition = {0.0f, WalkLineY * 100.0f};
 
     GameObject* floor = s.CreateObject("Floor", roots.world);
     floor->tag = "Floor";
     floor->layer = DefenceSceneBuilder::FloorLayer;
-    floor->localPosition = {0.0f, kFloorTop - 0.25f};
+    floor->localPosition = {0.0f, FloorTop - 0.25f};
     // Wider than the screen: a bomb dropped over the zombies still walking in lands too.
     floor->AddComponent<BoxCollider2D>(Vec2{26.0f, 0.5f});
 
@@ -199,7 +198,7 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     // The floating numbers are world texts over everything; their manager holds them.
     GameObject* texts = s.CreateObject("ShowDamageText", roots.managers);
     texts->AddComponent<DamageTexts>();
-    for (int i = 0; i < kDamageTexts; ++i) {
+    for (int i = 0; i < DamageTextCount; ++i) {
         GameObject* t = s.CreateObject("DamageText", texts);
         auto* label = t->AddComponent<Text>("", 46);
         label->outline = true;
@@ -209,11 +208,11 @@ void BuildStreet(Scene& s, const SceneRoots& roots, const ZombieData& data) {
     auto* spawner = s.CreateObject("Spawner", roots.managers)->AddComponent<ZombieSpawner>();
     spawner->spawnInterval = data.spawnInterval;
     spawner->spawnIntervalByLiveZombies = data.spawnIntervalByLiveZombies;
-    spawner->MinOffset = data.MinOffset;
-    spawner->TemplateValues = data.templates;
-    spawner->ObjectForGettingPosition = spawnPoint;
-    spawner->ParentForHealthBar = zombies;
-    spawner->ObjectForSortingLayerZombies = walkLine;
+    spawner->minOffset = data.minOffset;
+    spawner->templateValues = data.templates;
+    spawner->objectForGettingPosition = spawnPoint;
+    spawner->parentForHealthBar = zombies;
+    spawner->objectForSortingLayerZombies = walkLine;
 }
 
 // Emitters that effects play copies of: a muzzle flash and a hit splash in three sizes.
@@ -254,8 +253,8 @@ Template ShooterTemplate(const UnitData& u, const ShooterData& family) {
                         GameObject* o = s.CreateObject(name + "Shooter", parent);
                         o->AddComponent<SpriteRenderer>(u.sprite, SortingLayers::Id("Units"), 30);
                         auto* shooter = o->AddComponent<Shooter>();
-                        shooter->Type = u.type;
-                        shooter->Speed = family.Speed;
+                        shooter->type = u.type;
+                        shooter->speed = family.speed;
                         o->AddComponent<ShooterAppearance>();
                         return o;
                     }};
@@ -274,10 +273,10 @@ Template ProjectileTemplate(const UnitData& u, const ShooterData& family, float 
                         body->SetContinuous(true);
                         o->AddComponent<CircleCollider2D>(0.14f);
                         auto* shot = o->AddComponent<Projectile>();
-                        shot->RandomRotation = family.RandomRotation;
-                        shot->RandomRotationForce = family.RandomRotationForce;
-                        shot->RotationInMovementDirection = family.RotationInMovementDirection;
-                        shot->TimeToDestroy = family.TimeToDestroy;
+                        shot->randomRotation = family.randomRotation;
+                        shot->randomRotationForce = family.randomRotationForce;
+                        shot->rotationInMovementDirection = family.rotationInMovementDirection;
+                        shot->timeToDestroy = family.timeToDestroy;
                         return o;
                     }};
 }
@@ -319,7 +318,7 @@ Template BombTemplate(Scene& s, GameObject* effects, float radius) {
                         o->AddComponent<Rigidbody2D>(BodyType::Kinematic);
                         o->AddComponent<CircleCollider2D>(0.3f);
                         auto* script = o->AddComponent<DroppedBomb>();
-                        script->ParticleExplosion = boom;
+                        script->particleExplosion = boom;
                         script->radius = radius;
                         return o;
                     }};
@@ -330,13 +329,13 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
                 const std::vector<UnitData>& units) {
     // A root of its own, so the combat field sets up with the other managers; the device
     // check's cover hides it until the scene is revealed.
-    GameObject* field = s.CreateObject("UnitsFieldCombat");
+    GameObject* field = s.CreateObject("House");
     field->localPosition = ScreenToWorld({d.house.x, d.house.y});
     auto* combat = field->AddComponent<House>();
-    combat->_houseNumber = start.houseNumber;
+    combat->houseNumber = start.houseNumber;
     for (size_t level = 0; level < d.houses.size(); ++level) {
         const HouseData& h = d.houses[level];
-        combat->Houses.push_back(h.sprite);
+        combat->houses.push_back(h.sprite);
         GameObject* house = s.CreateObject(h.sprite, field);
         house->AddComponent<SpriteRenderer>(h.sprite, SortingLayers::Id("Background"), 1);
         GameObject* windows = s.CreateObject("Windows", house);
@@ -354,7 +353,7 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
         combat->houseLevels.push_back(std::move(parts));
         house->SetActive(false); // the combat field shows its level's house
     }
-    combat->LockWindow =
+    combat->lockWindow =
         Template{"LockWindow", [](Scene& sc, GameObject* parent) {
                      GameObject* o = sc.CreateObject("LockWindow", parent);
                      o->AddComponent<SpriteRenderer>("lock_window", SortingLayers::Id("Background"), 3);
@@ -369,7 +368,7 @@ void BuildHouse(Scene& s, const SceneRoots& roots, const StartValues& start, con
     combat->flash.picture =
         MakeImage(s, holder, "Picture", "", {1080, 1920}, {0, 0}, Color::Rgb(255, 255, 255, 0));
     flash->SetActive(false);
-    combat->FlashWhite = flash;
+    combat->flashWhite = flash;
 
     // Where a unit is dropped to go into the house: the house's front on the left of the street.
     GameObject* drop = s.CreateObject("Combat", roots.world);
@@ -426,9 +425,9 @@ GameObject* BuildWaveWidget(Scene& s, GameObject* canvas, WaveManager& waves) {
     parts.waveSize->gameObject()->SetActive(false);
     for (GameObject* c : widget->children())
         if (auto* t = c->GetComponent<Text>()) t->raycastTarget = false;
-    waves.WaveTimeObject = widget;
-    waves.WaveTimeSprite = "wave_timer";
-    waves.CountZombiesSprite = "wave_count";
+    waves.waveTimeObject = widget;
+    waves.waveTimeSprite = "wave_timer";
+    waves.countZombiesSprite = "wave_count";
     return widget;
 }
 
@@ -518,8 +517,8 @@ void BuildSOSPanel(Scene& s, GameObject* canvas, RescueCall& sos) {
     panel->SetActive(false);
     root->SetActive(false);
 
-    sos.SOSObject = root;
-    sos.HelicopterBackground = silhouette;
+    sos.sosObject = root;
+    sos.helicopterBackground = silhouette;
     sos.parts = {ribbon, banner, panel, seconds, help};
 }
 
@@ -544,10 +543,10 @@ void Blink(AnimationClip& clip, float length, const std::string& path, float per
 Template HelicopterTemplate(const HelicopterData& h, const Template& bomb) {
     return Template{
         "Helicopter", [h, bomb](Scene& s, GameObject* parent) {
-            constexpr float scale = 0.8f;
+            constexpr float Scale = 0.8f;
             const int front = SortingLayers::Id("Front");
             GameObject* root = s.CreateObject("Helicopter", parent);
-            root->localScale = {scale, scale};
+            root->localScale = {Scale, Scale};
             auto* body = s.CreateObject("Body", root)->AddComponent<SpriteRenderer>("helicopter", front, 20);
             body->flipX = true; // the picture faces right; it flies left
             GameObject* rotor = s.CreateObject("Rotor", root);
@@ -573,15 +572,15 @@ Template HelicopterTemplate(const HelicopterData& h, const Template& bomb) {
             }
             GameObject* bay = s.CreateObject("Bombs", root);
             for (const HelicopterData::Bomb& b : h.bombs)
-                if (GameObject* o = bomb.build(s, bay)) o->localPosition = {b.x / scale, b.y / scale};
+                if (GameObject* o = bomb.build(s, bay)) o->localPosition = {b.x / Scale, b.y / Scale};
             root->AddComponent<HelicopterParts>()->bombBay = bay;
 
-            const float length = h.Bombing.back().time;
+            const float length = h.bombing.back().time;
             AnimationClip hover{"Hover", 0.24f, true};
             Whirl(hover, 0.24f, "Rotor", 0.12f);
             AnimationClip bombing{"Bombing", length, false};
             std::vector<Vec2Key> path;
-            for (const FlightKey& k : h.Bombing)
+            for (const FlightKey& k : h.bombing)
                 path.push_back({k.time, {k.x, k.y}});
             bombing.Position(std::move(path));
             // Nose down on the run, nose up as it climbs away.
@@ -599,28 +598,28 @@ Template HelicopterTemplate(const HelicopterData& h, const Template& bomb) {
 void BuildWaves(Scene& s, const SceneRoots& roots, const WaveData& data, const HelicopterData& helicopter,
                 const ZombieData& zombies, float bombRadius) {
     auto* waves = s.CreateObject("WaveManager", roots.managers)->AddComponent<WaveManager>();
-    waves->TimeToNextWave = data.TimeToNextWave;
-    waves->TimeCoefficient = data.TimeCoefficient;
+    waves->secondsToNextWave = data.timeToNextWave;
+    waves->timeCoefficient = data.timeCoefficient;
     // The waves walk where the street's zombies walk: the same parent, in logical pixels. Its
     // rectangle's height / 10 is a walking zombie's scale there (its world scale over the
     // parent's 0.01).
     GameObject* street = nullptr;
     for (GameObject* m : roots.managers->children())
-        if (auto* sp = m->GetComponent<ZombieSpawner>()) street = sp->ParentForHealthBar.get();
+        if (auto* sp = m->GetComponent<ZombieSpawner>()) street = sp->parentForHealthBar.get();
     const float zombieScale = zombies.scale / 0.01f;
     if (street) street->AddComponent<RectTransform>(Vec2{1080.0f, zombieScale * 10.0f});
-    waves->ParentCanvas = street;
-    for (size_t i = 0; i < data.Waves.size(); ++i)
-        waves->Waves.push_back(WaveTemplate(int(i) + 1, data.Waves[i], zombieScale));
+    waves->parentCanvas = street;
+    for (size_t i = 0; i < data.waves.size(); ++i)
+        waves->waves.push_back(WaveTemplate(int(i) + 1, data.waves[i], zombieScale));
     BuildWaveWidget(s, roots.canvas, *waves);
 
-    auto* sos = s.CreateObject("SOS_Call", roots.managers)->AddComponent<RescueCall>();
+    auto* sos = s.CreateObject("RescueCall", roots.managers)->AddComponent<RescueCall>();
     BuildSOSPanel(s, roots.canvas, *sos);
     GameObject* effects = s.FindIncludingInactive("Effects");
     if (!effects) effects = s.CreateObject("Effects");
     const Template bomb = BombTemplate(s, effects, bombRadius);
-    if (!helicopter.bombs.empty() && helicopter.Bombing.size() >= 2)
-        sos->HelicopterTemplate = HelicopterTemplate(helicopter, bomb);
+    if (!helicopter.bombs.empty() && helicopter.bombing.size() >= 2)
+        sos->helicopterTemplate = HelicopterTemplate(helicopter, bomb);
 }
 } // namespace
 
@@ -636,22 +635,22 @@ void DefenceSceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
 void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     // The house.
     const House* field = House::Instance.get();
-    j["house_level"] = field ? field->_houseNumber : 1;
+    j["house_level"] = field ? field->houseNumber : 1;
     nlohmann::json windows = nlohmann::json::array();
     if (field) {
-        for (size_t i = 0; i < field->FieldsForUnits.size(); ++i) {
-            const GameObject* w = field->FieldsForUnits[i].get();
+        for (size_t i = 0; i < field->fieldsForUnits.size(); ++i) {
+            const GameObject* w = field->fieldsForUnits[i].get();
             const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
-            const BoardUnit* unit = tile && tile->Unit ? tile->Unit->GetComponent<BoardUnit>() : nullptr;
+            const BoardUnit* unit = tile && tile->unit ? tile->unit->GetComponent<BoardUnit>() : nullptr;
             windows.push_back({{"index", i},
-                               {"unit", unit ? nlohmann::json(std::string(UnitTypeName(unit->UnitType)))
+                               {"unit", unit ? nlohmann::json(std::string(UnitTypeName(unit->unitType)))
                                              : nlohmann::json(nullptr)},
-                               {"shooter", tile && tile->UnitForShooting}});
+                               {"shooter", tile && tile->unitForShooting}});
         }
     }
     const GameObject* drop = s.Find("Combat");
     const Vec2 at = drop ? WorldToScreen(drop->position()) : Vec2{210, 640};
-    j["house"] = {{"level", field ? field->_houseNumber : 1}, {"x", at.x}, {"y", at.y}, {"windows", windows}};
+    j["house"] = {{"level", field ? field->houseNumber : 1}, {"x", at.x}, {"y", at.y}, {"windows", windows}};
     // The street: every zombie under the zombies' parent, the dying ones too, and any live one
     // that walks elsewhere.
     const ZombieSpawner* spawner = ZombieSpawner::Instance.get();
@@ -667,12 +666,12 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
                                                          : parent->InverseTransformPoint(z->position()).x;
         zombies.push_back({{"kind", z->name},
                            {"x", x},
-                           {"health", script ? script->property.Health : tutorial->property.Health},
+                           {"health", script ? script->property.health : tutorial->property.health},
                            {"wave", script && script->thisIsWaveZombie},
-                           {"dying", script ? script->EnableRagdollCalled : tutorial->EnableRagdollCalled}});
+                           {"dying", script ? script->enableRagdollCalled : tutorial->enableRagdollCalled}});
     };
     if (spawner) {
-        const GameObject* parent = spawner->ParentForHealthBar.get();
+        const GameObject* parent = spawner->parentForHealthBar.get();
         if (parent)
             for (const GameObject* z : parent->children())
                 if (!z->IsDestroyed()) add(z, parent);
@@ -686,25 +685,25 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
                   {"hits", stats.hits},
                   {"kills", stats.kills},
                   {"passes", stats.passes},
-                  {"coins_from_kills", stats.coins_from_kills},
-                  {"waves_won", stats.waves_won},
-                  {"waves_lost", stats.waves_lost},
-                  {"sos_calls", stats.sos_calls},
+                  {"coins_from_kills", stats.coinsFromKills},
+                  {"waves_won", stats.wavesWon},
+                  {"waves_lost", stats.wavesLost},
+                  {"sos_calls", stats.sosCalls},
                   {"bombings", stats.bombings}};
     // The waves: seconds_left is what the timer shows (and what a save keeps).
     const WaveManager* waves = WaveManager::Instance.get();
-    j["wave"] = {{"level", waves ? waves->_currentWaveLevel : 1},
-                 {"seconds_left", waves ? waves->_time : 0},
+    j["wave"] = {{"level", waves ? waves->currentWaveLevel : 1},
+                 {"seconds_left", waves ? waves->countdownSeconds : 0},
                  {"running", waves && waves->WaveIsRunning()},
-                 {"size", waves ? waves->ZombieCount : 0},
-                 {"killed", waves ? waves->KilledZombieInWave : 0},
-                 {"parts_left", waves ? int(waves->_waveParts.size()) : 0},
-                 {"lost", waves && waves->LostCurrentWave}};
+                 {"size", waves ? waves->zombieCount : 0},
+                 {"killed", waves ? waves->killedZombieInWave : 0},
+                 {"parts_left", waves ? int(waves->waveParts.size()) : 0},
+                 {"lost", waves && waves->lostCurrentWave}};
     // The call for help: active from its banner to the end of its bombing.
     const RescueCall* sos = RescueCall::Instance.get();
     j["sos"] = {{"active", sos && !sos->rescuePanelAvailable},
                 {"seconds_left", sos ? sos->SecondsLeft() : 0},
-                {"helicopter", sos && sos->_helicopter},
+                {"helicopter", sos && sos->helicopterShown},
                 {"bombs_left", sos ? sos->BombsLeft() : 0}};
 }
 } // namespace mf

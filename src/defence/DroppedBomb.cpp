@@ -19,7 +19,7 @@ void DroppedBomb::Explode() {
     if (exploded_) return;
     exploded_ = true;
     const Vec2 at = gameObject()->position();
-    if (ParticleSystem* explosion = ParticleExplosion.get()) explosion->PlayCopyAt(at, 0);
+    if (ParticleSystem* explosion = particleExplosion.get()) explosion->PlayCopyAt(at, 0);
     // Collect first, kill after: each death takes the zombie off the list being walked.
     std::vector<Ref<Zombie>> caught;
     for (const Ref<GameObject>& z : ZombieSpawner::Instance->liveZombies) {

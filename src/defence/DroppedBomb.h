@@ -12,7 +12,7 @@ class DroppedBomb : public Component {
     // Falls through zombies, projectiles and the fallen onto the floor: the layer the scene
     // controller keeps apart from all of them.
     static constexpr int Layer = 14;
-    Ref<ParticleSystem> ParticleExplosion;
+    Ref<ParticleSystem> particleExplosion;
     float radius = 2.0f;
 
     void OnCollisionEnter2D(const Collision2D& collision) override;

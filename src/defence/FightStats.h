@@ -8,10 +8,10 @@ struct FightStats {
     int64_t hits = 0;   // projectiles that hurt a zombie
     int64_t kills = 0;  // zombies killed, by projectile or bomb
     int64_t passes = 0; // zombies that reached the house
-    double coins_from_kills = 0;
-    int64_t waves_won = 0;
-    int64_t waves_lost = 0;
-    int64_t sos_calls = 0; // calls for help raised (a pass while one runs raises none)
-    int64_t bombings = 0;  // helicopters that came
+    double coinsFromKills = 0;
+    int64_t wavesWon = 0;
+    int64_t wavesLost = 0;
+    int64_t sosCalls = 0; // calls for help raised (a pass while one runs raises none)
+    int64_t bombings = 0; // helicopters that came
 };
 } // namespace mf

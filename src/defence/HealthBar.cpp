@@ -8,7 +8,7 @@ namespace mf {
 void HealthBar::Start() {
     GameObject* above = gameObject()->parent();
     if (auto* zombie = above ? above->GetComponent<mf::Zombie>() : nullptr)
-        MaxHealthZombie = zombie->property.Health;
+        maxHealthZombie = zombie->property.health;
 }
 
 void HealthBar::SetHealthBar(float damage) {
@@ -16,8 +16,8 @@ void HealthBar::SetHealthBar(float damage) {
     // A bar without its fill, or a zombie that started with no health, changes nothing: the
     // zombie's own health is what counts.
     Image* image = fill.get();
-    if (!image || !(MaxHealthZombie > 0.0f)) return;
-    image->fillAmount = Clamp01(image->fillAmount - damage / MaxHealthZombie);
+    if (!image || !(maxHealthZombie > 0.0f)) return;
+    image->fillAmount = Clamp01(image->fillAmount - damage / maxHealthZombie);
 }
 
 Routine HealthBar::Show() {

@@ -12,10 +12,10 @@ class Zombie;
 
 class HealthBar : public Component {
   public:
-    Ref<mf::Zombie> Zombie; // not read
+    Ref<mf::Zombie> trackedZombie; // not read
     // The zombie's health when the bar started: the full bar.
-    float MaxHealthZombie = 0.0f;
-    int32_t ZombieHealth = 0; // not read
+    float maxHealthZombie = 0.0f;
+    int32_t zombieHealth = 0; // not read
     // Handed by the zombie's template: the bar shown after a hit, and its fill.
     Ref<GameObject> bar;
     Ref<Image> fill;

@@ -35,7 +35,7 @@ void House::Awake() {
         auto* combat = window ? window->GetComponent<HouseWindow>() : nullptr;
         if (!combat) return;
         if (GameObject* picture = combat->emptyPicture.get()) picture->SetActive(true);
-        combat->Unit = nullptr;
+        combat->unit = nullptr;
         combat->DestroyObjectForShooting();
     });
     Load();
@@ -52,37 +52,36 @@ void House::OnDisable() {
 
 void House::Load() {
     // A stored level outside the four houses is damaged: the start value stays.
-    _houseNumber =
-        SaveReader("the house").Int(SaveKeys::UnitsFieldCombatHouseNumber, _houseNumber, 1, HighestHouse);
+    houseNumber = SaveReader("the house").Int(SaveKeys::HouseNumber, houseNumber, 1, HighestHouse);
 }
 
 void House::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, _houseNumber);
+    Services::save->SaveInt(SaveKeys::HouseNumber, houseNumber);
 }
 
 void House::Initialize() {
     for (const HouseLevel& level : houseLevels)
         if (level.house) level.house->SetActive(false);
-    if (_houseNumber < 1 || size_t(_houseNumber) > houseLevels.size()) return;
-    const HouseLevel& level = houseLevels[size_t(_houseNumber - 1)];
+    if (houseNumber < 1 || size_t(houseNumber) > houseLevels.size()) return;
+    const HouseLevel& level = houseLevels[size_t(houseNumber - 1)];
     GameObject* house = level.house.get();
     if (!house) return;
-    _house = house;
+    houseObject = house;
     house->SetActive(true);
-    _windows = level.windows;
-    if (!_windows) return;
-    NumberOfFields = int32_t(level.window.size());
+    windows = level.windows;
+    if (!windows) return;
+    numberOfFields = int32_t(level.window.size());
     for (const Ref<GameObject>& w : level.window)
-        FieldsForUnits.push_back(w);
+        fieldsForUnits.push_back(w);
     // Entries past the house's own windows (left over from before the first build) are locked.
-    for (size_t i = size_t(NumberOfFields); i < FieldsForUnits.size(); ++i) {
-        GameObject* w = FieldsForUnits[i].get();
+    for (size_t i = size_t(numberOfFields); i < fieldsForUnits.size(); ++i) {
+        GameObject* w = fieldsForUnits[i].get();
         auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
         if (!tile) continue;
-        tile->Lock = true;
-        if (LockWindow.build) {
-            GameObject* lock = scene().Instantiate(LockWindow, w);
+        tile->lock = true;
+        if (lockWindow.build) {
+            GameObject* lock = scene().Instantiate(lockWindow, w);
             lock->localScale = {1, 1};
             if (GameObject* picture = tile->emptyPicture.get()) lock->localPosition = picture->localPosition;
         }
@@ -92,15 +91,15 @@ void House::Initialize() {
 bool House::FindSlotForUnit(BoardUnit* unit) {
     if (!unit) return false;
     std::vector<size_t> free;
-    for (size_t i = 0; i < FieldsForUnits.size(); ++i) {
-        const GameObject* w = FieldsForUnits[i].get();
+    for (size_t i = 0; i < fieldsForUnits.size(); ++i) {
+        const GameObject* w = fieldsForUnits[i].get();
         const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
-        if (tile && !tile->Unit && !tile->Lock) free.push_back(i);
+        if (tile && !tile->unit && !tile->lock) free.push_back(i);
     }
     if (free.empty()) return false;
-    GameObject* window = FieldsForUnits[free[size_t(scene().random.Range(0, int(free.size())))]].get();
+    GameObject* window = fieldsForUnits[free[size_t(scene().random.Range(0, int(free.size())))]].get();
     // Reserved at once: a second unit released during the flight cannot take this window.
-    window->GetComponent<HouseWindow>()->Unit = unit->gameObject();
+    window->GetComponent<HouseWindow>()->unit = unit->gameObject();
     Ref<BoardUnit> ref = unit;
     Ref<GameObject> windowRef = window;
     GameObject* o = unit->gameObject();
@@ -116,16 +115,16 @@ bool House::FindSlotForUnit(BoardUnit* unit) {
 }
 
 bool House::PutBackIntoWindow(BoardUnit* unit, int32_t index) {
-    if (!unit || index < 0 || size_t(index) >= FieldsForUnits.size()) return false;
-    GameObject* window = FieldsForUnits[size_t(index)].get();
+    if (!unit || index < 0 || size_t(index) >= fieldsForUnits.size()) return false;
+    GameObject* window = fieldsForUnits[size_t(index)].get();
     auto* tile = window ? window->GetComponent<HouseWindow>() : nullptr;
-    if (!tile || tile->Unit || tile->Lock || !DragDrop::Instance) return false;
+    if (!tile || tile->unit || tile->lock || !DragDrop::Instance) return false;
     // The placeholder is made where the unit rests on its tile, before the unit leaves for the
     // window.
     if (!DragDrop::Instance->MakePlaceholder(unit)) return false;
     GameObject* o = unit->gameObject();
     o->tag = "Untagged";
-    tile->Unit = o;
+    tile->unit = o;
     o->SetPosition(window->position());
     o->localScale = {0, 0};
     InWindow(unit, window);
@@ -146,7 +145,7 @@ void House::InWindow(const Ref<BoardUnit>& unit, const Ref<GameObject>& window) 
     if (!unit || !window) {
         // The unit went (the house changed under it): the window is free again.
         if (window)
-            if (auto* tile = window->GetComponent<HouseWindow>()) tile->Unit = nullptr;
+            if (auto* tile = window->GetComponent<HouseWindow>()) tile->unit = nullptr;
         return;
     }
     unit->houseWindow = window;
@@ -155,30 +154,30 @@ void House::InWindow(const Ref<BoardUnit>& unit, const Ref<GameObject>& window) 
     if (Shooter* shooter = ShooterFactory::Instance->CreateUnit(unit.get())) {
         shooter->gameObject()->localScale = {0, 0};
         // The unit's placeholder on its tile fills its shooting bar at each of the shooter's shots.
-        for (const Ref<GameObject>& p : DragDrop::Instance->UnitsCloneExistingObjects)
+        for (const Ref<GameObject>& p : DragDrop::Instance->unitsCloneExistingObjects)
             if (auto* clone = p ? p->GetComponent<UnitPlaceholder>() : nullptr;
-                clone && clone->Parent == unit)
+                clone && clone->parent == unit)
                 shooter->unitCloneScript = clone;
     }
 }
 
 void House::StartShootingAll() {
-    for (const Ref<GameObject>& window : FieldsForUnits)
+    for (const Ref<GameObject>& window : fieldsForUnits)
         if (window)
-            if (auto* tile = window->GetComponent<HouseWindow>(); tile && tile->UnitForShooting)
-                tile->UnitForShooting->StartShooting();
+            if (auto* tile = window->GetComponent<HouseWindow>(); tile && tile->unitForShooting)
+                tile->unitForShooting->StartShooting();
 }
 
 std::string House::GetPicture() const {
-    if (_houseNumber < 1 || size_t(_houseNumber) > Houses.size()) return {};
-    return Houses[size_t(_houseNumber - 1)];
+    if (houseNumber < 1 || size_t(houseNumber) > houses.size()) return {};
+    return houses[size_t(houseNumber - 1)];
 }
 
 void House::ChangeHouse() {
-    ++_houseNumber;
-    if (_house) _house->SetActive(false);
-    FieldsForUnits.clear();
-    _windows = nullptr;
+    ++houseNumber;
+    if (houseObject) houseObject->SetActive(false);
+    fieldsForUnits.clear();
+    windows = nullptr;
     Initialize();
 }
 
@@ -186,18 +185,18 @@ void House::NextHouse() {
     GameObject* fourth = houseLevels.size() >= size_t(HighestHouse)
                              ? houseLevels[size_t(HighestHouse - 1)].house.get()
                              : nullptr;
-    if ((fourth && fourth->activeSelf()) || _houseNumber > HighestHouse - 1) return;
+    if ((fourth && fourth->activeSelf()) || houseNumber > HighestHouse - 1) return;
     // Every unit in the house goes back to the board first, and the player is told once.
     std::vector<Ref<GameObject>> inHouse;
-    for (const Ref<GameObject>& w : FieldsForUnits)
-        if (const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr; tile && tile->Unit)
-            inHouse.push_back(tile->Unit);
+    for (const Ref<GameObject>& w : fieldsForUnits)
+        if (const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr; tile && tile->unit)
+            inHouse.push_back(tile->unit);
     if (!inHouse.empty()) StartRoutine(TellUnitsCameBack(std::move(inHouse)));
-    const std::vector<Ref<GameObject>> placeholders = DragDrop::Instance->UnitsCloneExistingObjects;
+    const std::vector<Ref<GameObject>> placeholders = DragDrop::Instance->unitsCloneExistingObjects;
     for (const Ref<GameObject>& p : placeholders)
         if (p)
             if (auto* clone = p->GetComponent<UnitPlaceholder>()) clone->CallUnitBack(0.01f);
-    GameObject* flash = FlashWhite.get();
+    GameObject* flash = flashWhite.get();
     if (!flash || flash->activeSelf()) {
         ChangeHouse();
         return;
@@ -237,9 +236,9 @@ Routine House::TellUnitsCameBack(std::vector<Ref<GameObject>> units) {
     co_await WaitUntil([&] { return std::all_of(units.begin(), units.end(), back); });
     if (OnScreenMessage* message = OnScreenMessage::Instance.get()) message->NewHouse();
     for (const Ref<GameObject>& o : units)
-        if (auto* u = o ? o->GetComponent<BoardUnit>() : nullptr; u && u->Tile) {
-            GameObject* window = FieldsForUnits.empty() ? nullptr : FieldsForUnits[0].get();
-            if (DragDrop* dd = DragDrop::Instance.get()) dd->PointToHouse(u->Tile.get(), window);
+        if (auto* u = o ? o->GetComponent<BoardUnit>() : nullptr; u && u->homeTile) {
+            GameObject* window = fieldsForUnits.empty() ? nullptr : fieldsForUnits[0].get();
+            if (DragDrop* dd = DragDrop::Instance.get()) dd->PointToHouse(u->homeTile.get(), window);
             break;
         }
 }

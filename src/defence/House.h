@@ -40,18 +40,18 @@ class House : public Component, public HouseEntrance {
     static constexpr float FlashDownSeconds = 0.3f;
 
     // The windows of the current house, in window order (a window's place here is its index).
-    std::vector<Ref<GameObject>> FieldsForUnits;
-    Template LockWindow;
-    Ref<GameObject> _windows;
-    int32_t NumberOfFields = 0;
+    std::vector<Ref<GameObject>> fieldsForUnits;
+    Template lockWindow;
+    Ref<GameObject> windows;
+    int32_t numberOfFields = 0;
     // Current house level, 1 to 4.
-    int32_t _houseNumber = 1;
-    Ref<GameObject> _house;
+    int32_t houseNumber = 1;
+    Ref<GameObject> houseObject;
     // The houses in level order.
     std::vector<HouseLevel> houseLevels;
-    Ref<GameObject> FlashWhite;
+    Ref<GameObject> flashWhite;
     HouseFlashParts flash;
-    std::vector<std::string> Houses;
+    std::vector<std::string> houses;
 
     // True when the unit was taken into a free window; false when the house has none.
     bool FindSlotForUnit(BoardUnit* unit);
@@ -62,7 +62,7 @@ class House : public Component, public HouseEntrance {
     // The board's way in (see HouseEntrance).
     bool TakeUnit(GameObject* unit) override;
     bool PutBackIntoWindow(GameObject* unit, int32_t window) override;
-    int32_t Level() const override { return _houseNumber; }
+    int32_t Level() const override { return houseNumber; }
     void NextHouse();
     // The picture of the current house; empty outside the list.
     std::string GetPicture() const;

@@ -6,7 +6,7 @@
 
 namespace mf {
 void HouseWindow::DestroyObjectForShooting() {
-    if (Shooter* shooter = UnitForShooting.get()) scene().Destroy(shooter->gameObject());
-    UnitForShooting = nullptr;
+    if (Shooter* shooter = unitForShooting.get()) scene().Destroy(shooter->gameObject());
+    unitForShooting = nullptr;
 }
 } // namespace mf

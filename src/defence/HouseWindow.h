@@ -10,9 +10,9 @@ class HouseWindow : public Component {
   public:
     // The board unit in this window; set as soon as a unit is on its way in, so no second unit
     // can take the window during the animation.
-    Ref<GameObject> Unit;
-    Ref<mf::Shooter> UnitForShooting;
-    bool Lock = false;
+    Ref<GameObject> unit;
+    Ref<mf::Shooter> unitForShooting;
+    bool lock = false;
     // The picture of the empty window, handed by the builder: hidden while a unit is in it.
     Ref<GameObject> emptyPicture;
 

@@ -31,52 +31,52 @@ void LowerHealthBar(const Zombie& zombie, float damage) {
 void Projectile::Start() {
     rb = gameObject()->GetComponent<Rigidbody2D>();
     PlaySFX(sound);
-    if (RandomRotation && rb) {
-        const double force = double(RandomRotationForce);
+    if (randomRotation && rb) {
+        const double force = double(randomRotationForce);
         const double torque = double(scene().random.Range(float(0.8 * force), float(1.2 * force)));
         rb->AddTorque(float(torque));
     }
 }
 
 void Projectile::FixedUpdate() {
-    if (!RotationInMovementDirection || !rb) return;
+    if (!rotationInMovementDirection || !rb) return;
     // The pictures are drawn pointing to the right: that axis follows the flight.
     const Vec2 v = rb->velocity();
     if (v.x != 0.0f || v.y != 0.0f) gameObject()->localRotation = std::atan2(v.y, v.x) * 57.29578f;
 }
 
 void Projectile::OnCollisionEnter2D(const Collision2D& collision) {
-    scene().Destroy(gameObject(), TimeToDestroy);
-    StartRoutine(StartFade(TimeToDestroy / 2.0f));
+    scene().Destroy(gameObject(), timeToDestroy);
+    StartRoutine(StartFade(timeToDestroy / 2.0f));
     GameObject* other = collision.gameObject;
     const std::string& tag = collision.otherTag;
-    if (tag == "Zombie" && !alredyTouchZombie) {
-        alredyTouchZombie = true;
+    if (tag == "Zombie" && !alreadyTouchedZombie) {
+        alreadyTouchedZombie = true;
         // The zombie's body may be a child of the zombie.
         Zombie* zombie = nullptr;
         for (GameObject* o = other; o && !zombie; o = o->parent())
             zombie = o->GetComponent<Zombie>();
         if (zombie) {
             ++ZombieSpawner::Instance->stats.hits;
-            zombie->DecreaseHealth(Damage, gameObject()->position(), collision.collider);
-            if (ParticleSystem* hit = _hitParticle.get())
+            zombie->DecreaseHealth(damage, gameObject()->position(), collision.collider);
+            if (ParticleSystem* hit = hitParticle.get())
                 hit->PlayCopyAt(collision.contactCount > 0 ? collision.contacts[0] : gameObject()->position(),
                                 0);
-            const std::string stem = TimeToDestroy != 0.0f ? "Hit" : "bullet_impact_body_flesh_0";
+            const std::string stem = timeToDestroy != 0.0f ? "Hit" : "bullet_impact_body_flesh_0";
             PlaySFX(stem + std::to_string(scene().random.Range(1, 3)));
             zombie->Hit();
-            LowerHealthBar(*zombie, Damage);
+            LowerHealthBar(*zombie, damage);
             GameKernel::Instance->events.zombieHit.Invoke(zombie->gameObject());
         }
         gameObject()->layer = SpentLayer;
     }
-    if (RotationInMovementDirection) RotationInMovementDirection = false;
-    if (tag == "Floor" && !alredyTouchZombie) {
-        alredyTouchZombie = true;
+    if (rotationInMovementDirection) rotationInMovementDirection = false;
+    if (tag == "Floor" && !alreadyTouchedZombie) {
+        alreadyTouchedZombie = true;
         gameObject()->layer = SpentLayer;
     }
-    if (tag == "ZombieTutorial" && !alredyTouchZombie) {
-        alredyTouchZombie = true;
+    if (tag == "ZombieTutorial" && !alreadyTouchedZombie) {
+        alreadyTouchedZombie = true;
         // The tutorial zombie's script: on the part touched (our figures carry their collider on
         // the root), then on its parent and at most ten further ancestors.
         TutorialZombie* zombie = nullptr;
@@ -84,7 +84,7 @@ void Projectile::OnCollisionEnter2D(const Collision2D& collision) {
         for (int level = 0; o && !zombie && level <= 11; ++level, o = o->parent())
             zombie = o->GetComponent<TutorialZombie>();
         if (zombie) {
-            zombie->DecreaseHealth(Damage, gameObject()->position(), collision.collider);
+            zombie->DecreaseHealth(damage, gameObject()->position(), collision.collider);
             zombie->Hit();
             GameKernel::Instance->events.zombieHit.Invoke(zombie->gameObject());
         }

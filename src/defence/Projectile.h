@@ -15,14 +15,14 @@ class Projectile : public Component {
     static constexpr int FlyingLayer = 8;
     static constexpr int SpentLayer = 11;
 
-    float Damage = 0.0f;
-    bool RandomRotation = false;
-    float RandomRotationForce = 0.0f;
-    bool RotationInMovementDirection = false;
+    float damage = 0.0f;
+    bool randomRotation = false;
+    float randomRotationForce = 0.0f;
+    bool rotationInMovementDirection = false;
     Ref<Rigidbody2D> rb;
-    bool alredyTouchZombie = false;
-    float TimeToDestroy = 2.0f;
-    Ref<ParticleSystem> _hitParticle;
+    bool alreadyTouchedZombie = false;
+    float timeToDestroy = 2.0f;
+    Ref<ParticleSystem> hitParticle;
     std::string sound;
     std::string soundOnDestroy;
 

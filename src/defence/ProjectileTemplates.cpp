@@ -10,15 +10,15 @@ void ProjectileTemplates::Awake() {
 }
 
 void ProjectileTemplates::Start() {
-    AllUnitsForShooting.clear();
+    allUnitsForShooting.clear();
     for (const Template& t : scene().LoadAll("UnitsForShooting"))
-        AllUnitsForShooting.push_back(&t);
+        allUnitsForShooting.push_back(&t);
 }
 
 const Template* ProjectileTemplates::FindUnitForShooting(mf::UnitType type) const {
     // Templates are named after their level, as the template's marker says.
     const std::string name(UnitTypeName(type));
-    for (const Template* t : AllUnitsForShooting)
+    for (const Template* t : allUnitsForShooting)
         if (t->name == name) return t;
     return nullptr;
 }

@@ -13,7 +13,7 @@ class ProjectileTemplates : public Component {
   public:
     static inline Published<ProjectileTemplates> Instance{"ProjectileTemplates"};
 
-    std::vector<const Template*> AllUnitsForShooting;
+    std::vector<const Template*> allUnitsForShooting;
 
     // The first template of that level, or null.
     const Template* FindUnitForShooting(mf::UnitType type) const;

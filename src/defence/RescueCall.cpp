@@ -26,14 +26,14 @@ const Published<WaveManager>& RescueCall::WaveManagerSlot() {
 
 void RescueCall::Start() {
     Instance.Publish(this);
-    _secondsText = parts.seconds;
-    if (GameObject* panel = parts.panel.get()) _animatorPanel = panel->GetComponent<Animator>();
+    secondsText = parts.seconds;
+    if (GameObject* panel = parts.panel.get()) animatorPanel = panel->GetComponent<Animator>();
     if (Button* help = parts.help.get()) help->onClick.AddListener([this] { HelpNow(); });
-    if (Text* text = parts.banner.get()) _animatorText = text->gameObject()->GetComponent<Animator>();
+    if (Text* text = parts.banner.get()) animatorText = text->gameObject()->GetComponent<Animator>();
 }
 
 GameObject* RescueCall::BombBay() const {
-    const HelicopterParts* h = _helicopter ? _helicopter->GetComponent<HelicopterParts>() : nullptr;
+    const HelicopterParts* h = helicopterShown ? helicopterShown->GetComponent<HelicopterParts>() : nullptr;
     return h ? h->bombBay.get() : nullptr;
 }
 
@@ -43,33 +43,33 @@ void RescueCall::SetBanner(const std::string& text) {
     if (GameObject* ribbon = parts.ribbon.get()) ribbon->SetActive(!text.empty());
 }
 
-void RescueCall::ShowSOSpanel(bool WaveZombie) {
+void RescueCall::ShowSOSpanel(bool waveZombie) {
     ++calls;
-    if (WaveZombie) ++waveCalls;
+    if (waveZombie) ++waveCalls;
     // Only a wave zombie through loses its wave: a street zombie's call, and the bombs it brings,
     // leave a running wave to be won, by bombs too.
     if (rescuePanelAvailable) {
-        PanelRoutine(WaveZombie);
+        PanelRoutine(waveZombie);
         return;
     }
     // A call is under way: a street zombie raises nothing more, a wave zombie still loses its
     // wave (the wave manager ignores it when there is none, or when it is already lost).
-    if (WaveZombie) _waveManagerScript->StopWave();
+    if (waveZombie) waveManagerScript->StopWave();
 }
 
-void RescueCall::PanelRoutine(bool WaveZombie) {
-    ++ZombieSpawner::Instance->stats.sos_calls;
-    if (SOSObject) SOSObject->SetActive(true);
+void RescueCall::PanelRoutine(bool waveZombie) {
+    ++ZombieSpawner::Instance->stats.sosCalls;
+    if (sosObject) sosObject->SetActive(true);
     rescuePanelAvailable = false;
     if (GameObject* panel = parts.panel.get()) panel->SetActive(false);
-    if (WaveZombie) {
+    if (waveZombie) {
         SetBanner("YOU'VE BEEN DEFEATED BY ZOMBIE WAVE");
-        _waveManagerScript->StopWave();
+        waveManagerScript->StopWave();
     } else {
         SetBanner("ZOMBIES PASS BARRIERS");
     }
-    if (Animator* a = _animatorText.get()) a->Play("SOSCallText");
-    GameObject* silhouette = HelicopterBackground.get();
+    if (Animator* a = animatorText.get()) a->Play("SOSCallText");
+    GameObject* silhouette = helicopterBackground.get();
     if (!silhouette) {
         AfterSilhouette();
         return;
@@ -102,57 +102,57 @@ void RescueCall::AfterSilhouette() {
     }
     if (GameObject* panel = parts.panel.get()) {
         panel->SetActive(true);
-        if (Animator* a = _animatorPanel.get()) a->Play("SosCall-Panel");
+        if (Animator* a = animatorPanel.get()) a->Play("SosCall-Panel");
         // The call has no close: back over it does nothing (nor does it ask to quit). It leaves
         // the list of open panels as it hides.
         OpenPanels::Open(panel, "SOS", nullptr);
     }
     SetBanner("");
-    _countdown = StartRoutine(StartCountTime(_waitTime));
+    countdown_ = StartRoutine(StartCountTime(waitTime));
 }
 
 Routine RescueCall::StartCountTime(int32_t time) {
-    _countdownRuns = true;
+    countdownRuns_ = true;
     int32_t t = time;
     while (true) {
         if (t <= 0) {
-            _countdownRuns = false;
+            countdownRuns_ = false;
             DestroyAllZombies();
             co_return;
         }
-        _secondsLeft = t;
-        if (Text* seconds = _secondsText.get()) seconds->text = std::to_string(t);
+        secondsLeft_ = t;
+        if (Text* seconds = secondsText.get()) seconds->text = std::to_string(t);
         t -= 1;
         if (Paused()) co_await WaitWhile(Paused);
         if (rescuePanelAvailable) break; // a bombing the button asked for has finished
         co_await Wait(1.0f);
     }
-    _countdownRuns = false;
+    countdownRuns_ = false;
 }
 
 void RescueCall::HelpNow() {
-    if (!_countdownRuns) return;
+    if (!countdownRuns_) return;
     if (!Diamonds::Instance->TrySpend(HelpPrice)) return; // the wallet shows its message
     // The countdown ends here: left running it could reach 0 during this bombing and ask for a
     // second helicopter.
-    StopRoutine(_countdown);
-    _countdownRuns = false;
+    StopRoutine(countdown_);
+    countdownRuns_ = false;
     DestroyAllZombies();
 }
 
 void RescueCall::DestroyAllZombies() {
     SetBanner("");
-    if (SOSObject && SOSObject->activeSelf()) {
+    if (sosObject && sosObject->activeSelf()) {
         if (GameObject* panel = parts.panel.get()) panel->SetActive(false);
-        SOSObject->SetActive(false);
+        sosObject->SetActive(false);
     }
     // One helicopter at a time: a request while one bombs is already being answered.
-    if (_bombing) return;
+    if (bombing_) return;
     StartRoutine(HelicopterBombing([] {}));
 }
 
 void RescueCall::CreateHelicopter() {
-    _helicopter = scene().Instantiate(HelicopterTemplate, Vec2{10.0f, 6.0f});
+    helicopterShown = scene().Instantiate(helicopterTemplate, Vec2{10.0f, 6.0f});
 }
 
 int RescueCall::BombsLeft() const {
@@ -161,21 +161,21 @@ int RescueCall::BombsLeft() const {
 }
 
 Routine RescueCall::HelicopterBombing(std::function<void()> action) {
-    _bombing = true;
+    bombing_ = true;
     ++ZombieSpawner::Instance->stats.bombings;
-    if (!_helicopter) CreateHelicopter();
-    GameObject* helicopter = _helicopter.get();
-    Bombs.clear();
+    if (!helicopterShown) CreateHelicopter();
+    GameObject* helicopter = helicopterShown.get();
+    bombs.clear();
     if (GameObject* bay = BombBay())
         for (GameObject* bomb : bay->children())
-            Bombs.emplace_back(bomb);
+            bombs.emplace_back(bomb);
     float flight = 0.0f;
     if (Animator* a = helicopter ? helicopter->GetComponent<Animator>() : nullptr) {
         a->Play("Bombing");
         const std::vector<float> lengths = a->GetClipLengths();
         if (lengths.size() > 1) flight = lengths[1];
     }
-    for (const Ref<GameObject>& ref : Bombs) {
+    for (const Ref<GameObject>& ref : bombs) {
         if (GameObject* bomb = ref.get()) {
             // Off the helicopter first: a falling bomb no longer follows its flight.
             bomb->SetParent(nullptr, true);
@@ -186,18 +186,18 @@ Routine RescueCall::HelicopterBombing(std::function<void()> action) {
     if (action) action();
     co_await Wait(flight);
     rescuePanelAvailable = true;
-    Bombs.clear();
-    if (GameObject* h = _helicopter.get()) scene().Destroy(h);
-    _helicopter = Ref<GameObject>();
-    _bombing = false;
+    bombs.clear();
+    if (GameObject* h = helicopterShown.get()) scene().Destroy(h);
+    helicopterShown = Ref<GameObject>();
+    bombing_ = false;
 }
 
 Routine RescueCall::Banner(std::string text) {
-    if (SOSObject) SOSObject->SetActive(true);
+    if (sosObject) sosObject->SetActive(true);
     const bool call = !rescuePanelAvailable;
     SetBanner(text);
     float length = 0.0f;
-    if (Animator* a = _animatorText.get()) {
+    if (Animator* a = animatorText.get()) {
         a->Play("SOSCallText");
         const std::vector<float> lengths = a->GetClipLengths();
         if (!lengths.empty()) length = lengths[0];
@@ -206,7 +206,7 @@ Routine RescueCall::Banner(std::string text) {
     // A call that began meanwhile keeps its panel: only the words of this banner go.
     if (rescuePanelAvailable && !call) {
         SetBanner("");
-        if (SOSObject) SOSObject->SetActive(false);
+        if (sosObject) sosObject->SetActive(false);
     } else if (parts.banner && parts.banner->text == text) {
         SetBanner("");
     }

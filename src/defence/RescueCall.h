@@ -51,27 +51,27 @@ class RescueCall : public Component {
     // Seconds between two bombs leaving the helicopter.
     static constexpr float BombInterval = 0.13f;
 
-    int32_t _waitTime = 10;
-    Ref<GameObject> SOSObject;
+    int32_t waitTime = 10;
+    Ref<GameObject> sosObject;
     RescueCallParts parts;
-    Ref<Text> _secondsText;
-    Ref<Animator> _animatorText;
-    Ref<Animator> _animatorPanel;
-    Template HelicopterTemplate;
-    Ref<GameObject> _helicopter;
-    Ref<GameObject> HelicopterBackground;
-    std::vector<Ref<GameObject>> Bombs;
+    Ref<Text> secondsText;
+    Ref<Animator> animatorText;
+    Ref<Animator> animatorPanel;
+    Template helicopterTemplate;
+    Ref<GameObject> helicopterShown;
+    Ref<GameObject> helicopterBackground;
+    std::vector<Ref<GameObject>> bombs;
     bool rescuePanelAvailable = true;
-    const Published<WaveManager>& _waveManagerScript;
+    const Published<WaveManager>& waveManagerScript;
 
     // Zombies that got through since the scene began, and how many of them came with a wave.
     int32_t calls = 0;
     int32_t waveCalls = 0;
 
-    RescueCall() : _waveManagerScript(WaveManagerSlot()) {}
+    RescueCall() : waveManagerScript(WaveManagerSlot()) {}
 
     // A zombie got through; WaveZombie is its wave flag.
-    void ShowSOSpanel(bool WaveZombie);
+    void ShowSOSpanel(bool waveZombie);
     // The help button.
     void HelpNow();
     // Closes the panel and starts the bombing.
@@ -83,24 +83,24 @@ class RescueCall : public Component {
     Routine StartCountTime(int32_t time);
 
     // Seconds the call panel shows, 0 while it is not counting.
-    int32_t SecondsLeft() const { return _countdownRuns ? _secondsLeft : 0; }
+    int32_t SecondsLeft() const { return countdownRuns_ ? secondsLeft_ : 0; }
     // Bombs still hanging under the helicopter.
     int BombsLeft() const;
-    bool BombingRuns() const { return _bombing; }
+    bool BombingRuns() const { return bombing_; }
 
     void Start() override;
 
   private:
     static const Published<WaveManager>& WaveManagerSlot();
-    void PanelRoutine(bool WaveZombie);
+    void PanelRoutine(bool waveZombie);
     void AfterSilhouette();
     void SetBanner(const std::string& text);
     Routine Banner(std::string text);
     GameObject* BombBay() const;
 
-    RoutineId _countdown = 0;
-    bool _countdownRuns = false;
-    int32_t _secondsLeft = 0;
-    bool _bombing = false;
+    RoutineId countdown_ = 0;
+    bool countdownRuns_ = false;
+    int32_t secondsLeft_ = 0;
+    bool bombing_ = false;
 };
 } // namespace mf

@@ -27,23 +27,23 @@ void Shooter::Start() {
         GameObject* o = name ? scene().Find(*name) : nullptr;
         return o ? o->GetComponent<ParticleSystem>() : nullptr;
     };
-    ParticleShooting = emitter(UnitCatalog::Instance->GetParticleWhenItemShooting(Type));
-    ParticleHitZombie = emitter(UnitCatalog::Instance->GetParticleWhenHitZombie(Type));
-    CurrentObjectForShooting = ProjectileTemplates::Instance->FindUnitForShooting(Type);
+    particleShooting = emitter(UnitCatalog::Instance->GetParticleWhenItemShooting(type));
+    particleHitZombie = emitter(UnitCatalog::Instance->GetParticleWhenHitZombie(type));
+    currentObjectForShooting = ProjectileTemplates::Instance->FindUnitForShooting(type);
     StartShooting();
 }
 
 void Shooter::OnDisable() {
     // Routines end with the object; the next enable starts afresh.
-    _shooting = false;
+    shooting = false;
 }
 
 void Shooter::StartShooting() {
-    if (_shooting || !isActiveAndEnabled()) return;
+    if (shooting || !isActiveAndEnabled()) return;
     StartRoutine(Fire());
 }
 
-Vec2 Shooter::CalculateVelocityy(Vec2 target, Vec2 own, float t) {
+Vec2 Shooter::LaunchVelocity(Vec2 target, Vec2 own, float t) {
     const Vec2 d = target - own;
     const float horizontal = std::fabs(d.x);
     const float vx = horizontal > 0.0f ? (d.x / horizontal) * (horizontal / t) : 0.0f;
@@ -53,22 +53,22 @@ Vec2 Shooter::CalculateVelocityy(Vec2 target, Vec2 own, float t) {
 }
 
 Routine Shooter::Fire() {
-    _shooting = true;
+    shooting = true;
     while (true) {
         if (GamePause::Instance->pause) break;
-        co_await Wait((1.0f / val.RateOfFire) / GameKernel::Instance->session.boostFactor * 0.7f);
+        co_await Wait((1.0f / val.rateOfFire) / GameKernel::Instance->session.boostFactor * 0.7f);
         if (GamePause::Instance->pause) continue; // the loop's check ends the routine
         // The hand-over 0.02 s after launch runs on its own timer, so the shots keep their beat.
-        if (GameObject* target = FindZ.FindZombies()) Shoot(target);
+        if (GameObject* target = findZ.FindZombies()) Shoot(target);
     }
-    _shooting = false;
+    shooting = false;
 }
 
 void Shooter::Shoot(GameObject* target) {
     if (unitCloneScript) unitCloneScript->barReset = true;
-    if (!CurrentObjectForShooting) return;
+    if (!currentObjectForShooting) return;
     const Vec2 own = gameObject()->position();
-    GameObject* projectile = scene().Instantiate(*CurrentObjectForShooting, own);
+    GameObject* projectile = scene().Instantiate(*currentObjectForShooting, own);
     ++ZombieSpawner::Instance->stats.shots;
     // The lead: how far the target walks while the projectile flies, at the speed it really
     // walks (a street zombie's includes its walk factor; the tutorial zombie walks at its own).
@@ -76,23 +76,23 @@ void Shooter::Shoot(GameObject* target) {
     if (const auto* zombie = target->GetComponent<Zombie>())
         zombieSpeed = zombie->WalkingSpeed();
     else if (const auto* tutorial = target->GetComponent<TutorialZombie>())
-        zombieSpeed = tutorial->walk ? tutorial->property.Speed : 0.0f;
-    const Vec2 aim = target->position() + Vec2{0.0f, 0.6f} - Vec2{Speed * zombieSpeed, 0.0f};
+        zombieSpeed = tutorial->walk ? tutorial->property.speed : 0.0f;
+    const Vec2 aim = target->position() + Vec2{0.0f, 0.6f} - Vec2{speed * zombieSpeed, 0.0f};
     if (auto* body = projectile->GetComponent<Rigidbody2D>())
-        body->SetVelocity(CalculateVelocityy(aim, projectile->position(), Speed));
+        body->SetVelocity(LaunchVelocity(aim, projectile->position(), speed));
     PhysicsWorld::Of(scene()).IgnoreLayerCollision(8, 8);
     auto* shot = projectile->GetComponent<Projectile>();
-    if (shot) shot->Damage = val.Damage * 0.7f;
-    if (ParticleSystem* muzzle = ParticleShooting.get()) {
+    if (shot) shot->damage = val.damage * 0.7f;
+    if (ParticleSystem* muzzle = particleShooting.get()) {
         const Vec2 dir = target->position() + Vec2{0.0f, 1.2f} - own;
         muzzle->PlayCopyAt(own, std::atan2(dir.y, dir.x) * 57.29578f);
     }
     // A moment after launch the projectile takes its hit effect and comes in front of the house.
     Ref<Projectile> ref = shot;
-    Ref<ParticleSystem> hit = ParticleHitZombie;
+    Ref<ParticleSystem> hit = particleHitZombie;
     scene().tweens.Float(projectile, 0.0f, 1.0f, 0.02f, [](float) {}).OnComplete([ref, hit] {
         if (!ref) return;
-        ref->_hitParticle = hit;
+        ref->hitParticle = hit;
         ref->ChangeSortingLayer();
     });
 }

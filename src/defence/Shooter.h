@@ -18,22 +18,22 @@ class Shooter : public Component {
     // The vertical part of the gravity the aim is worked out for (the projectiles fall at twice it).
     static constexpr float Gravity = 9.81f;
 
-    mf::UnitType Type = mf::UnitType::None;
+    mf::UnitType type = mf::UnitType::None;
     ShooterStats value;
     // Flight time of a projectile, seconds; also how far ahead the aim leads.
-    float Speed = 1.0f;
-    const Template* CurrentObjectForShooting = nullptr;
-    TargetFinder FindZ;
+    float speed = 1.0f;
+    const Template* currentObjectForShooting = nullptr;
+    TargetFinder findZ;
     ShooterStats val;
-    Ref<ParticleSystem> ParticleShooting;
-    Ref<ParticleSystem> ParticleHitZombie;
+    Ref<ParticleSystem> particleShooting;
+    Ref<ParticleSystem> particleHitZombie;
     Ref<UnitPlaceholder> unitCloneScript;
-    bool _shooting = false;
+    bool shooting = false;
 
     // Starts the firing routine; a second call while it runs changes nothing.
     void StartShooting();
     // The launch velocity that brings a body falling at twice Gravity from own to target in t.
-    static Vec2 CalculateVelocityy(Vec2 target, Vec2 own, float t);
+    static Vec2 LaunchVelocity(Vec2 target, Vec2 own, float t);
 
     void Awake() override;
     void Start() override;

@@ -12,15 +12,15 @@ namespace mf {
 void ShooterFactory::Awake() {
     Instance.Publish(this);
     for (const Template& t : scene().LoadAll("UnitsCombat"))
-        CombatUnits.push_back(&t);
+        combatUnits.push_back(&t);
 }
 
 Shooter* ShooterFactory::CreateUnit(BoardUnit* unit) {
     GameObject* window = unit ? unit->houseWindow.get() : nullptr;
     if (!window) return nullptr;
-    const std::string name(UnitTypeName(unit->UnitType));
+    const std::string name(UnitTypeName(unit->unitType));
     const Template* found = nullptr;
-    for (const Template* t : CombatUnits)
+    for (const Template* t : combatUnits)
         if (t->name == name) {
             found = t;
             break;
@@ -33,12 +33,12 @@ Shooter* ShooterFactory::CreateUnit(BoardUnit* unit) {
         return nullptr;
     }
     copy->localScale = {0.5f, 0.5f};
-    if (unit->UnitStats) {
-        shooter->value.Damage = unit->UnitStats->Damage;
-        shooter->value.RateOfFire = unit->UnitStats->RateOfFire;
+    if (unit->unitStats) {
+        shooter->value.damage = unit->unitStats->damage;
+        shooter->value.rateOfFire = unit->unitStats->rateOfFire;
         shooter->val = shooter->value;
     }
-    if (auto* tile = window->GetComponent<HouseWindow>()) tile->UnitForShooting = shooter;
+    if (auto* tile = window->GetComponent<HouseWindow>()) tile->unitForShooting = shooter;
     return shooter;
 }
 } // namespace mf

@@ -15,7 +15,7 @@ class ShooterFactory : public Component {
   public:
     static inline Published<ShooterFactory> Instance{"ShooterFactory"};
 
-    std::vector<const Template*> CombatUnits;
+    std::vector<const Template*> combatUnits;
 
     // The new shooter at the unit's window, with the unit's stats; null without a template.
     Shooter* CreateUnit(BoardUnit* unit);

@@ -18,17 +18,17 @@
 namespace mf {
 
 void TutorialZombie::Start() {
-    _skAnimation = gameObject()->GetComponent<Skeleton>();
+    skAnimation = gameObject()->GetComponent<Skeleton>();
     body_ = gameObject()->GetComponent<Rigidbody2D>();
     // The pace the template was made with: no tablet factor.
-    if (Skeleton* skeleton = _skAnimation.get()) timeScaleAnimation = skeleton->timeScale;
+    if (Skeleton* skeleton = skAnimation.get()) timeScaleAnimation = skeleton->timeScale;
     if (!property.zombies) property.zombies = &ZombieSpawner::Instance->liveZombies;
 }
 
 void TutorialZombie::FixedUpdate() {
     if (!walk) return;
     // Speed as the template says, without the street's walk factor.
-    const Vec2 step = Vec2{-1.0f, 0.0f} * (scene().time.fixedDeltaTime * property.Speed);
+    const Vec2 step = Vec2{-1.0f, 0.0f} * (scene().time.fixedDeltaTime * property.speed);
     if (Rigidbody2D* body = body_.get())
         body->MovePosition(body->position() + step);
     else
@@ -37,19 +37,19 @@ void TutorialZombie::FixedUpdate() {
 
 void TutorialZombie::Update() {
     // The draw order only: this zombie has no passing line, so it never reaches the house.
-    if (EnableRagdollCalled) return;
-    Zombie::SortByHeight(gameObject(), _objectForSortingLayer, _skAnimation.get(), _positionY);
+    if (enableRagdollCalled) return;
+    Zombie::SortByHeight(gameObject(), objectForSortingLayer, skAnimation.get(), positionY);
 }
 
-void TutorialZombie::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
-    if (EnableRagdollCalled) return;
-    property.Health -= Damage;
-    if (property.Health > 0.0f) {
-        DamageTexts::Instance->FindAvailableTextField(hitPosition, Damage, false);
+void TutorialZombie::DecreaseHealth(float damage, Vec2 hitPosition, Collider2D* touched) {
+    if (enableRagdollCalled) return;
+    property.health -= damage;
+    if (property.health > 0.0f) {
+        DamageTexts::Instance->FindAvailableTextField(hitPosition, damage, false);
         return;
     }
     // Its own price, whatever the zombie value coefficient.
-    DamageTexts::Instance->FindAvailableTextField(hitPosition, float(property.Price), true);
+    DamageTexts::Instance->FindAvailableTextField(hitPosition, float(property.price), true);
     if (touched) touched->SetEnabled(false);
     EnableRagdoll();
 }
@@ -59,11 +59,11 @@ void TutorialZombie::Hit() {
 }
 
 void TutorialZombie::EnableRagdoll() {
-    if (EnableRagdollCalled) return;
-    EnableRagdollCalled = true;
+    if (enableRagdollCalled) return;
+    enableRagdollCalled = true;
     GameObject* self = gameObject();
     self->layer = Zombie::DyingLayer;
-    Skeleton* skeleton = _skAnimation.get();
+    Skeleton* skeleton = skAnimation.get();
     if (skeleton) {
         skeleton->SetSorting(skeleton->sortingLayer(), Zombie::DyingSortingOrder);
         skeleton->timeScale = 0.0f;
@@ -80,7 +80,7 @@ Routine TutorialZombie::DestroyZombie() {
         GameObject* self = gameObject();
         std::erase_if(*list, [self](const Ref<GameObject>& z) { return z.get() == self; });
     }
-    Coins::Instance->Increase(double(property.Price));
+    Coins::Instance->Increase(double(property.price));
     GameKernel::Instance->events.zombieKilled.Invoke(gameObject());
     co_await Wait(2.0f);
     // The health bar is a child: it goes with the zombie.
@@ -88,6 +88,6 @@ Routine TutorialZombie::DestroyZombie() {
 }
 
 Routine TutorialZombie::StartFade(float time) {
-    return Zombie::FadeOut(_skAnimation, time);
+    return Zombie::FadeOut(skAnimation, time);
 }
 } // namespace mf

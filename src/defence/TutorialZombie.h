@@ -20,15 +20,15 @@ class TutorialZombie : public Component {
   public:
     ZombieStats property;
     bool walk = true;
-    Ref<Skeleton> _skAnimation;
+    Ref<Skeleton> skAnimation;
     // True once dying has begun; every entry below is guarded by it.
-    bool EnableRagdollCalled = false;
-    Ref<GameObject> _objectForSortingLayer;
-    float _positionY = 0.0f;
+    bool enableRagdollCalled = false;
+    Ref<GameObject> objectForSortingLayer;
+    float positionY = 0.0f;
     float timeScaleAnimation = 1.0f;
 
     // A projectile hit: health off, a floating number, death at zero.
-    void DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched);
+    void DecreaseHealth(float damage, Vec2 hitPosition, Collider2D* touched);
     // The hurt flash only.
     void Hit();
     // Starts dying, always with the coin burst.

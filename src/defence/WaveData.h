@@ -28,11 +28,11 @@ struct WaveTemplateData {
 
 struct WaveData {
     // Seconds before the wave of level L, at L - 1.
-    std::vector<int32_t> TimeToNextWave;
+    std::vector<int32_t> timeToNextWave;
     // The timer's multipliers, one further along after each loss in a row.
-    std::vector<float> TimeCoefficient;
+    std::vector<float> timeCoefficient;
     // The wave of level L, at L - 1.
-    std::vector<WaveTemplateData> Waves;
+    std::vector<WaveTemplateData> waves;
 };
 
 struct FlightKey {
@@ -49,6 +49,6 @@ struct HelicopterData {
     };
     std::vector<Bomb> bombs;
     // The bombing flight (its last key is its length): where the helicopter is along it.
-    std::vector<FlightKey> Bombing;
+    std::vector<FlightKey> bombing;
 };
 } // namespace mf

@@ -41,7 +41,7 @@ bool Paused() {
 } // namespace
 
 void WaveManager::SetWaveRunning(bool running) {
-    _waveIsRunning = running;
+    waveIsRunning_ = running;
     if (GameKernel* kernel = GameKernel::Instance.get()) kernel->session.waveIsRunning = running;
 }
 
@@ -51,16 +51,16 @@ const Published<ZombieSpawner>& WaveManager::SpawnerSlot() {
 
 void WaveManager::Awake() {
     Instance.Publish(this);
-    GameObject* widget = WaveTimeObject.get();
-    _minutesTextField = this->widget.minutes;
-    _secondsTextField = this->widget.seconds;
-    _currentWaveTextField = this->widget.waveLevel;
+    GameObject* widget = waveTimeObject.get();
+    minutesTextField = this->widget.minutes;
+    secondsTextField = this->widget.seconds;
+    currentWaveTextField = this->widget.waveLevel;
     if (widget) {
-        _animator = widget->GetComponent<Animator>();
-        _WaveImage = widget->GetComponent<Image>();
+        waveAnimator = widget->GetComponent<Animator>();
+        waveImage = widget->GetComponent<Image>();
     }
-    _waveParts.clear();
-    _time = 0;
+    waveParts.clear();
+    countdownSeconds = 0;
     LoadData();
 }
 
@@ -74,83 +74,83 @@ void WaveManager::OnDisable() {
 
 void WaveManager::FirstWave() {
     int32_t t = 0;
-    if (_waveWasActive)
+    if (waveWasActive)
         t = 1; // the interrupted wave comes again at once, from its first part
-    else if (_timeleft != 0)
-        t = _timeleft;
-    else if (_currentWaveLevel <= int32_t(TimeToNextWave.size()))
-        t = TimeToNextWave[size_t(_currentWaveLevel - 1)];
+    else if (timeleft != 0)
+        t = timeleft;
+    else if (currentWaveLevel <= int32_t(secondsToNextWave.size()))
+        t = secondsToNextWave[size_t(currentWaveLevel - 1)];
     else {
-        LogInfo("No timer for wave {}: the wave list has {} timers", _currentWaveLevel,
-                TimeToNextWave.size());
+        LogInfo("No timer for wave {}: the wave list has {} timers", currentWaveLevel,
+                secondsToNextWave.size());
         return;
     }
     StartRoutine(StartTimeFirstWave(float(t)));
 }
 
-Routine WaveManager::StartTimeFirstWave(float TimeToNextWave) {
-    ++_timersRunning;
+Routine WaveManager::StartTimeFirstWave(float timeToNextWave) {
+    ++timersRunning_;
     // The timers are whole seconds, so the count lands on 0 exactly.
-    _time += int32_t(std::lround(TimeToNextWave));
+    countdownSeconds += int32_t(std::lround(timeToNextWave));
     ShowLevel();
-    while (_time > 0) {
-        _time -= 1;
+    while (countdownSeconds > 0) {
+        countdownSeconds -= 1;
         ShowTime();
         co_await Wait(1.0f);
         // A wait for a condition that does not hold would still cost a frame: only awaited when
         // it holds, so the seconds stay a second long.
         if (Paused()) co_await WaitWhile(Paused);
-        GameKernel::Instance->events.waveCountdown.Invoke(_time);
+        GameKernel::Instance->events.waveCountdown.Invoke(countdownSeconds);
     }
-    _time = 0;
-    --_timersRunning;
-    spawner->SpawnerIsActive = false;
+    countdownSeconds = 0;
+    --timersRunning_;
+    spawner->spawnerIsActive = false;
     EarningRate::Instance->startEarning = false;
     StartRoutine(StartWave());
 }
 
 Routine WaveManager::StartWave() {
     ZombieSpawner& sp = *spawner;
-    sp.WaveIsCalled = true;
-    LostCurrentWave = false;
-    lossHandled_ = false;
-    ZombieCount = 0;
-    KilledZombieInWave = 0;
+    sp.waveIsCalled = true;
+    lostCurrentWave = false;
+    lossHandled = false;
+    zombieCount = 0;
+    killedZombieInWave = 0;
     SetWaveRunning(true);
-    GameKernel::Instance->events.waveBegun.Invoke(_currentWaveLevel);
-    _waveParts.clear();
-    _waveZombies.clear();
+    GameKernel::Instance->events.waveBegun.Invoke(currentWaveLevel);
+    waveParts.clear();
+    waveZombies_.clear();
     RescueCall* sos = RescueCall::Instance.get();
     if (sos->rescuePanelAvailable) sos->StartRoutine(sos->WaveComing());
 
-    const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
-    GameObject* wave = index < Waves.size() ? scene().Instantiate(Waves[index], ParentCanvas.get()) : nullptr;
+    const size_t index = size_t(std::max(currentWaveLevel, 1) - 1);
+    GameObject* wave = index < waves.size() ? scene().Instantiate(waves[index], parentCanvas.get()) : nullptr;
     if (!wave) {
         // The data's checks keep a wave for every timer; a save from a longer list ends here.
-        LogError("no wave of level {}: the wave is given up", _currentWaveLevel);
+        LogError("no wave of level {}: the wave is given up", currentWaveLevel);
         SetWaveRunning(false);
-        sp.WaveIsCalled = false;
-        sp.SpawnerIsActive = true;
+        sp.waveIsCalled = false;
+        sp.spawnerIsActive = true;
         EarningRate::Instance->StartEarning();
         co_return;
     }
-    _waveCopy = wave;
+    waveCopy_ = wave;
     wave->localPosition = {0.0f, 0.0f};
     wave->localScale = {1.0f, 1.0f};
     const std::vector<GameObject*> parts = wave->children();
-    if (ScreenWidth > ReferenceScreenWidth) {
+    if (screenWidth > ReferenceScreenWidth) {
         // A wider screen shows more street on the right: the parts start further out.
         // Whole pixels, as the street has always counted them.
-        const int w = ScreenWidth;
+        const int w = screenWidth;
         const int x = (w - w / 2) / 2;
         for (GameObject* part : parts)
             part->localPosition = {float(x), 0.0f};
     }
     for (GameObject* part : parts) {
-        ZombieCount += int32_t(part->children().size());
+        zombieCount += int32_t(part->children().size());
         for (GameObject* z : part->children())
-            _waveZombies.emplace_back(z);
-        _waveParts.emplace_back(part);
+            waveZombies_.emplace_back(z);
+        waveParts.emplace_back(part);
     }
     StartRoutine(ChangeSpriteWaveTime());
     const size_t total = parts.size();
@@ -163,110 +163,110 @@ Routine WaveManager::StartWave() {
     while (released < total) {
         co_await Wait(PartInterval);
         if (Paused()) co_await WaitWhile(Paused);
-        if (_stopWave) {
-            _stopWave = false;
-            sp.WaveIsCalled = false;
+        if (stopWave) {
+            stopWave = false;
+            sp.waveIsCalled = false;
             co_return;
         }
-        GameObject* next = _waveParts.empty() ? nullptr : _waveParts.front().get();
+        GameObject* next = waveParts.empty() ? nullptr : waveParts.front().get();
         if (next) {
             next->SetActive(true);
             AddZombiesInListsForShooting(next);
         }
         ++released;
     }
-    if (KilledZombieInWave != ZombieCount && !LostCurrentWave)
-        co_await WaitWhile([this] { return KilledZombieInWave != ZombieCount && !LostCurrentWave; });
-    if (LostCurrentWave) {
-        _stopWave = false;
-        sp.WaveIsCalled = false;
+    if (killedZombieInWave != zombieCount && !lostCurrentWave)
+        co_await WaitWhile([this] { return killedZombieInWave != zombieCount && !lostCurrentWave; });
+    if (lostCurrentWave) {
+        stopWave = false;
+        sp.waveIsCalled = false;
         co_return;
     }
 
     // Won.
     SetWaveRunning(false);
-    _waveZombies.clear();
-    sp.SpawnerIsActive = true;
-    ++_currentWaveLevel;
-    ++sp.stats.waves_won;
+    waveZombies_.clear();
+    sp.spawnerIsActive = true;
+    ++currentWaveLevel;
+    ++sp.stats.wavesWon;
     Services::audio->PlaySFX("Victory");
     // A won wave lets a due ad break show.
     RewardVideoSystem::Instance->StartVideo();
-    GameKernel::Instance->events.waveWon.Invoke(_currentWaveLevel - 1);
+    GameKernel::Instance->events.waveWon.Invoke(currentWaveLevel - 1);
     // The narrator may have a word on the won wave: the next wave's timer waits for it.
     if (GameKernel::Guiding().IsNarrating())
         co_await WaitWhile([] { return GameKernel::Guiding().IsNarrating(); });
     StartRoutine(ChangeSpriteWaveTime());
     sos->StartRoutine(sos->WaveDefeated());
-    CurrentTimeCoefficient = 0.0f;
-    if (int32_t(TimeToNextWave.size()) < _currentWaveLevel)
-        LogInfo("No timer for wave {}: the wave list has {} timers", _currentWaveLevel,
-                TimeToNextWave.size());
+    currentTimeCoefficient = 0.0f;
+    if (int32_t(secondsToNextWave.size()) < currentWaveLevel)
+        LogInfo("No timer for wave {}: the wave list has {} timers", currentWaveLevel,
+                secondsToNextWave.size());
     else
         StartRoutine(
-            StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[size_t(_currentWaveLevel - 1)]))));
+            StartTimeFirstWave(float(GetTimeForNextWave(secondsToNextWave[size_t(currentWaveLevel - 1)]))));
     EarningRate::Instance->StartEarning();
-    sp.WaveIsCalled = false;
+    sp.waveIsCalled = false;
 }
 
 void WaveManager::StopWave() {
     // Only a wave under way can be lost: a stray signal after its end (a wave zombie that
     // outlived its wave) must not start a second timer.
-    if (!_waveIsRunning || lossHandled_) return;
-    lossHandled_ = true;
+    if (!waveIsRunning_ || lossHandled) return;
+    lossHandled = true;
     SetWaveRunning(false);
-    LostCurrentWave = true;
-    _stopWave = true;
+    lostCurrentWave = true;
+    stopWave = true;
     StartRoutine(ChangeSpriteWaveTime());
-    spawner->SpawnerIsActive = true;
-    KilledZombieInWave = 0;
-    ++spawner->stats.waves_lost;
-    GameKernel::Instance->events.waveLost.Invoke(_currentWaveLevel);
-    const size_t index = size_t(std::max(_currentWaveLevel, 1) - 1);
-    if (index < TimeToNextWave.size())
-        StartRoutine(StartTimeFirstWave(float(GetTimeForNextWave(TimeToNextWave[index]))));
+    spawner->spawnerIsActive = true;
+    killedZombieInWave = 0;
+    ++spawner->stats.wavesLost;
+    GameKernel::Instance->events.waveLost.Invoke(currentWaveLevel);
+    const size_t index = size_t(std::max(currentWaveLevel, 1) - 1);
+    if (index < secondsToNextWave.size())
+        StartRoutine(StartTimeFirstWave(float(GetTimeForNextWave(secondsToNextWave[index]))));
     else
-        LogInfo("No timer for wave {}: the wave list has {} timers", _currentWaveLevel,
-                TimeToNextWave.size());
+        LogInfo("No timer for wave {}: the wave list has {} timers", currentWaveLevel,
+                secondsToNextWave.size());
     EarningRate::Instance->StartEarning();
     // The parts still waiting go; the zombies already out keep walking.
-    if (!_waveParts.empty())
-        if (GameObject* wave = _waveCopy.get()) scene().Destroy(wave);
-    _waveParts.clear();
-    _waveZombies.clear();
+    if (!waveParts.empty())
+        if (GameObject* wave = waveCopy_.get()) scene().Destroy(wave);
+    waveParts.clear();
+    waveZombies_.clear();
 }
 
 void WaveManager::CountWaveKill() {
-    if (!_waveIsRunning) return;
+    if (!waveIsRunning_) return;
     // Only this wave's own zombies count: one left over from a lost wave dying now does not bring
     // the win closer while this wave's zombies still walk.
-    KilledZombieInWave = CountDeadOfThisWave();
+    killedZombieInWave = CountDeadOfThisWave();
     if (Text* killed = widget.killed.get(); killed && killed->gameObject()->activeSelf())
-        killed->text = std::to_string(KilledZombieInWave);
+        killed->text = std::to_string(killedZombieInWave);
 }
 
 int32_t WaveManager::CountDeadOfThisWave() const {
     int32_t dead = 0;
-    for (const Ref<GameObject>& z : _waveZombies) {
+    for (const Ref<GameObject>& z : waveZombies_) {
         const Zombie* script = z ? z->GetComponent<Zombie>() : nullptr;
         // Gone without passing (passing loses the wave) means it died and was cleared away.
-        if (!script || script->EnableRagdollCalled) ++dead;
+        if (!script || script->enableRagdollCalled) ++dead;
     }
     return dead;
 }
 
 int32_t WaveManager::GetTimeForNextWave(int32_t time) {
-    if (TimeCoefficient.empty()) return time;
-    if (CurrentTimeCoefficient == 0.0f) {
-        CurrentTimeCoefficient = TimeCoefficient[0];
+    if (timeCoefficient.empty()) return time;
+    if (currentTimeCoefficient == 0.0f) {
+        currentTimeCoefficient = timeCoefficient[0];
     } else {
-        auto it = std::find(TimeCoefficient.begin(), TimeCoefficient.end(), CurrentTimeCoefficient);
-        if (it != TimeCoefficient.end() && it + 1 != TimeCoefficient.end())
-            CurrentTimeCoefficient = *(it + 1);
+        auto it = std::find(timeCoefficient.begin(), timeCoefficient.end(), currentTimeCoefficient);
+        if (it != timeCoefficient.end() && it + 1 != timeCoefficient.end())
+            currentTimeCoefficient = *(it + 1);
     }
-    LogInfo("The next wave's timer: {} s at {} of its length", int32_t(CurrentTimeCoefficient * float(time)),
-            CurrentTimeCoefficient);
-    return int32_t(CurrentTimeCoefficient * float(time));
+    LogInfo("The next wave's timer: {} s at {} of its length", int32_t(currentTimeCoefficient * float(time)),
+            currentTimeCoefficient);
+    return int32_t(currentTimeCoefficient * float(time));
 }
 
 void WaveManager::AddZombiesInListsForShooting(GameObject* part) {
@@ -274,8 +274,8 @@ void WaveManager::AddZombiesInListsForShooting(GameObject* part) {
     const std::vector<GameObject*> zombies = part->children();
     for (GameObject* z : zombies)
         sp.liveZombies.emplace_back(z);
-    std::erase_if(_waveParts, [part](const Ref<GameObject>& p) { return p.get() == part; });
-    GameObject* canvas = ParentCanvas.get();
+    std::erase_if(waveParts, [part](const Ref<GameObject>& p) { return p.get() == part; });
+    GameObject* canvas = parentCanvas.get();
     const RectTransform* rect = canvas ? canvas->GetComponent<RectTransform>() : nullptr;
     const float s = rect ? rect->size.y / 10.0f : 1.0f;
     for (GameObject* z : zombies) {
@@ -291,25 +291,25 @@ void WaveManager::AddZombiesInListsForShooting(GameObject* part) {
 }
 
 Routine WaveManager::ChangeSpriteWaveTime() {
-    Animator* animator = _animator.get();
+    Animator* animator = waveAnimator.get();
     if (animator) {
         animator->Play("WaveTimeAnimation");
         const std::vector<float> lengths = animator->GetClipLengths();
         if (!lengths.empty()) co_await Wait(lengths[0] / 2.0f);
     }
-    Image* face = _WaveImage.get();
+    Image* face = waveImage.get();
     if (!face) co_return;
-    if (face->sprite == WaveTimeSprite) {
-        face->sprite = CountZombiesSprite;
+    if (face->sprite == waveTimeSprite) {
+        face->sprite = countZombiesSprite;
         for (const Ref<Text>* t : {&widget.minutes, &widget.seconds, &widget.waveLevel})
             Show(*t, false);
         Show(widget.killed, true);
         Show(widget.waveSize, true);
-        if (Text* killed = widget.killed.get()) killed->text = std::to_string(KilledZombieInWave);
-        if (Text* size = widget.waveSize.get()) size->text = std::to_string(ZombieCount);
+        if (Text* killed = widget.killed.get()) killed->text = std::to_string(killedZombieInWave);
+        if (Text* size = widget.waveSize.get()) size->text = std::to_string(zombieCount);
     } else {
         ShowLevel();
-        face->sprite = WaveTimeSprite;
+        face->sprite = waveTimeSprite;
         for (const Ref<Text>* t : {&widget.minutes, &widget.seconds, &widget.waveLevel})
             Show(*t, true);
         Show(widget.killed, false);
@@ -319,12 +319,12 @@ Routine WaveManager::ChangeSpriteWaveTime() {
 
 void WaveManager::ShowTime() {
     // Without leading zeros: one minute five reads 1 and 5.
-    if (Text* m = _minutesTextField.get()) m->text = std::to_string(_time / 60);
-    if (Text* sec = _secondsTextField.get()) sec->text = std::to_string(_time % 60);
+    if (Text* m = minutesTextField.get()) m->text = std::to_string(countdownSeconds / 60);
+    if (Text* sec = secondsTextField.get()) sec->text = std::to_string(countdownSeconds % 60);
 }
 
 void WaveManager::ShowLevel() {
-    if (Text* level = _currentWaveTextField.get()) level->text = std::to_string(_currentWaveLevel);
+    if (Text* level = currentWaveTextField.get()) level->text = std::to_string(currentWaveLevel);
 }
 
 void WaveManager::LoadData() {
@@ -332,15 +332,15 @@ void WaveManager::LoadData() {
     SaveReader reader("the waves");
     // The game writes 1 up to one past the last wave (every wave won); a level beyond that, as a
     // longer list of an earlier data file could leave, reads as every wave won.
-    const auto levels = int32_t(std::min(TimeToNextWave.size(), Waves.size()));
-    _currentWaveLevel = reader.Int(SaveKeys::WaveManagerCurrentLevel, _currentWaveLevel, 1, levels + 1,
-                                   SaveReader::OutOfRange::Clamp);
+    const auto levels = int32_t(std::min(secondsToNextWave.size(), waves.size()));
+    currentWaveLevel = reader.Int(SaveKeys::WaveManagerCurrentLevel, currentWaveLevel, 1, levels + 1,
+                                  SaveReader::OutOfRange::Clamp);
     // The timer is saved as whole seconds, at most the longest countdown the waves can give.
     float longest = 0.0f;
-    for (const int32_t t : TimeToNextWave)
+    for (const int32_t t : secondsToNextWave)
         longest = std::max(longest, float(t));
-    float coefficient = TimeCoefficient.empty() ? 1.0f : 0.0f;
-    for (const float c : TimeCoefficient)
+    float coefficient = timeCoefficient.empty() ? 1.0f : 0.0f;
+    for (const float c : timeCoefficient)
         coefficient = std::max(coefficient, c);
     const auto highest = int32_t(std::min(longest * coefficient, 1e9f));
     if (reader.Has(SaveKeys::WaveManagerCurrentTime)) {
@@ -354,19 +354,19 @@ void WaveManager::LoadData() {
             reader.Damaged(fmt::format("{}: {} is above {}, read as absent", SaveKeys::WaveManagerCurrentTime,
                                        seconds, highest));
         else
-            _timeleft = seconds;
+            timeleft = seconds;
     }
-    _waveWasActive = reader.Bool(SaveKeys::WaveWasRunning, _waveWasActive);
+    waveWasActive = reader.Bool(SaveKeys::WaveWasRunning, waveWasActive);
 }
 
 void WaveManager::Save() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store) return;
-    store->SaveInt(SaveKeys::WaveManagerCurrentLevel, _currentWaveLevel);
-    store->SaveString(SaveKeys::WaveManagerCurrentTime, std::to_string(_time));
+    store->SaveInt(SaveKeys::WaveManagerCurrentLevel, currentWaveLevel);
+    store->SaveString(SaveKeys::WaveManagerCurrentTime, std::to_string(countdownSeconds));
     // A wave that is already lost (its routine not yet ended) or already won is not running: the
     // next start must not send it again at once.
     const ZombieSpawner* sp = spawner.get();
-    store->SaveBool(SaveKeys::WaveWasRunning, sp && sp->WaveIsCalled && _waveIsRunning);
+    store->SaveBool(SaveKeys::WaveWasRunning, sp && sp->waveIsCalled && waveIsRunning_);
 }
 } // namespace mf

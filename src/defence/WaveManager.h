@@ -41,43 +41,43 @@ class WaveManager : public Component {
 
     // Parent of each wave and of its zombies once they walk: the street's zombie parent. Its
     // rectangle's height / 10 is the scale a released zombie takes.
-    Ref<GameObject> ParentCanvas;
+    Ref<GameObject> parentCanvas;
     const Published<ZombieSpawner>& spawner;
     // The multiplier of the next timer; 0 while none is chosen.
-    float CurrentTimeCoefficient = 0.0f;
-    std::vector<float> TimeCoefficient;
+    float currentTimeCoefficient = 0.0f;
+    std::vector<float> timeCoefficient;
     // Seconds before the wave of level L, at L - 1.
-    std::vector<int32_t> TimeToNextWave;
+    std::vector<int32_t> secondsToNextWave;
     // The wave of level L, at L - 1.
-    std::vector<Template> Waves;
+    std::vector<Template> waves;
     // Whole seconds left on the timer.
-    int32_t _time = 0;
-    Ref<GameObject> WaveTimeObject;
+    int32_t countdownSeconds = 0;
+    Ref<GameObject> waveTimeObject;
     WaveWidgetParts widget;
-    std::string CountZombiesSprite;
-    std::string WaveTimeSprite;
-    int32_t ZombieCount = 0;
-    int32_t KilledZombieInWave = 0;
+    std::string countZombiesSprite;
+    std::string waveTimeSprite;
+    int32_t zombieCount = 0;
+    int32_t killedZombieInWave = 0;
     // The parts of the running wave not yet released.
-    std::vector<Ref<GameObject>> _waveParts;
-    int32_t _currentWaveLevel = 1;
-    int32_t _timeleft = 0;
-    bool _waveWasActive = false;
-    bool LostCurrentWave = false;
-    bool _stopWave = false;
-    bool lossHandled_ = false;
-    Ref<Text> _secondsTextField;
-    Ref<Text> _minutesTextField;
-    Ref<Text> _currentWaveTextField;
-    Ref<Animator> _animator;
-    Ref<Image> _WaveImage; // NOLINT(bugprone-reserved-identifier): the field keeps its name
+    std::vector<Ref<GameObject>> waveParts;
+    int32_t currentWaveLevel = 1;
+    int32_t timeleft = 0;
+    bool waveWasActive = false;
+    bool lostCurrentWave = false;
+    bool stopWave = false;
+    bool lossHandled = false;
+    Ref<Text> secondsTextField;
+    Ref<Text> minutesTextField;
+    Ref<Text> currentWaveTextField;
+    Ref<Animator> waveAnimator;
+    Ref<Image> waveImage; // NOLINT(bugprone-reserved-identifier): the field keeps its name
     // The screen's width in logical pixels (the game's is always 1080).
-    int ScreenWidth = ReferenceScreenWidth;
+    int screenWidth = ReferenceScreenWidth;
 
     WaveManager() : spawner(SpawnerSlot()) {}
 
     void FirstWave();
-    Routine StartTimeFirstWave(float TimeToNextWave);
+    Routine StartTimeFirstWave(float timeToNextWave);
     Routine StartWave();
     // Loses the running wave; a signal while none runs, or a second one, is ignored.
     void StopWave();
@@ -86,16 +86,16 @@ class WaveManager : public Component {
     int32_t GetTimeForNextWave(int32_t time);
     void AddZombiesInListsForShooting(GameObject* part);
     Routine ChangeSpriteWaveTime();
-    void ResetTimeCoefficient() { CurrentTimeCoefficient = 0.0f; }
+    void ResetTimeCoefficient() { currentTimeCoefficient = 0.0f; }
     void LoadData();
     void Save();
 
     // A wave is under way: begun, and neither won nor lost yet.
-    bool WaveIsRunning() const { return _waveIsRunning; }
+    bool WaveIsRunning() const { return waveIsRunning_; }
     // Here and in the session, for the earning and the spawner that wait for it.
     void SetWaveRunning(bool running);
     // Timer routines counting down now (never more than one).
-    int TimersRunning() const { return _timersRunning; }
+    int TimersRunning() const { return timersRunning_; }
 
     void Awake() override;
     void Start() override;
@@ -107,10 +107,10 @@ class WaveManager : public Component {
     void ShowLevel();
     int32_t CountDeadOfThisWave() const;
 
-    bool _waveIsRunning = false;
-    int _timersRunning = 0;
+    bool waveIsRunning_ = false;
+    int timersRunning_ = 0;
     // The running wave's copy, and every zombie it brought (its kills are counted from these).
-    Ref<GameObject> _waveCopy;
-    std::vector<Ref<GameObject>> _waveZombies;
+    Ref<GameObject> waveCopy_;
+    std::vector<Ref<GameObject>> waveZombies_;
 };
 } // namespace mf

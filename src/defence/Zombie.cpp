@@ -27,11 +27,11 @@
 namespace mf {
 namespace {
 // Spelt out once, so a hit makes no text.
-constexpr std::array<const char*, 8> kHurt{"Zombie Hurt v. 1", "Zombie Hurt v. 2", "Zombie Hurt v. 3",
-                                           "Zombie Hurt v. 4", "Zombie Hurt v. 5", "Zombie Hurt v. 6",
-                                           "Zombie Hurt v. 7", "Zombie Hurt v. 8"};
-constexpr std::array<const char*, 4> kDying{"Zombie Dying v. 1", "Zombie Dying v. 2", "Zombie Dying v. 3",
-                                            "Zombie Dying v. 4"};
+constexpr std::array<const char*, 8> HurtClips{"Zombie Hurt v. 1", "Zombie Hurt v. 2", "Zombie Hurt v. 3",
+                                               "Zombie Hurt v. 4", "Zombie Hurt v. 5", "Zombie Hurt v. 6",
+                                               "Zombie Hurt v. 7", "Zombie Hurt v. 8"};
+constexpr std::array<const char*, 4> DyingClips{"Zombie Dying v. 1", "Zombie Dying v. 2", "Zombie Dying v. 3",
+                                                "Zombie Dying v. 4"};
 
 void Play(const char* clip) {
     Services::audio->PlaySFX(clip);
@@ -57,27 +57,27 @@ void Zombie::checkIPad() {
     Skeleton* skeleton = gameObject()->GetComponent<Skeleton>();
     const StartCover* device = StartCover::Instance.get();
     if (device && device->thisIsIPad) {
-        zombieSpeed = property.Speed * 1.25f;
+        zombieSpeed = property.speed * 1.25f;
         if (skeleton) {
             timeScaleAnimation = skeleton->timeScale * 1.25f;
             skeleton->timeScale = timeScaleAnimation;
         }
         return;
     }
-    zombieSpeed = property.Speed;
+    zombieSpeed = property.speed;
     timeScaleAnimation = skeleton ? skeleton->timeScale : 1.0f;
 }
 
 void Zombie::Start() {
-    ZombiePositionForDie = -540.0f;
-    _rigidbody2D = gameObject()->GetComponent<Rigidbody2D>();
-    _skAnimation = gameObject()->GetComponent<Skeleton>();
+    zombiePositionForDie = -540.0f;
+    rigidbody2D = gameObject()->GetComponent<Rigidbody2D>();
+    skAnimation = gameObject()->GetComponent<Skeleton>();
     if (!property.zombies) property.zombies = &ZombieSpawner::Instance->liveZombies;
 }
 
 void Zombie::FixedUpdate() {
     if (!walk) return;
-    Rigidbody2D* body = _rigidbody2D.get();
+    Rigidbody2D* body = rigidbody2D.get();
     if (!body) return;
     const float step = scene().time.fixedDeltaTime * zombieSpeed * walkSpeedFactor;
     body->MovePosition(body->position() + Vec2{-1.0f, 0.0f} * step);
@@ -86,15 +86,15 @@ void Zombie::FixedUpdate() {
 void Zombie::Update() {
     // A dying zombie stays where it fell: it neither passes nor takes a new draw order (its
     // order 9 keeps the ragdoll in front of the zombies walking past it).
-    if (EnableRagdollCalled) return;
+    if (enableRagdollCalled) return;
     GameObject* self = gameObject();
-    if (self->localPosition.x <= ZombiePositionForDie) {
+    if (self->localPosition.x <= zombiePositionForDie) {
         DestroyZombieImmediately();
         if (CameraShake* shake = CameraShake::Instance.get()) shake->PlayAnimation();
         Device::Vibrate();
         return;
     }
-    SortByHeight(self, _objectForSortingLayer, _skAnimation.get(), _positionY);
+    SortByHeight(self, objectForSortingLayer, skAnimation.get(), positionY);
 }
 
 void Zombie::SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
@@ -102,8 +102,8 @@ void Zombie::SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton
     // The line the spawner's street hands over; a zombie under any other parent is not sorted.
     if (!reference)
         if (const ZombieSpawner* spawner = ZombieSpawner::Instance.get();
-            spawner && spawner->ParentForHealthBar && self->parent() == spawner->ParentForHealthBar.get())
-            reference = spawner->ObjectForSortingLayerZombies;
+            spawner && spawner->parentForHealthBar && self->parent() == spawner->parentForHealthBar.get())
+            reference = spawner->objectForSortingLayerZombies;
     const GameObject* line = reference.get();
     if (!line || !skeleton) return;
     positionY = self->position().y - line->position().y;
@@ -112,14 +112,14 @@ void Zombie::SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton
 }
 
 float Zombie::Payout() const {
-    return ZombieSpawner::Instance->ZombieValueCoefficient() * float(property.Price);
+    return ZombieSpawner::Instance->ZombieValueCoefficient() * float(property.price);
 }
 
-void Zombie::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched) {
-    if (EnableRagdollCalled) return;
-    property.Health -= Damage;
-    if (property.Health > 0.0f) {
-        DamageTexts::Instance->FindAvailableTextField(hitPosition, Damage, false);
+void Zombie::DecreaseHealth(float damage, Vec2 hitPosition, Collider2D* touched) {
+    if (enableRagdollCalled) return;
+    property.health -= damage;
+    if (property.health > 0.0f) {
+        DamageTexts::Instance->FindAvailableTextField(hitPosition, damage, false);
         return;
     }
     DamageTexts::Instance->FindAvailableTextField(hitPosition, Payout(), true);
@@ -128,14 +128,14 @@ void Zombie::DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched)
 }
 
 void Zombie::Hit() {
-    if (!EnableRagdollCalled) Play(kHurt[size_t(scene().random.Range(0, int(kHurt.size())))]);
+    if (!enableRagdollCalled) Play(HurtClips[size_t(scene().random.Range(0, int(HurtClips.size())))]);
     if (auto* flash = gameObject()->GetComponent<HurtFlash>()) flash->Flash();
 }
 
-void Zombie::EnableRagdoll(bool IncreaseMoney) {
-    if (EnableRagdollCalled) return;
+void Zombie::EnableRagdoll(bool increaseMoney) {
+    if (enableRagdollCalled) return;
     // Set first: nothing below may start a second death.
-    EnableRagdollCalled = true;
+    enableRagdollCalled = true;
     GameObject* self = gameObject();
     self->layer = DyingLayer; // before the ragdoll, whose bones take this layer
     Skeleton* skeleton = gameObject()->GetComponent<Skeleton>();
@@ -145,21 +145,21 @@ void Zombie::EnableRagdoll(bool IncreaseMoney) {
     }
     walk = false;
     if (skeleton) skeleton->ApplyRagdoll();
-    DestroyZombie(IncreaseMoney);
-    if (IncreaseMoney)
+    DestroyZombie(increaseMoney);
+    if (increaseMoney)
         if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
     ++ZombieSpawner::Instance->stats.kills;
     if (thisIsWaveZombie) WaveManager::Instance->CountWaveKill();
 }
 
-void Zombie::DestroyZombie(bool IncreaseMoney) {
+void Zombie::DestroyZombie(bool increaseMoney) {
     Play("Win Game Coin");
-    Play(kDying[size_t(scene().random.Range(0, int(kDying.size())))]);
-    if (IncreaseMoney) {
+    Play(DyingClips[size_t(scene().random.Range(0, int(DyingClips.size())))]);
+    if (increaseMoney) {
         const float payout = Payout();
         Coins::Instance->Increase(payout);
-        ZombieSpawner::Instance->stats.coins_from_kills += double(payout);
+        ZombieSpawner::Instance->stats.coinsFromKills += double(payout);
     }
     LeaveLiveList();
     GameObject* self = gameObject();
@@ -172,7 +172,7 @@ void Zombie::DestroyZombieImmediately() {
     LeaveLiveList();
     GameObject* self = gameObject();
     scene().Destroy(self);
-    const float loss = float(property.Price) * 2.5f;
+    const float loss = float(property.price) * 2.5f;
     DamageTexts::Instance->FindAvailableTextField(self->position() + Vec2{1.0f, 1.0f}, loss, false);
     Coins::Instance->Decrease(loss);
     Play("Error");

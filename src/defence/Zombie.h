@@ -32,26 +32,26 @@ class Zombie : public Component {
     bool walk = true;
     bool thisIsWaveZombie = false;
     // The skeleton is the walking animation, the renderer whose order is set and the ragdoll.
-    Ref<Skeleton> _skAnimation;
+    Ref<Skeleton> skAnimation;
     // True once the zombie has started dying; every entry below is guarded by it.
-    bool EnableRagdollCalled = false;
-    Ref<GameObject> _objectForSortingLayer;
-    float _positionY = 0.0f;
+    bool enableRagdollCalled = false;
+    Ref<GameObject> objectForSortingLayer;
+    float positionY = 0.0f;
     // The animation speed to restore after a pause.
     float timeScaleAnimation = 1.0f;
-    Ref<Rigidbody2D> _rigidbody2D;
+    Ref<Rigidbody2D> rigidbody2D;
     // The passing line in the zombie parent's units: the left edge of the screen.
-    float ZombiePositionForDie = -540.0f;
+    float zombiePositionForDie = -540.0f;
     float zombieSpeed = 0.0f;
     float walkSpeedFactor = 1.4f;
 
     // A projectile hit: health off, a floating number, death at zero.
-    void DecreaseHealth(float Damage, Vec2 hitPosition, Collider2D* touched);
+    void DecreaseHealth(float damage, Vec2 hitPosition, Collider2D* touched);
     // Hurt sound and flash.
     void Hit();
     // Starts dying; pays the kill when IncreaseMoney.
-    void EnableRagdoll(bool IncreaseMoney);
-    void DestroyZombie(bool IncreaseMoney);
+    void EnableRagdoll(bool increaseMoney);
+    void DestroyZombie(bool increaseMoney);
     // The zombie reached the house.
     void DestroyZombieImmediately();
     Routine StartFade(float t);
@@ -59,7 +59,7 @@ class Zombie : public Component {
     void checkIPad();
     // How fast it really walks toward the house now, world units a second: its speed with the
     // walk factor, nothing while it stands or falls.
-    float WalkingSpeed() const { return walk && !EnableRagdollCalled ? zombieSpeed * walkSpeedFactor : 0.0f; }
+    float WalkingSpeed() const { return walk && !enableRagdollCalled ? zombieSpeed * walkSpeedFactor : 0.0f; }
     // What a kill pays now: the spawner's zombie value coefficient times the price.
     float Payout() const;
 

@@ -11,9 +11,9 @@
 namespace mf {
 struct ZombieTemplateData {
     std::string name; // the template's name, which the save stores, and the rig it is drawn with
-    uint64_t Price = 0;
-    float Health = 0.0f;
-    float Speed = 0.0f; // world units per second, before the walk factor 1.4
+    uint64_t price = 0;
+    float health = 0.0f;
+    float speed = 0.0f; // world units per second, before the walk factor 1.4
 };
 
 struct ZombieData {
@@ -28,6 +28,6 @@ struct ZombieData {
     // Seconds taken off the interval over the number of live zombies (negative: added).
     Curve spawnIntervalByLiveZombies;
     // Width in seconds of the random spread added to the interval, over the number of live zombies.
-    Curve MinOffset;
+    Curve minOffset;
 };
 } // namespace mf

@@ -37,14 +37,14 @@ bool Finite(const Vector3& v) {
 void ZombieSpawner::Awake() {
     GameKernel::Instance->session.streetPace = StreetPace();
     Instance.Publish(this);
-    _wait = true;
+    wait = true;
     liveZombies.clear();
-    AllZombies.clear();
+    allZombies.clear();
     // Held, the street stands still: no new zombie, and every one on the street stops. It goes
     // on when the game does; a wave under way keeps the spawner held until it is won or lost.
     GameEvents& events = GameKernel::Instance->events;
     events.gamePaused.Subscribe(this, [this] {
-        SpawnerIsActive = false;
+        spawnerIsActive = false;
         for (const Ref<GameObject>& z : liveZombies)
             if (auto* zombie = z ? z->GetComponent<Zombie>() : nullptr) zombie->Freeze();
     });
@@ -52,7 +52,7 @@ void ZombieSpawner::Awake() {
     events.quitByBackKey.Subscribe(this, [this] { SaveZombies(); });
     events.gameResumed.Subscribe(this, [this] {
         if (const WaveManager* waves = WaveManager::Instance.get(); !waves || !waves->WaveIsRunning())
-            SpawnerIsActive = true;
+            spawnerIsActive = true;
         for (const Ref<GameObject>& z : liveZombies)
             if (auto* zombie = z ? z->GetComponent<Zombie>() : nullptr) zombie->Resume();
     });
@@ -60,18 +60,18 @@ void ZombieSpawner::Awake() {
 
 void ZombieSpawner::Start() {
     for (const Template& t : scene().LoadAll("Zombies")) {
-        auto values = std::find_if(TemplateValues.begin(), TemplateValues.end(),
+        auto values = std::find_if(templateValues.begin(), templateValues.end(),
                                    [&t](const ZombieTemplateData& v) { return v.name == t.name; });
-        if (values == TemplateValues.end()) {
+        if (values == templateValues.end()) {
             LogError("zombie template '{}' has no price: it is left out", t.name);
             continue;
         }
-        AllZombies.push_back({t, ZombieStats{nullptr, values->Price, values->Health, values->Speed}});
+        allZombies.push_back({t, ZombieStats{nullptr, values->price, values->health, values->speed}});
     }
     std::stable_sort(
-        AllZombies.begin(), AllZombies.end(),
-        [](const ZombieTemplate& a, const ZombieTemplate& b) { return a.values.Price < b.values.Price; });
-    if (AllZombies.empty()) LogError("the resource folder 'Zombies' holds no zombie: the street stays empty");
+        allZombies.begin(), allZombies.end(),
+        [](const ZombieTemplate& a, const ZombieTemplate& b) { return a.values.price < b.values.price; });
+    if (allZombies.empty()) LogError("the resource folder 'Zombies' holds no zombie: the street stays empty");
     Load();
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
     SaveBeat::Instance->saving.Subscribe(this, [this] { SaveZombies(); });
@@ -97,7 +97,7 @@ float ZombieSpawner::StreetPace() const {
 }
 
 float ZombieSpawner::ZombieValueCoefficient() const {
-    return LootingCoefficient != 0 ? pace * float(LootingCoefficient) : pace;
+    return lootingCoefficient != 0 ? pace * float(lootingCoefficient) : pace;
 }
 
 int ZombieSpawner::CountLiveZombies() const {
@@ -112,60 +112,60 @@ void ZombieSpawner::Spawn() {
     // count is the street's.
     std::erase_if(liveZombies, [](const Ref<GameObject>& z) { return !z; });
 
-    if (GameKernel::Guiding().IsGuiding() || !SpawnerIsActive) return;
+    if (GameKernel::Guiding().IsGuiding() || !spawnerIsActive) return;
     const int32_t reachLevel = GameKernel::Instance->session.reachLevel;
     pace = StreetPace(reachLevel);
     GameKernel::Instance->session.streetPace = StreetPace();
-    if (AllZombies.empty()) return;
+    if (allZombies.empty()) return;
 
-    const int last = int(AllZombies.size()) - 1;
+    const int last = int(allZombies.size()) - 1;
     const int r = std::clamp(RoundToInt(float(reachLevel) / 3.0f), 0, last);
-    const float p = float(AllZombies[size_t(r)].values.Price);
+    const float p = float(allZombies[size_t(r)].values.price);
     const float buffer = EarningRate::Instance->GetBufferMoney();
-    spawnIndex_ = p != 0.0f ? buffer / p : buffer / 100.0f;
+    spawnIndex = p != 0.0f ? buffer / p : buffer / 100.0f;
 
-    if (!_wait) return;
+    if (!wait) return;
     const int n = CountLiveZombies();
-    if (n >= _maxZombies) return;
-    _wait = false;
+    if (n >= maxZombies) return;
+    wait = false;
     const float interval =
-        std::max(spawnInterval.Evaluate(spawnIndex_) - spawnIntervalByLiveZombies.Evaluate(float(n)), 0.3f);
+        std::max(spawnInterval.Evaluate(spawnIndex) - spawnIntervalByLiveZombies.Evaluate(float(n)), 0.3f);
     StartRoutine(Timeleft(interval, n));
 }
 
 Routine ZombieSpawner::Timeleft(float timeResult, int32_t z) {
-    float t = scene().random.Range(timeResult, timeResult + MinOffset.Evaluate(float(z)));
+    float t = scene().random.Range(timeResult, timeResult + minOffset.Evaluate(float(z)));
     // Time stands still while the game is paused or a wave runs. A wait for a condition that
     // does not hold would still cost a frame, so it is only awaited when it holds: the steps stay
     // 0.1 s long.
     while (t > 0.0f) {
         co_await Wait(0.1f);
         if (GamePause::Instance->pause) co_await WaitWhile([] { return GamePause::Instance->pause; });
-        if (WaveIsCalled) co_await WaitWhile([this] { return WaveIsCalled; });
+        if (waveIsCalled) co_await WaitWhile([this] { return waveIsCalled; });
         t -= 0.1f;
     }
     const ZombieTemplate* zombie = FindCurrentZombie();
-    if (!zombie || !SpawnZombie(*zombie, GetRandomPosition(), 0.0f)) _wait = true;
+    if (!zombie || !SpawnZombie(*zombie, GetRandomPosition(), 0.0f)) wait = true;
 }
 
 const ZombieTemplate* ZombieSpawner::FindCurrentZombie() {
-    if (AllZombies.empty()) return nullptr;
-    float s = spawnIndex_ / 8.0f;
+    if (allZombies.empty()) return nullptr;
+    float s = spawnIndex / 8.0f;
     if (s > 3.0f) s = 4.0f;
-    const int last = int(AllZombies.size()) - 1;
+    const int last = int(allZombies.size()) - 1;
     int k = RoundToInt(float(GameKernel::Instance->session.reachLevel) / 3.0f +
                        float(scene().random.Range(-3, 2)) + s);
     if (k < 0) k = 1;
     if (k > last) k = last;
     EarningRate* buffer = EarningRate::Instance.get();
     for (int i = k; i >= 1; --i) {
-        const float price = float(AllZombies[size_t(i)].values.Price);
+        const float price = float(allZombies[size_t(i)].values.price);
         if (buffer->GetBufferMoney() > price) {
             buffer->DecreseBuffer(uint64_t(price));
-            return &AllZombies[size_t(i)];
+            return &allZombies[size_t(i)];
         }
     }
-    return &AllZombies[0];
+    return &allZombies[0];
 }
 
 GameObject* ZombieSpawner::MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
@@ -174,42 +174,42 @@ GameObject* ZombieSpawner::MakeZombie(const ZombieTemplate& zombie, Vector3 posi
     liveZombies.emplace_back(copy);
     if (auto* script = copy->GetComponent<Zombie>()) {
         script->property.zombies = &liveZombies;
-        if (health != 0.0f && health != script->property.Health) script->property.Health = health;
+        if (health != 0.0f && health != script->property.health) script->property.health = health;
     }
     copy->name = zombie.name();
-    copy->SetParent(ParentForHealthBar.get(), true);
+    copy->SetParent(parentForHealthBar.get(), true);
     return copy;
 }
 
 GameObject* ZombieSpawner::SpawnZombie(const ZombieTemplate& zombie, Vector3 position, float health) {
     GameObject* copy = MakeZombie(zombie, position, health);
-    _wait = true;
+    wait = true;
     return copy;
 }
 
 GameObject* ZombieSpawner::SpawnSavedZombies(const ZombieTemplate& zombie, Vector3 position, float health,
-                                             float AnimationSpeed) {
+                                             float animationSpeed) {
     GameObject* copy = MakeZombie(zombie, position, health);
     if (copy) {
-        if (auto* script = copy->GetComponent<Zombie>()) script->timeScaleAnimation = AnimationSpeed;
+        if (auto* script = copy->GetComponent<Zombie>()) script->timeScaleAnimation = animationSpeed;
         copy->localPosition = Flat(position);
     }
-    _wait = true;
+    wait = true;
     return copy;
 }
 
 Vector3 ZombieSpawner::GetRandomPosition() {
-    const Vec2 at = ObjectForGettingPosition ? ObjectForGettingPosition->position() : Vec2{};
+    const Vec2 at = objectForGettingPosition ? objectForGettingPosition->position() : Vec2{};
     return {at.x, at.y + scene().random.Range(-0.03f, 0.1f), 0.0f};
 }
 
 Vector3 ZombieSpawner::GetPositionForWaveZombie(Vector3 position) {
-    const Vec2 at = ObjectForGettingPosition ? ObjectForGettingPosition->position() : Vec2{};
+    const Vec2 at = objectForGettingPosition ? objectForGettingPosition->position() : Vec2{};
     return {position.x, at.y + scene().random.Range(-0.1f, 0.1f), 0.0f};
 }
 
 const ZombieTemplate* ZombieSpawner::FindZombieByName(const std::string& name) const {
-    for (const ZombieTemplate& t : AllZombies)
+    for (const ZombieTemplate& t : allZombies)
         if (t.name() == name) return &t;
     return nullptr;
 }
@@ -220,19 +220,19 @@ void ZombieSpawner::Load() {
     // between them still pays what was bought.
     SaveReader reader("the looting upgrade");
     const int32_t stored =
-        reader.Int(SaveKeys::LootingCoefficientKey, LootingCoefficient, 0, std::max(HighestLooting, 0));
-    if (stored != 0 && stored < LowestLooting) {
+        reader.Int(SaveKeys::LootingCoefficientKey, lootingCoefficient, 0, std::max(highestLooting, 0));
+    if (stored != 0 && stored < lowestLooting) {
         reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
-                                   SaveKeys::LootingCoefficientKey, stored, LowestLooting));
+                                   SaveKeys::LootingCoefficientKey, stored, lowestLooting));
         return;
     }
-    LootingCoefficient = stored;
+    lootingCoefficient = stored;
 }
 
 void ZombieSpawner::Save() {
     SaveStore* store = Services::save;
     if (!SceneController::SavingIsOn() || !store) return;
-    store->SaveInt(SaveKeys::LootingCoefficientKey, LootingCoefficient);
+    store->SaveInt(SaveKeys::LootingCoefficientKey, lootingCoefficient);
 }
 
 void ZombieSpawner::SaveZombies() {
@@ -252,7 +252,7 @@ void ZombieSpawner::SaveZombies() {
         store->SaveString(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, index), o->name);
         store->SaveVector3(SaveKeys::IndexedKey(SaveKeys::SpawnerZombiePosition, index),
                            {o->localPosition.x, o->localPosition.y, 0.0f});
-        store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, index), script->property.Health);
+        store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, index), script->property.health);
         // The speed a continue gives back: while a panel pauses the street the skeleton itself
         // stands at 0, and a zombie restored with 0 would never walk its legs again.
         store->SaveFloat(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieSpeedAnimation, index),
@@ -272,8 +272,8 @@ void ZombieSpawner::LoadZombies() {
     // The game never keeps more street zombies than the spawner lets live; a count beyond that
     // (or of the wrong type) is a damaged store: read what the game could have written, say so
     // once, and go on.
-    bool damaged = !count || *count > _maxZombies;
-    const int32_t n = count ? std::min(*count, _maxZombies) : 0;
+    bool damaged = !count || *count > maxZombies;
+    const int32_t n = count ? std::min(*count, maxZombies) : 0;
     SaveMoment moment(*store);
     for (int32_t i = 0; i < n; ++i) {
         const std::string name =
@@ -306,6 +306,6 @@ void ZombieSpawner::LoadZombies() {
     moment.Commit();
     if (damaged)
         LogWarning("the saved street zombies are damaged (count {}): at most {} were read",
-                   count ? std::to_string(*count) : std::string("unreadable"), _maxZombies);
+                   count ? std::to_string(*count) : std::string("unreadable"), maxZombies);
 }
 } // namespace mf

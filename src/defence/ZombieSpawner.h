@@ -32,34 +32,34 @@ class ZombieSpawner : public Component {
     static constexpr float StartingStreetPace = 1.6f;
 
     // Payout multiplier of the looting upgrade; 0 while none is owned.
-    int32_t LootingCoefficient = 0;
+    int32_t lootingCoefficient = 0;
     // The looting ladder's first and last multipliers (the game data's): a stored coefficient
     // outside them, other than 0, is one the game never wrote.
-    int32_t LowestLooting = 0;
-    int32_t HighestLooting = 0;
+    int32_t lowestLooting = 0;
+    int32_t highestLooting = 0;
     Curve spawnInterval;
     Curve spawnIntervalByLiveZombies;
-    Curve MinOffset;
+    Curve minOffset;
     // The templates, cheapest first (equal prices keep their folder order).
-    std::vector<ZombieTemplate> AllZombies;
+    std::vector<ZombieTemplate> allZombies;
     // The live zombies, street and wave.
     std::vector<Ref<GameObject>> liveZombies;
     // The spawn point at the right end of the street.
-    Ref<GameObject> ObjectForGettingPosition;
-    Template HealthBar; // not read
+    Ref<GameObject> objectForGettingPosition;
+    Template healthBar; // not read
     // Parent of the street zombies (scaled 0.01: its local units are logical pixels).
-    Ref<GameObject> ParentForHealthBar;
+    Ref<GameObject> parentForHealthBar;
     // The walk line under it, which the zombies' draw order counts from.
-    Ref<GameObject> ObjectForSortingLayerZombies;
-    bool SpawnerIsActive = true;
-    bool WaveIsCalled = false;
+    Ref<GameObject> objectForSortingLayerZombies;
+    bool spawnerIsActive = true;
+    bool waveIsCalled = false;
     // No countdown runs: the next frame may begin one.
-    bool _wait = true;
-    int32_t _maxZombies = 40;
-    float spawnIndex_ = 0.0f;
+    bool wait = true;
+    int32_t maxZombies = 40;
+    float spawnIndex = 0.0f;
     float pace = StartingStreetPace;
     // Editor-set: what each template of the "Zombies" folder is worth, by template name.
-    std::vector<ZombieTemplateData> TemplateValues;
+    std::vector<ZombieTemplateData> templateValues;
     // Counted since the run began; a new scene's spawner starts from nothing.
     FightStats stats;
 
@@ -79,7 +79,7 @@ class ZombieSpawner : public Component {
     GameObject* SpawnZombie(const ZombieTemplate& zombie, Vector3 position, float health);
     // A zombie from the save: position is its place under the zombie parent.
     GameObject* SpawnSavedZombies(const ZombieTemplate& zombie, Vector3 position, float health,
-                                  float AnimationSpeed);
+                                  float animationSpeed);
     Vector3 GetRandomPosition();
     Vector3 GetPositionForWaveZombie(Vector3 position);
     const ZombieTemplate* FindZombieByName(const std::string& name) const;

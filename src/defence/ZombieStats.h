@@ -11,10 +11,10 @@ class GameObject;
 struct ZombieStats {
     // The live-zombie list this zombie belongs to: the spawner's, shared, not owned.
     std::vector<Ref<GameObject>>* zombies = nullptr;
-    uint64_t Price = 0;
-    float Health = 0.0f;
+    uint64_t price = 0;
+    float health = 0.0f;
     // Walking speed before the walk factor 1.4, in world units per second: a zombie covers
     // Speed x 1.4 world units (Speed x 140 logical pixels) a second.
-    float Speed = 0.0f;
+    float speed = 0.0f;
 };
 } // namespace mf

@@ -23,9 +23,9 @@ std::string FirstCharacters(const std::string& text, std::size_t n) {
 
 const NetworkClockSettings& ConnectivityCheck::Settings() {
     // Nothing to ask without a scene's settings: every request then fails at once.
-    static const NetworkClockSettings none;
+    static const NetworkClockSettings None;
     const GameKernel* kernel = GameKernel::Instance.get();
-    return kernel ? kernel->session.network : none;
+    return kernel ? kernel->session.network : None;
 }
 
 HttpOptions ConnectivityCheck::RequestOptions() {

@@ -42,7 +42,7 @@ void DoubleSpeed::Awake() {
 
 void DoubleSpeed::Start() {
     time = 0;
-    SliderField.clear();
+    sliderField.clear();
     Load();
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
 }
@@ -59,7 +59,7 @@ void DoubleSpeed::StartBoost() {
 void DoubleSpeed::BoostDoubleSpeed() {
     if (FieldIsFree()) {
         // A block that starts from a whole minute (always so when no boost runs) brings Daz Eruv.
-        if (time % 60 == 0) ShowMadMike = true;
+        if (time % 60 == 0) showJumper = true;
         time = int32_t(std::min<int64_t>(int64_t(time) + addTime, INT32_MAX));
         SetSlider();
         WriteTime(true);
@@ -71,8 +71,8 @@ void DoubleSpeed::BoostDoubleSpeed() {
 }
 
 Routine DoubleSpeed::RunBoost() {
-    if (corutineIsCalled) co_return;
-    corutineIsCalled = true;
+    if (routineRunning) co_return;
+    routineRunning = true;
     LogInfo("Double speed starts: {} s", time);
     EarningRate::Instance->DoubleEarning();
     boostIsRunning = true;
@@ -84,24 +84,24 @@ Routine DoubleSpeed::RunBoost() {
         WriteTime(true);
     }
     LogInfo("Double speed is over");
-    corutineIsCalled = false;
+    routineRunning = false;
     boostIsRunning = false;
     EarningRate::Instance->NormalEarning();
     // A panel kept hidden for the boost is made anew next time.
-    if (Speed2x && !Speed2x->activeSelf()) {
-        scene().Destroy(Speed2x.get());
-        Speed2x = Ref<GameObject>();
+    if (speed2x && !speed2x->activeSelf()) {
+        scene().Destroy(speed2x.get());
+        speed2x = Ref<GameObject>();
     }
 }
 
 void DoubleSpeed::SetSlider() {
-    BoostPanelParts* bar = SliderBar.get();
+    BoostPanelParts* bar = sliderBar.get();
     if (!bar) return;
     const int32_t lit = std::min(BlocksLit(), fields);
     const int32_t r = time % addTime;
     // Past the bar's fields every field is full; within them the last one drains.
     x = time > fields * addTime || r == 0 ? 1.0 : double(r) / double(addTime);
-    SliderField.clear();
+    sliderField.clear();
     barFieldsLit = lit + 1;
     for (int32_t k = 1; k <= fields; ++k) {
         if (size_t(k) > bar->fills.size()) break;
@@ -110,7 +110,7 @@ void DoubleSpeed::SetSlider() {
         GameObject* fill = image->gameObject();
         fill->SetActive(k <= lit);
         image->fillAmount = k < lit ? 1.0f : float(x);
-        if (k <= lit) SliderField.emplace_back(fill);
+        if (k <= lit) sliderField.emplace_back(fill);
     }
 }
 
@@ -122,7 +122,7 @@ void DoubleSpeed::OpenBoostPanel(const Template& obj) {
     Unbind();
     // Only the video this panel asked for pays, and only when watched to its end: an ad break
     // closing meanwhile, or a video closed early, adds nothing.
-    _video = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
+    video_ = Services::ads->AddRewardedVideoClosedHandler([this](bool rewarded) {
         if (!videoAsked_) return;
         videoAsked_ = false;
         if (rewarded) BoostDoubleSpeed();
@@ -130,18 +130,18 @@ void DoubleSpeed::OpenBoostPanel(const Template& obj) {
     // The boost lesson shows how a boost is started: with one running it has nothing to show (the
     // lesson ends as the panel shows), and the panel opens as it always does.
     const bool lesson = GameKernel::Guiding().Teaches(Guide::Lesson::Boost) && !boostIsRunning;
-    if (Speed2x) {
-        Speed2x->SetActive(true);
+    if (speed2x) {
+        speed2x->SetActive(true);
         SetSlider();
         WriteTime(false);
-        GameKernel::Instance->events.boostPanelOpened.Invoke(Speed2x.get(), false);
+        GameKernel::Instance->events.boostPanelOpened.Invoke(speed2x.get(), false);
         return;
     }
-    GameObject* panel = scene().Instantiate(obj, PanelParent.get());
-    Speed2x = panel;
-    SliderBar = panel->GetComponent<BoostPanelParts>();
-    text = SliderBar ? SliderBar->time : nullptr;
-    if (SliderBar) fields = std::max(1, int32_t(SliderBar->fills.size()));
+    GameObject* panel = scene().Instantiate(obj, panelParent.get());
+    speed2x = panel;
+    sliderBar = panel->GetComponent<BoostPanelParts>();
+    text = sliderBar ? sliderBar->time : nullptr;
+    if (sliderBar) fields = std::max(1, int32_t(sliderBar->fills.size()));
     WriteTime(false);
     SetSlider();
     AddButtonsFunction(panel);
@@ -200,8 +200,8 @@ void DoubleSpeed::PlayVideo() {
 }
 
 void DoubleSpeed::Unbind() {
-    if (_video) Services::ads->RemoveRewardedVideoClosedHandler(_video);
-    _video = 0;
+    if (video_) Services::ads->RemoveRewardedVideoClosedHandler(video_);
+    video_ = 0;
     videoAsked_ = false;
 }
 
@@ -211,23 +211,23 @@ void DoubleSpeed::CloseBoostPanel(GameObject* x) {
     Unbind();
     if (time <= 0) {
         scene().Destroy(x);
-        Speed2x = Ref<GameObject>();
-        SliderBar = Ref<BoostPanelParts>();
+        speed2x = Ref<GameObject>();
+        sliderBar = Ref<BoostPanelParts>();
         text = Ref<Text>();
     } else {
         x->SetActive(false);
     }
-    if (ShowMadMike) {
-        SpawnMadMike();
-        ShowMadMike = false;
+    if (showJumper) {
+        SpawnJumper();
+        showJumper = false;
     }
     // Closing the double-speed panel lets a due ad break show.
     if (RewardVideoSystem::Instance) RewardVideoSystem::Instance->StartVideo();
 }
 
-void DoubleSpeed::SpawnMadMike() {
-    if (!MadMikeTemplate.build) return;
-    GameObject* mike = scene().Instantiate(MadMikeTemplate, CanvasParentMadMike.get());
+void DoubleSpeed::SpawnJumper() {
+    if (!jumperTemplate.build) return;
+    GameObject* mike = scene().Instantiate(jumperTemplate, jumperParent.get());
     mike->localPosition = {0, 0};
     scene().Destroy(mike, jumpSeconds + 1.0f);
 }

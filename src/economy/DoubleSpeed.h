@@ -38,27 +38,27 @@ class DoubleSpeed : public Component {
     static constexpr int32_t Week = 7 * Day;
 
     // The panel now made, kept hidden between openings while boost time remains.
-    Ref<GameObject> Speed2x;
+    Ref<GameObject> speed2x;
     // Whole seconds of boost left; 0 when none runs.
     int32_t time = 0;
     int32_t addTime = 150;
     bool boostIsRunning = false;
     // Of the open panel: the time text and the bar's fields.
     Ref<Text> text;
-    Ref<BoostPanelParts> SliderBar;
+    Ref<BoostPanelParts> sliderBar;
     // The greatest stack: the bar's fields.
     int32_t fields = 10;
     // The fields now lit, in bar order; the last one drains.
-    std::vector<Ref<GameObject>> SliderField;
+    std::vector<Ref<GameObject>> sliderField;
     int32_t barFieldsLit = 1;
     double x = 0.0;
-    Template MadMikeTemplate;
-    Ref<GameObject> CanvasParentMadMike;
+    Template jumperTemplate;
+    Ref<GameObject> jumperParent;
     float jumpSeconds = 2.0f;
-    bool ShowMadMike = false;
-    bool corutineIsCalled = false;
+    bool showJumper = false;
+    bool routineRunning = false;
     // Where the panel is made.
-    Ref<GameObject> PanelParent;
+    Ref<GameObject> panelParent;
 
     // "01:02:03", "1.00:00:00" at one day, "3 Days 4h:5m:6s" beyond it.
     static std::string TimeText(int32_t seconds, bool days);
@@ -74,7 +74,7 @@ class DoubleSpeed : public Component {
     // out of the panel ends the lesson (the tutorial hears it close).
     void WireLesson(GameObject* panel);
     void CloseBoostPanel(GameObject* x);
-    void SpawnMadMike();
+    void SpawnJumper();
     void GetExtraBoost24h();
     void GetExtraBoost1Week();
     void Load();
@@ -93,7 +93,7 @@ class DoubleSpeed : public Component {
     void WriteTime(bool days);
     void PlayVideo();
     void Unbind();
-    Ads::HandlerId _video = 0;
+    Ads::HandlerId video_ = 0;
     // The panel's video button asked for the video now showing.
     bool videoAsked_ = false;
 };

@@ -14,7 +14,7 @@
 
 namespace mf {
 struct ExperienceData {
-    float IncreaseExperienceValue = 1.0f;
+    float increaseExperienceValue = 1.0f;
     // Element L-1: the points needed to leave level L.
     std::vector<float> experienceForTheCurrentLevel;
     // Element L-2: the gifts for reaching level L.
@@ -37,10 +37,10 @@ struct BoostData {
 };
 
 struct TimeControllerSettings {
-    uint64_t MaxOfflineEarningPerSecond = 7200;
-    int32_t WaitSecondsToUnlockVideo = 10;
+    uint64_t maxOfflineEarningPerSecond = 7200;
+    int32_t waitSecondsToUnlockVideo = 10;
     // How often, in seconds of play, the moment the game is still running is written down.
-    float StillRunningBeatSeconds = 10.0f;
+    float stillRunningBeatSeconds = 10.0f;
 };
 
 // The rewards of the wheel of fortune, as the wheel component numbers them.

@@ -29,18 +29,18 @@
 
 namespace mf {
 namespace {
-const Color kFrame = Color::Rgb(70, 60, 90);
-const Color kHeader = Color::Rgb(120, 90, 160);
+const Color FrameColor = Color::Rgb(70, 60, 90);
+const Color HeaderColor = Color::Rgb(120, 90, 160);
 
 // The dimmed sheet with its frame and header that every panel of ours sits on.
 GameObject* Sheet(Scene& s, GameObject* parent, const std::string& name, const std::string& title,
                   Vec2 frameSize, GameObject** frameOut, float headerWidth = 0) {
     GameObject* root = MakeImage(s, parent, name, "", {1080, 1920}, {0, 0}, Color::Rgb(0, 0, 0, 150));
     root->AddComponent<Panel>()->panelName = name;
-    GameObject* frame = MakeImage(s, root, "Frame", "panel_frame", frameSize, {0, 0}, kFrame);
+    GameObject* frame = MakeImage(s, root, "Frame", "panel_frame", frameSize, {0, 0}, FrameColor);
     const float top = frameSize.y / 2 - 75;
     const float header = headerWidth > 0 ? headerWidth : frameSize.x;
-    MakeImage(s, frame, "Header", "panel_header", {header, 150}, {0, top}, kHeader);
+    MakeImage(s, frame, "Header", "panel_header", {header, 150}, {0, top}, HeaderColor);
     MakeLabel(s, frame, "Title", title, {header - 160, 120}, {0, top}, 64);
     *frameOut = frame;
     return root;
@@ -349,8 +349,8 @@ Template SpinTemplate(const WheelData& data) {
             countdown->gameObject()->SetActive(false);
             parts.countdown = countdown;
             auto* overlayAnim = overlay->AddComponent<Animator>();
-            overlayAnim->AddState("SpinSistemTextAnimFirstObject", Pop("First", 0.3f, "WaitTitle"));
-            overlayAnim->AddState("SpinSistemTextAnimSecondObject", Pop("Second", 0.3f, "Countdown"));
+            overlayAnim->AddState("WheelTextPopFirst", Pop("First", 0.3f, "WaitTitle"));
+            overlayAnim->AddState("WheelTextPopSecond", Pop("Second", 0.3f, "Countdown"));
             overlay->SetActive(false);
 
             // The bottom row.
@@ -421,9 +421,9 @@ Template SpinTemplate(const WheelData& data) {
 }
 
 // Daz Eruv: he jumps in over the panels when double speed starts, and leaves.
-Template DazEruvTemplate(float seconds) {
-    return Template{"DazEruv", [seconds](Scene& s, GameObject* parent) {
-                        GameObject* root = s.CreateObject("DazEruv", parent);
+Template JumperTemplate(float seconds) {
+    return Template{"Jumper", [seconds](Scene& s, GameObject* parent) {
+                        GameObject* root = s.CreateObject("Jumper", parent);
                         root->AddComponent<RectTransform>(Vec2{1080, 1920});
                         GameObject* figure = MakeImage(s, root, "Figure", "daz_eruv", {480, 630}, {0, -200},
                                                        Color::Rgb(110, 140, 60));
@@ -443,15 +443,15 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
         if (auto* kernel = m->GetComponent<GameKernel>()) kernel->session.network = economy.network;
     Text* earningText = MakeLabel(s, roots.canvas, "EarningPerSecondField", "", {360, 80},
                                   CanvasPoint(200, 200), 52, TextAlign::Left);
-    auto* buffer = s.CreateObject("BufferPrice", roots.managers)->AddComponent<EarningRate>();
+    auto* buffer = s.CreateObject("EarningRate", roots.managers)->AddComponent<EarningRate>();
     buffer->bufferMoney = start.bufferMoney;
-    buffer->EarningPerSecondField = earningText;
+    buffer->earningPerSecondField = earningText;
     auto* time = s.CreateObject("TimeController", roots.managers)->AddComponent<TimeController>();
-    time->MaxOfflineEarningPerSecond = economy.timeController.MaxOfflineEarningPerSecond;
-    time->WaitSecondsToUnlockVideo = economy.timeController.WaitSecondsToUnlockVideo;
-    time->StillRunningBeatSeconds = economy.timeController.StillRunningBeatSeconds;
+    time->maxOfflineEarningPerSecond = economy.timeController.maxOfflineEarningPerSecond;
+    time->waitSecondsToUnlockVideo = economy.timeController.waitSecondsToUnlockVideo;
+    time->stillRunningBeatSeconds = economy.timeController.stillRunningBeatSeconds;
     time->fortuneWheelVideosWatched = start.fortuneWheelVideosWatched;
-    s.CreateObject("Android_Notification_Center", roots.managers)->AddComponent<NotificationScheduler>();
+    s.CreateObject("Notifications", roots.managers)->AddComponent<NotificationScheduler>();
 
     // The experience bar under the earning, with the level in its star.
     GameObject* back = MakeImage(s, roots.canvas, "ExperienceBar", "bar_back", {360, 44},
@@ -465,41 +465,41 @@ void EconomySceneBuilder::Build(Scene& s, const SceneRoots& roots, const StartVa
     level->outline = true;
     auto* xp = s.CreateObject("Experience", roots.managers)->AddComponent<Experience>();
     xp->userExperience = start.userExperience;
-    xp->IncreaseExperienceValue = economy.experience.IncreaseExperienceValue;
+    xp->increaseExperienceValue = economy.experience.increaseExperienceValue;
     xp->experienceForTheCurrentLevel = economy.experience.experienceForTheCurrentLevel;
     xp->bonusExperience = economy.experience.bonusExperience;
-    xp->FrontImage = fill;
+    xp->frontImage = fill;
     xp->levelText = level;
-    xp->ExperiencePanel = ExperiencePanelTemplate();
-    xp->PanelParent = roots.panels;
+    xp->experiencePanel = ExperiencePanelTemplate();
+    xp->panelParent = roots.panels;
 
     auto* upgrades = s.CreateObject("Upgrades", roots.managers)->AddComponent<Upgrades>();
     for (const UpgradeStep& d : economy.upgrades.discount)
-        upgrades->Discount.emplace_back(int32_t(upgrades->Discount.size()) + 1, d.price, d.percentage,
-                                        "shop_discount");
+        upgrades->discounts.emplace_back(int32_t(upgrades->discounts.size()) + 1, d.price, d.percentage,
+                                         "shop_discount");
     for (const UpgradeStep& l : economy.upgrades.looting)
-        upgrades->Looting.emplace_back(int32_t(upgrades->Looting.size()) + 1, l.price, l.percentage);
-    upgrades->LootingSprite = "shop_looting";
+        upgrades->lootings.emplace_back(int32_t(upgrades->lootings.size()) + 1, l.price, l.percentage);
+    upgrades->lootingSprite = "shop_looting";
 
-    auto* boost = s.CreateObject("BoostSistem", roots.managers)->AddComponent<DoubleSpeed>();
+    auto* boost = s.CreateObject("DoubleSpeed", roots.managers)->AddComponent<DoubleSpeed>();
     boost->fields = economy.boost.fields;
     boost->jumpSeconds = economy.boost.jumpSeconds;
-    boost->MadMikeTemplate = DazEruvTemplate(economy.boost.jumpSeconds);
-    boost->CanvasParentMadMike = roots.notices;
-    boost->PanelParent = roots.panels;
+    boost->jumperTemplate = JumperTemplate(economy.boost.jumpSeconds);
+    boost->jumperParent = roots.notices;
+    boost->panelParent = roots.panels;
 
     s.AddResource("Particle", SpinRewardParticle());
 
     // The scene controller opens these; it is made before this builder runs.
     for (GameObject* m : roots.managers->children())
         if (auto* controller = m->GetComponent<SceneController>()) {
-            controller->OfflineEarnings = OfflineEarningsTemplate(controller->OfflineEarningsTripleButton);
-            controller->DoubleSpeedTemplate = DoubleSpeedPanelTemplate(economy.boost.fields);
+            controller->offlineEarnings = OfflineEarningsTemplate(controller->offlineEarningsTripleButton);
+            controller->doubleSpeedTemplate = DoubleSpeedPanelTemplate(economy.boost.fields);
             controller->openBoostPanel = [](const Template& panel) {
                 DoubleSpeed::Instance->OpenBoostPanel(panel);
             };
             controller->timeWarp = TimeWarpTemplate();
-            controller->Spin = SpinTemplate(economy.wheel);
+            controller->spin = SpinTemplate(economy.wheel);
         }
 }
 
@@ -508,9 +508,9 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     j["buffer"] = EarningRate::Instance ? EarningRate::Instance->bufferMoney : 0;
     j["boost_coefficient"] = GameKernel::Instance->session.boostFactor;
     const Experience* xp = Experience::instance.get();
-    j["experience"] = {{"level", xp ? xp->LevelOfExperience : 1},
+    j["experience"] = {{"level", xp ? xp->levelOfExperience : 1},
                        {"points", xp ? xp->userExperience : 1.0f},
-                       {"threshold", xp ? xp->Threshold(xp->LevelOfExperience) : 0.0f}};
+                       {"threshold", xp ? xp->Threshold(xp->levelOfExperience) : 0.0f}};
     const Upgrades* up = Upgrades::Instance.get();
     j["upgrades"] = {{"discount", up ? up->DiscountLevel() : 0}, {"looting", up ? up->LootingLevel() : 0}};
     const DoubleSpeed* boost = DoubleSpeed::Instance.get();
@@ -520,16 +520,16 @@ void EconomySceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {
     const OfflineEarning* panel = time ? time->Panel() : nullptr;
     nlohmann::json offline = {
         {"last_time", nullptr}, {"panel", panel != nullptr}, {"amount", panel ? panel->totalEarning : 0.0f}};
-    if (time && !time->LastTime.empty()) offline["last_time"] = time->LastTime;
+    if (time && !time->lastTime.empty()) offline["last_time"] = time->lastTime;
     j["offline"] = offline;
     const FortuneWheel* spin = time ? time->Wheel() : nullptr;
     nlohmann::json wheel = {{"video_spins_today", time ? time->fortuneWheelVideosWatched : 0},
                             {"day_ends", nullptr},
-                            {"video_spin_available", time && time->SpinIsAvailable},
+                            {"video_spin_available", time && time->spinIsAvailable},
                             {"panel", spin != nullptr},
                             {"spinning", spin && spin->Spinning()},
                             {"reward", nullptr}};
-    if (time && !time->NextDay.empty()) wheel["day_ends"] = time->NextDay;
+    if (time && !time->nextDay.empty()) wheel["day_ends"] = time->nextDay;
     if (spin && spin->Pending() != WheelReward::None)
         wheel["reward"] = FortuneWheel::RewardName(spin->Pending());
     j["wheel"] = wheel;

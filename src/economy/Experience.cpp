@@ -60,7 +60,7 @@ float Experience::Threshold(int32_t level) const {
 
 std::vector<LevelUpGift> Experience::GiftsFor(int32_t level) const {
     if (level >= 2 && size_t(level - 2) < bonusExperience.size())
-        return bonusExperience[size_t(level - 2)].Gifts;
+        return bonusExperience[size_t(level - 2)].gifts;
     return {LevelUpGift{LevelUpGiftKind::Money, 0.0f}};
 }
 
@@ -73,7 +73,7 @@ void Experience::Awake() {
     // which may show the level-up it brings.
     GameKernel::Instance->events.unitMerged.Subscribe(this, [this](GameObject* unit) {
         const BoardUnit* made = unit ? unit->GetComponent<BoardUnit>() : nullptr;
-        if (made && UnitCatalog::Instance) Increase(UnitCatalog::Instance->GetIndexFromList(made->UnitType));
+        if (made && UnitCatalog::Instance) Increase(UnitCatalog::Instance->GetIndexFromList(made->unitType));
     });
 }
 
@@ -85,7 +85,7 @@ void Experience::Start() {
 }
 
 void Experience::Update() {
-    if (!Loaded) {
+    if (!loaded) {
         LogInfo("Reading the saved experience level");
         Loading();
     }
@@ -96,49 +96,49 @@ void Experience::OnDisable() {
 }
 
 void Experience::Increase(int32_t x) {
-    userExperience += IncreaseExperienceValue * float(x);
+    userExperience += increaseExperienceValue * float(x);
     SetValue();
 }
 
 void Experience::SetValue() {
-    const float threshold = Threshold(LevelOfExperience);
+    const float threshold = Threshold(levelOfExperience);
     // The top level is the last: its bar stays full.
-    if (LevelOfExperience >= TopLevel) userExperience = std::min(userExperience, threshold);
-    if (userExperience < threshold || LevelOfExperience >= TopLevel) {
+    if (levelOfExperience >= TopLevel) userExperience = std::min(userExperience, threshold);
+    if (userExperience < threshold || levelOfExperience >= TopLevel) {
         SetFill(userExperience / threshold);
         return;
     }
-    ++LevelOfExperience;
+    ++levelOfExperience;
     RefreshLabel();
-    LogInfo("Experience level {} reached; its gift is on the way", LevelOfExperience);
+    LogInfo("Experience level {} reached; its gift is on the way", levelOfExperience);
     // Points beyond the threshold are dropped.
     userExperience = 0.0f;
-    ++_giftsPending;
-    const int32_t level = LevelOfExperience;
+    ++giftsPending_;
+    const int32_t level = levelOfExperience;
     if (InputGate::Blocked())
         StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
             [this, level] { StartRoutine(GetGiftForLevelExperience(level)); }));
     else
         StartRoutine(GetGiftForLevelExperience(level));
     // The bar fills up, then starts the new level empty.
-    if (_fill) StopRoutine(_fill);
-    _fill = StartRoutine(FillThenEmpty());
+    if (fill_) StopRoutine(fill_);
+    fill_ = StartRoutine(FillThenEmpty());
 }
 
 void Experience::SetFill(float target) {
     // A newer animation replaces the one under way, so the bar always ends where the points are.
-    if (_fill) StopRoutine(_fill);
-    _fill = StartRoutine(FillSlider(target));
+    if (fill_) StopRoutine(fill_);
+    fill_ = StartRoutine(FillSlider(target));
 }
 
 Routine Experience::FillSlider(float target) {
-    GameObject* bar = FrontImage.get();
+    GameObject* bar = frontImage.get();
     Image* image = bar ? bar->GetComponent<Image>() : nullptr;
     if (!image) co_return;
     const float step = (std::clamp(target, 0.0f, 1.0f) - image->fillAmount) / 10.0f;
     for (int i = 0; i < 10; ++i) {
         co_await Wait(0.005f);
-        image = FrontImage ? FrontImage->GetComponent<Image>() : nullptr;
+        image = frontImage ? frontImage->GetComponent<Image>() : nullptr;
         if (!image) co_return;
         image->fillAmount = std::clamp(image->fillAmount + step, 0.0f, 1.0f);
     }
@@ -150,13 +150,13 @@ Routine Experience::FillThenEmpty() {
 }
 
 void Experience::RefreshLabel() {
-    if (Text* t = levelText.get()) t->text = std::to_string(LevelOfExperience);
+    if (Text* t = levelText.get()) t->text = std::to_string(levelOfExperience);
 }
 
 Routine Experience::GetGiftForLevelExperience(int32_t level) {
     action = nullptr;
     GamePause::Instance->Pause();
-    GameObject* panel = scene().Instantiate(ExperiencePanel, PanelParent.get());
+    GameObject* panel = scene().Instantiate(experiencePanel, panelParent.get());
     ExperiencePanelParts* parts = panel->GetComponent<ExperiencePanelParts>();
     if (Text* text = parts ? parts->level.get() : nullptr) text->text = std::to_string(level);
 
@@ -165,7 +165,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
     std::vector<std::function<void()>> steps;
     for (size_t i = 0; i < gifts.size(); ++i) {
         const LevelUpGift& gift = gifts[i];
-        ExperiencePanelParts::Group* group = parts ? parts->PlacesFor(gift.BonusType) : nullptr;
+        ExperiencePanelParts::Group* group = parts ? parts->PlacesFor(gift.bonusType) : nullptr;
         const ExperienceGiftPlace* place = group && i < group->size() ? &(*group)[i] : nullptr;
         GameObject* icon = place ? place->card.get() : nullptr;
         if (icon) {
@@ -173,22 +173,22 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             if (gifts.size() == 1) icon->localPosition.x = 0.0f;
         }
         Text* caption = place ? place->amount.get() : nullptr;
-        switch (gift.BonusType) {
+        switch (gift.bonusType) {
         case LevelUpGiftKind::Tile:
             steps.emplace_back([] { TileUnlocker::Instance->UnlockTile(); });
             break;
         case LevelUpGiftKind::House: {
             // Alone, the gift shows the house the player moves into.
             const House* field = House::Instance.get();
-            const size_t next = size_t(field->_houseNumber);
-            if (gifts.size() == 1 && icon && next < field->Houses.size())
-                if (Image* image = place->picture.get()) image->sprite = field->Houses[next];
+            const size_t next = size_t(field->houseNumber);
+            if (gifts.size() == 1 && icon && next < field->houses.size())
+                if (Image* image = place->picture.get()) image->sprite = field->houses[next];
             steps.emplace_back([] { House::Instance->NextHouse(); });
             break;
         }
         case LevelUpGiftKind::Diamonds: {
-            if (caption) caption->text = fmt::format("+{}", gift.Value);
-            const auto count = int32_t(gift.Value);
+            if (caption) caption->text = fmt::format("+{}", gift.value);
+            const auto count = int32_t(gift.value);
             steps.emplace_back([count] { Diamonds::Instance->IncreaseDiamonds(count); });
             break;
         }
@@ -207,7 +207,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
             step();
     };
 
-    const bool show = SceneController::Instance->ShowLevelUpPanel;
+    const bool show = SceneController::Instance->showLevelUpPanel;
     co_await Wait(show ? 1.0f : 0.0f);
     Ref<GameObject> self = panel;
     auto close = [this, self] {
@@ -216,7 +216,7 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
         scene().Destroy(self.get());
         std::function<void()> gifts = std::move(action);
         action = nullptr;
-        _giftsPending = std::max(0, _giftsPending - 1);
+        giftsPending_ = std::max(0, giftsPending_ - 1);
         if (gifts) gifts();
         GamePause::Instance->Continue();
     };
@@ -232,22 +232,22 @@ Routine Experience::GetGiftForLevelExperience(int32_t level) {
 
 void Experience::Loading() {
     SaveReader read("experience");
-    LevelOfExperience = read.Int(SaveKeys::LevelOfExperience, LevelOfExperience, 1, TopLevel);
+    levelOfExperience = read.Int(SaveKeys::LevelOfExperience, levelOfExperience, 1, TopLevel);
     // The game saves at most the threshold itself (a level whose gifts are still to come).
-    userExperience = read.Float(SaveKeys::userExperience, userExperience, 0.0f, Threshold(LevelOfExperience));
-    Loaded = true;
+    userExperience = read.Float(SaveKeys::UserExperience, userExperience, 0.0f, Threshold(levelOfExperience));
+    loaded = true;
     SetValue();
     RefreshLabel();
 }
 
 void Experience::Save() {
-    if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save || !Loaded)
+    if (!SceneController::SavingIsOn() || SceneController::ProgressIsHeld() || !Services::save || !loaded)
         return;
     // A level whose gifts were not handed out yet is saved as not quite reached: the next start
     // reaches it again and shows its panel, so quitting with the panel open loses no gift.
-    const int32_t level = std::max(1, LevelOfExperience - _giftsPending);
-    const float points = level < LevelOfExperience ? Threshold(level) : userExperience;
-    Services::save->SaveFloat(SaveKeys::userExperience, points);
+    const int32_t level = std::max(1, levelOfExperience - giftsPending_);
+    const float points = level < levelOfExperience ? Threshold(level) : userExperience;
+    Services::save->SaveFloat(SaveKeys::UserExperience, points);
     Services::save->SaveInt(SaveKeys::LevelOfExperience, level);
 }
 } // namespace mf

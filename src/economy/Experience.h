@@ -51,18 +51,18 @@ class Experience : public Component {
     static inline Published<Experience> instance{"Experience"};
 
     float userExperience = 1.0f;
-    float IncreaseExperienceValue = 1.0f;
-    int32_t LevelOfExperience = 1;
+    float increaseExperienceValue = 1.0f;
+    int32_t levelOfExperience = 1;
     // No level beyond this one: the next would not fit the level's number.
     static constexpr int32_t TopLevel = INT32_MAX;
     std::vector<float> experienceForTheCurrentLevel;
     // The bar: an image whose fill shows the points over the threshold.
-    Ref<GameObject> FrontImage;
+    Ref<GameObject> frontImage;
     Ref<Text> levelText;
-    Template ExperiencePanel;
+    Template experiencePanel;
     // Where the level-up panel is made.
-    Ref<GameObject> PanelParent;
-    bool Loaded = false;
+    Ref<GameObject> panelParent;
+    bool loaded = false;
     std::vector<LevelUpGifts> bonusExperience;
     // The gifts of the open level-up panel, run once when it closes.
     std::function<void()> action;
@@ -80,7 +80,7 @@ class Experience : public Component {
     void Loading();
     void Save();
     // Levels whose gifts wait for their panel to close.
-    int32_t GiftsPending() const { return _giftsPending; }
+    int32_t GiftsPending() const { return giftsPending_; }
 
     void Awake() override;
     void Start() override;
@@ -93,7 +93,7 @@ class Experience : public Component {
     Routine GetGiftForLevelExperience(int32_t level);
     void SetFill(float target);
     void RefreshLabel();
-    RoutineId _fill = 0;
-    int32_t _giftsPending = 0;
+    RoutineId fill_ = 0;
+    int32_t giftsPending_ = 0;
 };
 } // namespace mf

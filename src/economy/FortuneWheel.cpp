@@ -29,7 +29,7 @@
 namespace mf {
 namespace {
 // The rewards' names as the save holds them, in the order of Rewards.
-constexpr const auto& kNames = SaveKeys::WheelRewardNames;
+constexpr const auto& Names = SaveKeys::WheelRewardNames;
 
 float FirstClipLength(const GameObject* o, size_t index) {
     const Animator* a = o ? o->GetComponent<Animator>() : nullptr;
@@ -55,10 +55,10 @@ std::string FortuneWheel::ToKMB(double num) {
         double divisor;
         const char* suffix;
     };
-    static constexpr Band bands[] = {{1e18, 1e18, "ab"},          {999999999999999.0, 1e15, "aa"},
+    static constexpr Band Bands[] = {{1e18, 1e18, "ab"},          {999999999999999.0, 1e15, "aa"},
                                      {999999999999.0, 1e12, "T"}, {999999999.0, 1e9, "B"},
                                      {999999.0, 1e6, "M"},        {999.0, 1e3, "K"}};
-    for (const Band& b : bands) {
+    for (const Band& b : Bands) {
         if (!(num > b.above)) continue;
         // One decimal at most, rounded half away from zero; a whole number shows without a point.
         const double tenths = std::round(num / b.divisor * 10.0);
@@ -72,12 +72,12 @@ std::string FortuneWheel::ToKMB(double num) {
 const char* FortuneWheel::RewardName(Rewards r) {
     const auto i = size_t(r);
     // Each name is a whole literal, so its view ends at its terminating zero.
-    return i < std::size(kNames) ? kNames[i].data() : kNames[0].data();
+    return i < std::size(Names) ? Names[i].data() : Names[0].data();
 }
 
 std::optional<FortuneWheel::Rewards> FortuneWheel::ParseReward(std::string_view name) {
-    for (size_t i = 0; i < std::size(kNames); ++i)
-        if (name == kNames[i]) return Rewards(int32_t(i));
+    for (size_t i = 0; i < std::size(Names); ++i)
+        if (name == Names[i]) return Rewards(int32_t(i));
     return std::nullopt;
 }
 
@@ -136,51 +136,51 @@ void FortuneWheel::Start() {
 
 void FortuneWheel::Initialize() {
     wheel = parts.wheel;
-    DiamondsButton = parts.diamondsButton;
-    if (Button* b = DiamondsButton.get()) {
+    diamondsButton = parts.diamondsButton;
+    if (Button* b = diamondsButton.get()) {
         diamondsAt_ = b->gameObject()->localPosition;
         diamondsScale_ = b->gameObject()->localScale;
     }
-    ADSRewardButton = parts.videoButton;
-    CloseButton = parts.closeCross;
-    CloseButton1 = parts.closeBackdrop;
-    CloseButton2 = parts.closeBottom;
+    adsRewardButton = parts.videoButton;
+    closeButton = parts.closeCross;
+    closeButton1 = parts.closeBackdrop;
+    closeButton2 = parts.closeBottom;
     overlay_ = parts.overlay;
     rewardPanel_ = parts.rewardPanel;
     // The coin amounts sit on slots 1, 6 and 3.
-    LowLabel = parts.slotAmounts[1];
-    MidLabel = parts.slotAmounts[6];
-    HighLabel = parts.slotAmounts[3];
+    lowLabel = parts.slotAmounts[1];
+    midLabel = parts.slotAmounts[6];
+    highLabel = parts.slotAmounts[3];
     particle = scene().LoadResource("Particle", "ParticleSpinReward");
 }
 
 void FortuneWheel::FindPriceForGifts() {
     const double price = GetPrice();
-    MoneyL = MoneyConst[0] * price;
-    MoneyM = MoneyConst[1] * price;
-    MoneyH = MoneyConst[2] * price;
-    if (Text* t = LowLabel.get()) t->text = ToKMB(MoneyL);
-    if (Text* t = MidLabel.get()) t->text = ToKMB(MoneyM);
-    if (Text* t = HighLabel.get()) t->text = ToKMB(MoneyH);
+    moneyL = moneyConst[0] * price;
+    moneyM = moneyConst[1] * price;
+    moneyH = moneyConst[2] * price;
+    if (Text* t = lowLabel.get()) t->text = ToKMB(moneyL);
+    if (Text* t = midLabel.get()) t->text = ToKMB(moneyM);
+    if (Text* t = highLabel.get()) t->text = ToKMB(moneyH);
 }
 
 void FortuneWheel::SetButtons() {
-    if (Button* b = DiamondsButton.get()) b->onClick.AddListener([this] { GetRewardDiamonds(); });
-    if (Button* b = ADSRewardButton.get()) b->onClick.AddListener([this] { GetRewardByWathingVideo(); });
-    for (const Ref<Button>* close : {&CloseButton, &CloseButton1, &CloseButton2})
+    if (Button* b = diamondsButton.get()) b->onClick.AddListener([this] { GetRewardDiamonds(); });
+    if (Button* b = adsRewardButton.get()) b->onClick.AddListener([this] { GetRewardByWatchingVideo(); });
+    for (const Ref<Button>* close : {&closeButton, &closeButton1, &closeButton2})
         if (Button* b = close->get()) b->onClick.AddListener([this] { ClosePanel(); });
 }
 
 void FortuneWheel::Update() {
-    if (usedUpShown_ && TimeController::Instance->SpinIsAvailable) ShowVideoSpinsAgain();
+    if (usedUpShown_ && TimeController::Instance->spinIsAvailable) ShowVideoSpinsAgain();
 }
 
 void FortuneWheel::ShowVideoSpinsAgain() {
     usedUpShown_ = false;
     TimeController::Instance->SetTextFieldForSpin(nullptr);
     if (GameObject* overlay = overlay_.get()) overlay->SetActive(false);
-    if (Button* video = ADSRewardButton.get()) video->gameObject()->SetActive(true);
-    if (Button* diamonds = DiamondsButton.get()) {
+    if (Button* video = adsRewardButton.get()) video->gameObject()->SetActive(true);
+    if (Button* diamonds = diamondsButton.get()) {
         GameObject* b = diamonds->gameObject();
         scene().tweens.Kill(b);
         b->localPosition = diamondsAt_;
@@ -190,7 +190,7 @@ void FortuneWheel::ShowVideoSpinsAgain() {
 }
 
 void FortuneWheel::GetRewardDiamonds() {
-    if (spinning_ || _reward != Rewards::None) return;
+    if (spinning_ || reward != Rewards::None) return;
     // Too few diamonds: the wallet says so, and nothing turns.
     if (!Diamonds::Instance->TrySpend(DiamondsPerSpin)) return;
     ButtonStats(false);
@@ -198,7 +198,7 @@ void FortuneWheel::GetRewardDiamonds() {
     StartRoutine(StartRotating());
 }
 
-void FortuneWheel::GetRewardByWathingVideo() {
+void FortuneWheel::GetRewardByWatchingVideo() {
     if (AdMediation::Instance->PlayVideo()) videoAsked_ = true;
 }
 
@@ -206,8 +206,8 @@ void FortuneWheel::TakeReward() {
     TimeController& time = *TimeController::Instance;
     // One spin at a time, and only while video spins are left today: a video closed (or the
     // developer key pressed) mid-spin or after the third gives nothing more.
-    if (spinning_ || _reward != Rewards::None) return;
-    if (!time.SpinIsAvailable) {
+    if (spinning_ || reward != Rewards::None) return;
+    if (!time.spinIsAvailable) {
         LogInfo("No video spins left today");
         return;
     }
@@ -241,21 +241,21 @@ Routine FortuneWheel::StartRotating() {
 }
 
 const Curve* FortuneWheel::GetAnimationCurve() {
-    _reward = DrawReward(scene().random);
+    reward = DrawReward(scene().random);
     // The reward drawn is owed from now on, saved in the same moment as the diamonds or the video
     // spin it cost: a kill or a quit before the reward button pays it at the next start.
-    TimeController::Instance->wheelRewardOwed = _reward;
+    TimeController::Instance->wheelRewardOwed = reward;
     if (SaveBeat::Instance) SaveBeat::Instance->Beat("wheel spin");
-    return GetRandomAnimationCurve(wheelData.curves[size_t(_reward)]);
+    return GetRandomAnimationCurve(wheelData.curves[size_t(reward)]);
 }
 
 const Curve* FortuneWheel::GetRandomAnimationCurve(const std::vector<Curve>& curve) {
     if (curve.empty()) {
-        LogWarning("The wheel has no curve for {}", RewardName(_reward));
+        LogWarning("The wheel has no curve for {}", RewardName(reward));
         return nullptr;
     }
     const int index = scene().random.Range(0, int(curve.size()));
-    LogInfo("The wheel turns along curve {} of {} for {}", index, curve.size(), RewardName(_reward));
+    LogInfo("The wheel turns along curve {} of {} for {}", index, curve.size(), RewardName(reward));
     return &curve[size_t(index)];
 }
 
@@ -316,11 +316,11 @@ void FortuneWheel::GetSprite() {
     auto write = [](const Ref<Text>& amount, const std::string& text) {
         if (Text* t = amount.get()) t->text = text;
     };
-    switch (_reward) {
+    switch (reward) {
     case Rewards::DiamondsLow:
     case Rewards::DiamondsMid:
     case Rewards::DiamondsHigh: {
-        const int n = _reward == Rewards::DiamondsLow ? 3 : _reward == Rewards::DiamondsMid ? 5 : 7;
+        const int n = reward == Rewards::DiamondsLow ? 3 : reward == Rewards::DiamondsMid ? 5 : 7;
         show(parts.diamondsIcon);
         write(parts.diamondsAmount, fmt::format("x{}", n));
         caption = fmt::format("{} diamonds", n);
@@ -329,9 +329,9 @@ void FortuneWheel::GetSprite() {
     case Rewards::MoneyLow:
     case Rewards::MoneyMid:
     case Rewards::MoneyHigh: {
-        const double amount = _reward == Rewards::MoneyLow   ? MoneyL
-                              : _reward == Rewards::MoneyMid ? MoneyM
-                                                             : MoneyH;
+        const double amount = reward == Rewards::MoneyLow   ? moneyL
+                              : reward == Rewards::MoneyMid ? moneyM
+                                                            : moneyH;
         show(parts.coinsIcon);
         write(parts.coinsAmount, ToKMB(amount));
         caption = ToKMB(amount) + " coins";
@@ -391,9 +391,9 @@ void FortuneWheel::PayReward(Rewards r, const std::array<double, 3>& money) {
 }
 
 void FortuneWheel::GetReward() {
-    PayReward(_reward, {MoneyL, MoneyM, MoneyH});
-    const bool paid = _reward != Rewards::None;
-    _reward = Rewards::None;
+    PayReward(reward, {moneyL, moneyM, moneyH});
+    const bool paid = reward != Rewards::None;
+    reward = Rewards::None;
     TimeController::Instance->wheelRewardOwed = Rewards::None;
     // What the player spun for is never lost to a kill: the payment and the cleared debt land in
     // one save moment.
@@ -402,7 +402,7 @@ void FortuneWheel::GetReward() {
 
 void FortuneWheel::ButtonStats(bool x) {
     for (const Ref<Button>* b :
-         {&DiamondsButton, &ADSRewardButton, &CloseButton, &CloseButton1, &CloseButton2})
+         {&diamondsButton, &adsRewardButton, &closeButton, &closeButton1, &closeButton2})
         if (Button* button = b->get()) button->interactable = x;
 }
 
@@ -430,11 +430,11 @@ void FortuneWheel::ChangeTextForVideoButton() {
 
 void FortuneWheel::MoveDiamondsButton() {
     usedUpShown_ = true;
-    if (Button* video = ADSRewardButton.get()) video->gameObject()->SetActive(false);
-    Button* diamonds = DiamondsButton.get();
+    if (Button* video = adsRewardButton.get()) video->gameObject()->SetActive(false);
+    Button* diamonds = diamondsButton.get();
     if (!diamonds) return;
     GameObject* b = diamonds->gameObject();
-    b->localPosition = SecondPositionDiamondButton;
+    b->localPosition = secondPositionDiamondButton;
     b->localScale = {0, 0};
     Ref<GameObject> self = b;
     scene().tweens.Scale(b, {1.3f, 1.3f}, 0.2f).SetOwner(this).OnComplete([this, self] {
@@ -444,7 +444,7 @@ void FortuneWheel::MoveDiamondsButton() {
 
 Routine FortuneWheel::CheckSpinStatus(Ref<GameObject> obj) {
     TimeController& time = *TimeController::Instance;
-    if (time.SpinIsAvailable) {
+    if (time.spinIsAvailable) {
         ChangeTextForVideoButton();
         co_return;
     }
@@ -454,7 +454,7 @@ Routine FortuneWheel::CheckSpinStatus(Ref<GameObject> obj) {
     MoveDiamondsButton();
     overlay->SetActive(true);
     if (GameObject* first = parts.waitTitle.get()) first->SetActive(true);
-    PlayState(overlay, "SpinSistemTextAnimFirstObject");
+    PlayState(overlay, "WheelTextPopFirst");
     co_await Wait(FirstClipLength(overlay, 0));
     // By reference: g++ 12 destroys a Ref captured by copy in a co_await's temporary twice, which
     // takes a count from the overlay's lifetime token.
@@ -464,14 +464,14 @@ Routine FortuneWheel::CheckSpinStatus(Ref<GameObject> obj) {
     });
     if (!obj) co_return;
     if (Text* second = parts.countdown.get()) second->gameObject()->SetActive(true);
-    PlayState(obj.get(), "SpinSistemTextAnimSecondObject");
+    PlayState(obj.get(), "WheelTextPopSecond");
     co_await Wait(FirstClipLength(obj.get(), 1));
 }
 
 void FortuneWheel::SpinStatus() {
     TimeController& time = *TimeController::Instance;
     time.CheckSpinAvailability();
-    if (time.SpinIsAvailable) {
+    if (time.spinIsAvailable) {
         if (GameObject* overlay = overlay_.get()) overlay->SetActive(false);
         ChangeTextForVideoButton();
         return;
@@ -480,7 +480,7 @@ void FortuneWheel::SpinStatus() {
 }
 
 void FortuneWheel::ClosePanel() {
-    if (spinning_ || _reward != Rewards::None || gameObject()->IsDestroyed()) return;
+    if (spinning_ || reward != Rewards::None || gameObject()->IsDestroyed()) return;
     // The panel marker clears the open-panel flag as the panel goes.
     scene().Destroy(gameObject());
 }
@@ -498,7 +498,7 @@ void FortuneWheel::OnDisable() {
 void FortuneWheel::OnDestroy() {
     if (scene().quit()) return;
     // Gone with a spin under way (not by its own buttons): the game goes on and the reward is paid.
-    if (_reward != Rewards::None) GetReward();
+    if (reward != Rewards::None) GetReward();
     if (paused_ && GamePause::Instance) GamePause::Instance->Continue(this);
     paused_ = false;
     // Closing the wheel lets a due ad break show.

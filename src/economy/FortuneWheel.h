@@ -67,25 +67,25 @@ class FortuneWheel : public Component {
 
     SpinParts parts;
     Ref<GameObject> wheel;
-    Ref<Button> DiamondsButton;
-    Ref<Button> ADSRewardButton;
-    Ref<Button> CloseButton;
-    Ref<Button> CloseButton1;
-    Ref<Button> CloseButton2;
-    Rewards _reward = Rewards::None;
+    Ref<Button> diamondsButton;
+    Ref<Button> adsRewardButton;
+    Ref<Button> closeButton;
+    Ref<Button> closeButton1;
+    Ref<Button> closeButton2;
+    Rewards reward = Rewards::None;
     // Editor data: which slot holds which reward, and each reward's rotation curves.
     WheelData wheelData;
-    Vec2 SecondPositionDiamondButton{0, -584};
+    Vec2 secondPositionDiamondButton{0, -584};
     const Template* particle = nullptr;
     // The coin rewards' multiples of the price, low, mid and high.
     static constexpr std::array<double, 3> StandardMoneyConst{307, 614, 1530};
-    std::array<double, 3> MoneyConst = StandardMoneyConst;
-    double MoneyL = 0;
-    double MoneyM = 0;
-    double MoneyH = 0;
-    Ref<Text> LowLabel;
-    Ref<Text> MidLabel;
-    Ref<Text> HighLabel;
+    std::array<double, 3> moneyConst = StandardMoneyConst;
+    double moneyL = 0;
+    double moneyM = 0;
+    double moneyH = 0;
+    Ref<Text> lowLabel;
+    Ref<Text> midLabel;
+    Ref<Text> highLabel;
 
     // ---- the pure pieces ----
     // 2.05^R, R the highest unit level reached.
@@ -110,7 +110,7 @@ class FortuneWheel : public Component {
     void FindPriceForGifts();
     void SetButtons();
     void GetRewardDiamonds();
-    void GetRewardByWathingVideo();
+    void GetRewardByWatchingVideo();
     void TakeReward();
     Routine StartRotating();
     const Curve* GetAnimationCurve();
@@ -127,7 +127,7 @@ class FortuneWheel : public Component {
 
     bool Spinning() const { return spinning_; }
     // The reward of the spin under way or on the reward panel; None otherwise.
-    Rewards Pending() const { return _reward; }
+    Rewards Pending() const { return reward; }
 
     void Start() override;
     void Update() override;

@@ -7,12 +7,12 @@ namespace mf {
 enum class LevelUpGiftKind : int32_t { None = 0, Tile = 1, House = 2, Diamonds = 3, Money = 4 };
 
 struct LevelUpGift {
-    LevelUpGiftKind BonusType = LevelUpGiftKind::None;
+    LevelUpGiftKind bonusType = LevelUpGiftKind::None;
     // The diamonds of a Diamonds gift; the other kinds do not use it.
-    float Value = 0.0f;
+    float value = 0.0f;
 };
 
 struct LevelUpGifts {
-    std::vector<LevelUpGift> Gifts;
+    std::vector<LevelUpGift> gifts;
 };
 } // namespace mf

@@ -43,7 +43,7 @@ void MenuClock::Awake() {
 
 void MenuClock::Start() {
     // A beat ahead from the first second, so a game killed in the menu is never paid for it.
-    Save(double(StillRunningBeatSeconds) + BeatSlackSeconds);
+    Save(double(stillRunningBeatSeconds) + BeatSlackSeconds);
     StartRoutine(Beat());
 }
 
@@ -61,8 +61,8 @@ void MenuClock::Save(double aheadSeconds) const {
 
 Routine MenuClock::Beat() {
     while (true) {
-        co_await WaitRealtime(StillRunningBeatSeconds);
-        Save(double(StillRunningBeatSeconds) + BeatSlackSeconds);
+        co_await WaitRealtime(stillRunningBeatSeconds);
+        Save(double(stillRunningBeatSeconds) + BeatSlackSeconds);
     }
 }
 
@@ -114,7 +114,7 @@ void MenuClock::OnApplicationQuit() {
         Services::save ? Services::save->LoadString(SaveKeys::WheelDayEnd).ValueOr(std::string()) : "";
     // Longer than the game writes: not a day's end, and not read.
     if (nextDay.size() > TimeController::MomentTextLength) nextDay.clear();
-    TimeController::ScheduleTheCallsBack(deviceNow, MaxOfflineEarningPerSecond,
+    TimeController::ScheduleTheCallsBack(deviceNow, maxOfflineEarningPerSecond,
                                          TimeController::WheelSecondsLeft(nextDay, wheelNow));
 }
 } // namespace mf

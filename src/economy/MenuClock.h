@@ -18,8 +18,8 @@ class MenuClock : public Component {
     static inline Published<MenuClock> Instance{"MenuClock"};
 
     // The game's own settings (data/economy.json's TimeController).
-    uint64_t MaxOfflineEarningPerSecond = 7200;
-    float StillRunningBeatSeconds = 10.0f;
+    uint64_t maxOfflineEarningPerSecond = 7200;
+    float stillRunningBeatSeconds = 10.0f;
 
     // The moment the game runs at now by the offline earnings' clock; none before any was kept.
     std::optional<DateTime> StillRunning() const;

@@ -2,7 +2,7 @@
 // The network clock: the time as a well-known web server's "date" header gives it, so that
 // winding the device clock forward gains nothing. An answer whose header is missing, empty or not
 // a date gets a second request; no answer at all (timed out, refused) gets none. Then the device's
-// UTC time stands in ("Uzimam UTC").
+// UTC time stands in, and the log says so.
 //
 // Time text is either the header exactly as received (RFC 1123, GMT) or the device's UTC time as
 // ISO-8601 ("2026-12-23T08:30:00Z"); every reader takes both, and moments compare as UTC instants.

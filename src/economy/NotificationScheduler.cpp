@@ -12,12 +12,12 @@ void NotificationScheduler::Start() {
     Services::notifications->CancelAll();
 }
 
-void NotificationScheduler::ScheduleNotification(const std::string& Title, const std::string& Content,
-                                                 DateTime DateNotify, const std::string& ID_Name,
+void NotificationScheduler::ScheduleNotification(const std::string& title, const std::string& content,
+                                                 DateTime dateNotify, const std::string& idName,
                                                  int32_t numberOfNotification) {
     Notifications* n = Services::notifications;
     NotificationChannel channel;
-    channel.id = ID_Name;
+    channel.id = idName;
     channel.name = SaveKeys::NotificationChannelName;
     channel.description = SaveKeys::NotificationChannelDescription;
     channel.importance = 3;
@@ -27,8 +27,8 @@ void NotificationScheduler::ScheduleNotification(const std::string& Title, const
     channel.enableVibration = false;
     channel.lockScreenVisibility = LockScreenVisibility::Public;
     n->RegisterChannel(channel);
-    if (n->Schedule(numberOfNotification, ID_Name, Title, Content, DateNotify))
-        LogInfo("Notification {} '{}' on channel '{}' is scheduled for {}", numberOfNotification, Title,
-                ID_Name, DateNotify.ToIso8601());
+    if (n->Schedule(numberOfNotification, idName, title, content, dateNotify))
+        LogInfo("Notification {} '{}' on channel '{}' is scheduled for {}", numberOfNotification, title,
+                idName, dateNotify.ToIso8601());
 }
 } // namespace mf

@@ -16,8 +16,8 @@ class NotificationScheduler : public Component {
 
     // DateNotify is the instant it fires (the device clock plus some seconds), kept in UTC so a
     // change of time zone does not move it.
-    void ScheduleNotification(const std::string& Title, const std::string& Content, DateTime DateNotify,
-                              const std::string& ID_Name, int32_t numberOfNotification);
+    void ScheduleNotification(const std::string& title, const std::string& content, DateTime dateNotify,
+                              const std::string& idName, int32_t numberOfNotification);
 
     void Start() override;
 };

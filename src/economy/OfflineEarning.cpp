@@ -39,7 +39,7 @@ void OfflineEarning::Start() {
         });
     if (membershipButton)
         membershipButton->onClick.AddListener([this] {
-            if (OpenMembership) OpenMembership();
+            if (openMembership) openMembership();
             Pay(1.0f);
         });
 }

@@ -17,7 +17,7 @@ class OfflineEarning : public Component {
   public:
     float totalEarning = 0.0f;
     // Set by the scene controller: opens the membership offer.
-    std::function<void()> OpenMembership;
+    std::function<void()> openMembership;
 
     Ref<Text> amountText;
     Ref<Button> collectButton;

@@ -79,7 +79,7 @@ void TimeController::Awake() {
     // The game's start measures the absence too; a quit writes the leaving moment first.
     events.gameSceneStarted.Subscribe(this,
                                       [this] { StartRoutine(CheckTimeAndCompareDatesOfflineEarning()); });
-    events.quitBegun.Subscribe(this, [this] { StartRoutine(GetTimeeOfflineEarning()); });
+    events.quitBegun.Subscribe(this, [this] { StartRoutine(RecordLeavingTime()); });
     // Read at set-up, so the return routine that the scene controller starts at start finds them.
     Load();
 }
@@ -89,9 +89,9 @@ void TimeController::Start() {
         SaveReader read("the leaving moment");
         const DateTime latest = scene().clock().UtcNow().AddSeconds(DaySeconds);
         if (ReadMoment(&read, SaveKeys::LastTime, latest))
-            LastTime = Services::save->LoadString(SaveKeys::LastTime).ValueOr(LastTime);
+            lastTime = Services::save->LoadString(SaveKeys::LastTime).ValueOr(lastTime);
     }
-    VideoIsAvailable = true;
+    videoIsAvailable = true;
     LoadSpin();
     if (wheelRewardOwed != WheelReward::None) StartRoutine(PayOwedWheelReward());
     // With the coins in the same save moment, so an offer collected and its coins land together.
@@ -158,7 +158,7 @@ void TimeController::SaveOffer() {
 
 void TimeController::Save() {
     // While away the moment stands still; while playing it goes ahead of the next beat.
-    SaveStillRunning(away_ ? 0.0 : double(StillRunningBeatSeconds) + BeatSlackSeconds);
+    SaveStillRunning(away_ ? 0.0 : double(stillRunningBeatSeconds) + BeatSlackSeconds);
     SaveOffer();
     SaveSpin();
 }
@@ -170,7 +170,7 @@ void TimeController::LoadSpin() {
     // The day ends at most a day after the wheel's moment it started in.
     const size_t damagedBefore = read.damagedCount();
     if (ReadMoment(&read, SaveKeys::WheelDayEnd, scene().clock().UtcNow().AddSeconds(2 * DaySeconds)))
-        NextDay = Services::save->LoadString(SaveKeys::WheelDayEnd).ValueOr(NextDay);
+        nextDay = Services::save->LoadString(SaveKeys::WheelDayEnd).ValueOr(nextDay);
     // A day's end that cannot be read starts a new day: three video spins again.
     else if (read.damagedCount() > damagedBefore)
         fortuneWheelVideosWatched = 0;
@@ -195,7 +195,7 @@ Routine TimeController::PayOwedWheelReward() {
 
 void TimeController::SaveSpin() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveString(SaveKeys::WheelDayEnd, NextDay);
+    Services::save->SaveString(SaveKeys::WheelDayEnd, nextDay);
     Services::save->SaveInt(SaveKeys::WheelVideoSpinsToday, fortuneWheelVideosWatched);
     Services::save->SaveString(SaveKeys::WheelRewardOwed, FortuneWheel::RewardName(wheelRewardOwed));
 }
@@ -254,23 +254,23 @@ Routine TimeController::CheckTimeForSpin() {
     const DateTime t = WheelMoment(now, fromNetwork);
     // From here on the day's end is watched while the game runs, not only at the next start.
     StartRoutine(WatchTheDayEnd());
-    if (NextDay.empty()) {
-        SpinIsAvailable = true;
+    if (nextDay.empty()) {
+        spinIsAvailable = true;
         co_return;
     }
-    LogInfo("The wheel's day: now {}, the day ends at {}", NetworkTime::DeviceText(t), NextDay);
+    LogInfo("The wheel's day: now {}, the day ends at {}", NetworkTime::DeviceText(t), nextDay);
     if (fromNetwork) DropADayFromTheFuture(t);
-    const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
+    const std::optional<DateTime> next = NetworkTime::Parse(nextDay);
     if (!next || t > *next) {
         // The day is over (or its end cannot be read): three video spins again.
         if (!next)
-            LogWarning("The wheel's day end '{}' cannot be read; a new day starts", NextDay.substr(0, 64));
+            LogWarning("The wheel's day end '{}' cannot be read; a new day starts", nextDay.substr(0, 64));
         DayIsOver();
     } else if (fortuneWheelVideosWatched > 2) {
         StartCountdown(next->SecondsSince(t));
-        SpinIsAvailable = false;
+        spinIsAvailable = false;
     } else {
-        SpinIsAvailable = true;
+        spinIsAvailable = true;
     }
 }
 
@@ -278,17 +278,17 @@ void TimeController::DropADayFromTheFuture(DateTime trustedNow) {
     // A day never ends more than a day after the moment it is judged by: one that does was
     // started by a clock that lied ahead, and would keep the spins locked until the lie's date.
     // It becomes the trusted day, ending at the next UTC midnight; the spins taken stay taken.
-    if (NextDay.empty()) return;
-    const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
+    if (nextDay.empty()) return;
+    const std::optional<DateTime> next = NetworkTime::Parse(nextDay);
     if (!next || !(next->SecondsSince(trustedNow) > DaySeconds)) return;
     const std::string trustedEnd = NetworkTime::DeviceText(trustedNow.Date().AddSeconds(DaySeconds));
     LogWarning("The wheel's day end {} is more than a day after the network's {}; it is dropped and "
                "the day ends at {}",
-               NextDay.substr(0, 64), NetworkTime::DeviceText(trustedNow), trustedEnd);
-    NextDay = trustedEnd;
+               nextDay.substr(0, 64), NetworkTime::DeviceText(trustedNow), trustedEnd);
+    nextDay = trustedEnd;
     // A countdown to the old end stops; the start check or the open wheel starts the true one.
     if (fortuneWheelVideosWatched > 2 && !countdownText_.empty())
-        StartCountdown(NetworkTime::Parse(NextDay)->SecondsSince(trustedNow));
+        StartCountdown(NetworkTime::Parse(nextDay)->SecondsSince(trustedNow));
 }
 
 DateTime TimeController::WheelClock() const {
@@ -296,9 +296,9 @@ DateTime TimeController::WheelClock() const {
 }
 
 void TimeController::DayIsOver() {
-    NextDay.clear();
+    nextDay.clear();
     fortuneWheelVideosWatched = 0;
-    SpinIsAvailable = true;
+    spinIsAvailable = true;
     timeStarted = false;
     // A countdown still running stops; the open wheel puts its video button back.
     ++countdown_;
@@ -314,8 +314,8 @@ Routine TimeController::WatchTheDayEnd() {
     while (true) {
         // Real seconds: the day ends by the clock, whatever the game's speed.
         co_await WaitRealtime(0.25f);
-        if (NextDay.empty()) continue;
-        const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
+        if (nextDay.empty()) continue;
+        const std::optional<DateTime> next = NetworkTime::Parse(nextDay);
         if (next && WheelClock() > *next) {
             LogInfo("The wheel's day is over: three video spins again");
             DayIsOver();
@@ -335,12 +335,12 @@ Routine TimeController::StartWheelDay() {
     co_await WheelNow(now, fromNetwork);
     co_await NextFrame();
     const DateTime t = WheelMoment(now, fromNetwork);
-    if (NextDay.empty()) {
-        NextDay = NetworkTime::DeviceText(t.Date().AddSeconds(DaySeconds));
+    if (nextDay.empty()) {
+        nextDay = NetworkTime::DeviceText(t.Date().AddSeconds(DaySeconds));
         LogInfo("A video spin at {} starts the wheel's day; its video spins come back at {}",
-                NetworkTime::DeviceText(t), NextDay);
+                NetworkTime::DeviceText(t), nextDay);
     }
-    const std::optional<DateTime> next = NetworkTime::Parse(NextDay);
+    const std::optional<DateTime> next = NetworkTime::Parse(nextDay);
     if (next && !(t > *next)) {
         const double left = next->SecondsSince(t);
         LogInfo("The wheel's video spins come back in {:.0f} s; a reminder is scheduled for then", left);
@@ -351,8 +351,8 @@ Routine TimeController::StartWheelDay() {
             scene().clock().UtcNow().AddSeconds(left), SaveKeys::SpinNotification,
             SaveKeys::SpinNotificationNumber);
     } else {
-        LogInfo("The wheel's day ended at {}: the video spins are back", NextDay.substr(0, 64));
-        NextDay.clear();
+        LogInfo("The wheel's day ended at {}: the video spins are back", nextDay.substr(0, 64));
+        nextDay.clear();
     }
 }
 
@@ -377,12 +377,12 @@ Routine TimeController::ShowTime(double seconds) {
     // Counted down to a moment, not by the seconds the game has run: after a trip to the
     // background it shows what is left of the day, as the day's end is judged.
     const DateTime end = WheelClock().AddSeconds(std::max(0.0, seconds));
-    _time = std::ceil(std::max(0.0, seconds));
-    while (_time > 0 && mine == countdown_) {
-        countdownText_ = CountdownFor(_time);
+    time = std::ceil(std::max(0.0, seconds));
+    while (time > 0 && mine == countdown_) {
+        countdownText_ = CountdownFor(time);
         if (Text* t = textField.get()) t->text = countdownText_;
         co_await Wait(1.0f);
-        _time = std::ceil(std::max(0.0, end.SecondsSince(WheelClock())) - 1e-6);
+        time = std::ceil(std::max(0.0, end.SecondsSince(WheelClock())) - 1e-6);
     }
     if (mine != countdown_) co_return;
     // It ends on 0:0:0 and stops; the day's watch brings the spins back.
@@ -392,8 +392,8 @@ Routine TimeController::ShowTime(double seconds) {
 
 Routine TimeController::StillRunningBeat() {
     while (true) {
-        co_await WaitRealtime(StillRunningBeatSeconds);
-        if (!away_) SaveStillRunning(double(StillRunningBeatSeconds) + BeatSlackSeconds);
+        co_await WaitRealtime(stillRunningBeatSeconds);
+        if (!away_) SaveStillRunning(double(stillRunningBeatSeconds) + BeatSlackSeconds);
     }
 }
 
@@ -404,8 +404,8 @@ void TimeController::OfferCollected() {
 
 float TimeController::Earning(double elapsedSeconds) const {
     float total;
-    if (elapsedSeconds > double(MaxOfflineEarningPerSecond))
-        total = float(GameKernel::Instance->session.earningPerSecond * MaxOfflineEarningPerSecond);
+    if (elapsedSeconds > double(maxOfflineEarningPerSecond))
+        total = float(GameKernel::Instance->session.earningPerSecond * maxOfflineEarningPerSecond);
     else
         total = float(elapsedSeconds) * float(GameKernel::Instance->session.earningPerSecond);
     // The boost does not enter; the membership does.
@@ -431,7 +431,7 @@ OfflineEarning* TimeController::CreatePanelOfflineEarning(float totalEarning) {
     }
     offline->totalEarning = totalEarning;
     // The offer opens once the offline-earnings panel has gone, so the board stays held while it is open.
-    offline->OpenMembership = [this] {
+    offline->openMembership = [this] {
         StartRoutine(SceneController::ShowThePanelAfterClosingThePrevious(
             [] { SceneController::Instance->OpenMembership(); }));
     };
@@ -450,12 +450,12 @@ Routine TimeController::GetTimeOfflineearningOnPause() {
     SaveStillRunning(0);
     const std::optional<DateTime> networkNow = NetworkNow();
     if (!networkNow) LogInfo("No network time yet; the device's UTC time marks the leaving");
-    LastTime = NetworkTime::DeviceText(networkNow.value_or(deviceNow));
-    if (Services::save) Services::save->SaveString(SaveKeys::LastTime, LastTime);
+    lastTime = NetworkTime::DeviceText(networkNow.value_or(deviceNow));
+    if (Services::save) Services::save->SaveString(SaveKeys::LastTime, lastTime);
     co_return;
 }
 
-Routine TimeController::GetTimeeOfflineEarning() {
+Routine TimeController::RecordLeavingTime() {
     const DateTime leftAt = scene().clock().UtcNow();
     if (!stillRunningBase_) SetStillRunning(leftAt.WholeSecondUp());
     SaveStillRunning(0);
@@ -470,14 +470,14 @@ Routine TimeController::LeavingForTheQuit(DateTime leftAt) {
     if (!connected) {
         LogInfo("No internet connection; the device's UTC time {} marks the leaving",
                 NetworkTime::DeviceText(leftAt));
-        LastTime = NetworkTime::DeviceText(leftAt);
+        lastTime = NetworkTime::DeviceText(leftAt);
     } else {
         NetworkTimeResult now;
         co_await NetworkTime::Fetch(now, leftAt);
-        LastTime = now.text;
+        lastTime = now.text;
         if (now.fromNetwork) SetNetworkNow(now.time);
     }
-    if (Services::save) Services::save->SaveString(SaveKeys::LastTime, LastTime);
+    if (Services::save) Services::save->SaveString(SaveKeys::LastTime, lastTime);
 }
 
 Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
@@ -497,11 +497,11 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
 
     // Read again, quietly: the start has already told of a damaged one.
     if (ReadMoment(nullptr, SaveKeys::LastTime, scene().clock().UtcNow().AddSeconds(DaySeconds)))
-        LastTime = Services::save->LoadString(SaveKeys::LastTime).ValueOr(LastTime);
+        lastTime = Services::save->LoadString(SaveKeys::LastTime).ValueOr(lastTime);
     if (!offerChecked_) {
         offerChecked_ = true;
         // No offer is worth more than the longest absence paid at the best rate this board has.
-        const double most = double(MaxOfflineEarningPerSecond) *
+        const double most = double(maxOfflineEarningPerSecond) *
                             double(GameKernel::Instance->session.earningPerSecond) *
                             double(std::max(HighestMembershipCoefficient,
                                             GameKernel::Instance->session.membershipEarningFactor));
@@ -513,11 +513,11 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
         }
     }
     std::optional<DateTime> start = from;
-    if (!start && !LastTime.empty()) {
-        start = NetworkTime::Parse(LastTime);
+    if (!start && !lastTime.empty()) {
+        start = NetworkTime::Parse(lastTime);
         if (!start)
             LogWarning("The saved leaving moment '{}' cannot be read; nothing is paid",
-                       LastTime.substr(0, 64));
+                       lastTime.substr(0, 64));
     }
 
     bool connected = false;
@@ -535,7 +535,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     NetworkTimeResult now;
     co_await NetworkTime::Fetch(now, scene().clock().UtcNow());
     if (sentAwayAgain()) co_return;
-    CurrentTime = now.text;
+    currentTime = now.text;
     if (!now.fromNetwork) {
         // The device's clock stood in: the one clock a player can wind. Measured from it, winding
         // it forward would pay, so this return counts as one without a connection.
@@ -558,7 +558,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     // it can only come from a clock that lied ahead; kept, it would swallow every honest absence
     // until the lie's date. Dropped, the absence counts from the trusted moment on.
     const std::optional<DateTime> running = StillRunning();
-    if (start && start->SecondsSince(returnedAt) > double(StillRunningBeatSeconds) + BeatSlackSeconds + 1.0) {
+    if (start && start->SecondsSince(returnedAt) > double(stillRunningBeatSeconds) + BeatSlackSeconds + 1.0) {
         LogWarning("The stored moment {} is after the network's {}; it is dropped and the time away "
                    "counts from now on",
                    NetworkTime::DeviceText(*start), NetworkTime::DeviceText(returnedAt));
@@ -591,7 +591,7 @@ Routine TimeController::CheckTimeAndCompareDatesOfflineEarning() {
     // measures this absence again.
     if (Services::save) {
         SaveMoment moment(*Services::save);
-        SaveStillRunning(double(StillRunningBeatSeconds) + BeatSlackSeconds);
+        SaveStillRunning(double(stillRunningBeatSeconds) + BeatSlackSeconds);
         SaveOffer();
         moment.Commit();
     }
@@ -634,16 +634,16 @@ void TimeController::StartTimeVideoShop(GameObject* shop, std::function<void()> 
     StartRoutine(StartTimeForVideoShop(Ref<GameObject>(shop), std::move(rebuildList)));
 }
 
-Routine TimeController::StartTimeForVideoShop(Ref<GameObject> Shop, std::function<void()> rebuildList) {
-    co_await Wait(float(WaitSecondsToUnlockVideo));
-    VideoIsAvailable = true;
-    if (Shop && rebuildList) rebuildList();
+Routine TimeController::StartTimeForVideoShop(Ref<GameObject> shop, std::function<void()> rebuildList) {
+    co_await Wait(float(waitSecondsToUnlockVideo));
+    videoIsAvailable = true;
+    if (shop && rebuildList) rebuildList();
 }
 
 void TimeController::OnApplicationQuit() {
     // Every start cancels the wheel's call back too: while its day runs, the quit leaves it again.
-    ScheduleTheCallsBack(scene().clock().UtcNow(), MaxOfflineEarningPerSecond,
-                         WheelSecondsLeft(NextDay, WheelClock()));
+    ScheduleTheCallsBack(scene().clock().UtcNow(), maxOfflineEarningPerSecond,
+                         WheelSecondsLeft(nextDay, WheelClock()));
 }
 
 std::optional<double> TimeController::WheelSecondsLeft(const std::string& nextDay, DateTime now) {

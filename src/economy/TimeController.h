@@ -35,32 +35,32 @@ class TimeController : public Component {
     static inline Published<TimeController> Instance{"TimeController"};
 
     // The moment the player last left (pause or quit), as time text. Saved under "LastTime".
-    std::string LastTime;
+    std::string lastTime;
     // The network time of the last return, as time text. Not saved.
-    std::string CurrentTime;
+    std::string currentTime;
     // The offline earnings last computed.
     float totalEarning = 0.0f;
-    uint64_t MaxOfflineEarningPerSecond = 7200;
-    int32_t WaitSecondsToUnlockVideo = 10;
+    uint64_t maxOfflineEarningPerSecond = 7200;
+    int32_t waitSecondsToUnlockVideo = 10;
     // The unit shop may offer a unit for a rewarded video.
-    bool VideoIsAvailable = false;
+    bool videoIsAvailable = false;
     // How often (real seconds of play) the still-running moment is written down.
-    float StillRunningBeatSeconds = 10.0f;
+    float stillRunningBeatSeconds = 10.0f;
 
     // ---- the wheel's video spins: three a day, the day ending at the next UTC midnight after the
     // first of them. The day is read from the network clock, so winding the device clock forward
     // gains nothing; the device's UTC time stands in only when the network cannot be had. ----
     // A video spin may be offered. False until the start check has run.
-    bool SpinIsAvailable = false;
+    bool spinIsAvailable = false;
     // Video spins taken since the day began (0 to 3). Saved.
     int32_t fortuneWheelVideosWatched = 0;
     // The wheel's reward drawn and not paid yet; None when nothing is owed. Saved with the spin's
     // payment, and paid at the next start when a kill or a quit came before the reward button.
     WheelReward wheelRewardOwed = WheelReward::None;
     // Seconds left on the countdown to NextDay.
-    double _time = 0;
+    double time = 0;
     // The moment the video spins come back, as time text; empty while no day runs. Saved.
-    std::string NextDay;
+    std::string nextDay;
     // Where the countdown is written: the open wheel's waiting overlay.
     Ref<Text> textField;
     // The day was started in this run of the game. Not saved.
@@ -74,7 +74,7 @@ class TimeController : public Component {
     // The day's end has come: three video spins again, whether the game has run through it or
     // starts after it.
     void DayIsOver();
-    void CheckSpinAvailability() { SpinIsAvailable = fortuneWheelVideosWatched < 3; }
+    void CheckSpinAvailability() { spinIsAvailable = fortuneWheelVideosWatched < 3; }
     // A video spin was taken: the first of this run starts the day.
     void VideoIsViewed();
     Routine StartWheelDay();
@@ -102,7 +102,7 @@ class TimeController : public Component {
     // Leaving routines: when the application pauses, and at the quit (which waits for it: it
     // ends by setting the scene controller's appQuitting).
     Routine GetTimeOfflineearningOnPause();
-    Routine GetTimeeOfflineEarning();
+    Routine RecordLeavingTime();
     // Return routine: at start and whenever the application comes back.
     Routine CheckTimeAndCompareDatesOfflineEarning();
     // The offline earnings' panel with that amount, or null when it may not open now (a tutorial
@@ -111,7 +111,7 @@ class TimeController : public Component {
     // The unit shop handed out its video unit: the offer comes back after WaitSecondsToUnlockVideo
     // seconds, and the shop, if still open, rebuilds its list then.
     void StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList);
-    Routine StartTimeForVideoShop(Ref<GameObject> Shop, std::function<void()> rebuildList);
+    Routine StartTimeForVideoShop(Ref<GameObject> shop, std::function<void()> rebuildList);
 
     // What the panel offers and has not paid out yet (0 when nothing is on offer).
     float Offer() const { return offer_; }

@@ -16,9 +16,9 @@ double TimeWarp::CoinsFor(uint64_t earningPerSecond, float hours) {
 }
 
 void TimeWarp::Start() {
-    FirstButton = parts.offers[0];
-    SecondButton = parts.offers[1];
-    ThirdButton = parts.offers[2];
+    firstButton = parts.offers[0];
+    secondButton = parts.offers[1];
+    thirdButton = parts.offers[2];
     for (size_t i = 0; i < 3; ++i) {
         if (!parts.offers[i]) continue;
         const Offer o = Offers[i];

@@ -31,9 +31,9 @@ class TimeWarp : public Component {
 
     TimeWarpParts parts;
     // The three offers' cards.
-    Ref<GameObject> FirstButton;
-    Ref<GameObject> SecondButton;
-    Ref<GameObject> ThirdButton;
+    Ref<GameObject> firstButton;
+    Ref<GameObject> secondButton;
+    Ref<GameObject> thirdButton;
 
     // The coins of an offer of so many hours at this earning per second.
     static double CoinsFor(uint64_t earningPerSecond, float hours);

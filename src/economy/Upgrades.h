@@ -14,25 +14,25 @@
 
 namespace mf {
 struct Discount {
-    std::string NameDiscount;
-    int32_t Level = 1;
-    bool Lock = true;
-    bool Owned = false;
-    std::string Sprite;
-    uint64_t DiscountPrice = 0;
-    int32_t DiscountPercentage = 0;
+    std::string nameDiscount;
+    int32_t level = 1;
+    bool lock = true;
+    bool owned = false;
+    std::string sprite;
+    uint64_t discountPrice = 0;
+    int32_t discountPercentage = 0;
 
     // level: the record's place on its ladder, 1 for the first (the only one unlocked at first).
     Discount(int32_t level, uint64_t price, int32_t percentage, std::string sprite);
 };
 
 struct Looting {
-    std::string Name;
-    int32_t Lvl = 1;
-    bool Lock = true;
-    bool Owned = false;
-    uint64_t LootingPrice = 0;
-    int32_t LootingPercentage = 0;
+    std::string name;
+    int32_t level = 1;
+    bool lock = true;
+    bool owned = false;
+    uint64_t lootingPrice = 0;
+    int32_t lootingPercentage = 0;
 
     Looting(int32_t level, uint64_t price, int32_t percentage);
 };
@@ -41,15 +41,15 @@ class Upgrades : public Component {
   public:
     static inline Published<Upgrades> Instance{"Upgrades"};
 
-    std::vector<mf::Discount> Discount;
-    std::vector<mf::Looting> Looting;
-    std::string LootingSprite = "coin";
+    std::vector<mf::Discount> discounts;
+    std::vector<mf::Looting> lootings;
+    std::string lootingSprite = "coin";
 
     // True when the level was bought. Too few coins: the not-enough-coins message, nothing changes.
     bool GetDiscount(mf::Discount& discount);
-    void UnlockNextDiscount(const mf::Discount& CurrentDiscount);
+    void UnlockNextDiscount(const mf::Discount& currentDiscount);
     bool GetLooting(mf::Looting& looting);
-    void UnlockNextLooting(const mf::Looting& CurrentDiscount);
+    void UnlockNextLooting(const mf::Looting& currentDiscount);
 
     // The marks from the saved effects: every level up to the one in effect owned, the next one
     // unlocked, the rest locked. The shop calls it each time it builds its upgrade rows.

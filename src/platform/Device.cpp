@@ -2,14 +2,14 @@
 
 namespace mf {
 namespace {
-int g_vibrations = 0;
+int vibrations = 0;
 } // namespace
 
 void Device::Vibrate() {
-    ++g_vibrations;
+    ++vibrations;
 }
 
 int Device::Vibrations() {
-    return g_vibrations;
+    return vibrations;
 }
 } // namespace mf

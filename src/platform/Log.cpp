@@ -11,37 +11,37 @@
 
 namespace mf {
 namespace {
-std::mutex g_logMutex;
-std::FILE* g_logFile = nullptr;
-bool g_toStderr = true;
-std::string g_logPath;
-long g_logSize = 0;
-long g_logLimit = LogFileLimit;
+std::mutex logMutex;
+std::FILE* logFile = nullptr;
+bool toStderr = true;
+std::string logPath;
+long logSize = 0;
+long logLimit = LogFileLimit;
 
 std::string OlderLogPath() {
-    return g_logPath + ".1";
+    return logPath + ".1";
 }
 
 // Called with the mutex held. A long-played game must not fill the player's disk with its log:
 // past the limit, the file becomes the one older log (replacing the one before) and a new one starts.
 void OpenLogLocked(std::string& why) {
-    g_logFile = OpenFolderFileForAppend(g_logPath, why);
-    g_logSize = 0;
-    if (!g_logFile) return;
+    logFile = OpenFolderFileForAppend(logPath, why);
+    logSize = 0;
+    if (!logFile) return;
     struct stat st {};
-    if (::fstat(::fileno(g_logFile), &st) == 0) g_logSize = long(st.st_size);
+    if (::fstat(::fileno(logFile), &st) == 0) logSize = long(st.st_size);
 }
 
 void RotateIfFullLocked() {
-    if (!g_logFile || g_logSize < g_logLimit) return;
-    std::fclose(g_logFile);
-    g_logFile = nullptr;
+    if (!logFile || logSize < logLimit) return;
+    std::fclose(logFile);
+    logFile = nullptr;
     std::error_code ec;
-    std::filesystem::rename(g_logPath, OlderLogPath(), ec);
+    std::filesystem::rename(logPath, OlderLogPath(), ec);
     std::string why;
     OpenLogLocked(why);
-    if (g_toStderr && (ec || !g_logFile))
-        std::fprintf(stderr, "[warning] Cannot start a new log %s: %s\n", g_logPath.c_str(),
+    if (toStderr && (ec || !logFile))
+        std::fprintf(stderr, "[warning] Cannot start a new log %s: %s\n", logPath.c_str(),
                      ec ? ec.message().c_str() : why.c_str());
 }
 
@@ -59,43 +59,43 @@ const char* LevelName(LogLevel level) {
 } // namespace
 
 void LogLine(LogLevel level, std::string_view text) {
-    std::lock_guard lock(g_logMutex);
-    if (g_toStderr) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
-    if (g_logFile) {
+    std::lock_guard lock(logMutex);
+    if (toStderr) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+    if (logFile) {
         const int written =
-            std::fprintf(g_logFile, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
-        std::fflush(g_logFile);
-        if (written > 0) g_logSize += written;
+            std::fprintf(logFile, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+        std::fflush(logFile);
+        if (written > 0) logSize += written;
         RotateIfFullLocked();
     }
 }
 
 bool SetLogFile(const std::string& path, std::string* why) {
-    std::lock_guard lock(g_logMutex);
-    if (g_logFile) std::fclose(g_logFile);
-    g_logFile = nullptr;
-    g_logPath = path;
+    std::lock_guard lock(logMutex);
+    if (logFile) std::fclose(logFile);
+    logFile = nullptr;
+    logPath = path;
     std::string reason;
     OpenLogLocked(reason);
     // A log left full by an earlier run is put aside before this run adds to it.
     RotateIfFullLocked();
     if (why) *why = reason;
-    return g_logFile != nullptr;
+    return logFile != nullptr;
 }
 
 void SetLogFileLimit(long bytes) {
-    std::lock_guard lock(g_logMutex);
-    g_logLimit = bytes > 0 ? bytes : LogFileLimit;
+    std::lock_guard lock(logMutex);
+    logLimit = bytes > 0 ? bytes : LogFileLimit;
 }
 
 void CloseLogFile() {
-    std::lock_guard lock(g_logMutex);
-    if (g_logFile) std::fclose(g_logFile);
-    g_logFile = nullptr;
+    std::lock_guard lock(logMutex);
+    if (logFile) std::fclose(logFile);
+    logFile = nullptr;
 }
 
 void SetLogToStderr(bool on) {
-    std::lock_guard lock(g_logMutex);
-    g_toStderr = on;
+    std::lock_guard lock(logMutex);
+    toStderr = on;
 }
 } // namespace mf

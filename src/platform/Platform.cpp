@@ -13,7 +13,7 @@
 namespace mf::platform {
 namespace {
 // The logical screen every pointer position is given in (see Input.h).
-constexpr int kLogicalWidth = 1080, kLogicalHeight = 1920;
+constexpr int LogicalWidth = 1080, LogicalHeight = 1920;
 
 Key FromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return Key(int('a' + (k - SDLK_a)));
@@ -43,7 +43,7 @@ PrimaryFinger primaryFinger;
 // screen: mouse positions in logical pixels, fingers as 0..1 across the letterboxed picture (a
 // touch on a black bar sits at its edge). Only the fingers still need scaling to pixels.
 Vec2 FingerToLogical(float x, float y) {
-    return {x * float(kLogicalWidth), y * float(kLogicalHeight)};
+    return {x * float(LogicalWidth), y * float(LogicalHeight)};
 }
 
 volatile std::sig_atomic_t quitSignal = 0;

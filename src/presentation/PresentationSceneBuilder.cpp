@@ -29,7 +29,7 @@
 
 namespace mf {
 namespace {
-constexpr int kWarmCoinBursts = 5; // kills rarely come quicker than this many a second
+constexpr int WarmCoinBursts = 5; // kills rarely come quicker than this many a second
 
 // The camera: a root of its own, so it shakes from the first frame and takes nothing with it
 // but the picture.
@@ -81,7 +81,7 @@ void BuildCoinBursts(Scene& s, const SceneRoots& roots) {
     GameObject* pool = s.CreateObject("ParticleSystemCoins", roots.world);
     auto* coins = pool->AddComponent<CoinBursts>();
     coins->objectToSpawn = CoinBurst();
-    for (int i = 0; i < kWarmCoinBursts; ++i)
+    for (int i = 0; i < WarmCoinBursts; ++i)
         coins->objectToSpawn.build(s, pool)->SetActive(false);
 }
 
@@ -152,14 +152,14 @@ void BuildBird(Scene& s, const SceneRoots& roots) {
         LogError("no vulture over the street: {}", error);
         return;
     }
-    GameObject* bird = s.CreateObject("Lesinar", roots.world);
+    GameObject* bird = s.CreateObject("Vulture", roots.world);
     bird->localPosition = ScreenToWorld({1000, 431});
     bird->localScale = {0.9f, 0.9f};
     auto* sk = bird->AddComponent<Skeleton>();
     sk->Build(rig);
     sk->SetSorting(SortingLayers::Id("Background"), 4);
     sk->SetAnimation("idle", true);
-    bird->AddComponent<Vulture>()->AnimationsName = {"idle", "flap", "look"};
+    bird->AddComponent<Vulture>()->animationsName = {"idle", "flap", "look"};
 }
 } // namespace
 
@@ -179,8 +179,8 @@ void PresentationSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
 }
 
 namespace {
-const Color kMenuFrame = Color::Rgb(70, 60, 90);
-const Color kMenuHeader = Color::Rgb(120, 90, 160);
+const Color MenuFrameColor = Color::Rgb(70, 60, 90);
+const Color MenuHeader = Color::Rgb(120, 90, 160);
 
 // A sound setting's row: its name on the left, an on/off box on the right whose check shows
 // while the setting is on.
@@ -233,8 +233,9 @@ GameObject* Overlay(Scene& s, GameObject* canvas) {
 // A menu's frame with its header and title, in the middle of the screen.
 GameObject* MenuFrame(Scene& s, GameObject* canvas, const std::string& name, const std::string& title,
                       Vec2 size) {
-    GameObject* frame = MakeImage(s, canvas, name, "panel_frame", size, CanvasPoint(540, 1080), kMenuFrame);
-    MakeImage(s, frame, "Header", "panel_header", {size.x, 150}, {0, size.y / 2 - 75}, kMenuHeader);
+    GameObject* frame =
+        MakeImage(s, canvas, name, "panel_frame", size, CanvasPoint(540, 1080), MenuFrameColor);
+    MakeImage(s, frame, "Header", "panel_header", {size.x, 150}, {0, size.y / 2 - 75}, MenuHeader);
     MakeLabel(s, frame, "Title", title, {size.x - 160, 120}, {0, size.y / 2 - 75}, 64);
     return frame;
 }
@@ -245,8 +246,8 @@ GameObject* OptionsMenu(Scene& s, GameObject* canvas, Button*& close) {
     const Vec2 size{860, 760};
     GameObject* optionsMenu = MenuFrame(s, canvas, "OptionsMenu", "Options", size);
     auto* sound = optionsMenu->AddComponent<SoundSettings>();
-    sound->MusicToggle = SoundRow(s, optionsMenu, "MusicToggle", "Music", 120);
-    sound->SoundFxToggle = SoundRow(s, optionsMenu, "SoundFxToggle", "Effects", -60);
+    sound->musicToggle = SoundRow(s, optionsMenu, "MusicToggle", "Music", 120);
+    sound->soundFxToggle = SoundRow(s, optionsMenu, "SoundFxToggle", "Effects", -60);
     close = MakeButton(s, optionsMenu, "OptionsCloseButton", "button_orange", "OK", {360, 140},
                        {0, -size.y / 2 + 120}, Color::Rgb(230, 140, 40), 64);
     optionsMenu->SetActive(false);

@@ -20,12 +20,12 @@ namespace {
 std::string PlaylistFolder() {
     return AssetDir() + "/audio";
 }
-constexpr float kMusicFadeSeconds = 2.0f;
+constexpr float MusicFadeSeconds = 2.0f;
 
 // A panel is open over the game (made where the scene controller makes them).
 bool PanelShown() {
     const SceneController* controller = SceneController::Instance.get();
-    const GameObject* parent = controller ? controller->PanelParent.get() : nullptr;
+    const GameObject* parent = controller ? controller->panelParent.get() : nullptr;
     if (!parent) return false;
     for (const GameObject* child : parent->children())
         if (!child->IsDestroyed() && child->activeSelf() && child->GetComponent<Panel>()) return true;
@@ -110,7 +110,7 @@ void SceneOptions::LeaveFor(int sceneIndex, const char* music) {
     leaving_ = true;
     // The tune is not in the menu's playlist yet: it is brought in for the cross-fade.
     if (Services::audio->LoadOne(PlaylistFolder(), music))
-        Services::audio->PlayMusic(music, MusicTransition::CrossFade, kMusicFadeSeconds);
+        Services::audio->PlayMusic(music, MusicTransition::CrossFade, MusicFadeSeconds);
     if (blackscreenAnimator) blackscreenAnimator->SetTrigger("toOpaque");
     StartRoutine(LoadAfterFade(sceneIndex));
 }

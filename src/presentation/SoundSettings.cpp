@@ -7,20 +7,20 @@
 
 namespace mf {
 void SoundSettings::OnEnable() {
-    if (!MusicToggle || !SoundFxToggle) {
+    if (!musicToggle || !soundFxToggle) {
         LogError("The sound settings have no music toggle or no sound effects toggle; they cannot be shown");
         return;
     }
     // Shown as they are, without calling back: nothing changes by opening the menu.
-    MusicToggle->SetIsOn(Services::audio->MusicOn(), false);
-    SoundFxToggle->SetIsOn(Services::audio->EffectsOn(), false);
-    MusicToggle->onValueChanged.AddListener([this](bool on) { ToggleBGMusic(on); });
-    SoundFxToggle->onValueChanged.AddListener([this](bool on) { ToggleSoundFx(on); });
+    musicToggle->SetIsOn(Services::audio->MusicOn(), false);
+    soundFxToggle->SetIsOn(Services::audio->EffectsOn(), false);
+    musicToggle->onValueChanged.AddListener([this](bool on) { ToggleBGMusic(on); });
+    soundFxToggle->onValueChanged.AddListener([this](bool on) { ToggleSoundFx(on); });
 }
 
 void SoundSettings::OnDisable() {
-    if (MusicToggle) MusicToggle->onValueChanged.RemoveAllListeners();
-    if (SoundFxToggle) SoundFxToggle->onValueChanged.RemoveAllListeners();
+    if (musicToggle) musicToggle->onValueChanged.RemoveAllListeners();
+    if (soundFxToggle) soundFxToggle->onValueChanged.RemoveAllListeners();
 }
 
 void SoundSettings::ToggleBGMusic(bool flag) {

@@ -8,8 +8,8 @@ class Toggle;
 
 class SoundSettings : public Component {
   public:
-    Toggle* MusicToggle = nullptr;
-    Toggle* SoundFxToggle = nullptr;
+    Toggle* musicToggle = nullptr;
+    Toggle* soundFxToggle = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -14,17 +14,17 @@ Routine Vulture::Bird() {
     while (true) {
         co_await Wait(time);
         Skeleton* bird = vultureSkeleton.get();
-        if (!bird || AnimationsName.size() < 3) continue;
+        if (!bird || animationsName.size() < 3) continue;
         if (idleAnimation) {
             index = scene().random.Range(1, 3);
-            time = bird->AnimationDuration(AnimationsName[size_t(index)]);
-            bird->SetAnimation(AnimationsName[size_t(index)], false);
+            time = bird->AnimationDuration(animationsName[size_t(index)]);
+            bird->SetAnimation(animationsName[size_t(index)], false);
             idleAnimation = false;
         } else {
             idleAnimation = true;
             time = IdleSeconds;
             index = 0;
-            bird->SetAnimation(AnimationsName[0], true);
+            bird->SetAnimation(animationsName[0], true);
         }
     }
 }

@@ -17,7 +17,7 @@ class Vulture : public Component {
 
     Ref<Skeleton> vultureSkeleton;
     // Entry 0 is the idle animation, entries 1 and 2 the special ones.
-    std::vector<std::string> AnimationsName;
+    std::vector<std::string> animationsName;
     // Seconds of the current animation.
     float time = IdleSeconds;
     int32_t index = 0;

@@ -33,7 +33,7 @@ void DeveloperKeys::Update() {
     if (!in.DevKeysEnabled()) return;
     if (in.DevKeyDown(Key::Y))
         if (UnitCatalog* manager = UnitCatalog::Instance.get(); manager && UnitSpawner::Instance) {
-            const auto& units = manager->Units;
+            const auto& units = manager->units;
             const int i = GameKernel::Instance->session.reachLevel - 1;
             if (i >= 0 && i < int(units.size())) UnitSpawner::Instance->SpawnFreeItem(units[size_t(i)]);
         }
@@ -47,7 +47,7 @@ void DeveloperKeys::Update() {
     }
     if (in.DevKeyDown(Key::M))
         if (Experience* xp = Experience::instance.get()) {
-            xp->userExperience += 10.0f * xp->IncreaseExperienceValue;
+            xp->userExperience += 10.0f * xp->increaseExperienceValue;
             xp->SetValue();
         }
     if (in.DevKeyDown(Key::K))
@@ -67,8 +67,8 @@ void DeveloperKeys::Update() {
     // Only while the video place is on offer.
     if (in.DevKeyDown(Key::J))
         if (Shop* shop = Shown<Shop>(scene(), "Shop"); shop && !shop->UpgradeTabShown() &&
-                                                       shop->_unitRewardedVideo >= 0 &&
-                                                       TimeController::Instance->VideoIsAvailable)
+                                                       shop->unitRewardedVideo >= 0 &&
+                                                       TimeController::Instance->videoIsAvailable)
             shop->GetItemAfterWatchingVideo();
 }
 } // namespace mf

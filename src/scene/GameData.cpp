@@ -408,11 +408,11 @@ bool ReadCombat(const std::string& file, const std::string& artHouses, DefenceDa
                         fmt::format("expected [{}, last] with last at most {}", next, UnitTypeCount));
         next = sd.lastLevel + 1;
         ok = ok && r.Text(s, at, "projectile", sd.projectile) &&
-             r.Float(s, at, "Speed", sd.Speed, 0.0, true) &&
-             r.Bool(s, at, "RandomRotation", sd.RandomRotation) &&
-             r.Float(s, at, "RandomRotationForce", sd.RandomRotationForce, 0.0, false) &&
-             r.Bool(s, at, "RotationInMovementDirection", sd.RotationInMovementDirection) &&
-             r.Float(s, at, "TimeToDestroy", sd.TimeToDestroy, 0.0, false);
+             r.Float(s, at, "Speed", sd.speed, 0.0, true) &&
+             r.Bool(s, at, "RandomRotation", sd.randomRotation) &&
+             r.Float(s, at, "RandomRotationForce", sd.randomRotationForce, 0.0, false) &&
+             r.Bool(s, at, "RotationInMovementDirection", sd.rotationInMovementDirection) &&
+             r.Float(s, at, "TimeToDestroy", sd.timeToDestroy, 0.0, false);
         out.shooters.push_back(sd);
     }
     if (ok && next != UnitTypeCount + 1)
@@ -428,12 +428,12 @@ bool ReadMessages(FieldReader& r, const json& tutorial, TutorialData& out) {
     if (list->size() < TutorialData::MessageCount)
         return r.Fail("Tutorial.Messages", "expected " + std::to_string(TutorialData::MessageCount) +
                                                " texts, one for each step that shows one");
-    out.Messages.clear();
+    out.messages.clear();
     for (size_t i = 0; i < list->size(); ++i) {
         const json& m = (*list)[i];
         if (!m.is_string() || m.get_ref<const std::string&>().empty())
             return r.Fail("Tutorial.Messages[" + std::to_string(i) + "]", "expected a non-empty text");
-        out.Messages.push_back(m.get<std::string>());
+        out.messages.push_back(m.get<std::string>());
     }
     return true;
 }
@@ -454,16 +454,16 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
          r.OnlyKeys(*o, "SceneController",
                     {"SavingEnabled", "ShowUnlockedItem", "ShowLevelUpPanel", "ShowOfflineEarning",
                      "OfflineEarningsTripleButton"}) &&
-         r.Bool(*o, "SceneController", "SavingEnabled", sc.SavingEnabled) &&
-         r.Bool(*o, "SceneController", "ShowUnlockedItem", sc.ShowUnlockedItem) &&
-         r.Bool(*o, "SceneController", "ShowLevelUpPanel", sc.ShowLevelUpPanel) &&
-         r.Bool(*o, "SceneController", "ShowOfflineEarning", sc.ShowOfflineEarning) &&
-         r.Bool(*o, "SceneController", "OfflineEarningsTripleButton", sc.OfflineEarningsTripleButton);
+         r.Bool(*o, "SceneController", "SavingEnabled", sc.savingEnabled) &&
+         r.Bool(*o, "SceneController", "ShowUnlockedItem", sc.showUnlockedItem) &&
+         r.Bool(*o, "SceneController", "ShowLevelUpPanel", sc.showLevelUpPanel) &&
+         r.Bool(*o, "SceneController", "ShowOfflineEarning", sc.showOfflineEarning) &&
+         r.Bool(*o, "SceneController", "OfflineEarningsTripleButton", sc.offlineEarningsTripleButton);
 
     StartValues& s = out.start;
     constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max();
     ok = ok && r.Object(d, "", "Diamonds", o) && r.OnlyKeys(*o, "Diamonds", {"Diamond"}) &&
-         r.Int32(*o, "Diamonds", "Diamond", s.Diamond, 0, Int32Max);
+         r.Int32(*o, "Diamonds", "Diamond", s.diamond, 0, Int32Max);
     ok = ok && r.Object(d, "", "Experience", o) && r.OnlyKeys(*o, "Experience", {"userExperience"}) &&
          r.Float(*o, "Experience", "userExperience", s.userExperience, 0.0, false);
     // Three video spins a day at most.
@@ -473,14 +473,14 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
                     {"fortuneWheelVideosWatched", "MaxOfflineEarningPerSecond", "WaitSecondsToUnlockVideo",
                      "StillRunningBeatSeconds"}) &&
          r.Int32(*o, "TimeController", "fortuneWheelVideosWatched", s.fortuneWheelVideosWatched, 0, 3) &&
-         r.UInt64(*o, "TimeController", "MaxOfflineEarningPerSecond", tc.MaxOfflineEarningPerSecond) &&
-         r.Int32(*o, "TimeController", "WaitSecondsToUnlockVideo", tc.WaitSecondsToUnlockVideo, 0, 86400) &&
-         r.Float(*o, "TimeController", "StillRunningBeatSeconds", tc.StillRunningBeatSeconds, 0.0, true);
+         r.UInt64(*o, "TimeController", "MaxOfflineEarningPerSecond", tc.maxOfflineEarningPerSecond) &&
+         r.Int32(*o, "TimeController", "WaitSecondsToUnlockVideo", tc.waitSecondsToUnlockVideo, 0, 86400) &&
+         r.Float(*o, "TimeController", "StillRunningBeatSeconds", tc.stillRunningBeatSeconds, 0.0, true);
     // A cap of a day at most keeps the rate times the cap far inside 64 bits; the beat is written
     // every so many seconds of play, a minute at most.
-    if (ok && (tc.MaxOfflineEarningPerSecond < 1 || tc.MaxOfflineEarningPerSecond > 86400))
+    if (ok && (tc.maxOfflineEarningPerSecond < 1 || tc.maxOfflineEarningPerSecond > 86400))
         ok = r.Fail("TimeController.MaxOfflineEarningPerSecond", "expected a whole number from 1 to 86400");
-    if (ok && tc.StillRunningBeatSeconds > 60.0f)
+    if (ok && tc.stillRunningBeatSeconds > 60.0f)
         ok = r.Fail("TimeController.StillRunningBeatSeconds", "expected at most 60 seconds");
     // Four houses.
     ok = ok && r.Object(d, "", "House", o) && r.OnlyKeys(*o, "House", {"houseNumber"}) &&
@@ -488,20 +488,20 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     ok = ok && r.Object(d, "", "Tutorial", o) &&
          r.OnlyKeys(*o, "Tutorial", {"TutorialIsFinished", "StartWaveTutorial", "Messages"}) &&
          r.Bool(*o, "Tutorial", "TutorialIsFinished", s.tutorialIsFinished) &&
-         r.Bool(*o, "Tutorial", "StartWaveTutorial", s.StartWaveTutorial) &&
+         r.Bool(*o, "Tutorial", "StartWaveTutorial", s.startWaveTutorial) &&
          ReadMessages(r, *o, out.tutorial);
     ok = ok && r.Object(d, "", "EarningRate", o) && r.OnlyKeys(*o, "EarningRate", {"bufferMoney"}) &&
          r.UInt64(*o, "EarningRate", "bufferMoney", s.bufferMoney);
     ok = ok && r.Object(d, "", "RewardVideoSystem", o) &&
          r.OnlyKeys(*o, "RewardVideoSystem", {"adsAreAvailable", "WaitTime"}) &&
          r.Bool(*o, "RewardVideoSystem", "adsAreAvailable", s.adsAreAvailable) &&
-         r.Int32(*o, "RewardVideoSystem", "WaitTime", out.shop.WaitTime, 1, 86400);
+         r.Int32(*o, "RewardVideoSystem", "WaitTime", out.shop.waitTime, 1, 86400);
 
     UnitSpawnerTimings& t = out.unitSpawner;
     ok = ok && r.Object(d, "", "UnitSpawner", o) &&
          r.OnlyKeys(*o, "UnitSpawner", {"MinimumInterval", "MaximumInterval"}) &&
-         r.Float(*o, "UnitSpawner", "MinimumInterval", t.MinimumInterval, 0.0, true) &&
-         r.Float(*o, "UnitSpawner", "MaximumInterval", t.MaximumInterval, double(t.MinimumInterval), false);
+         r.Float(*o, "UnitSpawner", "MinimumInterval", t.minimumInterval, 0.0, true) &&
+         r.Float(*o, "UnitSpawner", "MaximumInterval", t.maximumInterval, double(t.minimumInterval), false);
 
     // A beat is a write to the phone's storage: more than one a second would only wear it.
     ok = ok && r.Object(d, "", "SaveBeat", o) && r.OnlyKeys(*o, "SaveBeat", {"interval"}) &&
@@ -516,8 +516,8 @@ bool ReadGame(const std::string& file, GameData& out, std::string& error) {
     ok = ok && r.Object(d, "", "BoxProperty", o) &&
          r.OnlyKeys(*o, "BoxProperty", {"timeToOpenBox", "Scale", "PositionOnTile"}) &&
          r.Float(*o, "BoxProperty", "timeToOpenBox", box.timeToOpenBox, 0.0, false) &&
-         r.Float(*o, "BoxProperty", "Scale", box.Scale, 0.0, true) &&
-         r.Vector3(*o, "BoxProperty", "PositionOnTile", box.PositionOnTile);
+         r.Float(*o, "BoxProperty", "Scale", box.scale, 0.0, true) &&
+         r.Vector3(*o, "BoxProperty", "PositionOnTile", box.positionOnTile);
 
     ok = ok && r.Object(d, "", "Board", o) && ReadBoard(r, *o, out.board);
     error = r.Error();
@@ -554,13 +554,13 @@ bool ReadCurve(FieldReader& r, const json& obj, const std::string& path, std::st
 bool ReadZombieTemplate(FieldReader& r, const json& z, const std::string& path, ZombieTemplateData& out) {
     if (!z.is_object()) return r.Fail(path, "expected an object");
     if (!r.OnlyKeys(z, path, {"name", "Price", "Health", "Speed"}) || !r.Text(z, path, "name", out.name) ||
-        !r.UInt64(z, path, "Price", out.Price))
+        !r.UInt64(z, path, "Price", out.price))
         return false;
-    if (out.Price > MaximumZombiePrice)
+    if (out.price > MaximumZombiePrice)
         return r.Fail(FieldReader::Join(path, "Price"),
                       fmt::format("expected at most {}", MaximumZombiePrice));
-    return r.Float(z, path, "Health", out.Health, 0.0, true) &&
-           r.Float(z, path, "Speed", out.Speed, 0.0, true);
+    return r.Float(z, path, "Health", out.health, 0.0, true) &&
+           r.Float(z, path, "Speed", out.speed, 0.0, true);
 }
 
 bool ReadZombies(const std::string& file, ZombieData& out, std::string& error) {
@@ -600,7 +600,7 @@ bool ReadZombies(const std::string& file, ZombieData& out, std::string& error) {
          ReadCurve(r, *o, "Spawner", "SpawnInterval", out.spawnInterval, 0.0, true) &&
          ReadCurve(r, *o, "Spawner", "SpawnIntervalByLiveZombies", out.spawnIntervalByLiveZombies,
                    -double(FLT_MAX), false) &&
-         ReadCurve(r, *o, "Spawner", "MinOffset", out.MinOffset, 0.0, false);
+         ReadCurve(r, *o, "Spawner", "MinOffset", out.minOffset, 0.0, false);
     error = r.Error();
     return ok;
 }
@@ -645,7 +645,7 @@ bool ReadWaves(const std::string& file, const ZombieData& zombies, WaveData& out
             ok = r.Fail(FieldReader::Index(timesPath, i),
                         fmt::format("expected whole seconds from 1 to {}", MaximumTimerSeconds));
         else
-            out.TimeToNextWave.push_back(int32_t(t.get<int64_t>()));
+            out.timeToNextWave.push_back(int32_t(t.get<int64_t>()));
     }
     // A loss scales the next timer by one of these; an empty list would leave it nothing to use.
     const std::string coefficientsPath = FieldReader::Join(at, "TimeCoefficient");
@@ -653,13 +653,13 @@ bool ReadWaves(const std::string& file, const ZombieData& zombies, WaveData& out
     for (size_t i = 0; ok && i < coefficients->size(); ++i) {
         float c = 0.0f;
         ok = r.Float((*coefficients)[i], FieldReader::Index(coefficientsPath, i), c, 0.0, true);
-        out.TimeCoefficient.push_back(c);
+        out.timeCoefficient.push_back(c);
     }
     // Every level a timer counts down to must have its wave.
     const std::string wavesPath = FieldReader::Join(at, "Waves");
-    if (ok && waves->size() < out.TimeToNextWave.size())
+    if (ok && waves->size() < out.timeToNextWave.size())
         ok = r.Fail(wavesPath, fmt::format("expected a wave for each of the {} timers, found {}",
-                                           out.TimeToNextWave.size(), waves->size()));
+                                           out.timeToNextWave.size(), waves->size()));
     for (size_t w = 0; ok && w < waves->size(); ++w) {
         const std::string wavePath = FieldReader::Index(wavesPath, w);
         const json& wave = (*waves)[w];
@@ -689,7 +689,7 @@ bool ReadWaves(const std::string& file, const ZombieData& zombies, WaveData& out
         if (ok && size > MaximumWaveZombies)
             ok = r.Fail(wavePath,
                         fmt::format("{} zombies: a wave holds at most {}", size, MaximumWaveZombies));
-        out.Waves.push_back(std::move(data));
+        out.waves.push_back(std::move(data));
     }
     if (!r.Error().empty()) error = r.Error();
     return ok;
@@ -737,9 +737,9 @@ bool ReadHelicopter(const std::string& file, HelicopterData& out, std::string& e
              r.Float(k[2], FieldReader::Index(kp, 2), key.y, lowest, false);
         if (ok && i == 0 && key.time != 0.0f)
             ok = r.Fail(FieldReader::Index(kp, 0), "expected 0: the flight starts at once");
-        if (ok && i > 0 && !(key.time > out.Bombing.back().time))
+        if (ok && i > 0 && !(key.time > out.bombing.back().time))
             ok = r.Fail(FieldReader::Index(kp, 0), "expected a time after the previous key's");
-        out.Bombing.push_back(key);
+        out.bombing.push_back(key);
     }
     if (!r.Error().empty()) error = r.Error();
     return ok;
@@ -764,18 +764,18 @@ bool ReadGifts(FieldReader& r, const json& list, const std::string& path, LevelU
         bool known = false;
         for (const auto& [name, type] : kinds)
             if (kind == name) {
-                d.BonusType = type;
+                d.bonusType = type;
                 known = true;
             }
         if (!known)
             return r.Fail(FieldReader::Join(gp, "BonusType"),
                           "expected None, Tile, House, Diamonds or Money");
-        if (d.BonusType == LevelUpGiftKind::Diamonds) {
-            if (!r.Float(g, gp, "Value", d.Value, 1.0, false)) return false;
+        if (d.bonusType == LevelUpGiftKind::Diamonds) {
+            if (!r.Float(g, gp, "Value", d.value, 1.0, false)) return false;
         } else if (g.contains("Value")) {
             return r.Fail(FieldReader::Join(gp, "Value"), "only a Diamonds gift has a value");
         }
-        out.Gifts.push_back(d);
+        out.gifts.push_back(d);
     }
     return true;
 }
@@ -817,7 +817,7 @@ bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) 
               r.Object(d, "", "Experience", o) &&
               r.OnlyKeys(*o, "Experience",
                          {"IncreaseExperienceValue", "experienceForTheCurrentLevel", "bonusExperience"}) &&
-              r.Float(*o, "Experience", "IncreaseExperienceValue", xp.IncreaseExperienceValue, 0.0, true) &&
+              r.Float(*o, "Experience", "IncreaseExperienceValue", xp.increaseExperienceValue, 0.0, true) &&
               r.Array(*o, "Experience", "experienceForTheCurrentLevel", list);
     // A new game starts with 1 point: a first threshold of 1 or less would level up at once.
     if (ok && list->empty())
@@ -940,8 +940,8 @@ bool ReadServices(const std::string& file, GameData& out, std::string& error) {
         ok = r.Fail(clock + ".connectTimeoutSeconds", "longer than the whole request's timeoutSeconds");
     ok = ok && r.Object(d, "", "AdMediationScript", o) &&
          r.OnlyKeys(*o, "AdMediationScript", {"appKey_Android", "appKey_iOS"}) &&
-         r.HexKey(*o, "AdMediationScript", "appKey_Android", 8, out.shop.appKey_Android) &&
-         r.HexKey(*o, "AdMediationScript", "appKey_iOS", 8, out.shop.appKey_iOS);
+         r.HexKey(*o, "AdMediationScript", "appKey_Android", 8, out.shop.appKeyAndroid) &&
+         r.HexKey(*o, "AdMediationScript", "appKey_iOS", 8, out.shop.appKeyIos);
     error = r.Error();
     return ok;
 }

@@ -55,13 +55,13 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     // read back is the ladders' span.
     if (GameObject* o = s.Find("UnitPrice"))
         if (auto* price = o->GetComponent<UnitPrice>()) {
-            price->LowestDiscount = float(data.economy.upgrades.discount.front().percentage);
-            price->HighestDiscount = float(data.economy.upgrades.discount.back().percentage);
+            price->lowestDiscount = float(data.economy.upgrades.discount.front().percentage);
+            price->highestDiscount = float(data.economy.upgrades.discount.back().percentage);
         }
     if (GameObject* o = s.Find("Spawner"))
         if (auto* spawner = o->GetComponent<ZombieSpawner>()) {
-            spawner->LowestLooting = data.economy.upgrades.looting.front().percentage;
-            spawner->HighestLooting = data.economy.upgrades.looting.back().percentage;
+            spawner->lowestLooting = data.economy.upgrades.looting.front().percentage;
+            spawner->highestLooting = data.economy.upgrades.looting.back().percentage;
         }
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start, data.tutorial);

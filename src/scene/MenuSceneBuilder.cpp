@@ -35,9 +35,9 @@ bool MenuSceneBuilder::Build(Scene& s, const GameData& data, std::string*) {
     s.CreateObject("GameKernel", managers)->AddComponent<GameKernel>()->session.network =
         data.economy.network;
     auto* clock = s.CreateObject("MenuClock", managers)->AddComponent<MenuClock>();
-    clock->MaxOfflineEarningPerSecond = data.economy.timeController.MaxOfflineEarningPerSecond;
-    clock->StillRunningBeatSeconds = data.economy.timeController.StillRunningBeatSeconds;
-    s.CreateObject("Android_Notification_Center", managers)->AddComponent<NotificationScheduler>();
+    clock->maxOfflineEarningPerSecond = data.economy.timeController.maxOfflineEarningPerSecond;
+    clock->stillRunningBeatSeconds = data.economy.timeController.stillRunningBeatSeconds;
+    s.CreateObject("Notifications", managers)->AddComponent<NotificationScheduler>();
     return true;
 }
 

@@ -28,12 +28,12 @@ struct DiamondPack {
     std::string Purchaser::*id;
     int32_t diamonds;
 };
-constexpr std::array<DiamondPack, 6> Packs{{{&Purchaser::Diamonds_30, 30},
-                                            {&Purchaser::Diamonds_180, 180},
-                                            {&Purchaser::Diamonds_420, 420},
-                                            {&Purchaser::Diamonds_960, 960},
-                                            {&Purchaser::Diamonds_2550, 2550},
-                                            {&Purchaser::Diamonds_5700, 5700}}};
+constexpr std::array<DiamondPack, 6> Packs{{{&Purchaser::diamonds30, 30},
+                                            {&Purchaser::diamonds180, 180},
+                                            {&Purchaser::diamonds420, 420},
+                                            {&Purchaser::diamonds960, 960},
+                                            {&Purchaser::diamonds2550, 2550},
+                                            {&Purchaser::diamonds5700, 5700}}};
 
 ProductDefinition Definition(const std::string& id, ProductType type, const std::string& googleId,
                              const std::string& macId) {
@@ -52,10 +52,10 @@ void Purchaser::Awake() {
 void Purchaser::Start() {
     // Subscribed first: a transaction offered again at the initialization is saved with its grant.
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
-    doubleSpeed_ = DoubleSpeed::Instance.get();
+    doubleSpeed = DoubleSpeed::Instance.get();
     // Made after the wallets, the board, the boost and the ads: a transaction offered again at
     // this initialization finds them all loaded.
-    if (!m_StoreController) InitializePurchasing();
+    if (!storeController) InitializePurchasing();
 }
 
 void Purchaser::OnDisable() {
@@ -64,81 +64,81 @@ void Purchaser::OnDisable() {
 
 void Purchaser::OnDestroy() {
     Services::purchasing->DetachListener();
-    m_StoreController = nullptr;
-    m_StoreExtensionProvider = nullptr;
+    storeController = nullptr;
+    storeExtensionProvider = nullptr;
 }
 
 bool Purchaser::IsInitialized() const {
-    return m_StoreController != nullptr && m_StoreExtensionProvider != nullptr;
+    return storeController != nullptr && storeExtensionProvider != nullptr;
 }
 
 void Purchaser::InitializePurchasing() {
     if (IsInitialized()) return;
     Purchasing* service = Services::purchasing;
     const std::vector<ProductDefinition> products{
-        Definition(Diamonds_30, ProductType::Consumable, SaveKeys::Diamonds30Product,
+        Definition(diamonds30, ProductType::Consumable, SaveKeys::Diamonds30Product,
                    SaveKeys::Diamonds30AppleProduct),
-        Definition(Diamonds_180, ProductType::Consumable, SaveKeys::Diamonds180Product,
+        Definition(diamonds180, ProductType::Consumable, SaveKeys::Diamonds180Product,
                    SaveKeys::Diamonds180AppleProduct),
-        Definition(Diamonds_420, ProductType::Consumable, SaveKeys::Diamonds420Product,
+        Definition(diamonds420, ProductType::Consumable, SaveKeys::Diamonds420Product,
                    SaveKeys::Diamonds420AppleProduct),
-        Definition(Diamonds_960, ProductType::Consumable, SaveKeys::Diamonds960Product,
+        Definition(diamonds960, ProductType::Consumable, SaveKeys::Diamonds960Product,
                    SaveKeys::Diamonds960AppleProduct),
-        Definition(Diamonds_2550, ProductType::Consumable, SaveKeys::Diamonds2550Product,
+        Definition(diamonds2550, ProductType::Consumable, SaveKeys::Diamonds2550Product,
                    SaveKeys::Diamonds2550AppleProduct),
-        Definition(Diamonds_5700, ProductType::Consumable, SaveKeys::Diamonds5700Product,
+        Definition(diamonds5700, ProductType::Consumable, SaveKeys::Diamonds5700Product,
                    SaveKeys::Diamonds5700AppleProduct),
-        Definition(SpecialOffer, ProductType::Consumable, SaveKeys::SpecialOfferProduct,
+        Definition(specialOffer, ProductType::Consumable, SaveKeys::SpecialOfferProduct,
                    SaveKeys::SpecialOfferAppleProduct),
-        Definition(Membership, ProductType::Subscription, SaveKeys::MembershipProduct,
+        Definition(membership, ProductType::Subscription, SaveKeys::MembershipProduct,
                    SaveKeys::MembershipAppleProduct),
     };
     service->Initialize(products, *this);
 }
 
 void Purchaser::Buy30Diamonds() {
-    BuyProductID(Diamonds_30);
+    BuyProductID(diamonds30);
 }
 void Purchaser::Buy180Diamonds() {
-    BuyProductID(Diamonds_180);
+    BuyProductID(diamonds180);
 }
 void Purchaser::Buy420Diamonds() {
-    BuyProductID(Diamonds_420);
+    BuyProductID(diamonds420);
 }
 void Purchaser::Buy960Diamonds() {
-    BuyProductID(Diamonds_960);
+    BuyProductID(diamonds960);
 }
 void Purchaser::Buy2550Diamonds() {
-    BuyProductID(Diamonds_2550);
+    BuyProductID(diamonds2550);
 }
 void Purchaser::Buy5700Diamonds() {
-    BuyProductID(Diamonds_5700);
+    BuyProductID(diamonds5700);
 }
 void Purchaser::TakeSpecialOffer() {
-    BuyProductID(SpecialOffer);
+    BuyProductID(specialOffer);
 }
 void Purchaser::BuyMembership() {
-    BuyProductID(Membership);
+    BuyProductID(membership);
 }
 
 std::string Purchaser::ProductIdOf(StoreProduct item) const {
     switch (item) {
     case StoreProduct::Diamonds30:
-        return Diamonds_30;
+        return diamonds30;
     case StoreProduct::Diamonds180:
-        return Diamonds_180;
+        return diamonds180;
     case StoreProduct::Diamonds420:
-        return Diamonds_420;
+        return diamonds420;
     case StoreProduct::Diamonds960:
-        return Diamonds_960;
+        return diamonds960;
     case StoreProduct::Diamonds2550:
-        return Diamonds_2550;
+        return diamonds2550;
     case StoreProduct::Diamonds5700:
-        return Diamonds_5700;
+        return diamonds5700;
     case StoreProduct::Membership:
-        return Membership;
+        return membership;
     case StoreProduct::SpecialOffer:
-        return SpecialOffer;
+        return specialOffer;
     case StoreProduct::None:
         break;
     }
@@ -150,7 +150,7 @@ void Purchaser::BuyProductID(const std::string& productId) {
         LogWarning("Store: '{}' cannot be bought: the store is not ready", productId);
         return;
     }
-    const std::optional<Product> product = m_StoreController->FindProduct(productId);
+    const std::optional<Product> product = storeController->FindProduct(productId);
     if (!product || !product->availableToPurchase) {
         LogWarning("Store: '{}' cannot be bought: the store does not have it or does not sell it now",
                    productId);
@@ -161,15 +161,15 @@ void Purchaser::BuyProductID(const std::string& productId) {
     // of it as its cancel does. Put on the list first: a store may answer at once.
     Ref<Purchaser> self = this;
     OpenPanels::Open(gameObject(), "PurchaseSheet", [self] {
-        if (const Purchaser* purchaser = self.get(); purchaser && purchaser->m_StoreController)
-            purchaser->m_StoreController->CancelPurchaseScreen();
+        if (const Purchaser* purchaser = self.get(); purchaser && purchaser->storeController)
+            purchaser->storeController->CancelPurchaseScreen();
     });
-    m_StoreController->InitiatePurchase(product->definition.id);
+    storeController->InitiatePurchase(product->definition.id);
 }
 
 std::string Purchaser::GetProducePriceFromStore(const std::string& id) const {
-    if (!m_StoreController) return {};
-    return m_StoreController->LocalizedPriceString(id);
+    if (!storeController) return {};
+    return storeController->LocalizedPriceString(id);
 }
 
 bool Purchaser::RestoresOn(const std::string& platform) {
@@ -177,7 +177,7 @@ bool Purchaser::RestoresOn(const std::string& platform) {
 }
 
 bool Purchaser::RestoreIsOffered() const {
-    return IsInitialized() && RestoresOn(m_StoreExtensionProvider->PlatformName());
+    return IsInitialized() && RestoresOn(storeExtensionProvider->PlatformName());
 }
 
 void Purchaser::RestorePurchases() {
@@ -186,7 +186,7 @@ void Purchaser::RestorePurchases() {
         restoreNote_ = "The store is not ready";
         return;
     }
-    const std::string platform = m_StoreExtensionProvider->PlatformName();
+    const std::string platform = storeExtensionProvider->PlatformName();
     if (!RestoresOn(platform)) {
         LogInfo("Store: purchases are not restored on {}; its store gives them back by itself", platform);
         return;
@@ -196,7 +196,7 @@ void Purchaser::RestorePurchases() {
     restored_ = 0;
     restoreNote_ = "Restoring...";
     Ref<Purchaser> self = this;
-    m_StoreExtensionProvider->RestoreTransactions([self](bool result) {
+    storeExtensionProvider->RestoreTransactions([self](bool result) {
         LogInfo("Store: the restore {}; memberships restored: {}", result ? "went through" : "failed",
                 self ? self->restored_ : 0);
         Purchaser* purchaser = self.get();
@@ -211,8 +211,8 @@ void Purchaser::RestorePurchases() {
 void Purchaser::RestoreMembership(const std::string& transactionId) {
     // The store's record of the purchase dates it; the membership ran seven days from then.
     std::optional<DateTime> paid;
-    if (m_StoreController)
-        for (const LedgerTransaction& t : m_StoreController->Ledger().Transactions())
+    if (storeController)
+        for (const LedgerTransaction& t : storeController->Ledger().Transactions())
             if (t.transactionId == transactionId) paid = DateTime::ParseIso8601(t.recordedUtc);
     if (!paid) {
         LogWarning("Store: the restored transaction {} has no purchase time; nothing restored",
@@ -232,8 +232,8 @@ void Purchaser::RestoreMembership(const std::string& transactionId) {
 
 void Purchaser::OnInitialized() {
     LogInfo("Store: ready");
-    m_StoreController = Services::purchasing;
-    m_StoreExtensionProvider = Services::purchasing;
+    storeController = Services::purchasing;
+    storeExtensionProvider = Services::purchasing;
 }
 
 void Purchaser::OnInitializeFailed(InitializationFailureReason reason) {
@@ -253,7 +253,7 @@ void Purchaser::GrantProduct(const std::string& id) {
         Diamonds::Instance->IncreaseDiamonds(pack.diamonds);
         return;
     }
-    if (id == Membership) {
+    if (id == membership) {
         LogInfo("Store: '{}' bought: no ads, 100 diamonds, a week of double speed, two more tiles and "
                 "higher earnings",
                 id);
@@ -265,7 +265,7 @@ void Purchaser::GrantProduct(const std::string& id) {
         EarningRate::Instance->IncreaseEarningMembership();
         return;
     }
-    if (id == SpecialOffer) {
+    if (id == specialOffer) {
         LogInfo("Store: '{}' bought: 400 diamonds and a day of double speed", id);
         Diamonds::Instance->IncreaseDiamonds(400);
         DoubleSpeed::Instance->GetExtraBoost24h();
@@ -276,7 +276,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const Product& product,
                                                     const std::string& transactionId) {
     OpenPanels::Close(gameObject());
     const std::string& id = product.definition.id;
-    const bool known = id == Membership || id == SpecialOffer || [&] {
+    const bool known = id == membership || id == specialOffer || [&] {
         for (const DiamondPack& pack : Packs)
             if (id == this->*pack.id) return true;
         return false;
@@ -296,7 +296,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const Product& product,
     }
     // The grant, its record and every owner's save land together or not at all.
     SaveMoment moment(*Services::save);
-    if (restoring_ && id == Membership)
+    if (restoring_ && id == membership)
         RestoreMembership(transactionId);
     else
         GrantProduct(id);

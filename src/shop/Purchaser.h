@@ -39,18 +39,18 @@ class Purchaser : public Component, public PurchaseListener {
 
     // The service once it said it is initialized; null before. The stand-in keeps its controller
     // and its Apple extension in one object. This game's own: a new game meets its own store.
-    Purchasing* m_StoreController = nullptr;
-    Purchasing* m_StoreExtensionProvider = nullptr;
+    Purchasing* storeController = nullptr;
+    Purchasing* storeExtensionProvider = nullptr;
 
-    std::string Membership = SaveKeys::MembershipProduct;
-    std::string Diamonds_30 = SaveKeys::Diamonds30Product;
-    std::string Diamonds_180 = SaveKeys::Diamonds180Product;
-    std::string Diamonds_420 = SaveKeys::Diamonds420Product;
-    std::string Diamonds_960 = SaveKeys::Diamonds960Product;
-    std::string Diamonds_2550 = SaveKeys::Diamonds2550Product;
-    std::string Diamonds_5700 = SaveKeys::Diamonds5700Product;
-    std::string SpecialOffer = SaveKeys::SpecialOfferProduct;
-    Ref<DoubleSpeed> doubleSpeed_;
+    std::string membership = SaveKeys::MembershipProduct;
+    std::string diamonds30 = SaveKeys::Diamonds30Product;
+    std::string diamonds180 = SaveKeys::Diamonds180Product;
+    std::string diamonds420 = SaveKeys::Diamonds420Product;
+    std::string diamonds960 = SaveKeys::Diamonds960Product;
+    std::string diamonds2550 = SaveKeys::Diamonds2550Product;
+    std::string diamonds5700 = SaveKeys::Diamonds5700Product;
+    std::string specialOffer = SaveKeys::SpecialOfferProduct;
+    Ref<DoubleSpeed> doubleSpeed;
 
     struct Grant {
         std::string transactionId;

@@ -58,7 +58,7 @@ void Rename(GameObject* o, const std::string& name) {
 }
 
 // A locked row shows only the outline of the weapon still to come.
-const Color kSilhouette = Color::Rgb(30, 20, 40, 210);
+const Color Silhouette = Color::Rgb(30, 20, 40, 210);
 } // namespace
 
 ShopOffer Shop::OfferFor(int32_t reachLevel, int32_t level) {
@@ -157,8 +157,8 @@ void Shop::ScrollTo(float y) {
 
 void Shop::SetTabPictures(bool upgrades) {
     auto objectOf = [](const Ref<Button>& b) { return b ? b->gameObject() : nullptr; };
-    SetPicture(objectOf(parts.unitTab), upgrades ? zeleno : zuto);
-    SetPicture(objectOf(parts.upgradeTab), upgrades ? zuto : zeleno);
+    SetPicture(objectOf(parts.unitTab), upgrades ? greenTab : yellowTab);
+    SetPicture(objectOf(parts.upgradeTab), upgrades ? yellowTab : greenTab);
 }
 
 void Shop::ShowUnitTab() {
@@ -201,23 +201,23 @@ void Shop::SetSliderRateOfFire(const ShopStatBar& bar, float value) {
 }
 
 void Shop::CreateElementsInShop() {
-    LastUnlockedButton.clear();
+    lastUnlockedButton.clear();
     unitRowParts_.clear();
     if (!parts.content) return;
     const int32_t reach = GameKernel::Instance->session.reachLevel;
-    const std::vector<Unit>& units = UnitCatalog::Instance->Units;
+    const std::vector<Unit>& units = UnitCatalog::Instance->units;
     for (const Unit& u : units) {
-        if (u.Stats->Damage > _highestDamage) _highestDamage = u.Stats->Damage;
-        if (u.Stats->RateOfFire > _highestRateOfFire) _highestRateOfFire = u.Stats->RateOfFire;
+        if (u.stats->damage > highestDamage) highestDamage = u.stats->damage;
+        if (u.stats->rateOfFire > highestRateOfFire) highestRateOfFire = u.stats->rateOfFire;
     }
     unitRows_.assign(units.size(), UnitRowState{});
-    _unitRewardedVideo = -1;
-    _rewardedVideoButton = Ref<GameObject>();
+    unitRewardedVideo = -1;
+    rewardedVideoButton = Ref<GameObject>();
     for (size_t i = 0; i < units.size(); ++i) {
         const Unit& u = units[i];
         const auto level = int32_t(i + 1);
         unitRows_[i].level = level;
-        ShopUnitRow* row = NewRow<ShopUnitRow>(Field);
+        ShopUnitRow* row = NewRow<ShopUnitRow>(field);
         if (!row) continue;
         unitRowParts_.emplace_back(row);
         row->gameObject()->name = fmt::format("ShopRow{}", level);
@@ -227,24 +227,24 @@ void Shop::CreateElementsInShop() {
         if (Text* t = row->level.get()) t->text = std::to_string(level);
         GameObject* picture = row->picture ? row->picture->gameObject() : nullptr;
         if (level > reach) {
-            SetPicture(picture, u.Sprite, kSilhouette);
+            SetPicture(picture, u.sprite, Silhouette);
             Show(row->rateOfFire.lock.get());
             Show(row->damage.lock.get());
             Show(row->lockOverlay.get());
             unitRows_[i].offer = ShopOffer::Locked;
             continue;
         }
-        SetPicture(picture, u.Sprite);
+        SetPicture(picture, u.sprite);
         SetSliderRateOfFire(row->rateOfFire,
-                            _highestRateOfFire > 0 ? u.Stats->RateOfFire / _highestRateOfFire * 100 : 0);
-        SetSliderDamage(row->damage, _highestDamage > 0 ? u.Stats->Damage / _highestDamage * 100 : 0);
+                            highestRateOfFire > 0 ? u.stats->rateOfFire / highestRateOfFire * 100 : 0);
+        SetSliderDamage(row->damage, highestDamage > 0 ? u.stats->damage / highestDamage * 100 : 0);
         switch (OfferFor(reach, level)) {
         case ShopOffer::Coins:
             SetButton(*row, int32_t(i));
             break;
         case ShopOffer::Video:
-            _unitRewardedVideo = int32_t(i);
-            _rewardedVideoButton = row->videoButton;
+            unitRewardedVideo = int32_t(i);
+            rewardedVideoButton = row->videoButton;
             SetButtonVideo(*row, int32_t(i));
             break;
         case ShopOffer::Diamonds:
@@ -252,14 +252,14 @@ void Shop::CreateElementsInShop() {
             break;
         case ShopOffer::NotForSale:
         case ShopOffer::Locked:
-            SetButtonUnlocketButNotAvailable(*row);
+            SetButtonUnlockedButNotAvailable(*row);
             unitRows_[i].offer = ShopOffer::NotForSale;
             break;
         }
     }
     // The highest coin row at the top of the view.
-    const auto k = float(LastUnlockedButton.size());
-    const GameObject* first = LastUnlockedButton.empty() ? nullptr : LastUnlockedButton.front().get();
+    const auto k = float(lastUnlockedButton.size());
+    const GameObject* first = lastUnlockedButton.empty() ? nullptr : lastUnlockedButton.front().get();
     const float h = first && first->rectTransform() ? first->rectTransform()->size.y : 0;
     const ScrollList* list = parts.list.get();
     const float s = list ? list->spacing : 0;
@@ -267,7 +267,7 @@ void Shop::CreateElementsInShop() {
 }
 
 void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
-    const Unit& u = UnitCatalog::Instance->Units[size_t(entry)];
+    const Unit& u = UnitCatalog::Instance->units[size_t(entry)];
     GameObject* coin = row.coinButton.get();
     Show(coin);
     if (GameKernel::Instance->session.unitDiscountPercent > 0) {
@@ -276,22 +276,22 @@ void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
             t->text = fmt::format("{}%", GameKernel::Instance->session.unitDiscountPercent);
     }
     Ref<Text> price = row.coinPrice;
-    if (Text* t = price.get()) t->text = ToKMB(double(u.Stats->Price * UnitPrice::GetPercentage()));
+    if (Text* t = price.get()) t->text = ToKMB(double(u.stats->price * UnitPrice::GetPercentage()));
     if (Button* b = Rewire(coin))
         b->onClick.AddListener([entry, price] {
-            const Unit& un = UnitCatalog::Instance->Units[size_t(entry)];
+            const Unit& un = UnitCatalog::Instance->units[size_t(entry)];
             UnitSpawner::Instance->SpawnUnitOnClick(un, {UnitPayment::Coins, UnitArrival::InBox});
             // The price has grown if the purchase went through.
-            if (Text* t = price.get()) t->text = ToKMB(double(un.Stats->Price * UnitPrice::GetPercentage()));
+            if (Text* t = price.get()) t->text = ToKMB(double(un.stats->price * UnitPrice::GetPercentage()));
         });
-    LastUnlockedButton.emplace_back(row.gameObject());
+    lastUnlockedButton.emplace_back(row.gameObject());
     unitRows_[size_t(entry)].offer = ShopOffer::Coins;
 }
 
 void Shop::SetButtonVideo(ShopUnitRow& row, int32_t entry) {
     GameObject* button = row.videoButton.get();
     if (!button) return;
-    if (!TimeController::Instance->VideoIsAvailable) {
+    if (!TimeController::Instance->videoIsAvailable) {
         LogInfo("The shop's video offer is not back yet: row {} is sold for coins", entry + 1);
         SetButton(row, entry);
         return;
@@ -313,10 +313,10 @@ void Shop::SetButtonDiamonds(ShopUnitRow& row, int32_t entry) {
     if (!button) return;
     Show(button);
     Ref<Text> price = row.diamondPrice;
-    if (Text* t = price.get()) t->text = std::to_string(_diamondsPrice);
+    if (Text* t = price.get()) t->text = std::to_string(diamondsPrice);
     unitRows_[size_t(entry)].offer = ShopOffer::Diamonds;
-    unitRows_[size_t(entry)].diamonds = _diamondsPrice;
-    _diamondsPrice = _diamondsPrice == 20 ? 25 : 20;
+    unitRows_[size_t(entry)].diamonds = diamondsPrice;
+    diamondsPrice = diamondsPrice == 20 ? 25 : 20;
     if (Button* b = Rewire(button))
         b->onClick.AddListener([entry, price] {
             // The price is the one the button shows.
@@ -326,25 +326,25 @@ void Shop::SetButtonDiamonds(ShopUnitRow& row, int32_t entry) {
             // Too few diamonds is said before a full board is.
             if (Diamonds::Instance->CanAfford(diamonds))
                 UnitSpawner::Instance->SpawnUnitOnClick(
-                    UnitCatalog::Instance->Units[size_t(entry)],
+                    UnitCatalog::Instance->units[size_t(entry)],
                     {UnitPayment::Diamonds, UnitArrival::InBox, diamonds});
             else
                 OnScreenMessage::Instance->NotEnoughDiamonds();
         });
 }
 
-void Shop::SetButtonUnlocketButNotAvailable(ShopUnitRow& row) {
+void Shop::SetButtonUnlockedButNotAvailable(ShopUnitRow& row) {
     row.gameObject()->SetActive(true);
     Show(row.coinButton.get(), false);
     Show(row.lockOverlay.get());
 }
 
 void Shop::GetItemAfterWatchingVideo() {
-    if (_unitRewardedVideo < 0) return;
-    UnitSpawner::Instance->SpawnUnitOnClick(UnitCatalog::Instance->Units[size_t(_unitRewardedVideo)],
+    if (unitRewardedVideo < 0) return;
+    UnitSpawner::Instance->SpawnUnitOnClick(UnitCatalog::Instance->units[size_t(unitRewardedVideo)],
                                             {UnitPayment::Video, UnitArrival::InBox});
     TimeController* time = TimeController::Instance.get();
-    time->VideoIsAvailable = false;
+    time->videoIsAvailable = false;
     // The offer comes back after the cooldown; an open unit tab shows it again then (the upgrade
     // tab stays as it is: the unit tab is built afresh when the player turns back to it).
     Ref<Shop> self = this;
@@ -383,7 +383,7 @@ void Shop::FindUpgradeRows() {
                     split.current = 0;
                     continue;
                 }
-                ladder[i].Lock = true;
+                ladder[i].lock = true;
                 split.locked.push_back(i);
             }
             return split;
@@ -391,30 +391,30 @@ void Shop::FindUpgradeRows() {
         for (size_t i = 0; i < n; ++i) {
             const float value = valueOf(ladder[i]);
             if (value < effect) {
-                ladder[i].Owned = true;
+                ladder[i].owned = true;
                 split.owned.push_back(i);
             } else if (value == effect) {
-                ladder[i].Owned = true;
+                ladder[i].owned = true;
                 split.owned.push_back(i);
                 if (i + 1 < n) split.current = int(++i);
             } else {
-                ladder[i].Lock = true;
+                ladder[i].lock = true;
                 split.locked.push_back(i);
             }
         }
         return split;
     };
-    const Split discounts = classify(up.Discount, GameKernel::Instance->session.unitDiscountPercent,
-                                     [](const mf::Discount& d) { return float(d.DiscountPercentage); });
-    const Split lootings = classify(up.Looting, float(ZombieSpawner::Instance->LootingCoefficient),
-                                    [](const mf::Looting& l) { return float(l.LootingPercentage); });
+    const Split discounts = classify(up.discounts, GameKernel::Instance->session.unitDiscountPercent,
+                                     [](const mf::Discount& d) { return float(d.discountPercentage); });
+    const Split lootings = classify(up.lootings, float(ZombieSpawner::Instance->lootingCoefficient),
+                                    [](const mf::Looting& l) { return float(l.lootingPercentage); });
     auto discountRow = [&](size_t i) {
-        if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(FieldUpgrade))
-            SetDiscountButton(*row, up.Discount[i], up);
+        if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(fieldUpgrade))
+            SetDiscountButton(*row, up.discounts[i], up);
     };
     auto lootingRow = [&](size_t i) {
-        if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(FieldUpgrade))
-            SetLootingButton(*row, up.Looting[i], up);
+        if (ShopUpgradeRow* row = NewRow<ShopUpgradeRow>(fieldUpgrade))
+            SetLootingButton(*row, up.lootings[i], up);
     };
     if (discounts.current >= 0) discountRow(size_t(discounts.current));
     if (lootings.current >= 0) lootingRow(size_t(lootings.current));
@@ -430,29 +430,29 @@ void Shop::FindUpgradeRows() {
 }
 
 void Shop::SetDiscountButton(ShopUpgradeRow& row, mf::Discount& discount, Upgrades& upgrades) {
-    if (Text* t = row.title.get()) t->text = fmt::format("Discount (lvl. {})", discount.Level);
+    if (Text* t = row.title.get()) t->text = fmt::format("Discount (lvl. {})", discount.level);
     if (Text* t = row.description.get())
-        t->text = fmt::format("All weapons {}% off", discount.DiscountPercentage);
-    SetPicture(row.picture ? row.picture->gameObject() : nullptr, discount.Sprite);
-    const auto index = size_t(&discount - upgrades.Discount.data());
-    FillUpgradeRow(row, {true, discount.Level, "for_sale", discount.DiscountPrice}, discount.Owned,
-                   discount.Lock, [index] {
+        t->text = fmt::format("All weapons {}% off", discount.discountPercentage);
+    SetPicture(row.picture ? row.picture->gameObject() : nullptr, discount.sprite);
+    const auto index = size_t(&discount - upgrades.discounts.data());
+    FillUpgradeRow(row, {true, discount.level, "for_sale", discount.discountPrice}, discount.owned,
+                   discount.lock, [index] {
                        Upgrades& up = *Upgrades::Instance;
-                       if (index < up.Discount.size()) up.GetDiscount(up.Discount[index]);
+                       if (index < up.discounts.size()) up.GetDiscount(up.discounts[index]);
                    });
 }
 
 void Shop::SetLootingButton(ShopUpgradeRow& row, mf::Looting& looting, Upgrades& upgrades) {
-    if (Text* t = row.title.get()) t->text = fmt::format("Looting (lvl. {})", looting.Lvl);
+    if (Text* t = row.title.get()) t->text = fmt::format("Looting (lvl. {})", looting.level);
     // The level multiplies what a killed zombie pays: x2 is twice the coins, not 2 % more.
     if (Text* t = row.description.get())
-        t->text = fmt::format("Kills pay x{} coins", looting.LootingPercentage);
-    SetPicture(row.picture ? row.picture->gameObject() : nullptr, upgrades.LootingSprite);
-    const auto index = size_t(&looting - upgrades.Looting.data());
-    FillUpgradeRow(row, {false, looting.Lvl, "for_sale", looting.LootingPrice}, looting.Owned, looting.Lock,
+        t->text = fmt::format("Kills pay x{} coins", looting.lootingPercentage);
+    SetPicture(row.picture ? row.picture->gameObject() : nullptr, upgrades.lootingSprite);
+    const auto index = size_t(&looting - upgrades.lootings.data());
+    FillUpgradeRow(row, {false, looting.level, "for_sale", looting.lootingPrice}, looting.owned, looting.lock,
                    [index] {
                        Upgrades& up = *Upgrades::Instance;
-                       if (index < up.Looting.size()) up.GetLooting(up.Looting[index]);
+                       if (index < up.lootings.size()) up.GetLooting(up.lootings[index]);
                    });
 }
 

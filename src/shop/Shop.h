@@ -93,27 +93,27 @@ class Shop : public Component {
     };
 
     // Each makes a row that carries its ShopUnitRow (ShopUpgradeRow).
-    Template Field;
-    Template FieldUpgrade;
+    Template field;
+    Template fieldUpgrade;
     ShopParts parts;
     // Handed in with the panel; the rows draw their own locks.
-    std::string LockButton;
-    std::string LockSlider;
+    std::string lockButton;
+    std::string lockSlider;
     // The selected tab's picture (yellow) and the other tab's (green).
-    std::string zuto;
-    std::string zeleno;
-    float _highestDamage = 0.0f;
-    float _highestRateOfFire = 0.0f;
+    std::string yellowTab;
+    std::string greenTab;
+    float highestDamage = 0.0f;
+    float highestRateOfFire = 0.0f;
     // Catalog index of the unit of the video place in the last build (-1: none), also when the
     // offer fell back to coins.
-    int32_t _unitRewardedVideo = -1;
-    Ref<GameObject> _rewardedVideoButton;
-    Ref<GameObject> TutorialBackground;
+    int32_t unitRewardedVideo = -1;
+    Ref<GameObject> rewardedVideoButton;
+    Ref<GameObject> tutorialBackground;
     Ref<GameObject> videoButton;
     // The rows that got a coin button in the last build, in build order: the list opens with
     // the highest of them at the top.
-    std::vector<Ref<GameObject>> LastUnlockedButton;
-    int32_t _diamondsPrice = 20;
+    std::vector<Ref<GameObject>> lastUnlockedButton;
+    int32_t diamondsPrice = 20;
 
     // The offer of the row of level L when the reached level is R.
     static ShopOffer OfferFor(int32_t reachLevel, int32_t level);
@@ -126,7 +126,7 @@ class Shop : public Component {
     void SetButton(ShopUnitRow& row, int32_t entry);
     void SetButtonVideo(ShopUnitRow& row, int32_t entry);
     void SetButtonDiamonds(ShopUnitRow& row, int32_t entry);
-    static void SetButtonUnlocketButNotAvailable(ShopUnitRow& row);
+    static void SetButtonUnlockedButNotAvailable(ShopUnitRow& row);
     void GetItemAfterWatchingVideo();
     void SetDiscountButton(ShopUpgradeRow& row, mf::Discount& discount, Upgrades& upgrades);
     void SetLootingButton(ShopUpgradeRow& row, mf::Looting& looting, Upgrades& upgrades);

@@ -7,9 +7,9 @@
 namespace mf {
 struct ShopData {
     // 8 hexadecimal characters each; the build's, kept out of the code.
-    std::string appKey_Android;
-    std::string appKey_iOS;
+    std::string appKeyAndroid;
+    std::string appKeyIos;
     // Seconds of play between ad breaks.
-    int32_t WaitTime = 250;
+    int32_t waitTime = 250;
 };
 } // namespace mf

@@ -23,11 +23,11 @@
 
 namespace mf {
 namespace {
-const Vec2 kRow{880, 170};
+const Vec2 Row{880, 170};
 // Where a row's button, or what stands in for it, sits.
-const Vec2 kButtonAt{315, 0};
-const Vec2 kButton{230, 110};
-const Color kCard = Color::Rgb(90, 60, 140);
+const Vec2 ButtonAt{315, 0};
+const Vec2 ButtonSize{230, 110};
+const Color Card = Color::Rgb(90, 60, 140);
 
 GameObject* Hidden(GameObject* o) {
     o->SetActive(false);
@@ -41,7 +41,7 @@ struct PricedButton {
 };
 PricedButton PriceButton(Scene& s, GameObject* row, const char* name, const char* sprite, const char* icon,
                          Color fallback, Color iconFallback) {
-    GameObject* b = MakeButton(s, row, name, sprite, "", kButton, kButtonAt, fallback)->gameObject();
+    GameObject* b = MakeButton(s, row, name, sprite, "", ButtonSize, ButtonAt, fallback)->gameObject();
     Text* price = MakeLabel(s, b, "Price", "", {150, 90}, {30, 0}, 46);
     MakeImage(s, b, "Icon", icon, {56, 56}, {-74, 0}, iconFallback);
     return {Hidden(b), price};
@@ -66,7 +66,7 @@ ShopStatBar StatBar(Scene& s, GameObject* row, const char* name, const char* fil
 Template UnitRowTemplate() {
     return Template{
         "Field", [](Scene& s, GameObject* parent) {
-            GameObject* row = MakeImage(s, parent, "ShopRow", "shop_row", kRow, {0, 0}, kCard);
+            GameObject* row = MakeImage(s, parent, "ShopRow", "shop_row", Row, {0, 0}, Card);
             auto* parts = row->AddComponent<ShopUnitRow>();
             auto* picture = MakeImage(s, row, "Picture", "", {140, 140}, {-360, 0}, Color::Clear())
                                 ->GetComponent<Image>();
@@ -80,10 +80,10 @@ Template UnitRowTemplate() {
                                                   Color::Rgb(70, 180, 80), Color::Rgb(240, 190, 40));
             parts->coinButton = coin.button;
             parts->coinPrice = coin.price;
-            parts->lockOverlay = Hidden(MakeImage(s, row, "LockOverlay", "shop_lock_plate", kButton,
-                                                  kButtonAt, Color::Rgb(120, 120, 130)));
-            GameObject* video = Hidden(MakeButton(s, row, "VideoButton", "button_orange", "", kButton,
-                                                  kButtonAt, Color::Rgb(240, 140, 40))
+            parts->lockOverlay = Hidden(MakeImage(s, row, "LockOverlay", "shop_lock_plate", ButtonSize,
+                                                  ButtonAt, Color::Rgb(120, 120, 130)));
+            GameObject* video = Hidden(MakeButton(s, row, "VideoButton", "button_orange", "", ButtonSize,
+                                                  ButtonAt, Color::Rgb(240, 140, 40))
                                            ->gameObject());
             MakeImage(s, video, "Icon", "video", {76, 76}, {-64, 0}, Color::Rgb(250, 250, 250));
             MakeLabel(s, video, "Label", "Free", {130, 90}, {36, 0}, 46);
@@ -107,7 +107,7 @@ Template UnitRowTemplate() {
 Template UpgradeRowTemplate() {
     return Template{
         "FieldUpgrade", [](Scene& s, GameObject* parent) {
-            GameObject* row = MakeImage(s, parent, "ShopUpgradeRow", "shop_row", kRow, {0, 0}, kCard);
+            GameObject* row = MakeImage(s, parent, "ShopUpgradeRow", "shop_row", Row, {0, 0}, Card);
             auto* parts = row->AddComponent<ShopUpgradeRow>();
             auto* picture = MakeImage(s, row, "Picture", "", {130, 130}, {-360, 0}, Color::Clear())
                                 ->GetComponent<Image>();
@@ -118,13 +118,13 @@ Template UpgradeRowTemplate() {
                                                  Color::Rgb(70, 180, 80), Color::Rgb(240, 190, 40));
             parts->buyButton = buy.button;
             parts->buyPrice = buy.price;
-            parts->lockedMark = Hidden(MakeImage(s, row, "LockedMark", "shop_lock_plate", kButton, kButtonAt,
-                                                 Color::Rgb(120, 120, 130)));
+            parts->lockedMark = Hidden(MakeImage(s, row, "LockedMark", "shop_lock_plate", ButtonSize,
+                                                 ButtonAt, Color::Rgb(120, 120, 130)));
             parts->title = MakeLabel(s, row, "Title", "", {450, 70}, {-45, 32}, 46, TextAlign::Left);
             parts->description =
                 MakeLabel(s, row, "Description", "", {450, 60}, {-45, -32}, 36, TextAlign::Left);
             GameObject* owned = Hidden(
-                MakeImage(s, row, "OwnedMark", "shop_owned", kButton, kButtonAt, Color::Rgb(70, 180, 80)));
+                MakeImage(s, row, "OwnedMark", "shop_owned", ButtonSize, ButtonAt, Color::Rgb(70, 180, 80)));
             MakeLabel(s, owned, "Label", "Owned", {140, 90}, {46, 0}, 38);
             parts->ownedMark = owned;
             return row;
@@ -181,13 +181,13 @@ Template ShopTemplate() {
             MakeLabel(s, frame, "Title", "Shop", {480, 120}, {0, size.y / 2 - 75}, 64);
 
             auto* shop = root->AddComponent<Shop>();
-            shop->Field = UnitRowTemplate();
-            shop->FieldUpgrade = UpgradeRowTemplate();
+            shop->field = UnitRowTemplate();
+            shop->fieldUpgrade = UpgradeRowTemplate();
             shop->parts = {closingBackground, panel->backButton, list, content, unitTab, upgradeTab};
-            shop->LockButton = "shop_lock_plate";
-            shop->LockSlider = "lock";
-            shop->zuto = "shop_tab_yellow";
-            shop->zeleno = "shop_tab_green";
+            shop->lockButton = "shop_lock_plate";
+            shop->lockSlider = "lock";
+            shop->yellowTab = "shop_tab_yellow";
+            shop->greenTab = "shop_tab_green";
             return root;
         }};
 }
@@ -259,7 +259,7 @@ Template DiamondShopTemplate() {
             for (size_t i = 0; i < list.size(); ++i) {
                 const float x = (float(i % 3) - 1.0f) * 300.0f;
                 const float y = i < 3 ? 205.0f : -205.0f;
-                BuyButton* buy = StoreButton(s, packs, list[i].name, "store_pack", card, {x, y}, kCard,
+                BuyButton* buy = StoreButton(s, packs, list[i].name, "store_pack", card, {x, y}, Card,
                                              list[i].item, {0, -139}, {230, 64}, 44);
                 GameObject* b = buy->gameObject();
                 auto* icon =
@@ -372,12 +372,12 @@ nlohmann::json ShopSnapshot(const Shop& shop) {
                             {"price", r.price}});
         return {{"tab", "upgrades"}, {"rows", rows}};
     }
-    const std::vector<Unit>* units = UnitCatalog::Instance ? &UnitCatalog::Instance->Units : nullptr;
+    const std::vector<Unit>* units = UnitCatalog::Instance ? &UnitCatalog::Instance->units : nullptr;
     for (const Shop::UnitRowState& r : shop.UnitRows()) {
         nlohmann::json price = nullptr;
         const auto i = size_t(r.level - 1);
         if (r.offer == ShopOffer::Coins && units && i < units->size())
-            price = double(UnitPrice::CostOf((*units)[i].Stats->Price));
+            price = double(UnitPrice::CostOf((*units)[i].stats->price));
         else if (r.offer == ShopOffer::Diamonds)
             price = r.diamonds;
         rows.push_back({{"level", r.level}, {"offer", OfferName(r.offer)}, {"price", price}});
@@ -389,8 +389,8 @@ nlohmann::json ShopSnapshot(const Shop& shop) {
 void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& shop,
                              const StartValues& start) {
     auto* mediation = s.CreateObject("AdMediationScript", roots.managers)->AddComponent<AdMediation>();
-    mediation->appKey_Android = shop.appKey_Android;
-    mediation->appKey_iOS = shop.appKey_iOS;
+    mediation->appKeyAndroid = shop.appKeyAndroid;
+    mediation->appKeyIos = shop.appKeyIos;
     // Over the panels, where the video was asked for, above their frames; it never takes a tap.
     GameObject* notice = MakeImage(s, roots.notices, "VideoNoRewardNotice", "", {1000, 120},
                                    CanvasPoint(540, 330), Color::Rgb(20, 12, 32, 225));
@@ -402,8 +402,8 @@ void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& 
     notice->SetActive(false);
     mediation->noRewardNotice = notice;
     auto* video = s.CreateObject("RewardVideoSystem", roots.managers)->AddComponent<RewardVideoSystem>();
-    video->WaitTime = shop.WaitTime;
-    video->ADS_AreAvailable = start.adsAreAvailable;
+    video->waitTime = shop.waitTime;
+    video->adsAreAvailable = start.adsAreAvailable;
     video->networkNow = NetworkTime::NowIfConnected;
     // After the wallets, the board, the boost and the ads, which its grants touch.
     s.CreateObject("Purchaser", roots.managers)->AddComponent<Purchaser>();
@@ -411,9 +411,9 @@ void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& 
     // The scene controller opens the shops; it is made before this builder runs.
     for (GameObject* m : roots.managers->children())
         if (auto* controller = m->GetComponent<SceneController>()) {
-            controller->Shop = ShopTemplate();
-            controller->DiamondShop = DiamondShopTemplate();
-            controller->Membership = MembershipTemplate();
+            controller->shop = ShopTemplate();
+            controller->diamondShop = DiamondShopTemplate();
+            controller->membership = MembershipTemplate();
         }
 }
 
@@ -423,11 +423,11 @@ void ShopSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
         if ((shop = OpenShop(root)) != nullptr) break;
     j["shop"] = shop ? ShopSnapshot(*shop) : nlohmann::json(nullptr);
     const RewardVideoSystem* video = RewardVideoSystem::Instance.get();
-    nlohmann::json ads = {{"available", video && video->ADS_AreAvailable},
+    nlohmann::json ads = {{"available", video && video->adsAreAvailable},
                           {"ad_removal_until", nullptr},
                           {"seconds_to_ad_break", video ? video->SecondsToAdBreak() : 0.0f}};
-    if (video && video->AdRemovalExpiry != DateTime::MinValue())
-        ads["ad_removal_until"] = video->AdRemovalExpiry.ToIso8601();
+    if (video && video->adRemovalExpiry != DateTime::MinValue())
+        ads["ad_removal_until"] = video->adRemovalExpiry.ToIso8601();
     j["ads"] = ads;
     // Its lasting effects (no ad breaks, the offline bonus) end together, at the expiry check.
     j["membership"] = GameKernel::Instance->session.membershipEarningFactor > 1.0f;

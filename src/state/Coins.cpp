@@ -39,7 +39,7 @@ bool IsAmount(double x) {
 
 void Coins::Increase(double x) {
     if (!IsAmount(x)) {
-        LogWarning("coins: {} is not an amount to add; the balance stays {}", x, _coin);
+        LogWarning("coins: {} is not an amount to add; the balance stays {}", x, coin);
         return;
     }
     StartRoutine(CountTo(x, true));
@@ -47,7 +47,7 @@ void Coins::Increase(double x) {
 
 void Coins::Decrease(double x) {
     if (!IsAmount(x)) {
-        LogWarning("coins: {} is not an amount to pay; the balance stays {}", x, _coin);
+        LogWarning("coins: {} is not an amount to pay; the balance stays {}", x, coin);
         return;
     }
     StartRoutine(CountTo(-x, false));
@@ -59,7 +59,7 @@ bool Coins::TrySpend(double x) {
         return false;
     }
     if (!CanAfford(x)) {
-        LogInfo("coins: {} cannot be paid from a balance of {}", x, _coin);
+        LogInfo("coins: {} cannot be paid from a balance of {}", x, coin);
         OnScreenMessage::Instance->NotEnoughCoins();
         return false;
     }
@@ -68,14 +68,14 @@ bool Coins::TrySpend(double x) {
 }
 
 Routine Coins::CountTo(double number, bool increase) {
-    double shown = _coin;
+    double shown = coin;
     double step = 0.0;
-    if (number > 0.0 || _coin + number >= 0.0) {
-        _coin += number;
+    if (number > 0.0 || coin + number >= 0.0) {
+        coin += number;
         step = number / double(CountSteps);
     } else {
-        step = -_coin / double(CountSteps);
-        _coin = 0.0;
+        step = -coin / double(CountSteps);
+        coin = 0.0;
     }
     for (int i = 0; i < CountSteps; ++i) {
         co_await Wait(CountStepSeconds);
@@ -98,21 +98,21 @@ void Coins::Pulse(GameObject* o) {
 }
 
 void Coins::InitialValue() {
-    if (coinField) coinField->text = ToKMB(_coin);
+    if (coinField) coinField->text = ToKMB(coin);
 }
 
 void Coins::Load() {
     // A balance below 0 or not a number is never written: the wallet empties at 0 and refuses
     // amounts that are not numbers.
-    _coin = double(SaveReader("the coin wallet")
-                       .Float(SaveKeys::Coin, float(_coin), 0.0f, std::numeric_limits<float>::max()));
-    kept_ = _coin;
+    coin = double(SaveReader("the coin wallet")
+                      .Float(SaveKeys::Coin, float(coin), 0.0f, std::numeric_limits<float>::max()));
+    kept_ = coin;
 }
 
 void Coins::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
     // While the opening tutorial holds the progress, the store keeps the balance it began with.
-    if (!SceneController::ProgressIsHeld()) kept_ = _coin;
+    if (!SceneController::ProgressIsHeld()) kept_ = coin;
     Services::save->SaveFloat(SaveKeys::Coin, float(kept_));
 }
 

@@ -18,7 +18,7 @@ class Coins : public Component {
     static constexpr int CountSteps = 20;
     static constexpr float CountStepSeconds = 0.025f;
 
-    double _coin = 20000.0;
+    double coin = 20000.0;
     Ref<Text> coinField;
     // The coin icon beside the label; it pulses with the label when coins come in.
     Ref<GameObject> imageCoins;
@@ -29,7 +29,7 @@ class Coins : public Component {
     // A loss larger than the balance empties it; it never goes below 0.
     void Decrease(double x);
     // Only checks: whether the balance covers x.
-    bool CanAfford(double x) const { return _coin - x >= 0.0; }
+    bool CanAfford(double x) const { return coin - x >= 0.0; }
     // Only pays (a payment the balance does not cover empties it).
     void Spend(double x) { Decrease(x); }
     // Every coin purchase: pays when the balance covers x, else shows the not-enough-coins

@@ -29,16 +29,16 @@ void Diamonds::OnDisable() {
 }
 
 void Diamonds::IncreaseDiamonds(int32_t x) {
-    Diamond += x;
+    diamond += x;
     SetValue();
 }
 
 void Diamonds::Spend(int32_t x) {
     if (x < 0 || !CanAfford(x)) {
-        LogWarning("diamonds: {} is not a payment the balance of {} covers; nothing is paid", x, Diamond);
+        LogWarning("diamonds: {} is not a payment the balance of {} covers; nothing is paid", x, diamond);
         return;
     }
-    Diamond -= x;
+    diamond -= x;
     SetValue();
 }
 
@@ -56,17 +56,17 @@ bool Diamonds::TrySpend(int32_t x) {
 }
 
 void Diamonds::SetValue() {
-    if (text) text->text = std::to_string(Diamond);
+    if (text) text->text = std::to_string(diamond);
 }
 
 void Diamonds::Load() {
     // A payment larger than the balance is refused, so the balance is never below 0.
-    Diamond = SaveReader("the diamond wallet")
-                  .Int(SaveKeys::Diamonds, Diamond, 0, std::numeric_limits<int32_t>::max());
+    diamond = SaveReader("the diamond wallet")
+                  .Int(SaveKeys::Diamonds, diamond, 0, std::numeric_limits<int32_t>::max());
 }
 
 void Diamonds::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveInt(SaveKeys::Diamonds, Diamond);
+    Services::save->SaveInt(SaveKeys::Diamonds, diamond);
 }
 } // namespace mf

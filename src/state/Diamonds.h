@@ -14,11 +14,11 @@ class Diamonds : public Component {
     // Published at start, so others reach the wallet from start on.
     static inline Published<Diamonds> Instance{"Diamonds"};
 
-    int32_t Diamond = 10;
+    int32_t diamond = 10;
     Ref<Text> text;
 
     // Only checks: whether the balance covers x.
-    bool CanAfford(int32_t x) const { return Diamond >= x; }
+    bool CanAfford(int32_t x) const { return diamond >= x; }
     // Only pays. A payment the balance does not cover, or below 0, changes nothing (and is
     // logged): the balance never goes below 0.
     void Spend(int32_t x);

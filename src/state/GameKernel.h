@@ -34,9 +34,9 @@ class GameKernel : public Component {
     // The registered guide's answers, or those of a finished tutorial when there is none (nor a
     // kernel: panels close in their OnDestroy as the scene ends, after the kernel may have gone).
     static const Guide& Guiding() {
-        static const Guide finished;
+        static const Guide Finished;
         const GameKernel* kernel = Instance.get();
-        return kernel && kernel->guideOwner_ && kernel->guide_ ? *kernel->guide_ : finished;
+        return kernel && kernel->guideOwner_ && kernel->guide_ ? *kernel->guide_ : Finished;
     }
 
     // The house takes the board's units while `owner` lives.

@@ -13,13 +13,13 @@ void OnScreenMessage::Start() {
 
 void OnScreenMessage::DestroyObject(GameObject* x) {
     if (x) scene().Destroy(x);
-    MessageIsVisible = false;
+    messageIsVisible = false;
 }
 
 Routine OnScreenMessage::Message(std::string sprite) {
-    if (MessageIsVisible || !TileMassage.build) co_return;
-    MessageIsVisible = true;
-    Ref<GameObject> message = scene().Instantiate(TileMassage, MessageParent.get());
+    if (messageIsVisible || !messageTemplate.build) co_return;
+    messageIsVisible = true;
+    Ref<GameObject> message = scene().Instantiate(messageTemplate, messageParent.get());
     MessageParts* parts = message->GetComponent<MessageParts>();
     if (Image* image = parts ? parts->picture.get() : nullptr) {
         // The template's picture has no art of its own and so wears the stand-in colour; the
@@ -39,14 +39,14 @@ Routine OnScreenMessage::Message(std::string sprite) {
     co_await Wait(1.0f);
     // Closed early by its button: that already cleared the flag, and a newer message may own it.
     if (!message) co_return;
-    MessageIsVisible = false;
+    messageIsVisible = false;
     scene().Destroy(message.get());
 }
 Routine OnScreenMessage::Notice(std::string sprite) {
-    if (!TileMassage.build) co_return;
-    Ref<GameObject> notice = scene().Instantiate(TileMassage, MessageParent.get());
+    if (!messageTemplate.build) co_return;
+    Ref<GameObject> notice = scene().Instantiate(messageTemplate, messageParent.get());
     notice->name = "Notice";
-    notice->localPosition = {0, NoticeHeight};
+    notice->localPosition = {0, noticeHeight};
     MessageParts* parts = notice->GetComponent<MessageParts>();
     if (Image* frame = parts ? parts->frame.get() : nullptr) frame->raycastTarget = false;
     if (Button* button = parts ? parts->close.get() : nullptr)
@@ -58,7 +58,7 @@ Routine OnScreenMessage::Notice(std::string sprite) {
         image->sprite = sprite;
         if (HasSprite(sprite)) image->color = Color::White();
     }
-    co_await Wait(NoticeSeconds);
+    co_await Wait(noticeSeconds);
     if (notice) scene().Destroy(notice.get());
 }
 } // namespace mf

@@ -27,23 +27,23 @@ class OnScreenMessage : public Component {
     static inline Published<OnScreenMessage> Instance{"OnScreenMessage"};
 
     // Each copy carries its MessageParts.
-    Template TileMassage;
-    bool MessageIsVisible = false;
+    Template messageTemplate;
+    bool messageIsVisible = false;
     std::string noMoreTiles = "msg_no_more_tiles";
     std::string noMoreSpace = "msg_no_more_space_combat";
     std::string noMoreBoost = "msg_no_more_boost";
-    std::string NotEnoguhtDiamonds = "msg_not_enough_diamonds";
-    std::string NotEnoguhtCoins = "msg_not_enough_coins";
+    std::string notEnoughDiamonds = "msg_not_enough_diamonds";
+    std::string notEnoughCoins = "msg_not_enough_coins";
     // A return the network clock could not time: its offline earnings wait for the network.
     std::string offlineEarningsLater = "msg_offline_earnings_later";
     std::string newHouse = "msg_new_house";
-    Ref<GameObject> MessageParent;
+    Ref<GameObject> messageParent;
 
     void NoMoreTiles() { StartRoutine(Message(noMoreTiles)); }
     void NoMoreSpaceCombat() { StartRoutine(Message(noMoreSpace)); }
     void NoMoreBoost() { StartRoutine(Message(noMoreBoost)); }
-    void NotEnoughDiamonds() { StartRoutine(Message(NotEnoguhtDiamonds)); }
-    void NotEnoughCoins() { StartRoutine(Message(NotEnoguhtCoins)); }
+    void NotEnoughDiamonds() { StartRoutine(Message(notEnoughDiamonds)); }
+    void NotEnoughCoins() { StartRoutine(Message(notEnoughCoins)); }
     // Said over the play without holding it: the board takes input, a refusal still shows.
     void OfflineEarningsLater() { StartRoutine(Notice(offlineEarningsLater)); }
     // The house grew and sent its units back to the board.
@@ -53,8 +53,8 @@ class OnScreenMessage : public Component {
     void Start() override;
 
     // How long a notice stays, and where: over the street, clear of the board.
-    float NoticeSeconds = 2.5f;
-    float NoticeHeight = 300.0f;
+    float noticeSeconds = 2.5f;
+    float noticeHeight = 300.0f;
 
   private:
     Routine Message(std::string sprite);

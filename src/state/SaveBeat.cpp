@@ -46,7 +46,7 @@ void SaveBeat::Beat(const char* why) {
     // the two leaves the store one beat behind the log, never ahead of it.
     LogInfo("save beat {} ({}): coins {}, {} board units, reach level {}", beats_, why,
             Saved(store, SaveKeys::Coin), Saved(store, SaveKeys::UnitSpawnerUnitsCount),
-            Saved(store, SaveKeys::UnitControllerReachLevel));
+            Saved(store, SaveKeys::ReachLevel));
     if (!moment.Commit()) LogWarning("save beat {} did not land; the one before stays", beats_);
 }
 } // namespace mf

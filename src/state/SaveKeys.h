@@ -20,15 +20,15 @@ class SaveKeys {
     static constexpr const char* Diamonds = "Diamonds";
     static constexpr const char* WheelDayEnd = "TimeControlerNextDay";
     static constexpr const char* WheelVideoSpinsToday = "TimeControlerWatchedVideoCountSpinSistem";
-    static constexpr const char* userExperience = "userExperience";
+    static constexpr const char* UserExperience = "userExperience";
     static constexpr const char* LevelOfExperience = "LevelOfExperience";
-    static constexpr const char* UnitsFieldCombatHouseNumber = "UnitsFieldCombatHouseNumber";
+    static constexpr const char* HouseNumber = "UnitsFieldCombatHouseNumber";
     static constexpr const char* TutorialIsFinished = "TutorialIsFinished";
     static constexpr const char* StartWaveTutorial = "StartWaveTutorial";
     static constexpr const char* EarningBuffer = "BufferPriceBufferMonay";
     static constexpr const char* MembershipEarningFactor = "CoeficientForEarningPerSecondMembership";
     static constexpr const char* DoubleSpeedSecondsLeft = "BoostSistemTotalTimeLeft";
-    static constexpr const char* UnitControllerReachLevel = "UnitControllerReachLevel";
+    static constexpr const char* ReachLevel = "UnitControllerReachLevel";
     static constexpr const char* UnitDiscountPercent = "UnitPriceDiscountPrecentage";
     static constexpr const char* LootingCoefficientKey = "SpawnerLootingCoeficient";
     static constexpr const char* SpawnerCountNumberOfZombies = "SpawnerCountNumberOfZombies";
@@ -39,13 +39,13 @@ class SaveKeys {
     // The field name is longer than the key: the shipped saves use the short key.
     static constexpr const char* SpawnerZombieSpeedAnimation = "SpawnerZombieSpeed";
     // Per-index prefix of the catalog prices; index 0 is the level First.
-    static constexpr const char* UnitManagerUnitPrice = "UnitPrice";
+    static constexpr const char* UnitCatalogPrice = "UnitPrice";
     static constexpr const char* UnitSpawnerUnitsCount = "UnitSpawnerUnitsCount";
     // Per-index prefixes of the units on the board.
     static constexpr const char* UnitSpawnerUnitType = "UnitSpawnerUnitType";
-    static constexpr const char* UnitSpawnerTileNumber = "UnitSpawnerTileNumber";
-    static constexpr const char* UnitSpawnerIamOnCombatTile = "UnitSpawnerIamOnCombatTile";
-    static constexpr const char* UnitSpawnerCombatTileIndex = "UnitSpawnerCombatTileIndex";
+    static constexpr const char* UnitTileNumber = "UnitSpawnerTileNumber";
+    static constexpr const char* UnitIsInHouse = "UnitSpawnerIamOnCombatTile";
+    static constexpr const char* UnitWindowIndex = "UnitSpawnerCombatTileIndex";
     static constexpr const char* WaveManagerCurrentLevel = "WaveManagerCurrentLevel";
     static constexpr const char* WaveManagerCurrentTime = "WaveManagerCurrentTime";
     static constexpr const char* WaveWasRunning = "WaveManagerWaweWasActive";
@@ -53,7 +53,7 @@ class SaveKeys {
     static constexpr const char* SpinNotification = "SpinNotification";
     static constexpr const char* OfflineEarningNotification = "OfflineEarning";
     static constexpr const char* ComeBackAfterSevenDays = "ComeBackAfterSevenDays";
-    static constexpr const char* adsAreAvailable = "adsAreAvailable";
+    static constexpr const char* AdsAreAvailable = "adsAreAvailable";
     static constexpr const char* AdRemovalExpiry = "ExperiedTimeForADS";
     // The offline earnings' own bookkeeping, so that no absence is paid twice: the network
     // clock's moment the game was last known to run, the main menu's time included (time text,

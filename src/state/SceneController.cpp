@@ -11,10 +11,10 @@
 
 namespace mf {
 const std::vector<std::pair<int, int>>& SceneController::IgnoredLayerPairs() {
-    static const std::vector<std::pair<int, int>> pairs{{10, 10}, {11, 10}, {11, 8}, {11, 11},
+    static const std::vector<std::pair<int, int>> Pairs{{10, 10}, {11, 10}, {11, 8}, {11, 11},
                                                         {8, 12},  {11, 12}, {8, 13}, {14, 14},
                                                         {14, 10}, {14, 8},  {14, 11}};
-    return pairs;
+    return Pairs;
 }
 
 bool SceneController::PauseMenuIsOpen() {
@@ -64,7 +64,7 @@ GameObject* SceneController::OpenPanel(const Template& panel) {
         return nullptr;
     }
     // The panel holds the board itself while it shows (see Panel.h).
-    return scene().Instantiate(panel, PanelParent.get());
+    return scene().Instantiate(panel, panelParent.get());
 }
 
 void SceneController::PressOpener(void (SceneController::*open)()) {
@@ -74,7 +74,7 @@ void SceneController::PressOpener(void (SceneController::*open)()) {
 
 void SceneController::OpenMembership() {
     if (GameKernel::Guiding().IsGuiding() || PauseMenuIsOpen()) return;
-    OpenPanel(Membership);
+    OpenPanel(membership);
 }
 
 void SceneController::TimeWarp() {
@@ -84,12 +84,12 @@ void SceneController::TimeWarp() {
 
 void SceneController::OpenSpin() {
     if (GameKernel::Guiding().IsGuiding() || PauseMenuIsOpen()) return;
-    OpenPanel(Spin);
+    OpenPanel(spin);
 }
 
-void SceneController::CreateDiamontShop() {
+void SceneController::CreateDiamondShop() {
     if (GameKernel::Guiding().IsGuiding() || PauseMenuIsOpen()) return;
-    OpenPanel(DiamondShop);
+    OpenPanel(diamondShop);
 }
 
 void SceneController::CreateShop() {
@@ -97,7 +97,7 @@ void SceneController::CreateShop() {
     // Only the shop lesson's shop opens while the tutorial leads; the lesson hears it open.
     const Guide& guide = GameKernel::Guiding();
     if (guide.IsGuiding() && !guide.Teaches(Guide::Lesson::Shop)) return;
-    OpenPanel(Shop);
+    OpenPanel(shop);
 }
 
 void SceneController::boostLessonOpen() {
@@ -105,17 +105,17 @@ void SceneController::boostLessonOpen() {
     // Only the boost lesson's panel opens while the tutorial leads; the lesson hears it open.
     const Guide& guide = GameKernel::Guiding();
     if (guide.IsGuiding() && !guide.Teaches(Guide::Lesson::Boost)) return;
-    if (!DoubleSpeedTemplate.build) {
+    if (!doubleSpeedTemplate.build) {
         LogWarning("The double speed panel cannot open: the scene was built without it");
         return;
     }
     // The boost keeps its panel between openings while boost time remains.
-    if (openBoostPanel) openBoostPanel(DoubleSpeedTemplate);
+    if (openBoostPanel) openBoostPanel(doubleSpeedTemplate);
 }
 
 GameObject* SceneController::OpenOfflineEarnings() {
-    if (GameKernel::Guiding().IsGuiding() || !ShowOfflineEarning) return nullptr;
-    return OpenPanel(OfflineEarnings);
+    if (GameKernel::Guiding().IsGuiding() || !showOfflineEarning) return nullptr;
+    return OpenPanel(offlineEarnings);
 }
 
 Routine SceneController::ShowThePanelAfterClosingThePrevious(std::function<void()> action) {
@@ -125,7 +125,7 @@ Routine SceneController::ShowThePanelAfterClosingThePrevious(std::function<void(
 
 Routine SceneController::AppQuitting() {
     if (quitting_) co_return;
-    if (!BackButtonPressed) {
+    if (!backButtonPressed) {
         StartRoutine(BackButtonIsPressed());
         co_return;
     }
@@ -147,22 +147,22 @@ Routine SceneController::QuitAsked() {
 }
 
 Routine SceneController::BackButtonIsPressed() {
-    BackButtonPressed = true;
-    GameObject* image = PressBackButtonAgainImage.get();
+    backButtonPressed = true;
+    GameObject* image = pressBackButtonAgainImage.get();
     if (image) {
         image->localScale = {0, 0};
         image->SetActive(true);
         scene().tweens.Scale(image, {1.35f, 1.35f}, 0.2f).SetOwner(this);
     }
     co_await Wait(1.8f);
-    image = PressBackButtonAgainImage.get();
+    image = pressBackButtonAgainImage.get();
     if (!image) {
-        BackButtonPressed = false;
+        backButtonPressed = false;
         co_return;
     }
     scene().tweens.Scale(image, {0, 0}, 0.2f).SetOwner(this).OnComplete([this] {
-        BackButtonPressed = false;
-        if (GameObject* img = PressBackButtonAgainImage.get()) img->SetActive(false);
+        backButtonPressed = false;
+        if (GameObject* img = pressBackButtonAgainImage.get()) img->SetActive(false);
     });
 }
 } // namespace mf

@@ -18,38 +18,38 @@ class SceneController : public Component {
   public:
     static inline Published<SceneController> Instance{"SceneController"};
 
-    Template Membership;
-    Template Shop;
-    Template Spin;
-    Template DiamondShop;
+    Template membership;
+    Template shop;
+    Template spin;
+    Template diamondShop;
     Template timeWarp;
-    Template DoubleSpeedTemplate;
-    Template OfflineEarnings;
+    Template doubleSpeedTemplate;
+    Template offlineEarnings;
     // Dropped from the sky by a developer key.
     Template bomb;
     // The developer's bomb, let go over the street (the developer keys').
     void DropBomb();
-    bool ShowOfflineEarning = true;
+    bool showOfflineEarning = true;
     bool appQuitting = false;
-    bool ShowUnlockedItem = true;
-    bool ShowLevelUpPanel = true;
-    bool SavingEnabled = true;
-    bool BackButtonPressed = false;
-    Ref<GameObject> PressBackButtonAgainImage;
+    bool showUnlockedItem = true;
+    bool showLevelUpPanel = true;
+    bool savingEnabled = true;
+    bool backButtonPressed = false;
+    Ref<GameObject> pressBackButtonAgainImage;
     // Where panels are made: the UI canvas.
-    Ref<GameObject> PanelParent;
+    Ref<GameObject> panelParent;
 
     // The pairs of physics layers that never collide (spent projectiles and fallen zombies on
     // 11 pass through everything).
     static const std::vector<std::pair<int, int>>& IgnoredLayerPairs();
 
     // The gate every gated save asks.
-    static bool SavingIsOn() { return Instance && Instance->SavingEnabled; }
+    static bool SavingIsOn() { return Instance && Instance->savingEnabled; }
     // While the opening tutorial runs, what its play spends and earns (the coins, the unit prices,
     // the experience, the reached level) stays out of the store, as its board and street do: a
     // start after a quit begins the tutorial again with what it began with. The tutorial sets it.
-    bool HoldProgress = false;
-    static bool ProgressIsHeld() { return Instance && Instance->HoldProgress; }
+    bool holdProgress = false;
+    static bool ProgressIsHeld() { return Instance && Instance->holdProgress; }
     // The game's pause menu is up: the feature panels wait (their buttons lie under it).
     static bool PauseMenuIsOpen();
     // The game's pause and options menus, handed by their owner as it wakes (none: a scene built
@@ -59,12 +59,12 @@ class SceneController : public Component {
     // Opens the boost's panel from its template (the boost's own opening, handed by its builder).
     std::function<void(const Template&)> openBoostPanel;
     // The offline earnings' panel offers the triple collect (read by the builder of its template).
-    bool OfflineEarningsTripleButton = false;
+    bool offlineEarningsTripleButton = false;
 
     void OpenMembership();
     void TimeWarp();
     void OpenSpin();
-    void CreateDiamontShop();
+    void CreateDiamondShop();
     void CreateShop();
     void boostLessonOpen();
     // A press of one of the play's panel buttons (the shops, the wheel, the time warp, the

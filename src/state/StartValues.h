@@ -6,12 +6,12 @@
 namespace mf {
 // The scene controller's switches.
 struct SceneControllerSwitches {
-    bool SavingEnabled = true;
-    bool ShowUnlockedItem = true;
-    bool ShowLevelUpPanel = true;
-    bool ShowOfflineEarning = true;
+    bool savingEnabled = true;
+    bool showUnlockedItem = true;
+    bool showLevelUpPanel = true;
+    bool showOfflineEarning = true;
     // Whether the offline-earnings panel's template shows its triple button (a free x3).
-    bool OfflineEarningsTripleButton = false;
+    bool offlineEarningsTripleButton = false;
 };
 
 // How often the running game is saved without leaving it: a kill loses at most this much play.
@@ -21,12 +21,12 @@ struct SaveBeatTimings {
 
 // What a new player starts with, for the entries whose absence the save store leaves to us.
 struct StartValues {
-    int32_t Diamond = 10;
+    int32_t diamond = 10;
     float userExperience = 1.0f;
     int32_t fortuneWheelVideosWatched = 0;
     int32_t houseNumber = 1;
     bool tutorialIsFinished = false;
-    bool StartWaveTutorial = true;
+    bool startWaveTutorial = true;
     uint64_t bufferMoney = 100;
     bool adsAreAvailable = false;
 };

@@ -28,8 +28,8 @@ namespace {
 
 Template MessageTemplate() {
     return Template{
-        "TileMassage", [](Scene& s, GameObject* parent) {
-            GameObject* root = s.CreateObject("TileMassage", parent);
+        "Message", [](Scene& s, GameObject* parent) {
+            GameObject* root = s.CreateObject("Message", parent);
             root->AddComponent<RectTransform>(Vec2{820, 360});
             auto* parts = root->AddComponent<MessageParts>();
             GameObject* frame = MakeImage(s, root, "Frame", "", {820, 360}, {0, 0}, Color::Rgb(0, 0, 0, 0));
@@ -56,7 +56,7 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
                                     const StartValues& start, const SaveBeatTimings& beat) {
     SceneRoots roots;
     // ---- the device check with its cover, over everything until it reveals the scene ----
-    GameObject* device = Canvas::Create(s, "CheckPlayersDevice", 100);
+    GameObject* device = Canvas::Create(s, "StartCover", 100);
     auto* check = device->AddComponent<StartCover>();
     check->cover = MakeImage(s, device, "Cover", "", {1080, 1920}, {0, 0}, Color::Rgb(20, 18, 28));
 
@@ -100,7 +100,7 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
                                        CanvasPoint(520 + 150 * float(i), 210), o.fallback),
                             o.open);
     }
-    wiring.emplace_back(diamondShop, &SceneController::CreateDiamontShop);
+    wiring.emplace_back(diamondShop, &SceneController::CreateDiamondShop);
 
     roots.notices = Canvas::Create(s, "NoticeCanvas", 20);
     GameObject* pressAgain = MakeImage(s, roots.notices, "PressBackButtonAgainImage", "press_again",
@@ -114,15 +114,15 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     // First: every feature's manager reaches the kernel from its Awake on.
     s.CreateObject("GameKernel", roots.managers)->AddComponent<GameKernel>();
     auto* sc = s.CreateObject("SceneController", roots.managers)->AddComponent<SceneController>();
-    sc->SavingEnabled = switches.SavingEnabled;
-    sc->ShowUnlockedItem = switches.ShowUnlockedItem;
-    sc->ShowLevelUpPanel = switches.ShowLevelUpPanel;
-    sc->ShowOfflineEarning = switches.ShowOfflineEarning;
-    sc->PressBackButtonAgainImage = pressAgain;
-    sc->PanelParent = roots.panels;
+    sc->savingEnabled = switches.savingEnabled;
+    sc->showUnlockedItem = switches.showUnlockedItem;
+    sc->showLevelUpPanel = switches.showLevelUpPanel;
+    sc->showOfflineEarning = switches.showOfflineEarning;
+    sc->pressBackButtonAgainImage = pressAgain;
+    sc->panelParent = roots.panels;
     // The shops', the membership's, the wheel's and the offline earnings' templates come from
     // their own builders.
-    sc->OfflineEarningsTripleButton = switches.OfflineEarningsTripleButton;
+    sc->offlineEarningsTripleButton = switches.offlineEarningsTripleButton;
     for (auto& [button, open] : wiring) {
         auto fn = open;
         button->onClick.AddListener([fn] { SceneController::Instance->PressOpener(fn); });
@@ -130,27 +130,27 @@ SceneRoots StateSceneBuilder::Build(Scene& s, const SceneControllerSwitches& swi
     s.CreateObject("PauseGame", roots.managers)->AddComponent<GamePause>();
     s.CreateObject("SaveBeat", roots.managers)->AddComponent<SaveBeat>()->interval = beat.interval;
     auto* message = s.CreateObject("ShowMessage", roots.managers)->AddComponent<OnScreenMessage>();
-    message->TileMassage = MessageTemplate();
-    message->MessageParent = roots.panels;
+    message->messageTemplate = MessageTemplate();
+    message->messageParent = roots.panels;
     auto* coins = s.CreateObject("Coins", roots.managers)->AddComponent<Coins>();
     coins->coinField = coinText;
     coins->imageCoins = coinImage;
     auto* diamonds = s.CreateObject("Diamonds", roots.managers)->AddComponent<Diamonds>();
-    diamonds->Diamond = start.Diamond;
+    diamonds->diamond = start.diamond;
     diamonds->text = diamondText;
     return roots;
 }
 
 void StateSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     // Always a number: the wallet keeps its balance finite, and this holds the snapshot to it.
-    const double coins = Coins::Instance ? Coins::Instance->_coin : 0.0;
+    const double coins = Coins::Instance ? Coins::Instance->coin : 0.0;
     j["coins"] = std::isfinite(coins) ? coins : 0.0;
-    j["diamonds"] = Diamonds::Instance ? Diamonds::Instance->Diamond : 0;
+    j["diamonds"] = Diamonds::Instance ? Diamonds::Instance->diamond : 0;
     nlohmann::json panels = nlohmann::json::array();
     for (const GameObject* root : s.roots())
         CollectPanels(root, panels);
     j["panels"] = panels;
-    j["message_visible"] = OnScreenMessage::Instance && OnScreenMessage::Instance->MessageIsVisible;
+    j["message_visible"] = OnScreenMessage::Instance && OnScreenMessage::Instance->messageIsVisible;
     const SaveBeat* beat = SaveBeat::Instance.get();
     j["save_beat"] = {{"interval", beat ? beat->interval : 0.0f}, {"beats", beat ? beat->beats() : 0}};
 }

@@ -56,13 +56,13 @@ void Tutorial::Awake() {
 void Tutorial::Listen() {
     GameEvents& events = GameKernel::Instance->events;
     events.unitPlacedInHouse.Subscribe(this, [this](GameObject*) {
-        if (tutorialIsActive) UnitWentIntoHouse();
+        if (tutorialIsActive_) UnitWentIntoHouse();
     });
     events.unitRecalledFromHouse.Subscribe(this, [this](GameObject*) {
-        if (tutorialIsActive) MergeLesson();
+        if (tutorialIsActive_) MergeLesson();
     });
     events.unitMerged.Subscribe(this, [this](GameObject* unit) {
-        if (tutorialIsActive && unit) Run(MergedUnitUp(unit->position()));
+        if (tutorialIsActive_ && unit) Run(MergedUnitUp(unit->position()));
     });
     events.zombieHit.Subscribe(this, [this](GameObject* zombie) {
         if (IsTutorialZombie(zombie)) Run(FirstHit());
@@ -74,10 +74,10 @@ void Tutorial::Listen() {
         if (level == 4) Run(ShopTutorial());
     });
     events.waveCountdown.Subscribe(this, [this](int32_t secondsLeft) {
-        if (StartWaveTutorial && secondsLeft == 6) Run(TutorialBeforeWave());
+        if (startWaveTutorial_ && secondsLeft == 6) Run(TutorialBeforeWave());
     });
     events.waveWon.Subscribe(this, [this](int32_t) {
-        if (StartWaveTutorial) Run(TutorialAfterWave());
+        if (startWaveTutorial_) Run(TutorialAfterWave());
     });
     events.shopOpened.Subscribe(this, [this](GameObject* shop) { ShopOpened(shop); });
     events.shopLessonVideoWatched.Subscribe(this, [this](GameObject*) { SpawnItemAfterShopTutorial(); });
@@ -85,7 +85,7 @@ void Tutorial::Listen() {
         this, [this](GameObject* panel, bool made) { BoostPanelOpened(panel, made); });
     events.boostPanelClosed.Subscribe(this, [this](GameObject* panel) {
         // However the lesson's panel closes, the lesson is over with it.
-        if (panel && BoostPanelInTutorial.get() == panel) EndBoostLesson();
+        if (panel && boostPanelInTutorial_.get() == panel) EndBoostLesson();
     });
 }
 
@@ -96,19 +96,19 @@ bool Tutorial::IsTutorialZombie(const GameObject* zombie) {
 bool Tutorial::Teaches(Guide::Lesson lesson) const {
     switch (lesson) {
     case Guide::Lesson::Shop:
-        return shopLessonOpen;
+        return shopLessonOpen_;
     case Guide::Lesson::Boost:
-        return boostLessonOpen;
+        return boostLessonOpen_;
     }
     return false;
 }
 
 void Tutorial::Start() {
     Load();
-    if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = !tutorialIsFinished;
+    if (SceneController* shell = SceneController::Instance.get()) shell->holdProgress = !tutorialIsFinished_;
     SaveBeat::Instance->saving.Subscribe(this, [this] { Save(); });
-    if (Button* b = parts_.buyButton.get(); b && !tutorialIsFinished) SetButtonFirstTime(b);
-    if (tutorialIsFinished)
+    if (Button* b = parts_.buyButton.get(); b && !tutorialIsFinished_) SetButtonFirstTime(b);
+    if (tutorialIsFinished_)
         ContinueAfterTutorial();
     else
         Run(ShowNarrator());
@@ -116,11 +116,11 @@ void Tutorial::Start() {
 
 void Tutorial::Configure(bool finished, bool waveLessonPending, std::vector<std::string> messages,
                          const Template* zombie, Template hand, TutorialParts parts) {
-    tutorialIsFinished = finished;
-    StartWaveTutorial = waveLessonPending;
-    Messages = std::move(messages);
-    if (zombie) FirstZombie = *zombie;
-    Mouse = std::move(hand);
+    tutorialIsFinished_ = finished;
+    startWaveTutorial_ = waveLessonPending;
+    messages_ = std::move(messages);
+    if (zombie) firstZombie_ = *zombie;
+    mouse_ = std::move(hand);
     parts_ = std::move(parts);
 }
 
@@ -128,7 +128,7 @@ const std::string& Tutorial::StepName(TutorialStep step) {
     // The names the snapshot and a player's log give, one per step in the order of TutorialStep;
     // none between steps. Scripts and recorded sessions wait on them: change one only together
     // with docs/snapshot.md, which lists each with the name it had before.
-    static const std::string names[] = {
+    static const std::string Names[] = {
         "",
         "narrator_enters",
         "welcome",
@@ -151,8 +151,8 @@ const std::string& Tutorial::StepName(TutorialStep step) {
         "wave_won",
         "boost_lesson",
     };
-    static_assert(std::size(names) == size_t(TutorialStep::DoubleSpeed) + 1, "a name for every step");
-    return names[size_t(step)];
+    static_assert(std::size(Names) == size_t(TutorialStep::DoubleSpeed) + 1, "a name for every step");
+    return Names[size_t(step)];
 }
 
 void Tutorial::OnDisable() {
@@ -162,7 +162,7 @@ void Tutorial::OnDisable() {
 // ---- the hand-over and the saved flags ----
 
 void Tutorial::ContinueAfterTutorial() {
-    tutorialIsActive = false;
+    tutorialIsActive_ = false;
     step_ = TutorialStep::None;
     lesson_.clear();
     if (GamePause::Instance->pause) GamePause::Instance->Continue();
@@ -170,35 +170,35 @@ void Tutorial::ContinueAfterTutorial() {
     UnitSpawner::Instance->SetButton();
     EarningRate::Instance->StartEarningFirstTime();
     UnitSpawner::Instance->StartSpawning();
-    if (tutorialIsFinished) return;
+    if (tutorialIsFinished_) return;
     // From here on what the player has is theirs: the next save keeps it.
-    if (SceneController* shell = SceneController::Instance.get()) shell->HoldProgress = false;
+    if (SceneController* shell = SceneController::Instance.get()) shell->holdProgress = false;
     InitializeAnalytics();
     Services::analytics->LogEvent(SaveKeys::TutorialCompletionEvent);
-    tutorialIsFinished = true;
+    tutorialIsFinished_ = true;
     LogInfo("tutorial: finished");
 }
 
 void Tutorial::Load() {
     SaveReader flags("the tutorial");
-    tutorialIsFinished = flags.Bool(SaveKeys::TutorialIsFinished, tutorialIsFinished);
-    StartWaveTutorial = flags.Bool(SaveKeys::StartWaveTutorial, StartWaveTutorial);
-    WaveLessonFirstBeatShown = flags.Bool(SaveKeys::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
+    tutorialIsFinished_ = flags.Bool(SaveKeys::TutorialIsFinished, tutorialIsFinished_);
+    startWaveTutorial_ = flags.Bool(SaveKeys::StartWaveTutorial, startWaveTutorial_);
+    waveLessonFirstBeatShown_ = flags.Bool(SaveKeys::WaveLessonFirstBeatShown, waveLessonFirstBeatShown_);
 }
 
 void Tutorial::Save() {
     if (!SceneController::SavingIsOn() || !Services::save) return;
-    Services::save->SaveBool(SaveKeys::TutorialIsFinished, tutorialIsFinished);
-    Services::save->SaveBool(SaveKeys::StartWaveTutorial, StartWaveTutorial);
-    Services::save->SaveBool(SaveKeys::WaveLessonFirstBeatShown, WaveLessonFirstBeatShown);
+    Services::save->SaveBool(SaveKeys::TutorialIsFinished, tutorialIsFinished_);
+    Services::save->SaveBool(SaveKeys::StartWaveTutorial, startWaveTutorial_);
+    Services::save->SaveBool(SaveKeys::WaveLessonFirstBeatShown, waveLessonFirstBeatShown_);
 }
 
 // ---- the overlay's machinery ----
 
 const std::string& Tutorial::MessageText(TutorialMessage message) const {
-    static const std::string none;
+    static const std::string None;
     const size_t index = size_t(message);
-    return index < Messages.size() ? Messages[index] : none;
+    return index < messages_.size() ? messages_[index] : None;
 }
 
 float Tutorial::ClipLength(const Animator* a, size_t index) const {
@@ -208,12 +208,12 @@ float Tutorial::ClipLength(const Animator* a, size_t index) const {
 }
 
 float Tutorial::HandUpLoopTime() const {
-    const GameObject* hand = _mouseObject.get();
+    const GameObject* hand = mouseObject_.get();
     return ClipLength(hand ? hand->GetComponent<Animator>() : nullptr, 2);
 }
 
 float Tutorial::HandSecondUpLoopTime() const {
-    const GameObject* hand = _mouseObject.get();
+    const GameObject* hand = mouseObject_.get();
     return ClipLength(hand ? hand->GetComponent<Animator>() : nullptr, 3);
 }
 
@@ -258,44 +258,44 @@ void Tutorial::ClearTap() {
 
 void Tutorial::PutHand(Vec2 world, const char* state, Gesture gesture, Vec2 toWorld) {
     RemoveHand();
-    if (!Mouse.build) return;
-    GameObject* hand = scene().Instantiate(Mouse, gameObject());
+    if (!mouse_.build) return;
+    GameObject* hand = scene().Instantiate(mouse_, gameObject());
     if (!hand) return;
     hand->SetPosition(world);
     hand->localRotation = 0.0f;
-    _mouseObject = hand;
+    mouseObject_ = hand;
     hand_ = {gesture, WorldToScreen(world), WorldToScreen(gesture == Gesture::Drag ? toWorld : world)};
     // A drag's hand travels from where it stands to its target, in the hand's own pixels.
     if (auto* a = hand->GetComponent<Animator>(); a && gesture == Gesture::Drag) {
         const Vec2 offset = (toWorld - world) * (1.0f / hand->lossyScale().x);
         for (const char* drag : {"MouseMergeAnimation", "MouseMovingUp", "MouseMovingUpSecondAnimation"})
-            a->SetClip(drag, TutorialHand::Drag(drag, offset));
+            a->SetClip(drag, tutorial_hand::Drag(drag, offset));
     }
     MoveHand(world, state);
 }
 
 void Tutorial::MoveHand(Vec2 world, const char* state) {
-    GameObject* hand = _mouseObject.get();
+    GameObject* hand = mouseObject_.get();
     if (!hand) return;
     hand->SetPosition(world);
     if (auto* a = hand->GetComponent<Animator>()) a->Play(state);
 }
 
 void Tutorial::RemoveHand() {
-    if (GameObject* hand = _mouseObject.get()) scene().Destroy(hand);
-    _mouseObject = Ref<GameObject>();
+    if (GameObject* hand = mouseObject_.get()) scene().Destroy(hand);
+    mouseObject_ = Ref<GameObject>();
     hand_ = {};
 }
 
 bool Tutorial::OwnHandVisible() const {
-    const GameObject* hand = _mouseObject.get();
+    const GameObject* hand = mouseObject_.get();
     return hand && !hand->IsDestroyed() && hand->activeInHierarchy();
 }
 
 const GameObject* Tutorial::PanelPointer() const {
-    GameObject* shop = ShopPanelInTutorial.get();
-    const GameObject* pointer = shop && shopLessonOpen ? shop->FindDescendant("Mouse") : nullptr;
-    if (GameObject* boost = BoostPanelInTutorial.get(); !pointer && boost)
+    GameObject* shop = shopPanelInTutorial_.get();
+    const GameObject* pointer = shop && shopLessonOpen_ ? shop->FindDescendant("Mouse") : nullptr;
+    if (GameObject* boost = boostPanelInTutorial_.get(); !pointer && boost)
         pointer = boost->FindDescendant("Mouse");
     return pointer && !pointer->IsDestroyed() && pointer->activeInHierarchy() ? pointer : nullptr;
 }
@@ -364,11 +364,11 @@ Routine Tutorial::ChangeText(TutorialMessage message) {
 
 Routine Tutorial::ShowNarrator() {
     Begin(TutorialStep::ShowNarrator);
-    tutorialIsActive = true;
+    tutorialIsActive_ = true;
     ShowOverlay(true);
     ShowNarratorFigure(true);
     PlayNarrator("Narrator");
-    NarratorIsActive = true;
+    narratorIsActive_ = true;
     co_await Wait(NarratorEntranceTime());
     PlayNarrator("NarratorIdle");
     Run(ShowFirstMessage());
@@ -414,7 +414,7 @@ Routine Tutorial::FirstPurchase() {
 // pays the price itself.
 static void ShowRecommended(Button* button) {
     if (const Unit* item = UnitSpawner::Instance->RecommendedUnit())
-        UnitSpawner::ShowOnButton(button, *item, double(item->Stats->Price));
+        UnitSpawner::ShowOnButton(button, *item, double(item->stats->price));
 }
 
 // The button shows the recommended unit at its price and does only this when pressed.
@@ -428,22 +428,22 @@ static void WireBuyButton(Button* button, std::function<void(Button*)> onPress) 
     });
 }
 
-void Tutorial::SetButtonFirstTime(Button* CreateButton) {
-    WireBuyButton(CreateButton, [this](Button* button) {
-        _secondMousePosition = SpawnItemForTutorial(button);
+void Tutorial::SetButtonFirstTime(Button* createButton) {
+    WireBuyButton(createButton, [this](Button* button) {
+        secondMousePosition_ = SpawnItemForTutorial(button);
         button->onClick.RemoveAllListeners();
         Run(IntoHouseMessage());
     });
 }
 
-void Tutorial::SetButtonSecondTime(Button* CreateButton) {
-    WireBuyButton(CreateButton, [this](Button* button) {
+void Tutorial::SetButtonSecondTime(Button* createButton) {
+    WireBuyButton(createButton, [this](Button* button) {
         Run(RecallLesson(button));
         button->onClick.RemoveAllListeners();
     });
 }
 
-Vec2 Tutorial::SpawnItemForTutorial(Button* CreateButton) {
+Vec2 Tutorial::SpawnItemForTutorial(Button* createButton) {
     Tile* tile = TileFinder::Instance->GetTileForTutorial();
     if (!tile) {
         LogWarning("No free tile for the tutorial's unit; the player is told the board is full");
@@ -451,14 +451,14 @@ Vec2 Tutorial::SpawnItemForTutorial(Button* CreateButton) {
         return {0, 0};
     }
     const Unit* unit = UnitSpawner::Instance->RecommendedUnit();
-    if (!unit || !unit->ObjectToSpawn) return {0, 0};
-    const float price = unit->Stats->Price;
+    if (!unit || !unit->objectToSpawn) return {0, 0};
+    const float price = unit->stats->price;
     if (!Coins::Instance->TrySpend(double(price))) return {0, 0};
     // On the board's list like every other unit: the merge hint can point at the two of them,
     // and the board saves what stands on it.
-    BoardUnit* made = UnitSpawner::Instance->MakeUnitAt(tile, *unit->ObjectToSpawn);
-    UnitPrice::IncreasePriceOfItem(unit->Stats->Price);
-    ShowRecommended(CreateButton);
+    BoardUnit* made = UnitSpawner::Instance->MakeUnitAt(tile, *unit->objectToSpawn);
+    UnitPrice::IncreasePriceOfItem(unit->stats->price);
+    ShowRecommended(createButton);
     return made ? made->gameObject()->position() : Vec2{0, 0};
 }
 
@@ -478,29 +478,29 @@ Routine Tutorial::IntoHouseMessage() {
     OnTap([this] {
         ShowOverlay(false);
         Run(FirstUnitUp());
-        NarratorIsActive = false;
+        narratorIsActive_ = false;
     });
 }
 
 Routine Tutorial::FirstUnitUp() {
     Begin(TutorialStep::FirstUnitUp);
-    PutHand(_secondMousePosition, "MouseMovingUp", Gesture::Drag, HouseDropPoint());
+    PutHand(secondMousePosition_, "MouseMovingUp", Gesture::Drag, HouseDropPoint());
     while (true) {
-        if (ObjectIsUp) {
-            NarratorIsActive = true;
+        if (objectIsUp_) {
+            narratorIsActive_ = true;
             RemoveHand();
             co_return;
         }
-        MoveHand(_secondMousePosition, "MouseMovingUp");
-        if (GameObject* hand = _mouseObject.get())
+        MoveHand(secondMousePosition_, "MouseMovingUp");
+        if (GameObject* hand = mouseObject_.get())
             if (auto* a = hand->GetComponent<Animator>()) a->SetTrigger("MovingUpTrigger");
         co_await Wait(HandUpLoopTime());
     }
 }
 
 void Tutorial::UnitWentIntoHouse() {
-    ObjectIsUp = true;
-    if (secondTime)
+    objectIsUp_ = true;
+    if (secondTime_)
         ContinueZombie();
     else
         Run(SpawnZombie());
@@ -525,46 +525,46 @@ Routine Tutorial::SpawnZombie() {
 
 GameObject* Tutorial::BringTutorialZombie() {
     ZombieSpawner& spawner = *ZombieSpawner::Instance;
-    if (!FirstZombie.build) return nullptr;
-    GameObject* zombie = scene().Instantiate(FirstZombie, Flat(spawner.GetRandomPosition()));
+    if (!firstZombie_.build) return nullptr;
+    GameObject* zombie = scene().Instantiate(firstZombie_, Flat(spawner.GetRandomPosition()));
     if (!zombie) return nullptr;
     spawner.liveZombies.emplace_back(zombie);
-    zombie->SetParent(spawner.ParentForHealthBar.get(), true);
-    FirstZombieInStreet = zombie;
+    zombie->SetParent(spawner.parentForHealthBar.get(), true);
+    firstZombieInStreet_ = zombie;
     return zombie;
 }
 
 void Tutorial::ContinueZombie() {
-    if (GameObject* z = FirstZombieInStreet.get())
+    if (GameObject* z = firstZombieInStreet_.get())
         if (auto* zombie = z->GetComponent<TutorialZombie>()) {
-            if (Skeleton* skeleton = zombie->_skAnimation.get()) skeleton->timeScale = 1.0f;
+            if (Skeleton* skeleton = zombie->skAnimation.get()) skeleton->timeScale = 1.0f;
             zombie->walk = true;
         }
     GamePause::Instance->pause = false;
 }
 
 Routine Tutorial::FirstHit() {
-    if (secondTime) co_return;
+    if (secondTime_) co_return;
     Begin(TutorialStep::FirstHit);
     ClearTap();
     // The shooters hold fire; nothing else of the pause.
     GamePause::Instance->pause = true;
     co_await Wait(0.7f);
-    if (GameObject* z = FirstZombieInStreet.get())
+    if (GameObject* z = firstZombieInStreet_.get())
         if (auto* zombie = z->GetComponent<TutorialZombie>()) {
-            if (Skeleton* skeleton = zombie->_skAnimation.get()) skeleton->timeScale = 0.0f;
+            if (Skeleton* skeleton = zombie->skAnimation.get()) skeleton->timeScale = 0.0f;
             zombie->walk = false;
         }
     ShowBubble(false);
     ShowOverlay(true);
     Show(parts_.tapLabel.get(), true);
     SetText(TutorialMessage::BuyAnother);
-    NarratorIsActive = true;
+    narratorIsActive_ = true;
     ShowNarratorFigure(true);
     co_await NarratorEnters(false);
     ShowBubble(true);
     PlayBubble("OpenMessage");
-    secondTime = true;
+    secondTime_ = true;
     OnTap([this] {
         Show(parts_.tapLabel.get(), false);
         ShowNarratorFigure(false);
@@ -594,14 +594,14 @@ Routine Tutorial::RecallLesson(Button* button) {
     SetText(TutorialMessage::CallBack);
     ShowBubble(true);
     if (GameObject* frame = parts_.recallFrame.get()) {
-        frame->SetPosition(_secondMousePosition);
+        frame->SetPosition(secondMousePosition_);
         frame->SetActive(true);
     }
-    PutHand(_secondMousePosition, "ClickAnimation", Gesture::Tap, {});
+    PutHand(secondMousePosition_, "ClickAnimation", Gesture::Tap, {});
     PlayBubble("OpenMessage");
     co_await Wait(BubbleOpenTime());
-    NarratorIsActive = false;
-    AllowPlayerToGetWeaponBack = true;
+    narratorIsActive_ = false;
+    allowPlayerToGetWeaponBack_ = true;
 }
 
 void Tutorial::MergeLesson() {
@@ -610,50 +610,50 @@ void Tutorial::MergeLesson() {
     Show(parts_.recallFrame.get(), false);
     if (GameObject* frame = parts_.mergeFrame.get()) {
         // Framed around both units, on their row.
-        frame->SetPosition((_secondMousePosition + secondUnitPosition_) * 0.5f);
+        frame->SetPosition((secondMousePosition_ + secondUnitPosition_) * 0.5f);
         frame->SetActive(true);
     }
-    MergeItems = true;
+    mergeItems_ = true;
     SetText(TutorialMessage::Merge);
     PlayBubble("OpenMessage");
-    PutHand(_secondMousePosition, "MouseMergeAnimation", Gesture::Drag, secondUnitPosition_);
+    PutHand(secondMousePosition_, "MouseMergeAnimation", Gesture::Drag, secondUnitPosition_);
     PlayNarrator("NarratorIdle");
-    AllowPlayerToGetWeaponBack = false;
+    allowPlayerToGetWeaponBack_ = false;
 }
 
 Routine Tutorial::MergedUnitUp(Vec2 pos) {
     Begin(TutorialStep::MergedUnitUp);
-    MergeItems = false;
+    mergeItems_ = false;
     PutHand(pos, "MouseMovingUpSecondAnimation", Gesture::Drag, HouseDropPoint());
     ShowNarratorFigure(false);
     ShowBubble(false);
     Show(parts_.mergeFrame.get(), false);
     ShowBackground(false);
-    ObjectIsUp = false;
+    objectIsUp_ = false;
     while (true) {
-        if (ObjectIsUp) {
-            AllowPlayerToGetWeaponBack = false;
+        if (objectIsUp_) {
+            allowPlayerToGetWeaponBack_ = false;
             RemoveHand();
             co_return;
         }
         MoveHand(pos, "MouseMovingUpSecondAnimation");
         co_await Wait(HandSecondUpLoopTime());
-        if (GameObject* hand = _mouseObject.get())
+        if (GameObject* hand = mouseObject_.get())
             if (auto* a = hand->GetComponent<Animator>()) a->SetTrigger("MouseMovingUpSecondTrigger");
     }
 }
 
 Routine Tutorial::ZombieDie() {
-    FirstZombieInStreet = Ref<GameObject>();
+    firstZombieInStreet_ = Ref<GameObject>();
     // A zombie brought to a player who has finished (a developer's test) tells nothing.
-    if (tutorialIsFinished) co_return;
+    if (tutorialIsFinished_) co_return;
     co_await Wait(1.5f);
     Begin(TutorialStep::ZombieDie);
     ClearTap();
     ShowOverlay(true);
     ShowBackground(true);
     Show(parts_.tapLabel.get(), true);
-    NarratorIsActive = true;
+    narratorIsActive_ = true;
     ShowNarratorFigure(true);
     co_await NarratorEnters(true);
     SetText(TutorialMessage::GoodLuck);
@@ -662,8 +662,8 @@ Routine Tutorial::ZombieDie() {
     ShowTapButton(true);
     OnTap([this] {
         ShowOverlay(false);
-        NarratorIsActive = false;
-        AllowPlayerToGetWeaponBack = true;
+        narratorIsActive_ = false;
+        allowPlayerToGetWeaponBack_ = true;
         ContinueAfterTutorial();
     });
 }
@@ -677,8 +677,8 @@ Routine Tutorial::ShopTutorial() {
     Begin(TutorialStep::ShopTutorial, "shop");
     ClearTap();
     GamePause::Instance->Pause();
-    tutorialIsActive = true;
-    shopLessonOpen = true;
+    tutorialIsActive_ = true;
+    shopLessonOpen_ = true;
     ShowBackground(true);
     ShowOverlay(true);
     ShowBubble(false);
@@ -691,7 +691,7 @@ Routine Tutorial::ShopTutorial() {
     const bool tablet = StartCover::Instance->thisIsIPad;
     ShowNarratorFigure(true);
     PlayNarrator(tablet ? "NarattorLeftIPadAnimation" : "NarratorLeft");
-    NarratorIsActive = true;
+    narratorIsActive_ = true;
     co_await Wait(NarratorLeftEntranceTime());
     PlayNarrator(tablet ? "NarratorLeftIdleIPadAnimation" : "NarratorIdleLeft");
     ShowBubble(true);
@@ -704,29 +704,29 @@ Routine Tutorial::ShopTutorial() {
 }
 
 void Tutorial::SpawnItemAfterShopTutorial() {
-    const std::vector<Unit>& units = UnitCatalog::Instance->Units;
+    const std::vector<Unit>& units = UnitCatalog::Instance->units;
     if (units.size() > 1)
         UnitSpawner::Instance->SpawnUnitOnClick(units[1], {UnitPayment::Video, UnitArrival::InBox});
     ShopButtonIsClicked();
-    if (GameObject* shop = ShopPanelInTutorial.get()) scene().Destroy(shop);
-    ShopPanelInTutorial = Ref<GameObject>();
-    shopLessonOpen = false;
+    if (GameObject* shop = shopPanelInTutorial_.get()) scene().Destroy(shop);
+    shopPanelInTutorial_ = Ref<GameObject>();
+    shopLessonOpen_ = false;
 }
 
 void Tutorial::ShopOpened(GameObject* shop) {
-    if (!shopLessonOpen) return;
-    ShopPanelInTutorial = shop;
+    if (!shopLessonOpen_) return;
+    shopPanelInTutorial_ = shop;
     // The shop shows its own pointer now: the overlay goes, and the narrator waits no more.
-    if (tutorialIsActive) {
+    if (tutorialIsActive_) {
         SetTutorialOverlay(false);
-        NarratorIsActive = false;
+        narratorIsActive_ = false;
     }
 }
 
 void Tutorial::ShopButtonIsClicked() {
     ShowBackground(false);
     if (GamePause::Instance->pause) GamePause::Instance->Continue();
-    tutorialIsActive = false;
+    tutorialIsActive_ = false;
     step_ = TutorialStep::None;
     lesson_.clear();
     EnableBuyButton(true);
@@ -737,12 +737,12 @@ void Tutorial::ShopButtonIsClicked() {
 
 Routine Tutorial::TutorialBeforeWave() {
     // Told once: a lost first wave, or a start after a quit, runs the timer past 6 s again.
-    if (WaveLessonFirstBeatShown) co_return;
-    WaveLessonFirstBeatShown = true;
+    if (waveLessonFirstBeatShown_) co_return;
+    waveLessonFirstBeatShown_ = true;
     Begin(TutorialStep::TutorialBeforeWave, "wave");
     ClearTap();
     GamePause::Instance->Pause();
-    NarratorIsActive = true;
+    narratorIsActive_ = true;
     InputGate::Hold(this);
     Show(parts_.shopFrame.get(), false);
     ShowOverlay(true);
@@ -774,7 +774,7 @@ Routine Tutorial::NextStep() {
 void Tutorial::EndWaveBeat() {
     ShowOverlay(false);
     GamePause::Instance->Continue();
-    NarratorIsActive = false;
+    narratorIsActive_ = false;
     InputGate::Release(this);
     step_ = TutorialStep::None;
     lesson_.clear();
@@ -783,10 +783,10 @@ void Tutorial::EndWaveBeat() {
 Routine Tutorial::TutorialAfterWave() {
     Begin(TutorialStep::TutorialAfterWave, "wave");
     InputGate::Hold(this);
-    StartWaveTutorial = false;
+    startWaveTutorial_ = false;
     ClearTap();
     GamePause::Instance->Pause();
-    NarratorIsActive = true;
+    narratorIsActive_ = true;
     ShowBubble(false);
     ShowOverlay(true);
     ShowNarratorFigure(true);
@@ -807,8 +807,8 @@ Routine Tutorial::DoubleSpeed() {
     Begin(TutorialStep::DoubleSpeed, "boost");
     GamePause::Instance->Pause();
     EnableBuyButton(false);
-    tutorialIsActive = true;
-    boostLessonOpen = true;
+    tutorialIsActive_ = true;
+    boostLessonOpen_ = true;
     ShowOverlay(true);
     ShowBubble(false);
     SetText(TutorialMessage::DoubleSpeed);
@@ -818,7 +818,7 @@ Routine Tutorial::DoubleSpeed() {
     PutHand(AimOf(parts_.boostAim, parts_.boostButton), "ClickAnimation", Gesture::Tap, {});
     ShowNarratorFigure(true);
     PlayNarrator("Narrator");
-    NarratorIsActive = true;
+    narratorIsActive_ = true;
     co_await Wait(NarratorEntranceTime());
     PlayNarrator("NarratorIdle");
     ShowBubble(true);
@@ -827,22 +827,22 @@ Routine Tutorial::DoubleSpeed() {
 }
 
 void Tutorial::BoostPanelOpened(GameObject* panel, bool made) {
-    if (!boostLessonOpen || !panel) return;
-    if (tutorialIsActive) SetTutorialOverlay(false);
+    if (!boostLessonOpen_ || !panel) return;
+    if (tutorialIsActive_) SetTutorialOverlay(false);
     if (const mf::DoubleSpeed* boost = mf::DoubleSpeed::Instance.get(); boost && boost->boostIsRunning) {
         EndBoostLesson();
         return;
     }
     if (!made) return;
-    boostLessonOpen = false;
-    tutorialIsActive = false;
-    BoostPanelInTutorial = panel;
+    boostLessonOpen_ = false;
+    tutorialIsActive_ = false;
+    boostPanelInTutorial_ = panel;
     // The panel has its own pointer now, on its diamonds button; the frame round the x2 button
     // goes.
     Show(parts_.boostFrame.get(), false);
     GameObject* diamonds = panel->FindDescendant("BoostDiamondsButton");
-    if (diamonds && Mouse.build)
-        if (GameObject* hand = scene().Instantiate(Mouse, diamonds))
+    if (diamonds && mouse_.build)
+        if (GameObject* hand = scene().Instantiate(mouse_, diamonds))
             if (auto* a = hand->GetComponent<Animator>()) a->Play("ClickAnimation");
     // Its video, asked for or not, ends the lesson as well.
     if (GameObject* video = panel->FindDescendant("BoostVideoButton"))
@@ -852,12 +852,12 @@ void Tutorial::BoostPanelOpened(GameObject* panel, bool made) {
 
 void Tutorial::EndBoostLesson() {
     if (lesson_ != "boost") return;
-    if (GameObject* panel = BoostPanelInTutorial.get())
+    if (GameObject* panel = boostPanelInTutorial_.get())
         if (GameObject* pointer = panel->FindDescendant("Mouse")) scene().Destroy(pointer);
-    BoostPanelInTutorial = Ref<GameObject>();
-    boostLessonOpen = false;
-    tutorialIsActive = false;
-    NarratorIsActive = false;
+    boostPanelInTutorial_ = Ref<GameObject>();
+    boostLessonOpen_ = false;
+    tutorialIsActive_ = false;
+    narratorIsActive_ = false;
     ShowOverlay(false);
     RemoveHand();
     Show(parts_.boostFrame.get(), false);
@@ -873,6 +873,6 @@ void Tutorial::SetTutorialOverlay(bool x) {
     RemoveHand();
     // The boost lesson disabled the buy button as the shop lesson does; its panel's purchase hands
     // over without enabling it, so it comes back here for both.
-    if (shopLessonOpen || boostLessonOpen) EnableBuyButton(true);
+    if (shopLessonOpen_ || boostLessonOpen_) EnableBuyButton(true);
 }
 } // namespace mf

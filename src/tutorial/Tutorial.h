@@ -121,19 +121,19 @@ class Tutorial : public Component, public Guide {
     const std::string& Step() const { return StepName(step_); }
     const std::string& Lesson() const { return lesson_; }
     // The wave lesson's last beat, told after the first won wave, is still to come.
-    bool WaveLessonPending() const { return StartWaveTutorial; }
+    bool WaveLessonPending() const { return startWaveTutorial_; }
     const std::string& MessageText(TutorialMessage message) const;
     const TutorialParts& Parts() const { return parts_; }
-    GameObject* ZombieInStreet() const { return FirstZombieInStreet.get(); }
+    GameObject* ZombieInStreet() const { return firstZombieInStreet_.get(); }
 
     // ---- what the game asks while the tutorial leads ----
-    bool IsGuiding() const override { return tutorialIsActive; }
-    bool OpeningIsFinished() const override { return tutorialIsFinished; }
-    bool IsNarrating() const override { return NarratorIsActive; }
-    bool MayRecallUnit() const override { return AllowPlayerToGetWeaponBack; }
-    bool MayPlaceInHouse() const override { return !MergeItems; }
+    bool IsGuiding() const override { return tutorialIsActive_; }
+    bool OpeningIsFinished() const override { return tutorialIsFinished_; }
+    bool IsNarrating() const override { return narratorIsActive_; }
+    bool MayRecallUnit() const override { return allowPlayerToGetWeaponBack_; }
+    bool MayPlaceInHouse() const override { return !mergeItems_; }
     bool Teaches(Guide::Lesson lesson) const override;
-    const Template* LessonPointer() const override { return &Mouse; }
+    const Template* LessonPointer() const override { return &mouse_; }
 
     Tutorial();
     void Awake() override;
@@ -151,11 +151,11 @@ class Tutorial : public Component, public Guide {
     Routine ShowSecondMessage();
     Routine ShowThirdMessage();
     Routine FirstPurchase();
-    void SetButtonFirstTime(Button* CreateButton);
-    void SetButtonSecondTime(Button* CreateButton);
+    void SetButtonFirstTime(Button* createButton);
+    void SetButtonSecondTime(Button* createButton);
     // The tutorial's purchase of the recommended unit; the world position of the unit, or the
     // origin when there was no tile or not enough coins.
-    Vec2 SpawnItemForTutorial(Button* CreateButton);
+    Vec2 SpawnItemForTutorial(Button* createButton);
     Routine IntoHouseMessage();
     Routine FirstUnitUp();
     // A unit is being put into the house.
@@ -237,36 +237,36 @@ class Tutorial : public Component, public Guide {
     void Run(Routine r) { StartRoutine(std::move(r)); }
 
     // ---- the saved flags and what a running step allows ----
-    bool tutorialIsFinished = false;
-    bool tutorialIsActive = false;
-    bool NarratorIsActive = false;
-    bool StartWaveTutorial = true;
+    bool tutorialIsFinished_ = false;
+    bool tutorialIsActive_ = false;
+    bool narratorIsActive_ = false;
+    bool startWaveTutorial_ = true;
     // The wave lesson's first beat has been told; saved, as it is told only once.
-    bool WaveLessonFirstBeatShown = false;
-    bool MergeItems = false;
-    bool boostLessonOpen = false;
-    bool shopLessonOpen = false;
-    bool ObjectIsUp = false;
+    bool waveLessonFirstBeatShown_ = false;
+    bool mergeItems_ = false;
+    bool boostLessonOpen_ = false;
+    bool shopLessonOpen_ = false;
+    bool objectIsUp_ = false;
     // The first hit on the tutorial zombie has been told; the next unit up lets it walk on.
-    bool secondTime = false;
-    bool AllowPlayerToGetWeaponBack = true;
+    bool secondTime_ = false;
+    bool allowPlayerToGetWeaponBack_ = true;
 
     // The narrator's texts, as the data file gives them.
-    std::vector<std::string> Messages;
+    std::vector<std::string> messages_;
     TutorialParts parts_;
     // The hand pointer, copied where needed, and the one shown now.
-    Template Mouse;
-    Ref<GameObject> _mouseObject;
+    Template mouse_;
+    Ref<GameObject> mouseObject_;
     // The tutorial zombie: its template and its copy in the street.
-    Template FirstZombie;
-    Ref<GameObject> FirstZombieInStreet;
+    Template firstZombie_;
+    Ref<GameObject> firstZombieInStreet_;
     // The unit shop opened at the shop lesson, heard as it opens.
-    Ref<GameObject> ShopPanelInTutorial;
+    Ref<GameObject> shopPanelInTutorial_;
     // The double-speed panel opened in the boost lesson, while the lesson lasts, heard as it
     // opens; the lesson puts a pointer on its diamonds button.
-    Ref<GameObject> BoostPanelInTutorial;
+    Ref<GameObject> boostPanelInTutorial_;
     // Where the first unit bought in the tutorial stands; the hand comes back to it.
-    Vec2 _secondMousePosition{0, 0};
+    Vec2 secondMousePosition_{0, 0};
     // Where the second tutorial unit stands: the merge hand drags between the two.
     Vec2 secondUnitPosition_{0, 0};
 

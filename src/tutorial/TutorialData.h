@@ -26,6 +26,6 @@ enum class TutorialMessage : size_t {
 struct TutorialData {
     // Every text a step shows, one for each TutorialMessage, must be there.
     static constexpr size_t MessageCount = size_t(TutorialMessage::ZombieComing) + 1;
-    std::vector<std::string> Messages;
+    std::vector<std::string> messages;
 };
 } // namespace mf

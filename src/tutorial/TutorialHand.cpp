@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/UiFactory.h"
 
-namespace mf::TutorialHand {
+namespace mf::tutorial_hand {
 AnimationClip Click() {
     AnimationClip c{"ClickAnimation", 0.9f, true};
     const Vec2 down = FingerRest + Vec2{-6, 10};
@@ -42,4 +42,4 @@ Template Make() {
             return holder;
         }};
 }
-} // namespace mf::TutorialHand
+} // namespace mf::tutorial_hand

@@ -7,7 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 
-namespace mf::TutorialHand {
+namespace mf::tutorial_hand {
 // The finger's picture under its holder, placed so that the fingertip is the holder's origin.
 inline constexpr Vec2 FingerRest{34, -79};
 inline constexpr float DragSeconds = 1.6f;
@@ -17,4 +17,4 @@ AnimationClip Click();
 AnimationClip Drag(const char* name, Vec2 offset);
 // "Mouse": the holder with its finger and its animator.
 Template Make();
-} // namespace mf::TutorialHand
+} // namespace mf::tutorial_hand

@@ -102,7 +102,7 @@ Button* FindButton(Scene& s, const char* name) {
 void TutorialSceneBuilder::Build(Scene& s, const SceneRoots&, const StartValues& start,
                                  const TutorialData& data) {
     // Over the main screen and its panels, under the notices (the back key's).
-    GameObject* root = Canvas::Create(s, "TutorialSistem", 15);
+    GameObject* root = Canvas::Create(s, "Tutorial", 15);
     auto* tutorial = root->AddComponent<Tutorial>();
     TutorialParts parts;
 
@@ -167,8 +167,8 @@ void TutorialSceneBuilder::Build(Scene& s, const SceneRoots&, const StartValues&
     overlay->SetActive(false);
 
     // The tutorial zombie is made by the street's builder with the other zombies.
-    tutorial->Configure(start.tutorialIsFinished, start.StartWaveTutorial, data.Messages,
-                        s.LoadResource("Tutorial", "FirstZombie"), TutorialHand::Make(), std::move(parts));
+    tutorial->Configure(start.tutorialIsFinished, start.startWaveTutorial, data.messages,
+                        s.LoadResource("Tutorial", "FirstZombie"), tutorial_hand::Make(), std::move(parts));
 }
 
 void TutorialSceneBuilder::Snapshot(const Scene&, nlohmann::json& j) {

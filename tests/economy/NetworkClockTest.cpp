@@ -34,10 +34,10 @@ class NetworkClock : public ::testing::Test {
     Component* owner = nullptr;
     test::TempFolder folder;
 
-    HttpClient* before_ = nullptr;
+    HttpClient* before = nullptr;
 
     void SetUp() override {
-        before_ = Services::http;
+        before = Services::http;
         Services::http = &http;
         scene.SetClock(std::make_shared<ManualClock>(DeviceNow));
         scene.CreateObject("GameKernel")->AddComponent<GameKernel>()->session.network = {
@@ -48,7 +48,7 @@ class NetworkClock : public ::testing::Test {
     }
     void TearDown() override {
         CloseLogFile();
-        Services::http = before_;
+        Services::http = before;
     }
 
     static NetworkClockSettings& Network() { return GameKernel::Instance->session.network; }

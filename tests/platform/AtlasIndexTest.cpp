@@ -11,7 +11,7 @@
 #include <string>
 
 namespace {
-const std::string kAtlasDir = std::string(MF_ASSET_DIR) + "/atlas";
+const std::string AtlasDir = std::string(MF_ASSET_DIR) + "/atlas";
 
 TEST(AtlasIndex, RefusesSpritesThatAreNotWholeInRangePixels) {
     struct Case {
@@ -50,9 +50,9 @@ TEST(AtlasIndex, ArtSheetRefusesARectangleReachingPastTheIntLimit) {
     mf::test::TempFolder dir;
     // The built atlas's first page, in whatever format the art build writes it.
     const nlohmann::json built = nlohmann::json::parse(
-        mf::test::TempFolder::ReadBytes(std::filesystem::path(kAtlasDir) / "atlas.json"));
+        mf::test::TempFolder::ReadBytes(std::filesystem::path(AtlasDir) / "atlas.json"));
     const std::string page = built["pages"][0];
-    std::filesystem::copy_file(std::filesystem::path(kAtlasDir) / page, dir / page);
+    std::filesystem::copy_file(std::filesystem::path(AtlasDir) / page, dir / page);
     mf::test::TempFolder::WriteBytes(
         dir / "atlas.json",
         R"({"pages": [")" + page +

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using mf::AudioManager;
 using mf::MusicTransition;
 
-const std::string kAudioDir = MF_ASSET_DIR "/audio";
+const std::string AudioDir = MF_ASSET_DIR "/audio";
 
 fs::path FreshDir(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("mf_audio_" + name + "_" + std::to_string(getpid()));
@@ -40,13 +40,13 @@ class AudioManagerTest : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = std::make_unique<AudioManager>(prefs);
         ASSERT_TRUE(audio->Init(true));
-        ASSERT_GT(audio->LoadAll(kAudioDir), 0);
+        ASSERT_GT(audio->LoadAll(AudioDir), 0);
     }
 
     // The volume at which a clip sounds on whichever music voice carries it.
     float MusicVolumeOf(const std::string& name) const {
         float sum = 0.0f;
-        for (int v = 0; v < AudioManager::kMusicVoices; ++v)
+        for (int v = 0; v < AudioManager::MusicVoices; ++v)
             if (audio->MusicVoiceClip(v) == name) sum += audio->MusicVoiceVolume(v);
         return sum;
     }
@@ -85,7 +85,7 @@ TEST_F(AudioManagerTest, PlaylistHoldsEveryClipTheGamePlaysWithASaneLength) {
 
     std::vector<std::pair<std::string, float>> listed;
     std::string error;
-    ASSERT_TRUE(mf::ReadClipLengths(kAudioDir, listed, error)) << error;
+    ASSERT_TRUE(mf::ReadClipLengths(AudioDir, listed, error)) << error;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const mf::AudioClip* clip = audio->Find(c.name);
@@ -255,13 +255,13 @@ TEST_F(AudioManagerTest, EmptyingThePlaylistLetsTheTuneGoOnAndOneClipLoadsBack) 
     EXPECT_FLOAT_EQ(MusicVolumeOf("MenuMusic"), 1.0f);
     EXPECT_FALSE(audio->PlaySFX("Hit1"));
 
-    const mf::AudioClip* hit = audio->LoadOne(kAudioDir, "Hit1");
+    const mf::AudioClip* hit = audio->LoadOne(AudioDir, "Hit1");
     ASSERT_NE(hit, nullptr);
-    const mf::AudioClip* again = audio->LoadOne(kAudioDir, "Hit1");
+    const mf::AudioClip* again = audio->LoadOne(AudioDir, "Hit1");
     EXPECT_EQ(again, audio->Find("Hit1")); // replaced, not doubled
     EXPECT_EQ(audio->ClipCount(), 1u);
     EXPECT_TRUE(audio->PlaySFXAt(0));
-    EXPECT_EQ(audio->LoadOne(kAudioDir, "Hit3"), nullptr);
+    EXPECT_EQ(audio->LoadOne(AudioDir, "Hit3"), nullptr);
 }
 
 // The game scene loads the playlist the session loaded already, and its tune once more: the clips
@@ -269,17 +269,17 @@ TEST_F(AudioManagerTest, EmptyingThePlaylistLetsTheTuneGoOnAndOneClipLoadsBack) 
 TEST_F(AudioManagerTest, LoadingAClipHeldFromTheSameFileKeepsIt) {
     const mf::AudioClip* hit = audio->Find("Hit1");
     ASSERT_NE(hit, nullptr);
-    ASSERT_GT(audio->LoadAll(kAudioDir), 0);
+    ASSERT_GT(audio->LoadAll(AudioDir), 0);
     EXPECT_EQ(audio->Find("Hit1"), hit);
     ASSERT_TRUE(audio->PlayMusic("GameMusic"));
     const mf::AudioClip* tune = audio->Find("GameMusic");
     audio->Empty();
-    EXPECT_EQ(audio->LoadOne(kAudioDir, "GameMusic"), tune);
+    EXPECT_EQ(audio->LoadOne(AudioDir, "GameMusic"), tune);
     EXPECT_FLOAT_EQ(MusicVolumeOf("GameMusic"), 1.0f);
     // Another folder's file of the same name is another clip.
     const fs::path dir = FreshDir("other");
-    fs::copy_file(fs::path(kAudioDir) / "playlist.json", dir / "playlist.json");
-    for (const auto& entry : fs::directory_iterator(kAudioDir))
+    fs::copy_file(fs::path(AudioDir) / "playlist.json", dir / "playlist.json");
+    for (const auto& entry : fs::directory_iterator(AudioDir))
         if (entry.path().filename() != "playlist.json")
             fs::copy_file(entry.path(), dir / entry.path().filename());
     const mf::AudioClip* copy = audio->LoadOne(dir.string(), "GameMusic");
@@ -293,7 +293,7 @@ TEST_F(AudioManagerTest, LoadingAClipHeldFromTheSameFileKeepsIt) {
 // damaged half way, costs only itself whichever way it is decoded.
 TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
     const fs::path dir = FreshDir("ahead");
-    for (const auto& entry : fs::directory_iterator(kAudioDir))
+    for (const auto& entry : fs::directory_iterator(AudioDir))
         fs::copy_file(entry.path(), dir / entry.path().filename());
     std::ofstream(dir / "hit1.ogg", std::ios::binary | std::ios::trunc) << "OggS but nothing else of one";
     {
@@ -314,7 +314,7 @@ TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
         AudioManager other(prefs);
         ASSERT_TRUE(other.Init(true));
         // Not the prefetched folder: it loads the shipped clips and leaves the prefetch be.
-        ASSERT_GT(other.LoadAll(kAudioDir), 0);
+        ASSERT_GT(other.LoadAll(AudioDir), 0);
         EXPECT_EQ(lengths(other), lengths(*audio));
         ASSERT_GT(other.LoadAll(dir.string()), 0);
         EXPECT_EQ(other.Find("Hit1"), nullptr);
@@ -336,7 +336,7 @@ TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
 // in between afresh.
 TEST_F(AudioManagerTest, SamplesLeftBehindAreTakenOnlyFromTheSameFile) {
     const fs::path dir = FreshDir("left");
-    for (const auto& entry : fs::directory_iterator(kAudioDir))
+    for (const auto& entry : fs::directory_iterator(AudioDir))
         fs::copy_file(entry.path(), dir / entry.path().filename());
     const auto lengths = [](const AudioManager& a) {
         std::map<std::string, float> out;
@@ -412,7 +412,7 @@ TEST(PlaylistFile, RejectsMalformedEntriesNamingThem) {
 TEST(AudioManagerWithoutDevice, KeepsTheBookkeeping) {
     mf::MemoryPreferences prefs;
     AudioManager audio(prefs);
-    ASSERT_GT(audio.LoadAll(kAudioDir), 0);
+    ASSERT_GT(audio.LoadAll(AudioDir), 0);
     EXPECT_FALSE(audio.HasDevice());
     EXPECT_TRUE(audio.PlaySFX("Pop_A"));
     EXPECT_TRUE(audio.PlayMusic("Spooky", MusicTransition::LinearFade, 4.0f));

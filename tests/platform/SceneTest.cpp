@@ -16,21 +16,21 @@ using namespace mf;
 using mf::test::RunFrames;
 
 namespace {
-std::vector<std::string> g_log;
+std::vector<std::string> callLog;
 
 class Recorder : public Component {
   public:
     explicit Recorder(std::string n) : name_(std::move(n)) {}
-    void Awake() override { g_log.push_back(name_ + ".Awake"); }
-    void OnEnable() override { g_log.push_back(name_ + ".OnEnable"); }
-    void Start() override { g_log.push_back(name_ + ".Start"); }
+    void Awake() override { callLog.push_back(name_ + ".Awake"); }
+    void OnEnable() override { callLog.push_back(name_ + ".OnEnable"); }
+    void Start() override { callLog.push_back(name_ + ".Start"); }
     void Update() override {
-        if (!updated_) g_log.push_back(name_ + ".Update");
+        if (!updated_) callLog.push_back(name_ + ".Update");
         updated_ = true;
     }
-    void OnDisable() override { g_log.push_back(name_ + ".OnDisable"); }
-    void OnDestroy() override { g_log.push_back(name_ + ".OnDestroy"); }
-    void OnApplicationQuit() override { g_log.push_back(name_ + ".Quit"); }
+    void OnDisable() override { callLog.push_back(name_ + ".OnDisable"); }
+    void OnDestroy() override { callLog.push_back(name_ + ".OnDestroy"); }
+    void OnApplicationQuit() override { callLog.push_back(name_ + ".Quit"); }
 
   private:
     std::string name_;
@@ -57,7 +57,7 @@ class Ticker : public Component {
 } // namespace
 
 TEST(Scene, EverySetUpThenEveryStartThenFrames) {
-    g_log.clear();
+    callLog.clear();
     Scene s;
     auto* a = s.CreateObject("a");
     a->AddComponent<Recorder>("A");
@@ -68,21 +68,22 @@ TEST(Scene, EverySetUpThenEveryStartThenFrames) {
     hidden->AddComponent<Recorder>("H");
     s.Begin();
     RunFrames(s, 1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start",
-                                               "B.Start", "A.Update", "B.Update"}));
+    EXPECT_EQ(callLog, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start",
+                                                 "B.Start", "A.Update", "B.Update"}));
     // An inactive object sets up only once it is shown.
-    g_log.clear();
+    callLog.clear();
     hidden->SetActive(true);
     RunFrames(s, 1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"H.Awake", "H.OnEnable", "H.Start", "H.Update"}));
-    g_log.clear();
+    EXPECT_EQ(callLog, (std::vector<std::string>{"H.Awake", "H.OnEnable", "H.Start", "H.Update"}));
+    callLog.clear();
     s.Quit();
-    EXPECT_EQ(g_log, (std::vector<std::string>{"A.Quit", "B.Quit", "H.Quit", "A.OnDisable", "B.OnDisable",
-                                               "H.OnDisable", "A.OnDestroy", "B.OnDestroy", "H.OnDestroy"}));
+    EXPECT_EQ(callLog,
+              (std::vector<std::string>{"A.Quit", "B.Quit", "H.Quit", "A.OnDisable", "B.OnDisable",
+                                        "H.OnDisable", "A.OnDestroy", "B.OnDestroy", "H.OnDestroy"}));
 }
 
 TEST(Scene, InstantiatedTreeSetsUpAfterItIsWhole) {
-    g_log.clear();
+    callLog.clear();
     Scene s;
     s.Begin();
     Template t{"pair", [](Scene& sc, GameObject* parent) {
@@ -94,7 +95,7 @@ TEST(Scene, InstantiatedTreeSetsUpAfterItIsWhole) {
                }};
     GameObject* root = s.Instantiate(t, Vec2{2, 3});
     EXPECT_EQ(root->position(), (Vec2{2, 3}));
-    EXPECT_EQ(g_log, (std::vector<std::string>{"R.Awake", "R.OnEnable", "C.Awake", "C.OnEnable"}));
+    EXPECT_EQ(callLog, (std::vector<std::string>{"R.Awake", "R.OnEnable", "C.Awake", "C.OnEnable"}));
 }
 
 TEST(Scene, DestroyedObjectReadsNullAndStopsItsRoutinesAndTweens) {
@@ -347,7 +348,7 @@ TEST(Scene, ARoutineThatStopsOrHidesItselfBeforeItsFirstWaitEndsCleanly) {
 
 TEST(Scene, WhatOnDestroyLeavesOnTheDyingObjectGoesWithIt) {
     for (bool addChild : {true, false}) {
-        g_log.clear();
+        callLog.clear();
         Scene s;
         GameObject* o = s.CreateObject("o");
         o->AddComponent<Littering>()->addChild = addChild;
@@ -356,7 +357,7 @@ TEST(Scene, WhatOnDestroyLeavesOnTheDyingObjectGoesWithIt) {
         s.Destroy(o);
         RunFrames(s, 3); // the late arrivals must not be updated after the tree is freed
         EXPECT_EQ(s.ObjectCount(), 0u);
-        for (const std::string& line : g_log)
+        for (const std::string& line : callLog)
             EXPECT_EQ(line.find(".Update"), std::string::npos) << line;
     }
 }
@@ -368,11 +369,11 @@ class Hooked : public Component {
     explicit Hooked(std::string n) : name_(std::move(n)) {}
     std::function<void(GameObject*)> onEnable, onDisable;
     void OnEnable() override {
-        g_log.push_back(name_ + ".OnEnable");
+        callLog.push_back(name_ + ".OnEnable");
         if (auto fn = std::exchange(onEnable, nullptr)) fn(gameObject());
     }
     void OnDisable() override {
-        g_log.push_back(name_ + ".OnDisable");
+        callLog.push_back(name_ + ".OnDisable");
         if (auto fn = std::exchange(onDisable, nullptr)) fn(gameObject());
     }
 
@@ -429,20 +430,20 @@ TEST(Scene, ActivationWalksSurviveCallbacksThatReshapeTheTree) {
         s.Begin();
         hooked->onEnable = k.onEnable;
         hooked->onDisable = k.onDisable;
-        g_log.clear();
+        callLog.clear();
         p->SetActive(false);
         p->SetActive(true);
-        EXPECT_EQ(g_log, k.expected) << k.name;
+        EXPECT_EQ(callLog, k.expected) << k.name;
     }
 }
 
 namespace {
-std::vector<int> g_updates;
+std::vector<int> updateCount;
 
 class Numbered : public Component {
   public:
     explicit Numbered(int n) : n_(n) {}
-    void Update() override { g_updates.push_back(n_); }
+    void Update() override { updateCount.push_back(n_); }
 
   private:
     int n_;
@@ -481,9 +482,9 @@ TEST(Scene, UpdatesKeepTheOrderComponentsCameInWhileOthersComeAndGo) {
         live = std::move(keep);
         RunFrames(s, 1); // the destroyed still update in this frame, then go
         add(7 + round);
-        g_updates.clear();
+        updateCount.clear();
         RunFrames(s, 1);
-        EXPECT_EQ(g_updates, alive) << "round " << round;
+        EXPECT_EQ(updateCount, alive) << "round " << round;
     }
 }
 

@@ -19,14 +19,14 @@ TEST(Vulture, IdlesFifteenSecondsBetweenSpecialAnimationsPlayedOnceThrough) {
     ASSERT_TRUE(SkeletonRig::Load(std::string(MF_ASSET_DIR) + "/atlas/vulture.json", "vulture", rig, &error))
         << error;
     Scene s(5);
-    GameObject* bird = s.CreateObject("Lesinar");
+    GameObject* bird = s.CreateObject("Vulture");
     auto* sk = bird->AddComponent<Skeleton>();
     ASSERT_TRUE(sk->Build(rig, &error)) << error;
     for (const char* name : {"idle", "flap", "look"})
         EXPECT_GT(sk->AnimationDuration(name), 0.5f) << name;
     sk->SetAnimation("idle", true);
     auto* script = bird->AddComponent<Vulture>();
-    script->AnimationsName = {"idle", "flap", "look"};
+    script->animationsName = {"idle", "flap", "look"};
     s.Begin();
 
     // Every wake of the bird's routine (it flips idleAnimation each time): what it set, and when.

@@ -38,7 +38,7 @@ class BackTest : public test::GameFixture {
         back.kind = ScriptLine::Kind::Back;
         Gesture(s, back, settle);
     }
-    static bool Asked() { return SceneController::Instance->BackButtonPressed; }
+    static bool Asked() { return SceneController::Instance->backButtonPressed; }
     static LocalPurchasing& Store() { return *static_cast<LocalPurchasing*>(Services::purchasing); }
     static Tutorial& T() { return *Tutorial::Instance; }
 };
@@ -69,7 +69,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
         {"the diamond shop", [](Session& s) { Press(s, "DiamondShopButton"); }, {"DiamondShop"}, {}, {}},
         {"the purchase sheet over the diamond shop",
          [&diamonds](Session& s) {
-             diamonds = Diamonds::Instance->Diamond;
+             diamonds = Diamonds::Instance->diamond;
              Press(s, "DiamondShopButton");
              Press(s, "Diamonds30Button");
              ASSERT_TRUE(Store().Sheet().has_value());
@@ -78,7 +78,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {"DiamondShop"},
          [&diamonds](Session&) {
              EXPECT_FALSE(Store().Sheet().has_value()) << "backed out as its cancel does";
-             EXPECT_EQ(Diamonds::Instance->Diamond, diamonds);
+             EXPECT_EQ(Diamonds::Instance->diamond, diamonds);
          }},
         {"the wheel",
          [](Session& s) { Press(s, "SpinButton", 0.3); },
@@ -87,7 +87,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          [](Session&) { EXPECT_FALSE(TimeController::Instance->Wheel()); }},
         {"the wheel while it spins",
          [](Session& s) {
-             Diamonds::Instance->Diamond = 50;
+             Diamonds::Instance->diamond = 50;
              Press(s, "SpinButton", 0.3);
              Press(s, "SpinDiamondsButton", 0.1);
          },
@@ -96,7 +96,7 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          [](Session&) { EXPECT_TRUE(TimeController::Instance->Wheel()->Spinning()); }},
         {"the wheel's reward",
          [](Session& s) {
-             Diamonds::Instance->Diamond = 50;
+             Diamonds::Instance->diamond = 50;
              Press(s, "SpinButton", 0.3);
              Press(s, "SpinDiamondsButton", 0.1);
              for (int i = 0; i < 100 && !OpenPanels::IsOpen(s.scene().Find("RewardPanel")); ++i)
@@ -137,18 +137,18 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          }},
         {"the offline earnings",
          [&coins](Session& s) {
-             coins = Coins::Instance->_coin;
+             coins = Coins::Instance->coin;
              ASSERT_TRUE(TimeController::Instance->CreatePanelOfflineEarning(500));
              s.RunSeconds(0.1);
          },
          {"OfflineEarnings"},
          {},
          [&coins](Session&) {
-             EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + 500) << "paid as its close pays";
+             EXPECT_DOUBLE_EQ(Coins::Instance->coin, coins + 500) << "paid as its close pays";
          }},
         {"a rewarded video over the offline earnings",
          [&coins](Session& s) {
-             coins = Coins::Instance->_coin;
+             coins = Coins::Instance->coin;
              ASSERT_TRUE(TimeController::Instance->CreatePanelOfflineEarning(500));
              s.RunSeconds(0.1);
              Press(s, "OfflineVideoButton");
@@ -156,10 +156,10 @@ TEST_F(BackTest, BackClosesTheTopmostPanelAsItsCloseDoesAndAsksToQuitOnlyOverThe
          {"OfflineEarnings", "RewardedVideo"},
          {"OfflineEarnings", "RewardedVideo"},
          [&coins](Session& s) {
-             EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins) << "nothing closed under the video";
+             EXPECT_DOUBLE_EQ(Coins::Instance->coin, coins) << "nothing closed under the video";
              s.RunSeconds(5.1); // watched to its end
              Press(s, "VideoCloseButton", 0.3);
-             EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + 1000) << "the video still pays double";
+             EXPECT_DOUBLE_EQ(Coins::Instance->coin, coins + 1000) << "the video still pays double";
              EXPECT_EQ(OpenPanels::Names(), Names{});
          }},
         {"a new weapon's announcement",

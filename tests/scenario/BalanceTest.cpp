@@ -16,9 +16,9 @@ using nlohmann::json;
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
 // Under the sanitizers a frame costs some twenty times more: two hours keep the same rules.
-constexpr int kHours = 2;
+constexpr int Hours = 2;
 #else
-constexpr int kHours = 10;
+constexpr int Hours = 10;
 #endif
 const Vec2 HousePoint{210, 640};
 
@@ -32,7 +32,7 @@ TEST_F(BalanceTest, TenGameHoursOfAGreedyPlayerKeepEveryRuleAndPrintTheEconomy) 
     test::WaveRules waves;
     std::string table = "hour  reach  xp  coins       diamonds  wave  earning/s  kills   won  lost  boost  "
                         "from kills  discount  looting\n";
-    for (int hour = 1; hour <= kHours; ++hour) {
+    for (int hour = 1; hour <= Hours; ++hour) {
         while (s->runSeconds() < hour * 3600.0) {
             player.Act(*s);
             s->Frame(0.01);

@@ -42,12 +42,12 @@ using nlohmann::json;
 
 namespace {
 const GameData& Shipped() {
-    static const GameData data = [] {
+    static const GameData Data = [] {
         GameDataResult r = LoadGameData(MF_DATA_DIR);
         EXPECT_TRUE(r) << r.error;
         return *r.data;
     }();
-    return data;
+    return Data;
 }
 
 uint64_t RateOf(const std::string& type) {
@@ -100,7 +100,7 @@ TEST_F(BoardTest, BuyingWithExactlyThePriceLeavesNoCoins) {
     j = s->Snapshot();
     EXPECT_TRUE(j["message_visible"]);
     EXPECT_EQ(j["units"].size(), 1u);
-    EXPECT_NEAR(UnitCatalog::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
+    EXPECT_NEAR(UnitCatalog::Instance->units[0].stats->price, 1150.0f, 0.01f);
 }
 
 TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
@@ -112,7 +112,7 @@ TEST_F(BoardTest, PricesGrowFifteenPercentAndTheDiscountComesOffWhatIsPaid) {
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "900");
     Press(*s, "CreateButton");
     EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f, 0.01f);
-    EXPECT_NEAR(UnitCatalog::Instance->Units[0].Stats->Price, 1150.0f, 0.01f);
+    EXPECT_NEAR(UnitCatalog::Instance->units[0].stats->price, 1150.0f, 0.01f);
     Press(*s, "CreateButton");
     EXPECT_NEAR(s->Snapshot()["coins"].get<float>(), 4100.0f - 1035.0f, 0.01f);
     EXPECT_EQ(s->Snapshot()["units"].size(), 2u);
@@ -143,7 +143,7 @@ TEST_F(BoardTest, TheBuyButtonsPictureCoinAndPriceSitOnItsFace) {
 
 TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
     auto s = Start();
-    UnitSpawner::Instance->CreateBox(TileNo(3), *UnitCatalog::Instance->Units[0].ObjectToSpawn);
+    UnitSpawner::Instance->CreateBox(TileNo(3), *UnitCatalog::Instance->units[0].objectToSpawn);
     s->RunSeconds(0.1);
     EXPECT_EQ(s->Snapshot()["units"][0]["boxed"], true);
     EXPECT_EQ(s->Snapshot()["earning_per_second"], 5);
@@ -152,7 +152,7 @@ TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
     json j = s->Snapshot();
     EXPECT_EQ(j["units"], json::array({{{"type", "First"}, {"tile", 3}, {"boxed", false}, {"window", -1}}}));
     EXPECT_EQ(j["earning_per_second"], 5 + RateOf("First"));
-    EXPECT_FALSE(TileNo(3)->CloneIsOnThisTile);
+    EXPECT_FALSE(TileNo(3)->cloneIsOnThisTile);
     EXPECT_FALSE(s->scene().Find("Box"));
     // Its timer finds it open and does nothing more.
     s->RunSeconds(Shipped().box.timeToOpenBox);
@@ -161,14 +161,14 @@ TEST_F(BoardTest, TwoTapsOnABoxRaiseTheEarningOnce) {
 
 TEST_F(BoardTest, ABoxLeftAloneOpensByItsTimerOnce) {
     auto s = Start();
-    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->Units[1].ObjectToSpawn);
+    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->units[1].objectToSpawn);
     s->RunSeconds(Shipped().box.timeToOpenBox + 0.1);
     EXPECT_EQ(s->Snapshot()["earning_per_second"], 5 + RateOf("Second")); // counted as it opens
     s->RunSeconds(1.0);
     const json j = s->Snapshot();
     EXPECT_EQ(j["units"], json::array({{{"type", "Second"}, {"tile", 1}, {"boxed", false}, {"window", -1}}}));
     EXPECT_EQ(j["earning_per_second"], 5 + RateOf("Second"));
-    EXPECT_FALSE(TileNo(1)->CloneIsOnThisTile);
+    EXPECT_FALSE(TileNo(1)->cloneIsOnThisTile);
 }
 
 TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
@@ -181,9 +181,9 @@ TEST_F(BoardTest, MergingTwoFirstsMakesASecondOnTheTargetTile) {
     Drag(*s, TileAt(2), TileAt(7));
     const json j = s->Snapshot();
     EXPECT_EQ(j["units"], json::array({{{"type", "Second"}, {"tile", 7}, {"boxed", false}, {"window", -1}}}));
-    EXPECT_EQ(TileNo(2)->UnitType, UnitType::None);
-    EXPECT_FALSE(TileNo(2)->CloneIsOnThisTile);
-    EXPECT_EQ(TileNo(7)->UnitType, UnitType::Second);
+    EXPECT_EQ(TileNo(2)->unitType, UnitType::None);
+    EXPECT_FALSE(TileNo(2)->cloneIsOnThisTile);
+    EXPECT_EQ(TileNo(7)->unitType, UnitType::Second);
     EXPECT_EQ(j["earning_per_second"].get<uint64_t>(), before + RateOf("Second") - 2 * RateOf("First"));
     EXPECT_EQ(j["reach_level"], 2);
     EXPECT_FLOAT_EQ(j["experience"]["points"].get<float>(), xpBefore + 2); // a Second: 2 steps
@@ -209,7 +209,7 @@ TEST_F(BoardTest, ASaveAtAnyMomentOfAMergeHoldsBothUnitsOrTheMergedOne) {
         const SaveStore& store = s->store();
         const int32_t n = store.LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(-1);
         for (int32_t i = 0; i < n; ++i)
-            board[store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
+            board[store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i)).ValueOr(-1)] =
                 store.LoadString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i)).ValueOr("?");
         return n == int32_t(board.size()) ? board
                                           : std::map<int, std::string>{{-1, "a count unlike the entries"}};
@@ -254,15 +254,15 @@ TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
         Drag(s, TileAt(0), TileAt(3));
         const json j = s.Snapshot();
         ASSERT_TRUE(a && b) << c.dragged;
-        EXPECT_EQ(a->Tile.get(), TileNo(3)) << c.dragged;
-        EXPECT_EQ(b->Tile.get(), TileNo(0)) << c.dragged;
-        EXPECT_EQ(TileNo(3)->Unit.get(), a.get()) << c.dragged;
-        EXPECT_EQ(TileNo(0)->Unit.get(), b.get()) << c.dragged;
-        EXPECT_EQ(a->gameObject()->localPosition, Vec2(a->PositionOnTile.x, a->PositionOnTile.y))
+        EXPECT_EQ(a->homeTile.get(), TileNo(3)) << c.dragged;
+        EXPECT_EQ(b->homeTile.get(), TileNo(0)) << c.dragged;
+        EXPECT_EQ(TileNo(3)->unitOnTile.get(), a.get()) << c.dragged;
+        EXPECT_EQ(TileNo(0)->unitOnTile.get(), b.get()) << c.dragged;
+        EXPECT_EQ(a->gameObject()->localPosition, Vec2(a->positionOnTile.x, a->positionOnTile.y))
             << c.dragged;
         EXPECT_EQ(j["earning_per_second"], before["earning_per_second"]) << c.dragged;
         EXPECT_EQ(j["reach_level"], before["reach_level"]) << c.dragged;
-        EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(3)->CloneIsOnThisTile) << c.dragged;
+        EXPECT_FALSE(TileNo(0)->cloneIsOnThisTile || TileNo(3)->cloneIsOnThisTile) << c.dragged;
         EXPECT_FALSE(GameKernel::Instance->session.unitIsMoving);
     }
 }
@@ -284,9 +284,9 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
         Quiet(d);
         d.box.timeToOpenBox = 1000;
     });
-    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->Units[0].ObjectToSpawn);
-    for (const Ref<GameObject>& w : House::Instance->FieldsForUnits)
-        w->GetComponent<HouseWindow>()->Unit = w.get(); // taken
+    UnitSpawner::Instance->CreateBox(TileNo(1), *UnitCatalog::Instance->units[0].objectToSpawn);
+    for (const Ref<GameObject>& w : House::Instance->fieldsForUnits)
+        w->GetComponent<HouseWindow>()->unit = w.get(); // taken
     Ref<BoardUnit> u = Put("Third", 0);
     const float xpBefore = s->Snapshot()["experience"]["points"];
     for (const Case& c : cases) {
@@ -294,16 +294,16 @@ TEST_F(BoardTest, ARefusedDropSendsTheUnitBackToItsTile) {
         EXPECT_EQ(s->Snapshot()["message_visible"], c.message) << c.name;
         s->RunSeconds(0.8);
         ASSERT_TRUE(u) << c.name;
-        EXPECT_EQ(u->Tile.get(), TileNo(0)) << c.name;
+        EXPECT_EQ(u->homeTile.get(), TileNo(0)) << c.name;
         EXPECT_EQ(u->gameObject()->parent(), TileNo(0)->gameObject()) << c.name;
-        EXPECT_EQ(u->gameObject()->localPosition, Vec2(u->PositionOnTile.x, u->PositionOnTile.y)) << c.name;
-        EXPECT_EQ(TileNo(0)->Unit.get(), u.get()) << c.name;
-        EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile) << c.name;
+        EXPECT_EQ(u->gameObject()->localPosition, Vec2(u->positionOnTile.x, u->positionOnTile.y)) << c.name;
+        EXPECT_EQ(TileNo(0)->unitOnTile.get(), u.get()) << c.name;
+        EXPECT_FALSE(TileNo(0)->cloneIsOnThisTile) << c.name;
         EXPECT_FALSE(TileNo(0)->backMarker->activeSelf()) << c.name; // back marker hidden
         EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << c.name;
         EXPECT_FALSE(DragDrop::Instance->UnitExist()) << c.name;
         EXPECT_FLOAT_EQ(s->Snapshot()["experience"]["points"].get<float>(), xpBefore) << c.name;
-        EXPECT_TRUE(TileNo(1)->CloneIsOnThisTile) << c.name; // the box still waits, unopened
+        EXPECT_TRUE(TileNo(1)->cloneIsOnThisTile) << c.name; // the box still waits, unopened
         EXPECT_EQ(s->Snapshot()["units"].size(), 2u) << c.name;
     }
 }
@@ -314,15 +314,15 @@ TEST_F(BoardTest, AUnitMovesToAFreeTileAndTheTrashThrowsOneAway) {
     Put("Second", 2);
     Drag(*s, TileAt(0), TileAt(4));
     EXPECT_EQ(Board(s->Snapshot()), (std::map<int, std::string>{{2, "Second"}, {4, "Fourth"}}));
-    EXPECT_EQ(TileNo(0)->UnitType, UnitType::None);
-    EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(4)->CloneIsOnThisTile);
+    EXPECT_EQ(TileNo(0)->unitType, UnitType::None);
+    EXPECT_FALSE(TileNo(0)->cloneIsOnThisTile || TileNo(4)->cloneIsOnThisTile);
     Drag(*s, TileAt(2), Trash);
     const json j = s->Snapshot();
     EXPECT_EQ(Board(j), (std::map<int, std::string>{{4, "Fourth"}}));
     EXPECT_EQ(j["earning_per_second"], 5 + RateOf("Fourth"));
     EXPECT_EQ(j["coins"], 20000); // nothing refunded
-    EXPECT_EQ(TileNo(2)->UnitType, UnitType::None);
-    EXPECT_FALSE(TileNo(2)->CloneIsOnThisTile);
+    EXPECT_EQ(TileNo(2)->unitType, UnitType::None);
+    EXPECT_FALSE(TileNo(2)->cloneIsOnThisTile);
 }
 
 TEST_F(BoardTest, AUnitOnItsWayIntoTheTrashCannotBePickedUpAgain) {
@@ -344,7 +344,7 @@ TEST_F(BoardTest, AUnitOnItsWayIntoTheTrashCannotBePickedUpAgain) {
     EXPECT_EQ(s->Snapshot()["earning_per_second"], 5);
     EXPECT_FALSE(DragDrop::Instance->UnitExist());
     EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty());
-    EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile || TileNo(3)->CloneIsOnThisTile);
+    EXPECT_FALSE(TileNo(0)->cloneIsOnThisTile || TileNo(3)->cloneIsOnThisTile);
 }
 
 TEST_F(BoardTest, ATapOnTheLockedTileOffersTheMembership) {
@@ -382,9 +382,9 @@ TEST_F(BoardTest, ADamagedBoardEntryIsLeftOutWithALogLineAndTheRestRestored) {
     StoreBefore([](SaveStore& s) {
         auto entry = [&](int i, const char* type, int tile) {
             if (type) s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
-            if (tile >= 0) s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), tile);
-            s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), false);
-            s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), 0);
+            if (tile >= 0) s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), tile);
+            s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), false);
+            s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), 0);
         };
         entry(0, "First", 0);
         entry(1, "Bogus", 1);
@@ -414,7 +414,7 @@ TEST_F(BoardTest, ARestartRestoresTheBoardWithBoxedUnitsOutOfTheirBoxes) {
         auto s = Start();
         Press(*s, "CreateButton");
         Press(*s, "CreateButton");
-        UnitSpawner::Instance->SpawnExtraItems(1, UnitCatalog::Instance->Units[3].ObjectToSpawn);
+        UnitSpawner::Instance->SpawnExtraItems(1, UnitCatalog::Instance->units[3].objectToSpawn);
         const json j = s->Snapshot();
         ASSERT_EQ(j["units"].size(), 3u);
         EXPECT_EQ(j["units"][2]["boxed"], true);
@@ -431,14 +431,14 @@ TEST_F(BoardTest, ARestartRestoresTheBoardWithBoxedUnitsOutOfTheirBoxes) {
     EXPECT_EQ(j["earning_per_second"], rates);
     EXPECT_TRUE(s->scene().FindAllWithTag("Box").empty());
     for (const auto& [tile, type] : before)
-        EXPECT_EQ(TileNo(tile)->UnitType, *ParseUnitType(type));
+        EXPECT_EQ(TileNo(tile)->unitType, *ParseUnitType(type));
 }
 
 TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDoubleIt) {
     struct Case {
         const char* name;
         bool continueAgain;
-        uint64_t bufferAt4_9;
+        uint64_t bufferAt49;
     };
     // Ticks at 1, 2, 3 and 4 s pay 5 each. A pause at 1.3 s still pays the tick already waiting
     // (2 s), then nothing; continuing at once goes on with the same run.
@@ -459,7 +459,7 @@ TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDo
             GamePause::Instance->Continue();
         }
         s.RunSeconds(3.6);
-        EXPECT_EQ(s.Snapshot()["buffer"], c.bufferAt4_9) << c.name;
+        EXPECT_EQ(s.Snapshot()["buffer"], c.bufferAt49) << c.name;
         EXPECT_EQ(EarningRate::Instance->EarningRuns(), c.continueAgain) << c.name;
     }
 }
@@ -523,10 +523,10 @@ TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
     });
     auto s = Start([](GameData&) {}, 20261223);
     Random& dice = s->scene().random;
-    const int open = TileUnlocker::Instance->AvailableTiles;
+    const int open = TileUnlocker::Instance->availableTiles;
     auto boxOpening = [&] {
         for (GameObject* o : s->scene().FindAllWithTag("Box"))
-            if (auto* b = o->GetComponent<Box>(); b && b->otvaranje) return true;
+            if (auto* b = o->GetComponent<Box>(); b && b->opened) return true;
         return false;
     };
     int merges = 0, trashed = 0;
@@ -564,7 +564,7 @@ TEST_F(BoardTest, ALongRandomSessionKeepsTheEarningEqualToTheOpenedUnits) {
         ASSERT_EQ(j["earning_per_second"].get<uint64_t>(), expected) << "step " << step;
         for (const auto& [tile, n] : perTile) {
             ASSERT_EQ(n, 1) << "two units on tile " << tile << " at step " << step;
-            ASSERT_NE(TileNo(tile)->UnitType, UnitType::None) << "step " << step;
+            ASSERT_NE(TileNo(tile)->unitType, UnitType::None) << "step " << step;
         }
         ASSERT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << "step " << step;
     }
@@ -577,17 +577,17 @@ TEST_F(BoardTest, ABoxThatLandsWhereAUnitWasThrownAwayStaysReserved) {
     for (int i = 0; i < 5; ++i)
         Put("First", i);
     // A box waits for room, as the free boxes do on a full board.
-    GameObject* holder = s->scene().FindIncludingInactive("BufferUnits");
+    GameObject* holder = s->scene().FindIncludingInactive("BoxQueue");
     BoxQueue* queue = holder ? holder->GetComponent<BoxQueue>() : nullptr;
     ASSERT_NE(queue, nullptr);
-    queue->units.push_back(UnitCatalog::Instance->Units[2].ObjectToSpawn);
+    queue->units.push_back(UnitCatalog::Instance->units[2].objectToSpawn);
     Drag(*s, TileAt(1), Trash, 0.1);
     s->RunSeconds(0.5);
-    EXPECT_EQ(TileNo(1)->UnitType, UnitType::Third);
-    EXPECT_TRUE(TileNo(1)->CloneIsOnThisTile); // still closed: reserved
+    EXPECT_EQ(TileNo(1)->unitType, UnitType::Third);
+    EXPECT_TRUE(TileNo(1)->cloneIsOnThisTile); // still closed: reserved
     Drag(*s, TileAt(0), TileAt(1));            // a drop on the box's tile comes back
     EXPECT_EQ(Board(s->Snapshot())[0], "First");
-    EXPECT_EQ(TileNo(1)->UnitType, UnitType::Third);
+    EXPECT_EQ(TileNo(1)->unitType, UnitType::Third);
 }
 
 TEST_F(BoardTest, TheBufferEmptiesRatherThanWrapping) {

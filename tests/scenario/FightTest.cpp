@@ -64,7 +64,7 @@ TEST_F(FightTest, TwoHoursOfWavesKeepTheFightAndTheWavesInOrder) {
     auto s = Start(
         [](GameData& d) {
             for (ZombieTemplateData& z : d.zombies.templates)
-                z.Health *= 4;
+                z.health *= 4;
         },
         23);
     test::ScriptedPlayer player(HousePoint, true, 1);
@@ -86,7 +86,7 @@ TEST_F(FightTest, TwoHoursOfWavesKeepTheFightAndTheWavesInOrder) {
 TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) {
     struct Result {
         int64_t kills, passes;
-        double coins, coins_from_kills;
+        double coins, coinsFromKills;
     };
     auto play = [](bool usesHouse) {
         test::TempFolder own;
@@ -95,7 +95,7 @@ TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) 
         test::ScriptedPlayer player(HousePoint, usesHouse);
         EXPECT_EQ(Play(*s, player, 300.0), "");
         const FightStats& st = ZombieSpawner::Instance->stats;
-        return Result{st.kills, st.passes, Coins::Instance->_coin, st.coins_from_kills};
+        return Result{st.kills, st.passes, Coins::Instance->coin, st.coinsFromKills};
     };
     const Result defended = play(true);
     const Result open = play(false);
@@ -103,7 +103,7 @@ TEST_F(FightTest, ANewPlayerWhoFillsTheHouseHoldsTheStreetAndOneWhoDoesNotPays) 
     EXPECT_GT(defended.kills, 10 * std::max<int64_t>(defended.passes, 1));
     // Without shooters the zombies reach the house and cost two and a half times their price;
     // the helicopters their passing calls kill some, and pay for none.
-    EXPECT_EQ(open.coins_from_kills, 0.0);
+    EXPECT_EQ(open.coinsFromKills, 0.0);
     EXPECT_GT(open.passes, 10);
     EXPECT_LT(open.coins, defended.coins);
 }

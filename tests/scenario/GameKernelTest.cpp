@@ -60,7 +60,7 @@ class GameKernelTest : public test::GameFixture {
     }
     static bool Frozen() {
         return GamePause::Instance->pause && !EarningRate::Instance->startEarning &&
-               !ZombieSpawner::Instance->SpawnerIsActive;
+               !ZombieSpawner::Instance->spawnerIsActive;
     }
 };
 } // namespace
@@ -81,7 +81,7 @@ TEST_F(GameKernelTest, EveryHoldIsHeardAndOnlyTheLastReleaseResumesTheFeatures) 
     EXPECT_EQ(probe->resumed, 1);
     EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_TRUE(EarningRate::Instance->startEarning);
-    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
+    EXPECT_TRUE(ZombieSpawner::Instance->spawnerIsActive);
 }
 
 TEST_F(GameKernelTest, LeavingForTheBackgroundWritesTheLeavingMomentAndSavesOnce) {
@@ -133,8 +133,8 @@ TEST_F(GameKernelTest, DeveloperKeysAnswerOnlyInDevRunsEachAsItsFeatureDoes) {
          }},
         {"t", nullptr,
          [](const json&, const json& now) { return now["boost"]["seconds_left"].get<int>() > 6 * 86400; }},
-        {"i", [] { WaveManager::Instance->CurrentTimeCoefficient = 5.0f; },
-         [](const json&, const json&) { return WaveManager::Instance->CurrentTimeCoefficient == 0.0f; }},
+        {"i", [] { WaveManager::Instance->currentTimeCoefficient = 5.0f; },
+         [](const json&, const json&) { return WaveManager::Instance->currentTimeCoefficient == 0.0f; }},
         {"y", nullptr,
          [](const json& was, const json& now) { return now["units"].size() == was["units"].size() + 1; }},
     };

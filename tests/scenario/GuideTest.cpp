@@ -48,8 +48,8 @@ TEST_F(GuideTest, WithTheTutorialGoneANewPlayerOpensPanelsMergesAndCallsUnitsBac
     Put("First", 0);
     Put("First", 1);
     Drag(*s, TileCentre(0), TileCentre(1));
-    ASSERT_TRUE(TileNo(1)->Unit) << "merged";
+    ASSERT_TRUE(TileNo(1)->unitOnTile) << "merged";
     EXPECT_EQ(s->Snapshot()["units"].size(), 2u);
-    EXPECT_EQ(TileNo(1)->Unit->UnitType, UnitType::Second);
+    EXPECT_EQ(TileNo(1)->unitOnTile->unitType, UnitType::Second);
 }
 } // namespace

@@ -42,7 +42,7 @@ struct Expected {
 void Healthy(SaveStore& s) {
     s.SaveInt(SaveKeys::LootingCoefficientKey, 4);
     s.SaveFloat(SaveKeys::UnitDiscountPercent, 10);
-    s.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2);
+    s.SaveInt(SaveKeys::HouseNumber, 2);
     s.SaveInt(SaveKeys::WaveManagerCurrentLevel, 3);
     s.SaveString(SaveKeys::WaveManagerCurrentTime, "45");
     s.SaveBool(SaveKeys::WaveWasRunning, false);
@@ -62,9 +62,7 @@ std::vector<Case> Cases() {
     auto discount = [](float v) {
         return [v](SaveStore& s) { s.SaveFloat(SaveKeys::UnitDiscountPercent, v); };
     };
-    auto house = [](int32_t v) {
-        return [v](SaveStore& s) { s.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, v); };
-    };
+    auto house = [](int32_t v) { return [v](SaveStore& s) { s.SaveInt(SaveKeys::HouseNumber, v); }; };
     auto level = [](int32_t v) {
         return [v](SaveStore& s) { s.SaveInt(SaveKeys::WaveManagerCurrentLevel, v); };
     };
@@ -77,43 +75,43 @@ std::vector<Case> Cases() {
     auto firstWave = [](Expected& e) { e.waveLevel = 1; };
     auto noTimer = [](Expected& e) { e.waveTimeLeft = 0; };
     auto nothing = [](Expected&) {};
-    const char* L = SaveKeys::LootingCoefficientKey;
-    const char* D = SaveKeys::UnitDiscountPercent;
-    const char* H = SaveKeys::UnitsFieldCombatHouseNumber;
-    const char* W = SaveKeys::WaveManagerCurrentLevel;
-    const char* T = SaveKeys::WaveManagerCurrentTime;
+    const char* l = SaveKeys::LootingCoefficientKey;
+    const char* d = SaveKeys::UnitDiscountPercent;
+    const char* h = SaveKeys::HouseNumber;
+    const char* w = SaveKeys::WaveManagerCurrentLevel;
+    const char* t = SaveKeys::WaveManagerCurrentTime;
     return {
         // The looting ladder runs x2 to x6: nothing else but 0 (none bought) was ever written.
-        {"looting a million", looting(1000000), noLooting, L},
-        {"looting one above the ladder", looting(7), noLooting, L},
-        {"looting below the ladder", looting(1), noLooting, L},
-        {"looting below 0", looting(-3), noLooting, L},
-        {"looting of another type", [L](SaveStore& s) { s.SaveString(L, "6"); }, noLooting, L},
-        {"looting as a float", [L](SaveStore& s) { s.SaveFloat(L, 6); }, noLooting, L},
+        {"looting a million", looting(1000000), noLooting, l},
+        {"looting one above the ladder", looting(7), noLooting, l},
+        {"looting below the ladder", looting(1), noLooting, l},
+        {"looting below 0", looting(-3), noLooting, l},
+        {"looting of another type", [l](SaveStore& s) { s.SaveString(l, "6"); }, noLooting, l},
+        {"looting as a float", [l](SaveStore& s) { s.SaveFloat(l, 6); }, noLooting, l},
         {"looting the ladder's top", looting(6), [](Expected& e) { e.looting = 6; }, nullptr},
         {"looting none bought", looting(0), noLooting, nullptr},
         // The discount ladder runs 5 % to 30 %.
-        {"discount of every unit", discount(100), noDiscount, D},
-        {"discount above the ladder", discount(31), noDiscount, D},
-        {"discount below the ladder", discount(4), noDiscount, D},
-        {"discount of another type", [D](SaveStore& s) { s.SaveInt(D, 10); }, noDiscount, D},
+        {"discount of every unit", discount(100), noDiscount, d},
+        {"discount above the ladder", discount(31), noDiscount, d},
+        {"discount below the ladder", discount(4), noDiscount, d},
+        {"discount of another type", [d](SaveStore& s) { s.SaveInt(d, 10); }, noDiscount, d},
         {"discount the ladder's top", discount(30), [](Expected& e) { e.discount = 30; }, nullptr},
         {"discount between two steps", discount(12.5f), [](Expected& e) { e.discount = 12.5f; }, nullptr},
         // Four houses.
-        {"house 0", house(0), firstHouse, H},
-        {"house 5", house(5), firstHouse, H},
-        {"house of another type", [H](SaveStore& s) { s.SaveString(H, "4"); }, firstHouse, H},
+        {"house 0", house(0), firstHouse, h},
+        {"house 5", house(5), firstHouse, h},
+        {"house of another type", [h](SaveStore& s) { s.SaveString(h, "4"); }, firstHouse, h},
         {"house 4", house(4), [](Expected& e) { e.house = 4; }, nullptr},
         // Fifty timed waves: level 51 is every wave won.
-        {"wave level 0", level(0), firstWave, W},
+        {"wave level 0", level(0), firstWave, w},
         {"wave level far past the last", level(std::numeric_limits<int32_t>::max()),
-         [](Expected& e) { e.waveLevel = 51; }, W},
-        {"wave level of another type", [W](SaveStore& s) { s.SaveFloat(W, 3); }, firstWave, W},
+         [](Expected& e) { e.waveLevel = 51; }, w},
+        {"wave level of another type", [w](SaveStore& s) { s.SaveFloat(w, 3); }, firstWave, w},
         {"wave level every wave won", level(51), [](Expected& e) { e.waveLevel = 51; }, nullptr},
-        {"wave timer of a year", timer("31536000"), noTimer, T},
-        {"wave timer below 0", timer("-5"), noTimer, T},
-        {"wave timer not a number", timer("soon"), noTimer, T},
-        {"wave timer of another type", [T](SaveStore& s) { s.SaveInt(T, 45); }, noTimer, T},
+        {"wave timer of a year", timer("31536000"), noTimer, t},
+        {"wave timer below 0", timer("-5"), noTimer, t},
+        {"wave timer not a number", timer("soon"), noTimer, t},
+        {"wave timer of another type", [t](SaveStore& s) { s.SaveInt(t, 45); }, noTimer, t},
         {"wave timer the longest countdown", timer("1200"), [](Expected& e) { e.waveTimeLeft = 1200; },
          nullptr},
         {"wave running of another type", [](SaveStore& s) { s.SaveInt(SaveKeys::WaveWasRunning, 1); },
@@ -148,12 +146,12 @@ TEST_P(HostileSave, AValueTheGameNeverWroteReadsAsAbsentAndIsLoggedOnce) {
     const json j = s.Snapshot();
     ASSERT_TRUE(ZombieSpawner::Instance);
     ASSERT_TRUE(WaveManager::Instance);
-    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, e.looting) << c.name;
+    EXPECT_EQ(ZombieSpawner::Instance->lootingCoefficient, e.looting) << c.name;
     EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, e.discount) << c.name;
     EXPECT_EQ(j["house_level"], e.house) << c.name;
     EXPECT_EQ(j["wave"]["level"], e.waveLevel) << c.name;
-    EXPECT_EQ(WaveManager::Instance->_timeleft, e.waveTimeLeft) << c.name;
-    EXPECT_EQ(WaveManager::Instance->_waveWasActive, e.waveWasActive) << c.name;
+    EXPECT_EQ(WaveManager::Instance->timeleft, e.waveTimeLeft) << c.name;
+    EXPECT_EQ(WaveManager::Instance->waveWasActive, e.waveWasActive) << c.name;
 
     const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
     test::ExpectOneDamagedLine(log, c.damaged, c.name);

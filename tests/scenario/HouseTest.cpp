@@ -45,7 +45,7 @@ const Vec2 HousePoint{210, 640};
 class HouseTest : public test::GameFixture {
   protected:
     static HouseWindow* Window(size_t i) {
-        return House::Instance->FieldsForUnits[i]->GetComponent<HouseWindow>();
+        return House::Instance->fieldsForUnits[i]->GetComponent<HouseWindow>();
     }
     static int WindowOf(const BoardUnit* u) {
         return u && u->houseWindow ? u->houseWindow->SiblingIndex() : -1;
@@ -64,7 +64,7 @@ class HouseTest : public test::GameFixture {
         o->tag = "Zombie";
         o->AddComponent<BoxCollider2D>(Vec2{80, 160});
         auto* z = o->AddComponent<Zombie>();
-        z->property.Health = health;
+        z->property.health = health;
         z->property.zombies = &ZombieSpawner::Instance->liveZombies;
         z->walk = false;
         ZombieSpawner::Instance->liveZombies.emplace_back(o);
@@ -119,15 +119,15 @@ TEST_F(HouseTest, UnitsReleasedInQuickSuccessionTakeTwoWindowsAndAFullHouseSends
         EXPECT_EQ(w["unit"], "First");
         EXPECT_EQ(w["shooter"], true);
     }
-    EXPECT_TRUE(TileNo(0)->CloneIsOnThisTile && TileNo(1)->CloneIsOnThisTile); // placeholders hold them
+    EXPECT_TRUE(TileNo(0)->cloneIsOnThisTile && TileNo(1)->cloneIsOnThisTile); // placeholders hold them
     EXPECT_EQ(a->gameObject()->tag, "Untagged");
 
     Drag(*s, TileCentre(2), HousePoint);
     EXPECT_EQ(s->Snapshot()["message_visible"], true);
     s->RunSeconds(1.0);
     EXPECT_EQ(WindowOf(c.get()), -1);
-    EXPECT_EQ(c->gameObject()->localPosition, Vec2(c->PositionOnTile.x, c->PositionOnTile.y));
-    EXPECT_FALSE(TileNo(2)->CloneIsOnThisTile);
+    EXPECT_EQ(c->gameObject()->localPosition, Vec2(c->positionOnTile.x, c->positionOnTile.y));
+    EXPECT_FALSE(TileNo(2)->cloneIsOnThisTile);
 }
 
 TEST_F(HouseTest, TheOnlyFreeUnlockedWindowIsAlwaysChosen) {
@@ -139,13 +139,13 @@ TEST_F(HouseTest, TheOnlyFreeUnlockedWindowIsAlwaysChosen) {
     for (uint64_t seed : {1u, 2u, 3u}) {
         for (const Case& c : cases) {
             test::TempFolder own;
-            StoreIn(own, [](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2); });
+            StoreIn(own, [](SaveStore& st) { st.SaveInt(SaveKeys::HouseNumber, 2); });
             auto s = StartIn(own, Quiet, seed);
-            ASSERT_EQ(House::Instance->FieldsForUnits.size(), 3u);
+            ASSERT_EQ(House::Instance->fieldsForUnits.size(), 3u);
             for (size_t i : c.taken)
-                Window(i)->Unit = Window(i)->gameObject();
+                Window(i)->unit = Window(i)->gameObject();
             for (size_t i : c.locked)
-                Window(i)->Lock = true;
+                Window(i)->lock = true;
             Ref<BoardUnit> u = Put("First", 0);
             Drag(*s, TileCentre(0), HousePoint, 1.5);
             EXPECT_EQ(WindowOf(u.get()), int(c.expected)) << "seed " << seed << " expected " << c.expected;
@@ -164,23 +164,23 @@ TEST_F(HouseTest, TappingThePlaceholderBringsTheUnitBackAndFreesItsWindow) {
         EXPECT_EQ(WindowOf(u.get()), -1) << tapAfter;
         EXPECT_EQ(u->gameObject()->tag, "Unit") << tapAfter;
         for (size_t i = 0; i < 2; ++i) {
-            EXPECT_FALSE(Window(i)->Unit) << tapAfter;
-            EXPECT_FALSE(Window(i)->UnitForShooting) << tapAfter;
+            EXPECT_FALSE(Window(i)->unit) << tapAfter;
+            EXPECT_FALSE(Window(i)->unitForShooting) << tapAfter;
             EXPECT_TRUE(Window(i)->emptyPicture->activeSelf()) << tapAfter; // the empty window
         }
         EXPECT_FALSE(TileNo(0)->shootingBar->gameObject()->activeSelf()) << tapAfter; // the bar
         EXPECT_FALSE(TileNo(0)->backMarker->activeSelf()) << tapAfter;                // the back marker
-        EXPECT_FALSE(TileNo(0)->CloneIsOnThisTile) << tapAfter;
+        EXPECT_FALSE(TileNo(0)->cloneIsOnThisTile) << tapAfter;
         EXPECT_TRUE(s->scene().FindAllWithTag("UnitClone").empty()) << tapAfter;
-        EXPECT_NEAR(u->gameObject()->localScale.x, u->Scale.x, 1e-4) << tapAfter;
+        EXPECT_NEAR(u->gameObject()->localScale.x, u->scale.x, 1e-4) << tapAfter;
         // It is a board unit again: it can be dragged to another tile.
         Drag(*s, TileCentre(0), TileCentre(3));
-        EXPECT_EQ(u->Tile.get(), TileNo(3)) << tapAfter;
+        EXPECT_EQ(u->homeTile.get(), TileNo(3)) << tapAfter;
     }
 }
 
 TEST_F(HouseTest, TheNextHouseBringsEveryUnitBackAndStopsAtTheFourth) {
-    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 3); });
+    StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::HouseNumber, 3); });
     auto s = Start();
     EXPECT_EQ(s->Snapshot()["house"]["windows"].size(), 4u);
     Ref<BoardUnit> u = Put("Third", 0);
@@ -201,7 +201,7 @@ TEST_F(HouseTest, TheNextHouseBringsEveryUnitBackAndStopsAtTheFourth) {
     s->RunSeconds(1.0);
     EXPECT_EQ(s->Snapshot()["house"]["level"], 4);
     s->SendToBackground();
-    EXPECT_EQ(s->store().LoadInt(SaveKeys::UnitsFieldCombatHouseNumber).ValueOr(0), 4);
+    EXPECT_EQ(s->store().LoadInt(SaveKeys::HouseNumber).ValueOr(0), 4);
     s.reset();
     auto again = Start();
     EXPECT_EQ(again->Snapshot()["house"]["level"], 4);
@@ -238,7 +238,7 @@ TEST_F(HouseTest, AShooterThrowsSeventyPercentOfItsDamageAtItsRateDoubledByTheBo
     Zombie* z = PutZombie(s->scene(), 150);
     Put("First", 0);
     Drag(*s, TileCentre(0), HousePoint, 1.6);
-    ASSERT_TRUE(Window(0)->UnitForShooting || Window(1)->UnitForShooting);
+    ASSERT_TRUE(Window(0)->unitForShooting || Window(1)->unitForShooting);
     FightStats& stats = ZombieSpawner::Instance->stats;
     auto shotsIn = [&](double seconds) {
         const int64_t before = stats.shots;
@@ -254,11 +254,11 @@ TEST_F(HouseTest, AShooterThrowsSeventyPercentOfItsDamageAtItsRateDoubledByTheBo
     // Every throw that landed took 70 off.
     s->RunSeconds(1.5);
     EXPECT_GT(stats.hits, 30);
-    EXPECT_FLOAT_EQ(1e6f - z->property.Health, float(stats.hits) * 70.0f);
+    EXPECT_FLOAT_EQ(1e6f - z->property.health, float(stats.hits) * 70.0f);
 
     // A second start while it runs does not double the rate.
     Shooter* shooter =
-        Window(0)->UnitForShooting ? Window(0)->UnitForShooting.get() : Window(1)->UnitForShooting.get();
+        Window(0)->unitForShooting ? Window(0)->unitForShooting.get() : Window(1)->unitForShooting.get();
     shooter->StartShooting();
     shooter->StartShooting();
     shotsIn(0.5);
@@ -283,19 +283,19 @@ TEST_F(HouseTest, AProjectileHurtsOnceAndNotAfterLanding) {
 
     GameObject* p = s->scene().Instantiate(*t, Vec2{0, 3});
     auto* shot = p->GetComponent<Projectile>();
-    shot->Damage = 70;
+    shot->damage = 70;
     shot->OnCollisionEnter2D(Touch(first->gameObject()));
     shot->OnCollisionEnter2D(Touch(second->gameObject()));
-    EXPECT_FLOAT_EQ(first->property.Health, 430);
-    EXPECT_FLOAT_EQ(second->property.Health, 500);
+    EXPECT_FLOAT_EQ(first->property.health, 430);
+    EXPECT_FLOAT_EQ(second->property.health, 500);
     EXPECT_EQ(p->layer, Projectile::SpentLayer);
 
     GameObject* q = s->scene().Instantiate(*t, Vec2{0, 3});
     auto* landed = q->GetComponent<Projectile>();
-    landed->Damage = 70;
+    landed->damage = 70;
     landed->OnCollisionEnter2D(Touch(floor));
     landed->OnCollisionEnter2D(Touch(second->gameObject()));
-    EXPECT_FLOAT_EQ(second->property.Health, 500);
+    EXPECT_FLOAT_EQ(second->property.health, 500);
     EXPECT_EQ(q->layer, Projectile::SpentLayer);
 
     // Gone TimeToDestroy after the first contact, faded from half of it.
@@ -314,15 +314,15 @@ TEST_F(HouseTest, ABombKillsWithinItsRadiusAcrossAndPaysNothing) {
     std::vector<Ref<Zombie>> zombies;
     for (float x : {800.0f, 1000.0f, 1200.0f, 1250.0f})
         zombies.emplace_back(PutZombie(s->scene(), x, 50));
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     GameObject* bomb = s->scene().Instantiate(SceneController::Instance->bomb, Vec2{10, 3});
     Ref<GameObject> ref = bomb;
     bomb->GetComponent<DroppedBomb>()->OnCollisionEnter2D(Touch(floor));
     for (size_t i = 0; i < zombies.size(); ++i)
-        EXPECT_EQ(zombies[i]->EnableRagdollCalled, i < 3) << i;
+        EXPECT_EQ(zombies[i]->enableRagdollCalled, i < 3) << i;
     EXPECT_EQ(ZombieSpawner::Instance->liveZombies.size(), 1u);
     s->RunSeconds(0.5);
-    EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_FLOAT_EQ(Coins::Instance->coin, coins);
     EXPECT_FALSE(ref);
 
     // Nobody near: it still goes off and is gone.
@@ -337,7 +337,7 @@ TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMain
     for (const bool viaMenu : {false, true}) {
         const char* how = viaMenu ? "main menu and play" : "quit and start again";
         test::TempFolder own;
-        StoreIn(own, [](SaveStore& st) { st.SaveInt(SaveKeys::UnitsFieldCombatHouseNumber, 2); });
+        StoreIn(own, [](SaveStore& st) { st.SaveInt(SaveKeys::HouseNumber, 2); });
         auto s = OpenWithMenu(own);
         Put("First", 0);
         Put("Second", 1);
@@ -367,10 +367,10 @@ TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMain
             EXPECT_EQ(j["house"]["windows"][window]["unit"], before.at(tile).first) << how;
             EXPECT_EQ(j["house"]["windows"][window]["shooter"], true) << how;
             EXPECT_FALSE(Window(window)->emptyPicture->activeSelf()) << how; // the empty window
-            EXPECT_TRUE(TileNo(tile)->CloneIsOnThisTile) << how;
+            EXPECT_TRUE(TileNo(tile)->cloneIsOnThisTile) << how;
             EXPECT_TRUE(TileNo(tile)->shootingBar->gameObject()->activeSelf()) << how; // the bar
             EXPECT_TRUE(TileNo(tile)->backMarker->activeSelf()) << how;                // the back marker
-            EXPECT_EQ(TileNo(tile)->Unit->gameObject()->tag, "Untagged") << how;
+            EXPECT_EQ(TileNo(tile)->unitOnTile->gameObject()->tag, "Untagged") << how;
         }
         EXPECT_EQ(s->scene().FindAllWithTag("UnitClone").size(), 2u) << how;
         // They fire at once.
@@ -379,12 +379,12 @@ TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMain
         const int64_t shots = stats.shots;
         s->RunSeconds(2.0);
         EXPECT_GE(stats.shots - shots, 2) << how;
-        EXPECT_LT(z->property.Health, 1e6f) << how;
+        EXPECT_LT(z->property.health, 1e6f) << how;
         // And a tap on a placeholder brings its unit back as ever.
         Tap(*s, TileCentre(0), 1.0);
         EXPECT_EQ(UnitsByTile(s->Snapshot()).at(0).second, -1) << how;
-        EXPECT_FALSE(Window(size_t(before.at(0).second))->Unit) << how;
-        EXPECT_EQ(TileNo(0)->Unit->gameObject()->tag, "Unit") << how;
+        EXPECT_FALSE(Window(size_t(before.at(0).second))->unit) << how;
+        EXPECT_EQ(TileNo(0)->unitOnTile->gameObject()->tag, "Unit") << how;
     }
 }
 
@@ -393,10 +393,9 @@ TEST_F(HouseTest, ASavedWindowThatIsNotThereLeavesItsUnitOnItsTileWithALogLine) 
     StoreBefore([](SaveStore& st) {
         auto entry = [&](int i, const char* type, int tile, bool inHouse, int window) {
             st.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
-            st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), tile);
-            st.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), inHouse);
-            if (window != -2)
-                st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), window);
+            st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), tile);
+            st.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), inHouse);
+            if (window != -2) st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), window);
         };
         entry(0, "First", 0, true, 1);
         entry(1, "Second", 1, true, 1);  // the same window again
@@ -412,10 +411,10 @@ TEST_F(HouseTest, ASavedWindowThatIsNotThereLeavesItsUnitOnItsTileWithALogLine) 
                                                                                       {3, {"Fourth", -1}},
                                                                                       {4, {"Fifth", -1}}}));
     for (int tile : {1, 2, 3, 4}) {
-        EXPECT_FALSE(TileNo(tile)->CloneIsOnThisTile) << tile;
-        EXPECT_EQ(TileNo(tile)->Unit->gameObject()->tag, "Unit") << tile;
+        EXPECT_FALSE(TileNo(tile)->cloneIsOnThisTile) << tile;
+        EXPECT_EQ(TileNo(tile)->unitOnTile->gameObject()->tag, "Unit") << tile;
     }
-    EXPECT_FALSE(Window(0)->Unit);
+    EXPECT_FALSE(Window(0)->unit);
     const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
     EXPECT_NE(log.find("board unit 1: window 1 is not a free window of house 1"), std::string::npos);
     EXPECT_NE(log.find("board unit 2: window 5 is not a free window of house 1"), std::string::npos);
@@ -436,7 +435,7 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         House::Instance->NextHouse();
         auto newHouseMessages = [&] {
             int n = 0;
-            for (GameObject* m : OnScreenMessage::Instance->MessageParent->children())
+            for (GameObject* m : OnScreenMessage::Instance->messageParent->children())
                 if (GameObject* picture = m->FindChild("Picture"))
                     if (auto* image = picture->GetComponent<Image>())
                         n += image->sprite == OnScreenMessage::Instance->newHouse;
@@ -449,22 +448,22 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         EXPECT_EQ(newHouseMessages(), unitsInHouse ? 1 : 0) << unitsInHouse;
         // The hand waits for the message to go.
         double waited = 0;
-        while (!DragDrop::Instance->HandShown && waited < 2.0) {
-            EXPECT_FALSE(DragDrop::Instance->HandShown && OnScreenMessage::Instance->MessageIsVisible);
+        while (!DragDrop::Instance->handShown && waited < 2.0) {
+            EXPECT_FALSE(DragDrop::Instance->handShown && OnScreenMessage::Instance->messageIsVisible);
             s->Frame();
             waited += 0.01;
         }
         if (!unitsInHouse) {
-            EXPECT_FALSE(DragDrop::Instance->HandShown) << "nothing came back: nothing to tell";
+            EXPECT_FALSE(DragDrop::Instance->handShown) << "nothing came back: nothing to tell";
             EXPECT_EQ(newHouseMessages(), 0);
             continue;
         }
-        EXPECT_FALSE(OnScreenMessage::Instance->MessageIsVisible);
+        EXPECT_FALSE(OnScreenMessage::Instance->messageIsVisible);
         EXPECT_NEAR(waited, 0.8, 0.1);
         // The hand goes from a unit that came back to the new house's window, round after round.
-        ASSERT_TRUE(DragDrop::Instance->HandShown);
-        GameObject* hand = DragDrop::Instance->HandShown.get();
-        const Vec2 window = House::Instance->FieldsForUnits[0]->position();
+        ASSERT_TRUE(DragDrop::Instance->handShown);
+        GameObject* hand = DragDrop::Instance->handShown.get();
+        const Vec2 window = House::Instance->fieldsForUnits[0]->position();
         const Vec2 from = hand->position();
         const float way = (window - from).Length();
         EXPECT_TRUE((from - TileNo(0)->gameObject()->position()).Length() < 0.05f * way ||
@@ -474,7 +473,7 @@ TEST_F(HouseTest, TheNextHouseSaysWhyItsWindowsAreEmptyAndPointsFromAUnitThatCam
         s->RunSeconds(0.52);
         EXPECT_LT((hand->position() - from).Length(), 0.1f * way) << "the next round starts at the unit";
         s->RunSeconds(3.5);
-        EXPECT_FALSE(DragDrop::Instance->HandShown) << "a few rounds, then gone";
+        EXPECT_FALSE(DragDrop::Instance->handShown) << "a few rounds, then gone";
         EXPECT_EQ(newHouseMessages(), 0) << "once per upgrade";
         // Units can go into the new house at once.
         Drag(*s, TileCentre(0), HousePoint, 1.5);
@@ -502,7 +501,7 @@ TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) 
         GameObject* o = sp.SpawnZombie(*sp.FindZombieByName(name), sp.GetRandomPosition(), 0.0f);
         o->localPosition.x = 500.0f;
         auto* z = o->GetComponent<Zombie>();
-        z->property.Health = 1e12f;
+        z->property.health = 1e12f;
         const int64_t shots0 = stats.shots, hits0 = stats.hits;
         std::vector<Throw> throws;
         std::vector<std::pair<double, Vec2>> walk; // where the zombie is, frame by frame
@@ -514,11 +513,11 @@ TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) 
                 if (root->GetComponent<Projectile>() &&
                     std::find(seen.begin(), seen.end(), Ref<GameObject>(root)) == seen.end()) {
                     seen.emplace_back(root);
-                    const Shooter* shooter = Window(0)->UnitForShooting ? Window(0)->UnitForShooting.get()
-                                                                        : Window(1)->UnitForShooting.get();
+                    const Shooter* shooter = Window(0)->unitForShooting ? Window(0)->unitForShooting.get()
+                                                                        : Window(1)->unitForShooting.get();
                     const auto* body = root->GetComponent<Rigidbody2D>();
                     throws.push_back({root->position(), body->velocity(), body->gravityScale(),
-                                      s->runSeconds(), shooter->Speed});
+                                      s->runSeconds(), shooter->speed});
                 }
         }
         // No more throws at it; it walks on while the last ones fly.

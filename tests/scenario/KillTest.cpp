@@ -46,7 +46,7 @@ std::string ReadWallet(const std::string& folder, Wallet& w) {
     const auto diamonds = store->LoadInt(SaveKeys::Diamonds);
     if (!coins || !std::isfinite(*coins) || *coins < 0) return "coins that are not a balance";
     if (!diamonds || *diamonds < 0) return "diamonds that are not a balance";
-    w = {*coins, *diamonds, store->LoadInt(SaveKeys::UnitControllerReachLevel).ValueOr(1)};
+    w = {*coins, *diamonds, store->LoadInt(SaveKeys::ReachLevel).ValueOr(1)};
     return {};
 }
 
@@ -82,7 +82,7 @@ int InWindows(const std::string& folder) {
     const int32_t count = store->LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0);
     int n = 0;
     for (int32_t i = 0; i < count; ++i)
-        n += store->LoadBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i)).ValueOr(false);
+        n += store->LoadBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i)).ValueOr(false);
     return n;
 }
 
@@ -119,9 +119,9 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
     set(SaveKeys::UnitSpawnerUnitsCount, "int", "3");
     for (int i = 0; i < 3; ++i) {
         set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), "string", "Twentieth");
-        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), "int", std::to_string(i));
-        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), "bool", "false");
-        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), "int", "0");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), "int", std::to_string(i));
+        set(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), "bool", "false");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), "int", "0");
     }
     GameDataResult data = LoadGameData(MF_DATA_DIR);
     ASSERT_TRUE(data) << data.error;
@@ -231,9 +231,9 @@ TEST(KillTest, UnitsInTheHouseAreInTheirWindowsAgainAfterAKillAndFire) {
     set(SaveKeys::UnitSpawnerUnitsCount, "int", "2");
     for (int i = 0; i < 2; ++i) {
         set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), "string", i == 0 ? "First" : "Third");
-        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), "int", std::to_string(i));
-        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), "bool", "false");
-        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), "int", "0");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), "int", std::to_string(i));
+        set(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), "bool", "false");
+        set(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), "int", "0");
     }
     GameDataResult data = LoadGameData(MF_DATA_DIR);
     ASSERT_TRUE(data) << data.error;

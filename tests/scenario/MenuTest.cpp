@@ -213,7 +213,7 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     EXPECT_TRUE(s->Snapshot()["menu"]["pause_open"]);
     EXPECT_TRUE(GamePause::Instance->pause);
     EXPECT_FALSE(EarningRate::Instance->startEarning);
-    EXPECT_FALSE(ZombieSpawner::Instance->SpawnerIsActive);
+    EXPECT_FALSE(ZombieSpawner::Instance->spawnerIsActive);
     EXPECT_TRUE(InputGate::Blocked());
     EXPECT_FLOAT_EQ(s->scene().time.timeScale, speed) << "the game speed is not the pause";
     Drag(*s, test::TileCentre(0), test::TileCentre(1));
@@ -229,7 +229,7 @@ TEST_F(MenuTest, ThePauseMenuHoldsThePlayUntilResume) {
     EXPECT_FALSE(s->Snapshot()["menu"]["pause_open"]);
     EXPECT_FALSE(GamePause::Instance->pause);
     EXPECT_TRUE(EarningRate::Instance->startEarning);
-    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
+    EXPECT_TRUE(ZombieSpawner::Instance->spawnerIsActive);
     EXPECT_FALSE(InputGate::Blocked());
     s->RunSeconds(2.0);
     EXPECT_GT(EarningRate::Instance->GetBufferMoney(), buffer);
@@ -288,7 +288,7 @@ TEST_F(MenuTest, BackInTheGameClosesTheTopmostMenuThenAsksForASecondPress) {
         const json menu = s->Snapshot()["menu"];
         EXPECT_EQ(menu["pause_open"], step.pause);
         EXPECT_EQ(menu["options_open"], step.options);
-        EXPECT_EQ(SceneController::Instance->BackButtonPressed, step.pressAgain);
+        EXPECT_EQ(SceneController::Instance->backButtonPressed, step.pressAgain);
         if (step.pause) {
             EXPECT_TRUE(Interactable(*s, "ResumeButton"));
         }
@@ -303,7 +303,7 @@ TEST_F(MenuTest, MainMenuSavesTheGameAndFadesOverToTheMenu) {
         auto s = Open(folder, "game");
         Coins::Instance->Increase(4321);
         s->RunSeconds(1.0);
-        coins = Coins::Instance->_coin;
+        coins = Coins::Instance->coin;
         Press(*s, "MenuButton");
         Press(*s, "MainMenuButton", 0.5);
         EXPECT_EQ(SceneOf(*s), "game") << "the fade runs first";

@@ -35,27 +35,27 @@ constexpr double SuiteHours = 6.0 / 60;
 
 // The rules beyond the fight's: wallets, windows from their side, the street's size.
 std::string BrokenPlay(Scene& s) {
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     if (!std::isfinite(coins)) return "coins that are not a number";
     if (coins < 0) return "coins below 0";
-    if (Diamonds::Instance->Diamond < 0) return "diamonds below 0";
-    for (const auto& w : House::Instance->FieldsForUnits) {
+    if (Diamonds::Instance->diamond < 0) return "diamonds below 0";
+    for (const auto& w : House::Instance->fieldsForUnits) {
         const auto* window = w ? w->GetComponent<HouseWindow>() : nullptr;
-        if (!window || !window->Unit) continue;
-        const auto* unit = window->Unit->GetComponent<BoardUnit>();
+        if (!window || !window->unit) continue;
+        const auto* unit = window->unit->GetComponent<BoardUnit>();
         // A window is taken as a unit sets off for it; the unit is in it once its flight is over.
         if (unit && !unit->houseWindow && s.tweens.IsTweening(unit->gameObject())) continue;
         if (!unit || unit->houseWindow.get() != w.get())
             return fmt::format("window {} holds a unit that is not in it ({}, {}, {})", w->SiblingIndex(),
-                               unit ? std::string(UnitTypeName(unit->UnitType))
+                               unit ? std::string(UnitTypeName(unit->unitType))
                                     : std::string("no unit script"),
                                !unit               ? "-"
                                : unit->houseWindow ? "in another window"
                                                    : "in no window",
-                               window->Unit->IsDestroyed() ? "destroyed" : window->Unit->tag);
+                               window->unit->IsDestroyed() ? "destroyed" : window->unit->tag);
     }
     // The spawner's forty street zombies and a wave's on top of them.
-    if (ZombieSpawner::Instance->CountLiveZombies() > 40 + WaveManager::Instance->ZombieCount)
+    if (ZombieSpawner::Instance->CountLiveZombies() > 40 + WaveManager::Instance->zombieCount)
         return "more zombies than the street and the wave bring";
     return {};
 }
@@ -131,8 +131,8 @@ TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTh
         const bool quits = monkey.Act(*s) == test::MonkeyPlayer::Next::Restart;
         if (quits || s->scene().quitRequested()) {
             // Quit the normal way (the back key may have asked already), then start from the save.
-            const double coins = Coins::Instance->_coin;
-            const int32_t diamonds = Diamonds::Instance->Diamond;
+            const double coins = Coins::Instance->coin;
+            const int32_t diamonds = Diamonds::Instance->diamond;
             const int reach = s->Snapshot()["reach_level"].get<int>();
             s->Quit();
             s.reset();
@@ -148,9 +148,9 @@ TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTh
             // The save keeps the wallets as floats; nothing is lost on the way, unless a zombie
             // brought back near the house has reached it already.
             if (s->Snapshot()["stats"]["passes"].get<int64_t>() == 0) {
-                EXPECT_GE(Coins::Instance->_coin, double(float(coins))) << "at " << played << " s";
+                EXPECT_GE(Coins::Instance->coin, double(float(coins))) << "at " << played << " s";
             }
-            EXPECT_GE(Diamonds::Instance->Diamond, diamonds) << "at " << played << " s";
+            EXPECT_GE(Diamonds::Instance->diamond, diamonds) << "at " << played << " s";
             EXPECT_EQ(s->Snapshot()["reach_level"].get<int>(), reach) << "at " << played << " s";
             continue;
         }

@@ -132,7 +132,7 @@ TEST_F(OfflineEarnings, TheTimeAwayTimesTheRateIsOfferedUpToTwoHoursAndAMemberGe
             test::HundredASecondBoard(st);
             if (c.member) {
                 st.SaveFloat(SaveKeys::MembershipEarningFactor, 1.2f);
-                st.SaveBool(SaveKeys::adsAreAvailable, false);
+                st.SaveBool(SaveKeys::AdsAreAvailable, false);
                 st.SaveDateTime(SaveKeys::AdRemovalExpiry, Left.AddSeconds(3 * 86400));
             }
         });
@@ -148,7 +148,7 @@ TEST_F(OfflineEarnings, TheTimeAwayTimesTheRateIsOfferedUpToTwoHoursAndAMemberGe
         // Collected once, it is gone.
         const float amount = Offered(*s);
         Press(*s, "OfflineCollectButton", 1.0);
-        EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + amount);
+        EXPECT_FLOAT_EQ(Coins::Instance->coin, 20000.0f + amount);
         EXPECT_EQ(s->Snapshot()["offline"]["panel"], false);
     }
 }
@@ -167,14 +167,14 @@ TEST_F(OfflineEarnings, ThePanelHoldsTheGameAndEveryWayOfClosingItPaysOnceAndLet
             test::HundredASecondBoard(st);
         });
         server.SetNow(Left.AddSeconds(600));
-        auto s = PlayIn(own, [](GameData& d) { d.sceneController.OfflineEarningsTripleButton = true; });
+        auto s = PlayIn(own, [](GameData& d) { d.sceneController.offlineEarningsTripleButton = true; });
         ASSERT_EQ(s->Snapshot()["offline"]["panel"], true);
         EXPECT_TRUE(GamePause::Instance->pause);
         EXPECT_FALSE(EarningRate::Instance->startEarning);
         EXPECT_TRUE(InputGate::Blocked());
         const float amount = Offered(*s);
         Press(*s, c.button, 1.0);
-        EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + c.factor * amount);
+        EXPECT_FLOAT_EQ(Coins::Instance->coin, 20000.0f + c.factor * amount);
         EXPECT_FALSE(GamePause::Instance->pause);
         EXPECT_TRUE(EarningRate::Instance->startEarning && EarningRate::Instance->EarningRuns());
         const bool member = std::string(c.button) == "OfflineMembershipButton";
@@ -217,7 +217,7 @@ TEST_F(OfflineEarnings, TheVideoDoublesOnlyWhenWatchedToItsEndWhileThePanelIsOpe
         if (c.collectFirst) Press(*s, "OfflineCollectButton", 0.1);
         Run(*s, c.watch);
         if (c.videoAvailable) Press(*s, "VideoCloseButton", 0.5);
-        EXPECT_FLOAT_EQ(Coins::Instance->_coin, 20000.0f + c.factor * amount);
+        EXPECT_FLOAT_EQ(Coins::Instance->coin, 20000.0f + c.factor * amount);
         EXPECT_EQ(s->Snapshot()["offline"]["panel"], c.factor == 0);
     }
 }
@@ -236,13 +236,13 @@ TEST_F(OfflineEarnings, WindingTheDeviceClockForwardGainsNothingWhileTheNetworkA
     EXPECT_LE(Offered(*s), 100.0f * 600);
     EXPECT_GE(Offered(*s), 100.0f * 600 - Slack);
     Press(*s, "OfflineCollectButton", 0.5);
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     s->Quit();
     s.reset();
     // Quit, and started again with the device a week ahead but the world a minute on.
     server.Advance(60);
     auto again = Play({}, server.Now().AddSeconds(7 * 86400));
-    EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_FLOAT_EQ(Coins::Instance->coin, coins);
     EXPECT_LE(Offered(*again), 100.0f * 60);
     EXPECT_GE(Offered(*again), 100.0f * 60 - Slack);
 }
@@ -411,7 +411,7 @@ TEST_F(OfflineEarnings, AnAbsenceEndedWhileATutorialStepHoldsTheGameIsOfferedOnc
         EXPECT_LE(Offered(*s), 180000.0f * (1 + 1e-6f) + (c.quitWhileHeld ? 500.0f : 0.0f));
         EXPECT_GE(Offered(*s), 180000.0f - Slack);
         Press(*s, "OfflineCollectButton", 0.5);
-        EXPECT_GE(Coins::Instance->_coin, 20000.0f + 180000.0f - Slack);
+        EXPECT_GE(Coins::Instance->coin, 20000.0f + 180000.0f - Slack);
     }
 }
 
@@ -532,15 +532,15 @@ TEST_F(OfflineEarnings, TheShopVideoOfferComesBackTenSecondsLaterAndTheOpenShopR
     GameObject* shop = s->scene().Find("Shop");
     ASSERT_TRUE(shop);
     int rebuilt = 0;
-    TimeController::Instance->VideoIsAvailable = false;
+    TimeController::Instance->videoIsAvailable = false;
     TimeController::Instance->StartTimeVideoShop(shop, [&rebuilt] { ++rebuilt; });
     TimeController::Instance->StartTimeVideoShop(nullptr,
                                                  [&rebuilt] { rebuilt += 100; }); // no shop: no rebuild
     Run(*s, 9.9);
-    EXPECT_FALSE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_FALSE(TimeController::Instance->videoIsAvailable);
     EXPECT_EQ(rebuilt, 0);
     Run(*s, 0.2);
-    EXPECT_TRUE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_TRUE(TimeController::Instance->videoIsAvailable);
     EXPECT_EQ(rebuilt, 1);
 }
 

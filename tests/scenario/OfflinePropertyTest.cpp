@@ -143,7 +143,7 @@ class OfflineProperty : public test::NetworkGameFixture, public ::testing::WithP
                 trace += fmt::format(" play {:.2f}", t);
                 if (chance(0.2)) {
                     for (int tile = 0; tile < 5; ++tile)
-                        if (TileNo(tile)->UnitType == UnitType::None) {
+                        if (TileNo(tile)->unitType == UnitType::None) {
                             Put("First", tile);
                             break;
                         }

@@ -23,7 +23,7 @@ struct Opener {
     const char* button;
     const char* panel; // as the snapshot's `panels` names it
 };
-const Opener kOpeners[] = {
+const Opener Openers[] = {
     {"ShopButton", "Shop"},
     {"SpinButton", "Spin"},
     {"DiamondShopButton", "DiamondShop"},
@@ -44,7 +44,7 @@ class OpenerTest : public test::GameFixture {
     static void PressEveryOpener(Session& s, const char* first) {
         for (int round = 0; round < 3; ++round) {
             Press(s, first, 0.05);
-            for (const Opener& o : kOpeners)
+            for (const Opener& o : Openers)
                 Press(s, o.button, 0.05);
         }
         s.RunSeconds(0.3);
@@ -53,7 +53,7 @@ class OpenerTest : public test::GameFixture {
 
 TEST_F(OpenerTest, AnOpenerDoesNothingWhileAnyPanelIsUp) {
     auto s = Start();
-    for (const Opener& open : kOpeners) {
+    for (const Opener& open : Openers) {
         SCOPED_TRACE(open.button);
         Press(*s, open.button, 0.3);
         ASSERT_EQ(Panels(*s), Names{open.panel}) << "opens as it always did";
@@ -74,7 +74,7 @@ TEST_F(OpenerTest, AnOpenerDoesNothingOverAPanelTheGameOpensItself) {
     Experience::instance->Increase(9);
     s->RunSeconds(0.1);
     ASSERT_EQ(Panels(*s), Names{"ExperiencePanel"});
-    for (const Opener& o : kOpeners)
+    for (const Opener& o : Openers)
         Press(*s, o.button, 0.05);
     s->RunSeconds(0.3);
     EXPECT_EQ(Panels(*s), Names{"ExperiencePanel"});

@@ -99,11 +99,11 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
     const Case cases[] = {
         {"the unit shop",
          [](Session&) {
-             Template& shop = SceneController::Instance->Shop;
+             Template& shop = SceneController::Instance->shop;
              shop = Decorated(shop, [](GameObject* root) {
                  Shop* panel = root->GetComponent<Shop>();
-                 panel->Field = Decorated(panel->Field);
-                 panel->FieldUpgrade = Decorated(panel->FieldUpgrade);
+                 panel->field = Decorated(panel->field);
+                 panel->fieldUpgrade = Decorated(panel->fieldUpgrade);
              });
          },
          [](Session& s) {
@@ -128,7 +128,7 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
          }},
         {"the wheel of fortune",
          [](Session&) {
-             Template& spin = SceneController::Instance->Spin;
+             Template& spin = SceneController::Instance->spin;
              spin = Decorated(spin);
          },
          [](Session& s) {
@@ -138,7 +138,7 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
              // The coin amounts are written on their own slots.
              for (const char* slot : {"Slot1", "Slot3", "Slot6"})
                  EXPECT_NE(TextIn(s.scene().Find(slot), "Amount"), "") << slot;
-             EXPECT_EQ(TextIn(s.scene().Find("Slot1"), "Amount"), FortuneWheel::ToKMB(wheel->MoneyL));
+             EXPECT_EQ(TextIn(s.scene().Find("Slot1"), "Amount"), FortuneWheel::ToKMB(wheel->moneyL));
              EXPECT_EQ(TextIn(s.scene().Find("SpinVideoButton"), "Count"), "3/3");
              Press(s, "SpinCloseButton2");
              EXPECT_EQ(TimeController::Instance->Wheel(), nullptr);
@@ -153,44 +153,44 @@ TEST_F(PanelPartsTest, EveryPanelStillWorksWhenItsArtGainsAPictureBeforeEachGrou
              Press(s, "TimeWarpButton");
              ASSERT_TRUE(PanelOpen(s, "timeWarp"));
              EXPECT_EQ(TextIn(s.scene().Find("Offer1"), "Coins"), ToKMB(double(10 * 4 * 3600)));
-             Diamonds::Instance->Diamond = 100;
+             Diamonds::Instance->diamond = 100;
              Press(s, "TimeWarpFirstButton");
              EXPECT_EQ(s.Snapshot()["diamonds"], 100 - 45);
              EXPECT_FALSE(PanelOpen(s, "timeWarp")) << "a purchase closes it";
          }},
         {"the double speed",
          [](Session&) {
-             Template& boost = SceneController::Instance->DoubleSpeedTemplate;
+             Template& boost = SceneController::Instance->doubleSpeedTemplate;
              boost = Decorated(boost);
          },
          [](Session& s) {
-             Diamonds::Instance->Diamond = 10;
+             Diamonds::Instance->diamond = 10;
              Press(s, "DoubleSpeedButton");
              ASSERT_TRUE(PanelOpen(s, "DoubleSpeedTemplate"));
              Press(s, "BoostDiamondsButton");
              EXPECT_EQ(DoubleSpeed::Instance->time, 150);
-             EXPECT_EQ(DoubleSpeed::Instance->SliderField.size(), 1u) << "one field lit";
+             EXPECT_EQ(DoubleSpeed::Instance->sliderField.size(), 1u) << "one field lit";
              EXPECT_EQ(TextIn(s.scene().Find("SliderBar"), "TimeText"), "00:02:30");
              Press(s, "BoostOkButton");
              EXPECT_FALSE(PanelOpen(s, "DoubleSpeedTemplate"));
          }},
         {"a message",
          [](Session&) {
-             Template& message = OnScreenMessage::Instance->TileMassage;
+             Template& message = OnScreenMessage::Instance->messageTemplate;
              message = Decorated(message);
          },
          [](Session& s) {
              OnScreenMessage::Instance->NoMoreTiles();
              s.RunSeconds(0.1);
-             GameObject* message = s.scene().Find("TileMassage");
+             GameObject* message = s.scene().Find("Message");
              ASSERT_NE(message, nullptr);
              EXPECT_EQ(message->FindChild("Picture")->GetComponent<Image>()->sprite, "msg_no_more_tiles");
              Press(s, "CloseButton");
-             EXPECT_EQ(s.scene().Find("TileMassage"), nullptr) << "its cross closes it";
+             EXPECT_EQ(s.scene().Find("Message"), nullptr) << "its cross closes it";
          }},
         {"the level-up panel",
          [](Session&) {
-             Template& panel = Experience::instance->ExperiencePanel;
+             Template& panel = Experience::instance->experiencePanel;
              panel = Decorated(panel);
          },
          [](Session& s) {
@@ -233,7 +233,7 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
     auto add = [&pieces](std::string what, const auto& ref, const GameObject* owner) {
         pieces.push_back({std::move(what), ObjectOf(ref.get()), owner});
     };
-    for (const Ref<Tile>& ref : TileUnlocker::Instance->Tiles) {
+    for (const Ref<Tile>& ref : TileUnlocker::Instance->tiles) {
         const Tile* t = ref.get();
         ASSERT_NE(t, nullptr);
         const std::string name = t->gameObject()->name;
@@ -254,12 +254,12 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
             add(level.house->name + " empty window", tile->emptyPicture, w.get());
         }
     }
-    add("house flash", field.flash.white, field.FlashWhite.get());
-    add("house flash picture", field.flash.picture, field.FlashWhite.get());
+    add("house flash", field.flash.white, field.flashWhite.get());
+    add("house flash picture", field.flash.picture, field.flashWhite.get());
     const RescueCall& sos = *RescueCall::Instance;
-    add("call ribbon", sos.parts.ribbon, sos.SOSObject.get());
-    add("call banner", sos.parts.banner, sos.SOSObject.get());
-    add("call panel", sos.parts.panel, sos.SOSObject.get());
+    add("call ribbon", sos.parts.ribbon, sos.sosObject.get());
+    add("call banner", sos.parts.banner, sos.sosObject.get());
+    add("call panel", sos.parts.panel, sos.sosObject.get());
     add("call countdown", sos.parts.seconds, sos.parts.panel.get());
     add("call help", sos.parts.help, sos.parts.panel.get());
     const WaveManager& waves = *WaveManager::Instance;
@@ -267,19 +267,19 @@ TEST_F(PanelPartsTest, EveryPieceTheBuildersHandIsSetAndBelongsToItsOwner) {
          {std::pair{"minutes", &waves.widget.minutes}, std::pair{"seconds", &waves.widget.seconds},
           std::pair{"wave level", &waves.widget.waveLevel}, std::pair{"killed", &waves.widget.killed},
           std::pair{"wave size", &waves.widget.waveSize}})
-        add(std::string("wave timer ") + what, *text, waves.WaveTimeObject.get());
+        add(std::string("wave timer ") + what, *text, waves.waveTimeObject.get());
     const StartCover& device = *StartCover::Instance;
     add("device cover", device.cover, device.gameObject());
     // A street zombie carries its own bar, and walks against the street's line.
     const ZombieSpawner& spawner = *ZombieSpawner::Instance;
-    ASSERT_FALSE(spawner.AllZombies.empty());
-    GameObject* zombie = ZombieSpawner::Instance->SpawnZombie(spawner.AllZombies[0], Vector3{4, 0, 0}, 0);
+    ASSERT_FALSE(spawner.allZombies.empty());
+    GameObject* zombie = ZombieSpawner::Instance->SpawnZombie(spawner.allZombies[0], Vector3{4, 0, 0}, 0);
     ASSERT_NE(zombie, nullptr);
     add("zombie health bar", zombie->GetComponent<Zombie>()->healthBar, zombie);
-    add("street walk line", spawner.ObjectForSortingLayerZombies, spawner.ParentForHealthBar.get());
+    add("street walk line", spawner.objectForSortingLayerZombies, spawner.parentForHealthBar.get());
     s->RunSeconds(0.05);
-    EXPECT_EQ(zombie->GetComponent<Zombie>()->_objectForSortingLayer.get(),
-              spawner.ObjectForSortingLayerZombies.get());
+    EXPECT_EQ(zombie->GetComponent<Zombie>()->objectForSortingLayer.get(),
+              spawner.objectForSortingLayerZombies.get());
     for (const Piece& p : pieces) {
         ASSERT_NE(p.owner, nullptr) << p.what;
         ASSERT_NE(p.piece, nullptr) << p.what << " is not handed";

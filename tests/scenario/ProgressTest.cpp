@@ -84,14 +84,14 @@ TEST_F(ProgressTest, LevelsPastTheListKeepTheLastThresholdAndPayACoinGift) {
     auto s = Start();
     Experience* xp = Experience::instance.get();
     const size_t listed = xp->experienceForTheCurrentLevel.size();
-    xp->LevelOfExperience = int32_t(listed) + 5;
-    EXPECT_EQ(xp->Threshold(xp->LevelOfExperience), xp->experienceForTheCurrentLevel.back());
-    const double before = Coins::Instance->_coin;
+    xp->levelOfExperience = int32_t(listed) + 5;
+    EXPECT_EQ(xp->Threshold(xp->levelOfExperience), xp->experienceForTheCurrentLevel.back());
+    const double before = Coins::Instance->coin;
     xp->Increase(int32_t(xp->experienceForTheCurrentLevel.back()));
     s->RunSeconds(1.2);
     Press(*s, "ExperienceOkButton", 0.5);
     EXPECT_EQ(s->Snapshot()["experience"]["level"], int(listed) + 6);
-    EXPECT_NEAR(Coins::Instance->_coin - before, double(float(Experience::MoneyGift(1))), 1.0);
+    EXPECT_NEAR(Coins::Instance->coin - before, double(float(Experience::MoneyGift(1))), 1.0);
 }
 
 TEST_F(ProgressTest, QuittingWithTheLevelUpPanelOpenShowsItAgainAtTheNextStart) {
@@ -114,59 +114,59 @@ TEST_F(ProgressTest, QuittingWithTheLevelUpPanelOpenShowsItAgainAtTheNextStart) 
 TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     auto s = Start();
     Upgrades* up = Upgrades::Instance.get();
-    ASSERT_GE(up->Discount.size(), 2u);
-    Coins::Instance->_coin = 1e12;
+    ASSERT_GE(up->discounts.size(), 2u);
+    Coins::Instance->coin = 1e12;
     // Level 2 before level 1 is not for sale.
-    EXPECT_FALSE(up->GetDiscount(up->Discount[1]));
+    EXPECT_FALSE(up->GetDiscount(up->discounts[1]));
     EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, 0.0f);
     ASSERT_TRUE(up->BuyNextDiscount());
-    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->Discount[0].DiscountPercentage));
-    const double before = Coins::Instance->_coin;
-    ASSERT_TRUE(up->GetDiscount(up->Discount[1]));
-    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->Discount[1].DiscountPercentage))
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->discounts[0].discountPercentage));
+    const double before = Coins::Instance->coin;
+    ASSERT_TRUE(up->GetDiscount(up->discounts[1]));
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(up->discounts[1].discountPercentage))
         << "not the sum";
-    EXPECT_EQ(before - Coins::Instance->_coin, double(up->Discount[1].DiscountPrice));
+    EXPECT_EQ(before - Coins::Instance->coin, double(up->discounts[1].discountPrice));
     EXPECT_FLOAT_EQ(UnitPrice::CostOf(1000.0f),
-                    1000.0f * float(100 - up->Discount[1].DiscountPercentage) / 100);
+                    1000.0f * float(100 - up->discounts[1].discountPercentage) / 100);
     EXPECT_EQ(s->Snapshot()["upgrades"], (json{{"discount", 2}, {"looting", 0}}));
 
     // Too few coins: nothing taken, nothing changed, the message.
-    Coins::Instance->_coin = 1;
+    Coins::Instance->coin = 1;
     EXPECT_FALSE(up->BuyNextLooting());
     s->RunSeconds(0.1);
-    EXPECT_EQ(Coins::Instance->_coin, 1.0);
-    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, 0);
-    EXPECT_TRUE(OnScreenMessage::Instance->MessageIsVisible);
+    EXPECT_EQ(Coins::Instance->coin, 1.0);
+    EXPECT_EQ(ZombieSpawner::Instance->lootingCoefficient, 0);
+    EXPECT_TRUE(OnScreenMessage::Instance->messageIsVisible);
     s->RunSeconds(1.5);
 
     // The last looting level unlocks nothing and raises nothing.
-    Coins::Instance->_coin = 1e15;
+    Coins::Instance->coin = 1e15;
     while (up->BuyNextLooting()) {
     }
-    EXPECT_EQ(ZombieSpawner::Instance->LootingCoefficient, up->Looting.back().LootingPercentage);
+    EXPECT_EQ(ZombieSpawner::Instance->lootingCoefficient, up->lootings.back().lootingPercentage);
     s->Quit();
     s.reset();
 
     // The owners saved the effects; the marks come back from them.
     auto again = Start();
     EXPECT_EQ(again->Snapshot()["upgrades"],
-              (json{{"discount", 2}, {"looting", int(Upgrades::Instance->Looting.size())}}));
+              (json{{"discount", 2}, {"looting", int(Upgrades::Instance->lootings.size())}}));
     Upgrades::Instance->MarkFromSavedEffects();
-    EXPECT_TRUE(Upgrades::Instance->Discount[1].Owned);
-    EXPECT_FALSE(Upgrades::Instance->Discount[2].Lock);
-    EXPECT_TRUE(Upgrades::Instance->Discount[3].Lock);
+    EXPECT_TRUE(Upgrades::Instance->discounts[1].owned);
+    EXPECT_FALSE(Upgrades::Instance->discounts[2].lock);
+    EXPECT_TRUE(Upgrades::Instance->discounts[3].lock);
 }
 
 TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     auto s = Start();
-    Diamonds::Instance->Diamond = 100;
+    Diamonds::Instance->diamond = 100;
     Press(*s, "DoubleSpeedButton", 0.1);
     ASSERT_TRUE(PanelOpen(*s, "DoubleSpeedTemplate"));
     Press(*s, "BoostDiamondsButton", 0.1);
     json j = s->Snapshot();
     EXPECT_EQ(j["boost"]["coefficient"], 2.0);
     EXPECT_EQ(j["diamonds"], 97);
-    EXPECT_TRUE(DoubleSpeed::Instance->ShowMadMike) << "the first block from nothing";
+    EXPECT_TRUE(DoubleSpeed::Instance->showJumper) << "the first block from nothing";
     const uint64_t buffer = EarningRate::Instance->bufferMoney;
     s->RunSeconds(1.0);
     EXPECT_EQ(EarningRate::Instance->bufferMoney - buffer,
@@ -177,19 +177,19 @@ TEST_F(ProgressTest, BlocksStackUpToTheBarsFieldsAndDoubleTheEarning) {
     EXPECT_EQ(j["diamonds"], 97 - 9 * 3) << "ten fields in all";
     EXPECT_LE(j["boost"]["seconds_left"].get<int>(), 1500);
     EXPECT_GT(j["boost"]["seconds_left"].get<int>(), 1490);
-    EXPECT_EQ(DoubleSpeed::Instance->SliderField.size(), 10u);
+    EXPECT_EQ(DoubleSpeed::Instance->sliderField.size(), 10u);
     // Closing keeps the panel for the next opening and brings Daz Eruv.
     Press(*s, "BoostCloseButton", 0.2);
     EXPECT_FALSE(PanelOpen(*s, "DoubleSpeedTemplate"));
-    EXPECT_TRUE(s->scene().Find("DazEruv"));
+    EXPECT_TRUE(s->scene().Find("Jumper"));
     // The last press's "no more boost" message holds the board for its second.
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
     s->RunSeconds(3.5);
     EXPECT_FALSE(InputGate::Blocked());
-    EXPECT_FALSE(s->scene().Find("DazEruv"));
+    EXPECT_FALSE(s->scene().Find("Jumper"));
 }
 
-TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
+TEST_F(ProgressTest, AddingABlockBringsTheJumperOnlyOnAWholeMinute) {
     const struct {
         int left;
         bool comes;
@@ -203,7 +203,7 @@ TEST_F(ProgressTest, AddingABlockBringsDazEruvOnlyOnAWholeMinute) {
         s->RunSeconds(0.5);
         ASSERT_EQ(DoubleSpeed::Instance->time, c.left) << c.left;
         DoubleSpeed::Instance->BoostDoubleSpeed();
-        EXPECT_EQ(DoubleSpeed::Instance->ShowMadMike, c.comes) << c.left;
+        EXPECT_EQ(DoubleSpeed::Instance->showJumper, c.comes) << c.left;
         EXPECT_EQ(DoubleSpeed::Instance->time, c.left + 150) << c.left;
     }
 }
@@ -257,18 +257,18 @@ TEST_F(ProgressTest, TheStoreGrantsReplaceTheRemainingTime) {
 TEST_F(ProgressTest, AWarpOfFourHoursAtAHundredASecondPays1440000) {
     auto s = Start();
     GameKernel::Instance->session.earningPerSecond = 100;
-    Diamonds::Instance->Diamond = 44;
+    Diamonds::Instance->diamond = 44;
     Press(*s, "TimeWarpButton", 0.1);
     ASSERT_TRUE(PanelOpen(*s, "timeWarp"));
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     Press(*s, "TimeWarpFirstButton", 0.1);
     EXPECT_TRUE(PanelOpen(*s, "timeWarp")) << "44 diamonds are too few";
-    EXPECT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_EQ(Coins::Instance->coin, coins);
     s->RunSeconds(1.5);
-    Diamonds::Instance->Diamond = 50;
+    Diamonds::Instance->diamond = 50;
     Press(*s, "TimeWarpFirstButton", 0.1);
     EXPECT_FALSE(PanelOpen(*s, "timeWarp"));
-    EXPECT_EQ(Coins::Instance->_coin, coins + 1440000.0);
+    EXPECT_EQ(Coins::Instance->coin, coins + 1440000.0);
     EXPECT_EQ(s->Snapshot()["diamonds"], 5);
     EXPECT_FALSE(InputGate::Blocked());
 }

@@ -42,7 +42,7 @@ TEST_F(AdBreaks, TheServiceStartsWithTheBuildsKeyAndAVideoIsAskedForThroughTheMe
     auto s = Play();
     EXPECT_TRUE(Ads().IsInitialized());
     EXPECT_TRUE(Ads().IsInterstitialLoaded());
-    EXPECT_EQ(AdMediation::Instance->appKey, test::ShippedData().shop.appKey_Android);
+    EXPECT_EQ(AdMediation::Instance->appKey, test::ShippedData().shop.appKeyAndroid);
     EXPECT_TRUE(AdMediation::Instance->PlayVideo());
     EXPECT_TRUE(Ads().Video().showing);
     Ads().Close();
@@ -67,10 +67,10 @@ TEST_F(AdBreaks, ABreakComesOnlyAfter250SecondsOfPlayAtTheClosingOfAFeaturePanel
     EXPECT_FALSE(Ads().Video().showing);
     OpenAndClose(*s, "TimeWarpButton");
     EXPECT_TRUE(Ads().Video().showing);
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     Press(*s, "VideoCloseButton", 0.1);
     EXPECT_FALSE(RewardVideoSystem::Instance->videoIsReady);
-    EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins) << "an ad break gives nothing";
+    EXPECT_FLOAT_EQ(Coins::Instance->coin, coins) << "an ad break gives nothing";
     // Counting again, from nothing.
     EXPECT_NEAR(ToBreak(*s), 250, 0.5);
     OpenAndClose(*s, "MembershipButton");
@@ -90,13 +90,13 @@ TEST_F(AdBreaks, ADueBreakWithNoVideoToShowStaysDueForTheNextPanel) {
 
 TEST_F(AdBreaks, AWonWaveShowsADueBreak) {
     auto s = Play([](GameData& d) {
-        d.waves.TimeToNextWave = {5};
-        d.waves.TimeCoefficient = {1.0f};
+        d.waves.timeToNextWave = {5};
+        d.waves.timeCoefficient = {1.0f};
         WaveTemplateData wave;
         wave.parts.push_back({{{"zombie_01", 1, 620.0f, 95.0f}}});
-        d.waves.Waves.assign(1, wave);
+        d.waves.waves.assign(1, wave);
         for (ZombieTemplateData& z : d.zombies.templates)
-            z.Speed = 0.02f;
+            z.speed = 0.02f;
     });
     Run(*s, 251);
     ASSERT_TRUE(RewardVideoSystem::Instance->videoIsReady);
@@ -165,7 +165,7 @@ TEST_F(AdBreaks, TheRemovalEndsAtAUtcInstantWhateverTheDevicesTimeZone) {
     for (const Case c : {Case{3600, 9 * 3600, true}, Case{-3600, -9 * 3600, false}}) {
         test::TempFolder own;
         StoreIn(own, [&](SaveStore& st) {
-            st.SaveBool(SaveKeys::adsAreAvailable, false);
+            st.SaveBool(SaveKeys::AdsAreAvailable, false);
             st.SaveDateTime(SaveKeys::AdRemovalExpiry, end);
             st.SaveFloat(SaveKeys::MembershipEarningFactor, 1.2f);
         });
@@ -218,7 +218,7 @@ class PanelVideos : public AdBreaks {
         auto s = PlayIn(own);
         if (!place.opener) {
             EXPECT_EQ(s->Snapshot()["offline"]["panel"], true);
-            offered_ = s->Snapshot()["offline"]["amount"].get<float>();
+            offered = s->Snapshot()["offline"]["amount"].get<float>();
             return s;
         }
         // Collected first, so that the panel under test is the only one.
@@ -226,7 +226,7 @@ class PanelVideos : public AdBreaks {
         if (std::string(place.opener) == "ShopButton") GameKernel::Instance->session.reachLevel = 5;
         Press(*s, place.opener, 0.6);
         EXPECT_FALSE(s->Snapshot()["panels"].empty()) << place.opener;
-        units_ = s->Snapshot()["units"].size();
+        units = s->Snapshot()["units"].size();
         return s;
     }
     // What the place pays for its video.
@@ -235,16 +235,16 @@ class PanelVideos : public AdBreaks {
         const json j = s.Snapshot();
         if (name == "double speed") return j["boost"]["seconds_left"].get<double>() > 0;
         if (name == "wheel") return j["wheel"]["video_spins_today"] == 1;
-        if (name == "shop") return j["units"].size() > units_;
-        return Coins::Instance->_coin >= 20000.0 + 2 * offered_ - 1;
+        if (name == "shop") return j["units"].size() > units;
+        return Coins::Instance->coin >= 20000.0 + 2 * offered - 1;
     }
     static bool NoRewardSaid(Session& s) { return s.scene().Find("VideoNoRewardNotice") != nullptr; }
     static std::string VideoTitle(Session& s) {
         const GameObject* title = s.scene().Find("VideoTitle");
         return title ? title->GetComponent<Text>()->text : "";
     }
-    float offered_ = 0;
-    size_t units_ = 0;
+    float offered = 0;
+    size_t units = 0;
 };
 } // namespace
 
@@ -314,7 +314,7 @@ TEST_F(PanelVideos, TheGameHoldsStillUnderEveryVideoAndAPanelsOwnHoldOutlastsIt)
         ASSERT_EQ(GamePause::Instance->pause, c.heldAfter);
         // A zombie walking in the street, which the video must not let through.
         ZombieSpawner& spawner = *ZombieSpawner::Instance;
-        const Vec2 line = spawner.ObjectForGettingPosition->position();
+        const Vec2 line = spawner.objectForGettingPosition->position();
         GameObject* z = spawner.SpawnZombie(*spawner.FindZombieByName("zombie_01"), {line.x, line.y, 0}, 0);
         z->localPosition.x = 300;
         Ref<GameObject> zombie = z;
@@ -328,10 +328,10 @@ TEST_F(PanelVideos, TheGameHoldsStillUnderEveryVideoAndAPanelsOwnHoldOutlastsIt)
         ASSERT_TRUE(Ads().Video().showing);
         EXPECT_TRUE(GamePause::Instance->pause);
         const float x = zombie->localPosition.x;
-        const double coins = Coins::Instance->_coin;
+        const double coins = Coins::Instance->coin;
         Run(*s, 3.0);
         EXPECT_FLOAT_EQ(zombie->localPosition.x, x) << "nothing walks under the video";
-        EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins) << "nothing is earned under it";
+        EXPECT_DOUBLE_EQ(Coins::Instance->coin, coins) << "nothing is earned under it";
         Press(*s, "VideoCloseButton", 0.3);
         EXPECT_EQ(GamePause::Instance->pause, c.heldAfter);
         Run(*s, 1.0);

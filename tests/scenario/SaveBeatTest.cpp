@@ -63,7 +63,7 @@ std::map<int, std::string> StoredBoard(const SaveStore& store) {
     std::map<int, std::string> board;
     const int32_t n = store.LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0);
     for (int32_t i = 0; i < n; ++i)
-        board[store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i)).ValueOr(-1)] =
+        board[store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i)).ValueOr(-1)] =
             store.LoadString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i)).ValueOr("?");
     return board;
 }
@@ -83,9 +83,9 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
     o.saveDir = folder.String();
     test::ReturningPlayerIn(o.saveDir);
     Session s(o, GameSceneBuilder::Make([](GameData& d) {
-                  d.unitSpawner.MinimumInterval =
+                  d.unitSpawner.minimumInterval =
                       10000; // no free boxes: the board changes by the purchase alone
-                  d.unitSpawner.MaximumInterval = 10001;
+                  d.unitSpawner.maximumInterval = 10001;
               }));
     ASSERT_TRUE(s.ok()) << s.error();
     s.RunSeconds(0.5);
@@ -101,8 +101,7 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
     EXPECT_EQ(probe->calls, 1);
     EXPECT_EQ(s.store().LoadFloat(SaveKeys::Coin).ValueOr(0), 19000.0f);
     EXPECT_EQ(StoredBoard(s.store()), SnapshotBoard(s.Snapshot()));
-    EXPECT_EQ(s.store().LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0)).ValueOr(0),
-              1150.0f);
+    EXPECT_EQ(s.store().LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitCatalogPrice, 0)).ValueOr(0), 1150.0f);
 
     // Then the timer, every 30 s of game time, with what the game holds at that moment. Just
     // before each beat the buffer is set to a mark far from anything the game reaches by itself:
@@ -148,7 +147,7 @@ std::string StoredText(const SaveStore& store, const char* key) {
 
 Summary SummaryOf(const SaveStore& store) {
     return {StoredText(store, SaveKeys::Coin), StoredText(store, SaveKeys::UnitSpawnerUnitsCount),
-            StoredText(store, SaveKeys::UnitControllerReachLevel)};
+            StoredText(store, SaveKeys::ReachLevel)};
 }
 
 std::ostream& operator<<(std::ostream& os, const Summary& s) {
@@ -187,8 +186,7 @@ struct Before {
 std::vector<float> Prices(const SaveStore& store, std::vector<float> catalog, int* found = nullptr) {
     int n = 0;
     for (size_t i = 0; i < catalog.size(); ++i)
-        if (const auto p =
-                store.LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, int32_t(i)))) {
+        if (const auto p = store.LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitCatalogPrice, int32_t(i)))) {
             catalog[i] = *p;
             ++n;
         }
@@ -208,14 +206,14 @@ std::string Inconsistency(const SaveStore& store, const Before& before, const st
     std::set<int32_t> tiles;
     for (int32_t i = 0; i < count.ValueOr(0); ++i) {
         const auto type = store.LoadString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i));
-        const auto tile = store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i));
+        const auto tile = store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i));
         if (!type || !ParseUnitType(*type) || *ParseUnitType(*type) == UnitType::None)
             return fmt::format("board unit {} has no type", i);
         if (!tile || *tile < 0 || *tile >= open)
             return fmt::format("board unit {} is not on an open tile", i);
         if (!tiles.insert(*tile).second) return fmt::format("two units on tile {}", *tile);
-        if (!store.LoadBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i)) ||
-            !store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i)))
+        if (!store.LoadBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i)) ||
+            !store.LoadInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i)))
             return fmt::format("board unit {} is half written", i);
     }
     int found = 0;
@@ -370,6 +368,5 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
     EXPECT_EQ(ValueToText(SaveValue{j["coins"].get<float>()}), coins);
     // The purchases of the killed runs were kept.
     auto store = SaveStore::Open(folder.String());
-    EXPECT_GT(store->LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0)).ValueOr(0),
-              catalog[0]);
+    EXPECT_GT(store->LoadFloat(SaveKeys::IndexedKey(SaveKeys::UnitCatalogPrice, 0)).ValueOr(0), catalog[0]);
 }

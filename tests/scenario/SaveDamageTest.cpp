@@ -44,9 +44,9 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 
 void BoardUnit(SaveStore& s, int i, const char* type, int tile) {
     s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
-    s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), tile);
-    s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), false);
-    s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), 0);
+    s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), tile);
+    s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), false);
+    s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), 0);
 }
 
 // A healthy save that every case starts from; a case then writes its one hostile value over it.
@@ -54,7 +54,7 @@ void Healthy(SaveStore& s) {
     s.SaveFloat(SaveKeys::Coin, 5000.0f);
     s.SaveInt(SaveKeys::Diamonds, 7);
     s.SaveInt(SaveKeys::NumberOfAvailableTiles, 6);
-    s.SaveInt(SaveKeys::UnitControllerReachLevel, 3);
+    s.SaveInt(SaveKeys::ReachLevel, 3);
     BoardUnit(s, 0, "Third", 2);
     s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 1);
 }
@@ -87,9 +87,7 @@ std::map<int, std::string> Board(const json& j) {
 
 std::vector<Case> Cases() {
     auto coins = [](double c) { return [c](Expected& e) { e.coins = c; }; };
-    auto reach = [](int32_t r) {
-        return [r](SaveStore& s) { s.SaveInt(SaveKeys::UnitControllerReachLevel, r); };
-    };
+    auto reach = [](int32_t r) { return [r](SaveStore& s) { s.SaveInt(SaveKeys::ReachLevel, r); }; };
     auto reachIsNew = [](Expected& e) { e.reachLevel = 1; };
     auto tiles = [](int32_t n) {
         return [n](SaveStore& s) { s.SaveInt(SaveKeys::NumberOfAvailableTiles, n); };
@@ -133,10 +131,10 @@ std::vector<Case> Cases() {
         {"coins of another type", [](SaveStore& s) { s.SaveString(SaveKeys::Coin, "lots"); }, coins(20000),
          "Coin"},
         {"a price not a number",
-         [](SaveStore& s) { s.SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0), NaN); },
-         nothing, "UnitPrice0", true},
+         [](SaveStore& s) { s.SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitCatalogPrice, 0), NaN); }, nothing,
+         "UnitPrice0", true},
         {"a price below 0",
-         [](SaveStore& s) { s.SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitManagerUnitPrice, 0), -100); },
+         [](SaveStore& s) { s.SaveFloat(SaveKeys::IndexedKey(SaveKeys::UnitCatalogPrice, 0), -100); },
          nothing, "UnitPrice0", true},
         {"a discount above 100 %", [](SaveStore& s) { s.SaveFloat(SaveKeys::UnitDiscountPercent, 150); },
          nothing, "UnitPriceDiscountPrecentage", true},
@@ -160,7 +158,7 @@ std::vector<Case> Cases() {
         {"a changed key of one unit",
          [](SaveStore& s) {
              BoardUnit(s, 1, "Fifth", 4);
-             s.DeleteKey(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, 0));
+             s.DeleteKey(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, 0));
              s.SaveBool("UnitSpawnerIamOnCombatTlie0", false);
              s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 2);
          },
@@ -169,7 +167,7 @@ std::vector<Case> Cases() {
          },
          "board unit 0"},
         {"a board tile of another type",
-         [](SaveStore& s) { s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, 0), "2"); },
+         [](SaveStore& s) { s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, 0), "2"); },
          [](Expected& e) { e.board.clear(); }, "UnitSpawnerTileNumber0"},
         // Accepted on purpose: not damaged, not logged.
         {"tiles below five", tiles(3), [](Expected& e) { e.tilesOpen = 5; }, nullptr},
@@ -195,14 +193,14 @@ std::vector<Case> Cases() {
         {"an ad removal until the year 9999",
          [](SaveStore& s) {
              s.SaveDateTime(SaveKeys::AdRemovalExpiry, DateTime::FromCivil(9999, 12, 31));
-             s.SaveBool(SaveKeys::adsAreAvailable, false);
+             s.SaveBool(SaveKeys::AdsAreAvailable, false);
          },
          nothing, "ExperiedTimeForADS", false,
          [](Session&) {
-             EXPECT_EQ(RewardVideoSystem::Instance->AdRemovalExpiry, DateTime::MinValue());
-             EXPECT_TRUE(RewardVideoSystem::Instance->ADS_AreAvailable);
+             EXPECT_EQ(RewardVideoSystem::Instance->adRemovalExpiry, DateTime::MinValue());
+             EXPECT_TRUE(RewardVideoSystem::Instance->adsAreAvailable);
          }},
-        {"ads available of another type", [](SaveStore& s) { s.SaveInt(SaveKeys::adsAreAvailable, 0); },
+        {"ads available of another type", [](SaveStore& s) { s.SaveInt(SaveKeys::AdsAreAvailable, 0); },
          nothing, "adsAreAvailable"},
         {"a still-running moment in the year 1",
          moment(SaveKeys::LastTimeStillRunning, DateTime::FromCivil(1, 1, 1)), nothing,
@@ -225,12 +223,12 @@ std::vector<Case> Cases() {
          },
          nothing, "TimeControlerNextDay", false,
          [](Session& s) { EXPECT_EQ(s.Snapshot()["wheel"]["video_spins_today"], 0); }},
-        {"experience above its threshold", [](SaveStore& s) { s.SaveFloat(SaveKeys::userExperience, 1e9f); },
+        {"experience above its threshold", [](SaveStore& s) { s.SaveFloat(SaveKeys::UserExperience, 1e9f); },
          nothing, "userExperience", false, level(1)},
         {"the last experience level",
          [](SaveStore& s) {
              s.SaveInt(SaveKeys::LevelOfExperience, INT32_MAX);
-             s.SaveFloat(SaveKeys::userExperience, 0.0f);
+             s.SaveFloat(SaveKeys::UserExperience, 0.0f);
          },
          nothing, nullptr, false,
          [](Session& s) {
@@ -262,8 +260,8 @@ TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingEls
     o.headless = true;
     o.saveDir = folder.String();
     Session s(o, GameSceneBuilder::Make([](GameData& d) {
-                  d.unitSpawner.MinimumInterval = 10000; // no free boxes
-                  d.unitSpawner.MaximumInterval = 10001;
+                  d.unitSpawner.minimumInterval = 10000; // no free boxes
+                  d.unitSpawner.maximumInterval = 10001;
               }));
     ASSERT_TRUE(s.ok()) << s.error();
     s.RunSeconds(0.6);
@@ -290,7 +288,7 @@ TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingEls
     EXPECT_EQ(j["tiles_open"], e.tilesOpen) << c.name;
     EXPECT_EQ(j["reach_level"], e.reachLevel) << c.name;
     EXPECT_EQ(board, e.board) << c.name;
-    EXPECT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, e.firstPrice) << c.name;
+    EXPECT_EQ(UnitCatalog::Instance->units[0].stats->price, e.firstPrice) << c.name;
     EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, e.discount) << c.name;
     EXPECT_EQ(s.scene().Find("PriceLabel")->GetComponent<Text>()->text, e.firstPrice == 1000 ? "1K" : "1.15K")
         << c.name;

@@ -16,7 +16,7 @@ class ServicesGone : public test::GameFixture {
   protected:
     // Waves early and often, zombies and free boxes as shipped: every sound, ad and clock the
     // fight and the panels use.
-    static void Busy(GameData& d) { d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 8); }
+    static void Busy(GameData& d) { d.waves.timeToNextWave.assign(d.waves.waves.size(), 8); }
 };
 } // namespace
 
@@ -50,7 +50,7 @@ TEST_F(ServicesGone, AGameWhoseServicesWereTakenAwayPlaysOnForAMinute) {
 
 TEST_F(ServicesGone, APurchaseDeliveredWithNowhereToSaveItStaysPendingAndGrantsNothing) {
     auto s = Start();
-    const int32_t before = Diamonds::Instance->Diamond;
+    const int32_t before = Diamonds::Instance->diamond;
     Services::Clear();
     Product diamonds;
     diamonds.definition = {"diamonds_30", ProductType::Consumable, {}};
@@ -59,6 +59,6 @@ TEST_F(ServicesGone, APurchaseDeliveredWithNowhereToSaveItStaysPendingAndGrantsN
     EXPECT_EQ(Purchaser::Instance->ProcessPurchase(diamonds, "tx-unsaved"),
               PurchaseProcessingResult::Pending);
     s->RunSeconds(0.5);
-    EXPECT_EQ(Diamonds::Instance->Diamond, before);
+    EXPECT_EQ(Diamonds::Instance->diamond, before);
     EXPECT_EQ(s->Snapshot()["diamonds"], before);
 }

@@ -100,7 +100,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     s->RunSeconds(0.9); // before the first earning tick
     const json j = s->Snapshot();
     EXPECT_EQ(j["coins"], 20000);
-    EXPECT_EQ(j["diamonds"], ShippedData().start.Diamond);
+    EXPECT_EQ(j["diamonds"], ShippedData().start.diamond);
     EXPECT_EQ(j["tiles_open"], 5);
     EXPECT_EQ(j["reach_level"], 1);
     EXPECT_EQ(j["earning_per_second"], 5);
@@ -108,7 +108,7 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
     EXPECT_EQ(j["units"], json::array());
     EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
     ASSERT_EQ(j["tiles"].size(), 13u);
-    const auto& tiles = TileUnlocker::Instance->Tiles;
+    const auto& tiles = TileUnlocker::Instance->tiles;
     for (int i = 0; i < 13; ++i) {
         const json& t = j["tiles"][size_t(i)];
         EXPECT_EQ(t["open"], i < 5) << i;
@@ -117,20 +117,20 @@ TEST_F(ShellTest, FreshSaveStartsANewGameAndHandsOverToPlay) {
         EXPECT_EQ(tiles[size_t(i)]->lock->activeSelf(), i == 5) << i;
     }
     EXPECT_EQ(tiles[5]->gameObject()->tag, "LockTile");
-    EXPECT_EQ(TileFinder::Instance->Tiles.size(), 5u);
+    EXPECT_EQ(TileFinder::Instance->tiles.size(), 5u);
     // The data's screen layout comes back as the tiles' centres.
     EXPECT_FLOAT_EQ(j["tiles"][0]["x"].get<float>(), ShippedData().board.tiles[0].x);
     EXPECT_FLOAT_EQ(j["tiles"][0]["y"].get<float>(), ShippedData().board.tiles[0].y);
     // The hand-over ran: first wave timer, buy button, earning, free boxes.
     EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && EarningRate::Instance->startEarning &&
-                UnitSpawner::Instance->SpawningCubesAreActivated);
+                UnitSpawner::Instance->spawningCubesAreActivated);
     EXPECT_EQ(s->scene().Find("PriceLabel")->GetComponent<Text>()->text, "1K");
     EXPECT_TRUE(s->scene().keepScreenAwake);
     EXPECT_EQ(s->scene().targetFrameRate, 100);
     int ignored = 0;
     PhysicsWorld& physics = PhysicsWorld::Of(s->scene());
-    for (int a = 0; a < PhysicsWorld::kLayerCount; ++a)
-        for (int b = a; b < PhysicsWorld::kLayerCount; ++b)
+    for (int a = 0; a < PhysicsWorld::LayerCount; ++a)
+        for (int b = a; b < PhysicsWorld::LayerCount; ++b)
             ignored += physics.GetIgnoreLayerCollision(a, b);
     EXPECT_EQ(ignored, 11);
     // The scene's own tune plays from the start.
@@ -219,7 +219,7 @@ TEST_F(ShellTest, TheMoonShowsInTheSkyClearOfTheTopBarTheLabelsAndTheHouse) {
             << "the moon at " << moon.x << ", " << moon.y << " is under " << ui;
     }
     // Whichever of the four houses stands there.
-    GameObject* field = s->scene().FindIncludingInactive("UnitsFieldCombat");
+    GameObject* field = s->scene().FindIncludingInactive("House");
     ASSERT_TRUE(field);
     int houses = 0;
     for (const GameObject* house : field->children()) {
@@ -262,12 +262,12 @@ TEST_F(ShellTest, StoredTileCountReadsAtLeastFive) {
 }
 
 TEST_F(ShellTest, WithSavingOffCoinsAreLostButPricesSavedAtAPauseSurvive) {
-    auto savingOff = [](GameData& d) { d.sceneController.SavingEnabled = false; };
+    auto savingOff = [](GameData& d) { d.sceneController.savingEnabled = false; };
     {
         auto s = Start(savingOff);
         s->RunSeconds(0.2);
         Coins::Instance->Increase(5000);
-        UnitCatalog::Instance->Units[2].Stats->Price = 9999.0f;
+        UnitCatalog::Instance->units[2].stats->price = 9999.0f;
         GameKernel::Instance->session.reachLevel = 7;
         s->SendToBackground();
         s->BringToForeground();
@@ -278,8 +278,8 @@ TEST_F(ShellTest, WithSavingOffCoinsAreLostButPricesSavedAtAPauseSurvive) {
     const json j = s->Snapshot();
     EXPECT_EQ(j["coins"], 20000);
     EXPECT_EQ(j["reach_level"], 1);
-    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[2].Stats->Price, 9999.0f);
-    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[1].Stats->Price, ShippedData().units[1].price);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->units[2].stats->price, 9999.0f);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->units[1].stats->price, ShippedData().units[1].price);
     EXPECT_TRUE(s->store().KeyExists(SaveKeys::LastTime));
 }
 
@@ -309,7 +309,7 @@ TEST_F(ShellTest, BackOnceAsksForASecondPressAndNothingElse) {
     EXPECT_GT(image->localScale.x, 1.3f);
     s->RunSeconds(2.0);
     EXPECT_FALSE(s->scene().Find("PressBackButtonAgainImage"));
-    EXPECT_FALSE(SceneController::Instance->BackButtonPressed);
+    EXPECT_FALSE(SceneController::Instance->backButtonPressed);
     EXPECT_FALSE(s->scene().quitRequested());
     EXPECT_FALSE(s->store().KeyExists(SaveKeys::LastTime));
     EXPECT_FALSE(s->store().KeyExists(SaveKeys::SpawnerCountNumberOfZombies));
@@ -372,7 +372,7 @@ TEST_F(ShellTest, TheBoardStaysHeldUntilItsLastPanelCloses) {
         auto s = Start();
         s->RunSeconds(0.6);
         SceneController::Instance->OpenSpin();
-        SceneController::Instance->CreateDiamontShop();
+        SceneController::Instance->CreateDiamondShop();
         ASSERT_EQ(s->Snapshot()["panels"], json::array({"Spin", "DiamondShop"})) << c.name;
         s->scene().Find(c.first)->GetComponent<Panel>()->Close();
         s->RunSeconds(0.2);
@@ -408,12 +408,12 @@ TEST_F(ShellTest, OneMessageAtATimeForOneSecond) {
     OnScreenMessage::Instance->NoMoreTiles(); // dropped
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
     EXPECT_TRUE(InputGate::Blocked());
-    ASSERT_TRUE(s->scene().Find("TileMassage"));
+    ASSERT_TRUE(s->scene().Find("Message"));
     EXPECT_EQ(s->scene().Find("Picture")->GetComponent<Image>()->sprite, "msg_not_enough_coins");
     s->RunSeconds(1.0);
     EXPECT_FALSE(s->Snapshot()["message_visible"]);
     EXPECT_FALSE(InputGate::Blocked());
-    EXPECT_FALSE(s->scene().Find("TileMassage"));
+    EXPECT_FALSE(s->scene().Find("Message"));
 }
 
 TEST_F(ShellTest, EveryMessageShowsItsWordingInTheArtsOwnColours) {
@@ -451,7 +451,7 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     Play(*s, "at 0.6 button ShopButton\n", 0.8);
     const Unit* next = UnitCatalog::Instance->GetNextUnit(UnitType::First);
     ASSERT_TRUE(next);
-    EXPECT_EQ(next->UnitType, UnitType::Second);
+    EXPECT_EQ(next->unitType, UnitType::Second);
     EXPECT_EQ(GameKernel::Instance->session.reachLevel, 2);
     s->RunSeconds(0.3);
     EXPECT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
@@ -467,8 +467,8 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     EXPECT_TRUE(EarningRate::Instance->startEarning);
     EXPECT_FALSE(InputGate::Blocked());
     // A level already reached is no news.
-    EXPECT_EQ(UnitCatalog::Instance->GetNextUnit(UnitType::First)->UnitType, UnitType::Second);
-    EXPECT_EQ(UnitCatalog::Instance->GetNextUnit(UnitType::thirtyFifth), nullptr);
+    EXPECT_EQ(UnitCatalog::Instance->GetNextUnit(UnitType::First)->unitType, UnitType::Second);
+    EXPECT_EQ(UnitCatalog::Instance->GetNextUnit(UnitType::ThirtyFifth), nullptr);
     std::ifstream events(folder / "analytics.jsonl");
     std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("fb_mobile_level_achieved"), std::string::npos);
@@ -507,7 +507,7 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
         Tutorial::Instance->ContinueAfterTutorial();
         EXPECT_FALSE(GamePause::Instance->pause); // a paused game is continued first
         EXPECT_TRUE(WaveManager::Instance->TimersRunning() == 1 && EarningRate::Instance->startEarning &&
-                    UnitSpawner::Instance->SpawningCubesAreActivated);
+                    UnitSpawner::Instance->spawningCubesAreActivated);
         EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
         s->SendToBackground();
     }
@@ -527,17 +527,17 @@ TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheFreeBoxesAndTheEarningUn
     EXPECT_EQ(Flags(*s), (json{{"finished", false}, {"active", true}}));
     EXPECT_EQ(j["units"], json::array());
     EXPECT_EQ(j["coins"], 20000);
-    EXPECT_FALSE(UnitSpawner::Instance->SpawningCubesAreActivated);
+    EXPECT_FALSE(UnitSpawner::Instance->spawningCubesAreActivated);
     EXPECT_FALSE(EarningRate::Instance->startEarning);
     // The hand-over starts both, and the buy button buys the normal way.
     Tutorial::Instance->ContinueAfterTutorial();
-    EXPECT_TRUE(UnitSpawner::Instance->SpawningCubesAreActivated);
+    EXPECT_TRUE(UnitSpawner::Instance->spawningCubesAreActivated);
     Play(*s, "at 30.1 button CreateButton\n", 0.5);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
 }
 
 TEST_F(ShellTest, WithSavingOffTheTutorialStartsAgain) {
-    auto savingOff = [](GameData& d) { d.sceneController.SavingEnabled = false; };
+    auto savingOff = [](GameData& d) { d.sceneController.savingEnabled = false; };
     {
         auto s = Start(savingOff, Player::New);
         s->RunSeconds(0.2);
@@ -563,8 +563,8 @@ TEST_F(ShellTest, UnlockingOpensTheLockedTileAndStopsAtThirteen) {
         EXPECT_EQ(t["open"], true);
         EXPECT_EQ(t["locked"], false);
     }
-    EXPECT_EQ(TileFinder::Instance->Tiles.size(), 13u);
-    EXPECT_EQ(TileUnlocker::Instance->Tiles[12]->gameObject()->tag, "Tile");
+    EXPECT_EQ(TileFinder::Instance->tiles.size(), 13u);
+    EXPECT_EQ(TileUnlocker::Instance->tiles[12]->gameObject()->tag, "Tile");
 }
 
 TEST_F(ShellTest, FreeTilesAreOpenOnesWithoutAUnit) {
@@ -576,42 +576,42 @@ TEST_F(ShellTest, FreeTilesAreOpenOnesWithoutAUnit) {
         ASSERT_TRUE(t);
         EXPECT_LT(t->GetTileIndex(), 5); // never the locked tile
     }
-    for (auto& t : board.Tiles)
-        t->UnitType = UnitType::First;
+    for (auto& t : board.tiles)
+        t->unitType = UnitType::First;
     EXPECT_EQ(board.GetRandomTile(), nullptr);
-    EXPECT_EQ(board.GetTileForTutorial(), board.Tiles[4].get()); // the fifth, occupied or not
-    board.ResetTile(board.Tiles[0].get());
-    EXPECT_EQ(board.GetRandomTile(), board.Tiles[0].get());
-    EXPECT_EQ(board.GetTileForTutorial(), board.Tiles[0].get());
+    EXPECT_EQ(board.GetTileForTutorial(), board.tiles[4].get()); // the fifth, occupied or not
+    board.ResetTile(board.tiles[0].get());
+    EXPECT_EQ(board.GetRandomTile(), board.tiles[0].get());
+    EXPECT_EQ(board.GetTileForTutorial(), board.tiles[0].get());
 }
 
 TEST_F(ShellTest, TheCatalogHasATemplatePerLevelAndAUnitShowsOnItsTile) {
     auto s = Start();
     s->RunSeconds(0.6);
-    const auto& units = UnitCatalog::Instance->Units;
+    const auto& units = UnitCatalog::Instance->units;
     ASSERT_EQ(units.size(), 35u);
     ASSERT_EQ(s->scene().LoadAll("UnitsClones").size(), 35u);
     for (size_t i = 0; i < units.size(); ++i) {
-        EXPECT_EQ(int(units[i].UnitType), int(i) + 1);
-        ASSERT_TRUE(units[i].ObjectToSpawn);
-        EXPECT_EQ(units[i].ObjectToSpawn->name, UnitTypeName(units[i].UnitType));
-        EXPECT_EQ(UnitCatalog::Instance->GetIndexFromList(units[i].UnitType), int(i) + 1);
+        EXPECT_EQ(int(units[i].unitType), int(i) + 1);
+        ASSERT_TRUE(units[i].objectToSpawn);
+        EXPECT_EQ(units[i].objectToSpawn->name, UnitTypeName(units[i].unitType));
+        EXPECT_EQ(UnitCatalog::Instance->GetIndexFromList(units[i].unitType), int(i) + 1);
     }
     EXPECT_EQ(UnitCatalog::Instance->GetIndexFromList(UnitType::None), 0);
     EXPECT_EQ(UnitCatalog::Instance->GetParticleWhenHitZombie(UnitType::None), nullptr);
 
     Tile* tile = TileUnlocker::Instance->GetTileWithIndex(2);
-    GameObject* o = s->scene().Instantiate(*units[0].ObjectToSpawn, tile->gameObject()->position());
+    GameObject* o = s->scene().Instantiate(*units[0].objectToSpawn, tile->gameObject()->position());
     auto* unit = o->GetComponent<BoardUnit>();
     ASSERT_TRUE(unit);
-    unit->UnitStats = units[0].Stats;
+    unit->unitStats = units[0].stats;
     unit->SetTile(tile);
-    UnitSpawner::Instance->UnitsExist.emplace_back(unit);
-    EXPECT_EQ(tile->UnitType, UnitType::First);
+    UnitSpawner::Instance->unitsExist.emplace_back(unit);
+    EXPECT_EQ(tile->unitType, UnitType::First);
     const json j = s->Snapshot();
     EXPECT_EQ(j["units"], json::array({{{"type", "First"}, {"tile", 2}, {"boxed", true}, {"window", -1}}}));
     tile->ResetUnitType();
-    EXPECT_EQ(tile->UnitType, UnitType::None);
+    EXPECT_EQ(tile->unitType, UnitType::None);
     s->scene().Destroy(o);
     s->RunSeconds(0.05);
     EXPECT_EQ(s->Snapshot()["units"], json::array());

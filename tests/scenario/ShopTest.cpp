@@ -79,7 +79,7 @@ class ShopTest : public test::GameFixture {
     }
     // The picture of the message on screen, or "" when none shows.
     static std::string Message(Session& s) {
-        GameObject* m = s.scene().Find("TileMassage");
+        GameObject* m = s.scene().Find("Message");
         GameObject* p = m ? m->FindChild("Picture") : nullptr;
         const Image* image = p ? p->GetComponent<Image>() : nullptr;
         return image ? image->sprite : "";
@@ -96,7 +96,7 @@ class ShopTest : public test::GameFixture {
         for (const json& t : j["tiles"])
             if (t["open"].get<bool>()) Put("First", t["index"].get<int>());
     }
-    static float Price(int level) { return UnitCatalog::Instance->Units[size_t(level - 1)].Stats->Price; }
+    static float Price(int level) { return UnitCatalog::Instance->units[size_t(level - 1)].stats->price; }
 };
 
 // Letters in runs: {{'C', 2}, {'L', 1}} is "CCL".
@@ -169,7 +169,7 @@ TEST_F(ShopTest, TwoDiamondRowsCost20And25AndASingleOneAlternatesFromOneBuildToT
     EXPECT_EQ(prices, (std::vector<int>{20, 25, 20}));
 
     // Paid in diamonds at the price shown; the coin price of the level stays.
-    Diamonds::Instance->Diamond = 30;
+    Diamonds::Instance->diamond = 30;
     const float coinPrice = Price(3);
     Press(*s, "ShopDiamondButton3");
     EXPECT_EQ(s->Snapshot()["diamonds"], 10);
@@ -209,9 +209,9 @@ TEST_F(ShopTest, ACoinPurchasePutsABoxOnTheBoardAndTheRowShowsTheGrownPrice) {
     auto s = Start();
     GameKernel::Instance->session.unitDiscountPercent = 10;
     Open(*s, 1);
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     Press(*s, "ShopCoinButton1", 0.3);
-    EXPECT_NEAR(Coins::Instance->_coin, coins - 900, 0.01);
+    EXPECT_NEAR(Coins::Instance->coin, coins - 900, 0.01);
     EXPECT_EQ(Boxes(*s), 1);
     EXPECT_FLOAT_EQ(Price(1), 1150.0f);
     EXPECT_EQ(TextOf(*s, "ShopCoinButton1"), ToKMB(double(1150.0f * 0.9f)));
@@ -224,14 +224,14 @@ TEST_F(ShopTest, ACoinPurchasePutsABoxOnTheBoardAndTheRowShowsTheGrownPrice) {
 TEST_F(ShopTest, OnAFullBoardNoPurchaseTakesAnythingAndTheNoMoreTilesMessageShows) {
     auto s = Start();
     FillBoard(*s);
-    Diamonds::Instance->Diamond = 100;
+    Diamonds::Instance->diamond = 100;
     Open(*s, 5);
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     const size_t units = s->Snapshot()["units"].size();
     for (const char* button : {"ShopCoinButton1", "ShopVideoButton2", "ShopDiamondButton3"}) {
         Press(*s, button);
         EXPECT_EQ(Message(*s), "msg_no_more_tiles") << button;
-        EXPECT_EQ(Coins::Instance->_coin, coins) << button;
+        EXPECT_EQ(Coins::Instance->coin, coins) << button;
         EXPECT_EQ(s->Snapshot()["diamonds"], 100) << button;
         EXPECT_EQ(s->Snapshot()["units"].size(), units) << button;
         EXPECT_FALSE(Ads().Video().showing) << button;
@@ -245,23 +245,23 @@ TEST_F(ShopTest, TheVideoUnitComesInABoxAndTheOfferComesBackWhenTheCooldownEnds)
     Open(*s, 5);
     Press(*s, "ShopVideoButton2");
     ASSERT_TRUE(Ads().Video().showing);
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     s->RunSeconds(5.1); // watched to its end
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(Boxes(*s), 1);
     EXPECT_EQ(s->Snapshot()["units"][0]["type"], "Second");
-    EXPECT_EQ(Coins::Instance->_coin, coins) << "for nothing";
-    EXPECT_FALSE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_EQ(Coins::Instance->coin, coins) << "for nothing";
+    EXPECT_FALSE(TimeController::Instance->videoIsAvailable);
     // On cooldown the video place sells for coins; the rebuilt tab holds only its new rows.
     EXPECT_EQ(Offers(*s).substr(0, 5), "CCDDN");
     EXPECT_EQ(Row(*s, 2)["price"], double(Price(2)));
     EXPECT_EQ(s->scene().Find("Content")->childCount(), 35u);
     EXPECT_EQ(s->scene().Find("ShopVideoButton2"), nullptr);
 
-    s->RunSeconds(double(TimeController::Instance->WaitSecondsToUnlockVideo) - 0.5);
+    s->RunSeconds(double(TimeController::Instance->waitSecondsToUnlockVideo) - 0.5);
     EXPECT_EQ(Row(*s, 2)["offer"], "coins");
     s->RunSeconds(0.6);
-    EXPECT_TRUE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_TRUE(TimeController::Instance->videoIsAvailable);
     EXPECT_EQ(Row(*s, 2)["offer"], "video") << "the open tab is rebuilt";
     EXPECT_NE(s->scene().Find("ShopVideoButton2"), nullptr);
 
@@ -270,7 +270,7 @@ TEST_F(ShopTest, TheVideoUnitComesInABoxAndTheOfferComesBackWhenTheCooldownEnds)
     s->RunSeconds(5.1);
     Press(*s, "VideoCloseButton", 0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
-    EXPECT_TRUE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_TRUE(TimeController::Instance->videoIsAvailable);
 }
 
 TEST_F(ShopTest, TheDeveloperKeyJGivesTheVideoUnitOnlyInADeveloperRun) {
@@ -282,16 +282,16 @@ TEST_F(ShopTest, TheDeveloperKeyJGivesTheVideoUnitOnlyInADeveloperRun) {
     Key(*s, "j");
     s->RunSeconds(0.3);
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
-    EXPECT_FALSE(TimeController::Instance->VideoIsAvailable);
+    EXPECT_FALSE(TimeController::Instance->videoIsAvailable);
     Key(*s, "j");
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u) << "not while the offer is on cooldown";
 }
 
 TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked) {
     auto s = Start();
-    const std::vector<mf::Discount>& d = Upgrades::Instance->Discount;
+    const std::vector<mf::Discount>& d = Upgrades::Instance->discounts;
     ASSERT_EQ(d.size(), 6u);
-    ASSERT_EQ(Upgrades::Instance->Looting.size(), 5u);
+    ASSERT_EQ(Upgrades::Instance->lootings.size(), 5u);
     // d<level><state> and l<level><state>, state: $ for sale, o owned, x locked.
     const struct {
         const char* what;
@@ -300,15 +300,15 @@ TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked
         std::string rows;
     } cases[] = {
         {"nothing bought", 0, 0, "d1$ l1$ d2x d3x d4x d5x d6x l2x l3x l4x l5x"},
-        {"the discount at the last level", float(d.back().DiscountPercentage), 0,
+        {"the discount at the last level", float(d.back().discountPercentage), 0,
          "l1$ d1o d2o d3o d4o d5o d6o l2x l3x l4x l5x"},
         {"a discount between the second and the third",
-         float(d[1].DiscountPercentage + d[2].DiscountPercentage) / 2,
-         Upgrades::Instance->Looting[1].LootingPercentage, "l3$ d1o d2o l1o l2o d3x d4x d5x d6x l4x l5x"},
+         float(d[1].discountPercentage + d[2].discountPercentage) / 2,
+         Upgrades::Instance->lootings[1].lootingPercentage, "l3$ d1o d2o l1o l2o d3x d4x d5x d6x l4x l5x"},
     };
     for (const auto& c : cases) {
         GameKernel::Instance->session.unitDiscountPercent = c.discount;
-        ZombieSpawner::Instance->LootingCoefficient = c.looting;
+        ZombieSpawner::Instance->lootingCoefficient = c.looting;
         Open(*s, 1);
         Press(*s, "ShopUpgradeTab");
         const json shop = s->Snapshot()["shop"];
@@ -348,11 +348,11 @@ TEST_F(ShopTest, EveryUpgradeRowSaysWhatItsLevelDoes) {
         const std::string description = text(shown[i], "Description");
         EXPECT_EQ(title, fmt::format("{} (lvl. {})", discount ? "Discount" : "Looting", level));
         if (discount) {
-            const int off = Upgrades::Instance->Discount[size_t(level - 1)].DiscountPercentage;
+            const int off = Upgrades::Instance->discounts[size_t(level - 1)].discountPercentage;
             EXPECT_EQ(description, fmt::format("All weapons {}% off", off));
         } else {
             // The number on the row is the ladder's multiplier, and nothing reads it as a percentage.
-            const int times = Upgrades::Instance->Looting[size_t(level - 1)].LootingPercentage;
+            const int times = Upgrades::Instance->lootings[size_t(level - 1)].lootingPercentage;
             ASSERT_GE(times, 2);
             const size_t x = description.find('x');
             ASSERT_NE(x, std::string::npos) << description;
@@ -364,25 +364,25 @@ TEST_F(ShopTest, EveryUpgradeRowSaysWhatItsLevelDoes) {
 
 TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoinPrices) {
     auto s = Start();
-    Coins::Instance->_coin = 1e6;
+    Coins::Instance->coin = 1e6;
     Open(*s, 1);
     Press(*s, "ShopUpgradeTab");
-    const mf::Discount first = Upgrades::Instance->Discount[0];
-    EXPECT_EQ(TextOf(*s, "ShopDiscountButton1"), ToKMB(double(first.DiscountPrice)));
+    const mf::Discount first = Upgrades::Instance->discounts[0];
+    EXPECT_EQ(TextOf(*s, "ShopDiscountButton1"), ToKMB(double(first.discountPrice)));
     Press(*s, "ShopDiscountButton1");
-    EXPECT_NEAR(Coins::Instance->_coin, 1e6 - double(first.DiscountPrice), 0.01);
-    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(first.DiscountPercentage));
+    EXPECT_NEAR(Coins::Instance->coin, 1e6 - double(first.discountPrice), 0.01);
+    EXPECT_EQ(GameKernel::Instance->session.unitDiscountPercent, float(first.discountPercentage));
     const json j = s->Snapshot();
     EXPECT_EQ(j["upgrades"]["discount"], 1);
     EXPECT_EQ(j["shop"]["rows"][0], (json{{"kind", "discount"},
                                           {"level", 2},
                                           {"state", "for_sale"},
-                                          {"price", Upgrades::Instance->Discount[1].DiscountPrice}}));
+                                          {"price", Upgrades::Instance->discounts[1].discountPrice}}));
     EXPECT_EQ(s->scene().Find("Content")->childCount(), 11u) << "the old rows are gone";
     // An owned level's row has nothing to press.
     EXPECT_EQ(s->scene().Find("ShopDiscountButton1"), nullptr);
     Press(*s, "ShopUnitTab");
-    EXPECT_EQ(Row(*s, 1)["price"], double(Price(1) * (float(100 - first.DiscountPercentage) / 100)));
+    EXPECT_EQ(Row(*s, 1)["price"], double(Price(1) * (float(100 - first.discountPercentage) / 100)));
 }
 
 TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson) {
@@ -391,21 +391,21 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
     tutorial->StartRoutine(tutorial->ShopTutorial());
     s->RunSeconds(1);
     ASSERT_EQ(tutorial->Lesson(), "shop");
-    Diamonds::Instance->Diamond = 100;
+    Diamonds::Instance->diamond = 100;
     Open(*s, 4);
     ASSERT_EQ(s->Snapshot()["panels"], json::array({"Shop"}));
     // The tutorial's hand is the lesson's shop's own pointer.
     const GameObject* pointer = s->scene().Find("Shop")->FindDescendant("Mouse");
     ASSERT_TRUE(pointer && tutorial->HandVisible());
     EXPECT_EQ(tutorial->Hand().from, WorldToScreen(pointer->position()));
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     for (const char* button :
          {"ShopCoinButton1", "ShopDiamondButton3", "ShopUpgradeTab", "ShopCloseButton", "ShopBackground"})
         Press(*s, button);
     json j = s->Snapshot();
     EXPECT_EQ(j["panels"], json::array({"Shop"}));
     EXPECT_EQ(j["shop"]["tab"], "units");
-    EXPECT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_EQ(Coins::Instance->coin, coins);
     EXPECT_EQ(j["diamonds"], 100);
     EXPECT_EQ(j["units"].size(), 0u);
     EXPECT_FALSE(List(*s)->vertical) << "the list holds still";
@@ -460,10 +460,10 @@ TEST_F(ShopTest, ADragOverTheListScrollsTheRowsAndPressesNothing) {
     Open(*s, 35);
     ScrollList* list = List(*s);
     const float end = list->scroll();
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     // Finger down the screen: back towards the first rows.
     Drag(*s, {540, 900}, {540, 1500}, 0.5);
     EXPECT_NEAR(list->scroll(), end - 600, 60);
-    EXPECT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_EQ(Coins::Instance->coin, coins);
     EXPECT_EQ(s->Snapshot()["units"].size(), 0u);
 }

@@ -44,7 +44,7 @@ class StoreTest : public test::NetworkGameFixture {
   protected:
     static LocalPurchasing& Store() { return *static_cast<LocalPurchasing*>(Services::purchasing); }
     static json Granted(const Session& s) { return s.Snapshot()["store"]["granted"]; }
-    static int DiamondsNow() { return Diamonds::Instance->Diamond; }
+    static int DiamondsNow() { return Diamonds::Instance->diamond; }
     std::string Log() const { return test::TempFolder::ReadBytes(folder / "mergefront.log"); }
     static size_t Count(const std::string& text, const std::string& what) {
         size_t n = 0;
@@ -139,7 +139,7 @@ TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOf
     auto s = Play();
     const int tiles = s->Snapshot()["tiles_open"];
     const int before = DiamondsNow();
-    EXPECT_TRUE(RewardVideoSystem::Instance->ADS_AreAvailable);
+    EXPECT_TRUE(RewardVideoSystem::Instance->adsAreAvailable);
     Press(*s, "MembershipButton", 0.1);
     EXPECT_EQ(s->scene().Find("MembershipBuyButton")->GetComponent<BuyButton>()->priceLabel->text, "$7.99");
     Buy(*s, "MembershipBuyButton");
@@ -147,7 +147,7 @@ TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOf
     EXPECT_EQ(DiamondsNow(), before + 100);
     EXPECT_EQ(s->Snapshot()["tiles_open"], tiles + 2);
     EXPECT_FLOAT_EQ(GameKernel::Instance->session.membershipEarningFactor, 1.2f);
-    EXPECT_FALSE(RewardVideoSystem::Instance->ADS_AreAvailable);
+    EXPECT_FALSE(RewardVideoSystem::Instance->adsAreAvailable);
     EXPECT_EQ(s->Snapshot()["membership"], true);
     const std::string log = Log();
     EXPECT_NE(log.find("Store: 'membership' bought: no ads, 100 diamonds, a week of double speed, two more "
@@ -164,10 +164,10 @@ TEST_F(StoreTest, TheMembershipLeavesExactlySevenDaysOfBoostAndGivesEveryGrantOf
 TEST_F(StoreTest, WithOneLockedTileLeftTheMembershipUnlocksItAndTheSecondUnlockDoesNothing) {
     StoreBefore([](SaveStore& st) { st.SaveInt(SaveKeys::NumberOfAvailableTiles, 12); });
     auto s = Play();
-    ASSERT_EQ(TileUnlocker::Instance->AvailableTiles, 12);
+    ASSERT_EQ(TileUnlocker::Instance->availableTiles, 12);
     Press(*s, "MembershipButton", 0.1);
     Buy(*s, "MembershipBuyButton");
-    EXPECT_EQ(TileUnlocker::Instance->AvailableTiles, 13);
+    EXPECT_EQ(TileUnlocker::Instance->availableTiles, 13);
     EXPECT_EQ(s->Snapshot()["tiles_open"], 13);
 }
 

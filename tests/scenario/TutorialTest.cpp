@@ -126,7 +126,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
                 for (const std::string& kind : StreetZombies(*s))
                     if (kind != "FirstZombie") broken = "a street zombie at " + Step();
                 if (EarningRate::Instance->startEarning) broken = "the earning at " + Step();
-                if (UnitSpawner::Instance->SpawningCubesAreActivated) broken = "the free boxes at " + Step();
+                if (UnitSpawner::Instance->spawningCubesAreActivated) broken = "the free boxes at " + Step();
                 if (WaveManager::Instance->TimersRunning() > 0) broken = "the wave timer at " + Step();
             }
         }
@@ -147,7 +147,7 @@ TEST_F(TutorialTest, ANewPlayerFollowsTheHandToTheHandOverAndNothingMovesBeforeI
         EXPECT_EQ(j["tutorial"]["hand"]["visible"], false);
         EXPECT_FALSE(T().IsNarrating() || !T().MayPlaceInHouse() || GamePause::Instance->pause);
         // Normal play: earning, boxes, the wave timer and the street's zombies.
-        EXPECT_TRUE(EarningRate::Instance->startEarning && UnitSpawner::Instance->SpawningCubesAreActivated);
+        EXPECT_TRUE(EarningRate::Instance->startEarning && UnitSpawner::Instance->spawningCubesAreActivated);
         EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1);
         const double coins = j["coins"].get<double>();
         s->RunSeconds(150);
@@ -259,7 +259,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     ASSERT_EQ(T().Lesson(), "shop");
     EXPECT_EQ(s->Snapshot()["tutorial"]["step"], "shop_lesson");
     EXPECT_TRUE(T().IsGuiding() && GamePause::Instance->pause);
-    EXPECT_FALSE(UnitSpawner::Instance->CreateButton->interactable);
+    EXPECT_FALSE(UnitSpawner::Instance->createButton->interactable);
     s->RunSeconds(1.5);
     // The hand shows the shop button; the shop opens in its lesson, the overlay goes, the buy
     // button works again and the shop's own pointer shows its video.
@@ -268,7 +268,7 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     s->RunSeconds(0.5);
     ASSERT_TRUE(PanelOpen(*s, "Shop"));
     EXPECT_FALSE(T().Parts().overlay->activeSelf());
-    EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);
+    EXPECT_TRUE(UnitSpawner::Instance->createButton->interactable);
     EXPECT_TRUE(T().HandVisible());
     Act(*s, true);
     s->RunSeconds(6);
@@ -287,7 +287,7 @@ TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin)
     StoreBefore([](SaveStore& st) { st.SaveBool(SaveKeys::StartWaveTutorial, true); });
     auto s = Start([](GameData& d) {
         Quiet(d);
-        d.waves.TimeToNextWave[0] = 20;
+        d.waves.timeToNextWave[0] = 20;
     });
     // A house that wins the first wave quickly.
     Put("Tenth", 0);
@@ -335,7 +335,7 @@ TEST_F(TutorialTest, TheBoostLessonRunsOnItsDeveloperKeyAndEndsWithThePurchase) 
     Press(*s, "BoostDiamondsButton", 1);
     EXPECT_FALSE(T().IsGuiding() || T().Teaches(Guide::Lesson::Boost) || T().IsNarrating());
     EXPECT_GT(s->Snapshot()["boost"]["seconds_left"].get<double>(), 0);
-    EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable) << "the buy button works again";
+    EXPECT_TRUE(UnitSpawner::Instance->createButton->interactable) << "the buy button works again";
 }
 
 TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCoinsOfAFirstRun) {
@@ -347,7 +347,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         auto s = StartIn(own, Quiet, 7, Player::New);
         ASSERT_TRUE(PlayToTheHandOver(*s));
         firstCoins = s->Snapshot()["coins"].get<double>();
-        firstPrice = UnitCatalog::Instance->Units[0].Stats->Price;
+        firstPrice = UnitCatalog::Instance->units[0].stats->price;
     }
     const std::vector<std::string> steps{
         "welcome",       "weapons_earn",  "follow_the_hand", "first_purchase", "into_house_message",
@@ -362,7 +362,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
         // Every start is the tutorial's first: its coins, its prices, its reached level.
         EXPECT_EQ(Step(), "welcome");
         EXPECT_EQ(s->Snapshot()["coins"], 20000);
-        EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, 1000.0f);
+        EXPECT_FLOAT_EQ(UnitCatalog::Instance->units[0].stats->price, 1000.0f);
         EXPECT_EQ(GameKernel::Instance->session.reachLevel, 1);
         ASSERT_TRUE(PlayUntil(*s, steps[i], 90));
         s->RunSeconds(0.5);
@@ -374,7 +374,7 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
     auto s = Start(Quiet, 7, Player::New);
     ASSERT_TRUE(PlayToTheHandOver(*s)) << "stuck at " << Step();
     EXPECT_EQ(s->Snapshot()["coins"].get<double>(), firstCoins);
-    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, firstPrice);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->units[0].stats->price, firstPrice);
     // From the hand-over on, what the player has is kept.
     s->RunSeconds(0.5);
     const double coins = s->Snapshot()["coins"].get<double>();
@@ -383,14 +383,14 @@ TEST_F(TutorialTest, QuittingAtEveryStepManyTimesStillEndsInTheHandOverWithTheCo
     s = Start(Quiet, 7, Player::New);
     EXPECT_TRUE(T().OpeningIsFinished());
     EXPECT_EQ(s->Snapshot()["coins"].get<double>(), coins);
-    EXPECT_FLOAT_EQ(UnitCatalog::Instance->Units[0].Stats->Price, firstPrice);
+    EXPECT_FLOAT_EQ(UnitCatalog::Instance->units[0].stats->price, firstPrice);
 }
 
 TEST_F(TutorialTest, TheWaveLessonsFirstBeatIsToldOnceThoughTheFirstWaveIsLostAndTheGameStartsAgain) {
     StoreBefore([](SaveStore& st) { st.SaveBool(SaveKeys::StartWaveTutorial, true); });
     auto quick = [](GameData& d) {
         Quiet(d);
-        d.waves.TimeToNextWave[0] = 20;
+        d.waves.timeToNextWave[0] = 20;
     };
     auto s = Start(quick);
     while (T().Lesson().empty() && s->runSeconds() < 30)
@@ -482,7 +482,7 @@ TEST_F(TutorialTest, EveryWayOutOfTheBoostLessonClearsItAndTheGameGoesOnWithOneW
         EXPECT_FALSE(GamePause::Instance->pause) << "the game goes on";
         EXPECT_FALSE(T().HandVisible());
         EXPECT_FALSE(T().Parts().boostFrame->activeSelf());
-        EXPECT_TRUE(UnitSpawner::Instance->CreateButton->interactable);
+        EXPECT_TRUE(UnitSpawner::Instance->createButton->interactable);
         EXPECT_EQ(WaveManager::Instance->TimersRunning(), 1) << "no second hand-over, no second timer";
         EXPECT_EQ(s->Snapshot()["boost"]["seconds_left"].get<double>() > 0, c.boosted);
         if (PanelOpen(*s, "DoubleSpeedTemplate")) Press(*s, "BoostCloseButton", 0.5);

@@ -49,22 +49,22 @@ class TutorialZombieTest : public test::GameFixture {
 TEST_F(TutorialZombieTest, AShooterKillsItAndItPaysItsOwnPriceWhateverTheZombieValue) {
     auto s = Start();
     // A zombie value far from 1: a kill of a street zombie would pay 4.8 times its price.
-    ZombieSpawner::Instance->LootingCoefficient = 3;
+    ZombieSpawner::Instance->lootingCoefficient = 3;
     Put("Third", 0);
     Drag(*s, TileCentre(0), HousePoint);
     s->RunSeconds(1.5);
     TutorialZombie* zombie = Bring(*s, 450.0f);
     ASSERT_TRUE(zombie);
-    EXPECT_EQ(zombie->property.Price, 50u) << "data/zombies.json's FirstZombie";
-    const double coins = Coins::Instance->_coin;
+    EXPECT_EQ(zombie->property.price, 50u) << "data/zombies.json's FirstZombie";
+    const double coins = Coins::Instance->coin;
     const Ref<GameObject> body = zombie->gameObject();
     double diedAt = -1;
     for (int i = 0; i < 1500 && diedAt < 0; ++i) {
         s->Frame();
-        if (zombie->EnableRagdollCalled) diedAt = s->runSeconds();
+        if (zombie->enableRagdollCalled) diedAt = s->runSeconds();
     }
     ASSERT_GE(diedAt, 0.0) << "the shooter in the house kills it";
-    EXPECT_EQ(Coins::Instance->_coin, coins + 50.0);
+    EXPECT_EQ(Coins::Instance->coin, coins + 50.0);
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "+$50"), texts.end());
     EXPECT_EQ(ZombieSpawner::Instance->stats.kills, 0) << "not a street kill";
@@ -73,23 +73,23 @@ TEST_F(TutorialZombieTest, AShooterKillsItAndItPaysItsOwnPriceWhateverTheZombieV
     // Hits on the falling figure change nothing, and it is gone two seconds after its death.
     zombie->DecreaseHealth(100.0f, body->position(), nullptr);
     zombie->EnableRagdoll();
-    EXPECT_EQ(Coins::Instance->_coin, coins + 50.0);
+    EXPECT_EQ(Coins::Instance->coin, coins + 50.0);
     s->RunSeconds(2.1);
     EXPECT_FALSE(body) << "destroyed with its health bar";
-    EXPECT_EQ(Coins::Instance->_coin, coins + 50.0);
+    EXPECT_EQ(Coins::Instance->coin, coins + 50.0);
 }
 
 TEST_F(TutorialZombieTest, LeftWalkingItPassesTheHouseLineWithoutALossOrACallForHelp) {
     auto s = Start();
     TutorialZombie* zombie = Bring(*s, -500.0f);
     ASSERT_TRUE(zombie);
-    const double coins = Coins::Instance->_coin;
+    const double coins = Coins::Instance->coin;
     const Ref<GameObject> body = zombie->gameObject();
     // Speed 0.45 world units a second, 45 px: 100 px past the line in about three seconds.
     s->RunSeconds(3.5);
     ASSERT_TRUE(body);
     EXPECT_LT(body->localPosition.x, -600.0f);
-    EXPECT_EQ(Coins::Instance->_coin, coins);
+    EXPECT_EQ(Coins::Instance->coin, coins);
     EXPECT_EQ(ZombieSpawner::Instance->stats.passes, 0);
     EXPECT_EQ(RescueCall::Instance->calls, 0);
     const json j = s->Snapshot();

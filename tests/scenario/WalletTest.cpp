@@ -54,7 +54,7 @@ TEST_F(WalletTest, APaymentAboveTheBalanceEmptiesItCountingTheLabelDownInTwentyS
     Start(300, 10);
     EXPECT_EQ(Label(), "300");
     Coins::Instance->Decrease(500);
-    EXPECT_EQ(Coins::Instance->_coin, 0.0f); // at once
+    EXPECT_EQ(Coins::Instance->coin, 0.0f); // at once
     std::vector<std::string> shown;
     for (int frame = 0; frame < 60; ++frame) {
         s->Frame();
@@ -68,7 +68,7 @@ TEST_F(WalletTest, APaymentAboveTheBalanceEmptiesItCountingTheLabelDownInTwentyS
 TEST_F(WalletTest, IncomingCoinsPulseTheIconAndLabel) {
     Start(1000, 10);
     Coins::Instance->Increase(1500);
-    EXPECT_EQ(Coins::Instance->_coin, 2500.0f);
+    EXPECT_EQ(Coins::Instance->coin, 2500.0f);
     s->RunSeconds(0.05);
     EXPECT_GT(s->scene().Find("CoinImage")->localScale.x, 1.0f);
     s->RunSeconds(0.7);
@@ -87,10 +87,10 @@ TEST_F(WalletTest, DiamondsArePaidOnlyInFull) {
         Start(0, c.have, own);
         EXPECT_TRUE(Diamonds::Instance->CanAfford(c.have));
         EXPECT_EQ(Diamonds::Instance->TrySpend(c.pay), c.paid) << c.have;
-        EXPECT_EQ(Diamonds::Instance->Diamond, c.left) << c.have;
+        EXPECT_EQ(Diamonds::Instance->diamond, c.left) << c.have;
         EXPECT_EQ(s->scene().Find("DiamondText")->GetComponent<Text>()->text, std::to_string(c.left));
         s->RunSeconds(0.05);
-        EXPECT_EQ(OnScreenMessage::Instance->MessageIsVisible, !c.paid) << c.have;
+        EXPECT_EQ(OnScreenMessage::Instance->messageIsVisible, !c.paid) << c.have;
         s.reset();
     }
 }
@@ -110,7 +110,7 @@ TEST_F(WalletTest, EveryPurchaseAndPayoutChangesABigBalanceByWhatItShould) {
     for (const Case& c : cases) {
         test::TempFolder own;
         Start(c.stored, 10, own);
-        const double before = Coins::Instance->_coin;
+        const double before = Coins::Instance->coin;
         EXPECT_EQ(before, double(c.stored)) << c.stored;
         double change = 0;
         switch (c.action) {
@@ -135,7 +135,7 @@ TEST_F(WalletTest, EveryPurchaseAndPayoutChangesABigBalanceByWhatItShould) {
             break;
         }
         s->RunSeconds(0.6);
-        EXPECT_EQ(Coins::Instance->_coin - before, change) << c.stored;
+        EXPECT_EQ(Coins::Instance->coin - before, change) << c.stored;
         EXPECT_EQ(s->Snapshot()["coins"].get<double>(), before + change) << c.stored;
         // The store keeps its float: the nearest float to the new balance.
         s->Quit();
@@ -153,7 +153,7 @@ TEST_F(WalletTest, AnAmountThatIsNotANumberLeavesTheBalanceANumber) {
         Coins::Instance->Decrease(x);
     }
     s->RunSeconds(0.6);
-    EXPECT_EQ(Coins::Instance->_coin, 5000.0);
+    EXPECT_EQ(Coins::Instance->coin, 5000.0);
     EXPECT_EQ(s->Snapshot()["coins"], 5000);
     EXPECT_EQ(Label(), "5K");
 }
@@ -163,7 +163,7 @@ namespace {
 std::string MessageShown(const Scene& scene) {
     std::string shown;
     std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
-        if (o->name.find("TileMassage") != std::string::npos && o->activeInHierarchy())
+        if (o->name.find("Message") != std::string::npos && o->activeInHierarchy())
             for (const GameObject* picture : o->children())
                 if (const auto* image = picture->GetComponent<Image>();
                     image && picture->name == "Picture" && image->sprite.rfind("msg_", 0) == 0)
@@ -206,16 +206,16 @@ TEST_F(WalletTest, EveryPurchasePaysThroughItsWalletOrSaysWhichOneIsShort) {
         // Checking never pays and never speaks.
         if (coins) {
             EXPECT_EQ(Coins::Instance->CanAfford(c.price), c.have >= c.price) << what;
-            EXPECT_EQ(Coins::Instance->_coin, c.have) << what;
+            EXPECT_EQ(Coins::Instance->coin, c.have) << what;
         } else {
             EXPECT_EQ(Diamonds::Instance->CanAfford(int32_t(c.price)), c.have >= c.price) << what;
-            EXPECT_EQ(Diamonds::Instance->Diamond, int32_t(c.have)) << what;
+            EXPECT_EQ(Diamonds::Instance->diamond, int32_t(c.have)) << what;
         }
         const bool paid =
             coins ? Coins::Instance->TrySpend(c.price) : Diamonds::Instance->TrySpend(int32_t(c.price));
         EXPECT_EQ(paid, c.paid) << what;
         s->RunSeconds(0.6);
-        EXPECT_EQ(coins ? s->Snapshot()["coins"].get<double>() : double(Diamonds::Instance->Diamond), c.left)
+        EXPECT_EQ(coins ? s->Snapshot()["coins"].get<double>() : double(Diamonds::Instance->diamond), c.left)
             << what;
         EXPECT_EQ(MessageShown(s->scene()), c.message) << what;
         s.reset();
@@ -254,8 +254,8 @@ TEST_F(WalletTest, AUnitIsPaidForTheWayItsPurchaseSaysAndArrivesAsAsked) {
                         int(c.purchase.arrival), c.coins, c.diamonds);
         test::TempFolder own;
         Start(c.coins, c.diamonds, own);
-        Unit& first = UnitCatalog::Instance->Units.at(0);
-        const float price = first.Stats->Price;
+        Unit& first = UnitCatalog::Instance->units.at(0);
+        const float price = first.stats->price;
         UnitSpawner::Instance->SpawnUnitOnClick(first, c.purchase);
         s->RunSeconds(0.6);
         const auto snap = s->Snapshot();
@@ -264,11 +264,11 @@ TEST_F(WalletTest, AUnitIsPaidForTheWayItsPurchaseSaysAndArrivesAsAsked) {
             EXPECT_EQ(snap["units"][0]["boxed"], c.boxed) << what;
         }
         EXPECT_EQ(snap["coins"].get<double>(), c.coinsLeft) << what;
-        EXPECT_EQ(Diamonds::Instance->Diamond, c.diamondsLeft) << what;
+        EXPECT_EQ(Diamonds::Instance->diamond, c.diamondsLeft) << what;
         EXPECT_EQ(MessageShown(s->scene()), c.message) << what;
         // Only a purchase with coins raises the price on the spawn button.
         const bool paidCoins = c.bought && c.purchase.payment == UnitPayment::Coins;
-        EXPECT_EQ(first.Stats->Price > price, paidCoins) << what;
+        EXPECT_EQ(first.stats->price > price, paidCoins) << what;
         s.reset();
     }
 }

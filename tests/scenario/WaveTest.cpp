@@ -35,14 +35,14 @@ class WaveTest : public test::GameFixture {
                                           const std::vector<int>& sizes) {
         return [timers, coefficients, sizes](GameData& d) {
             Quiet(d);
-            d.waves.TimeToNextWave = timers;
-            d.waves.TimeCoefficient = coefficients;
+            d.waves.timeToNextWave = timers;
+            d.waves.timeCoefficient = coefficients;
             WaveTemplateData wave;
             for (int n : sizes)
                 wave.parts.push_back({{{"zombie_01", n, 620.0f, 95.0f}}});
-            d.waves.Waves.assign(timers.size(), wave);
+            d.waves.waves.assign(timers.size(), wave);
             for (ZombieTemplateData& z : d.zombies.templates)
-                z.Speed = 0.02f;
+                z.speed = 0.02f;
         };
     }
     static WaveManager& W() { return *WaveManager::Instance; }
@@ -95,11 +95,11 @@ TEST_F(WaveTest, TheTimerRunsInFullAfterAWinAndShorterAfterEachLossInARow) {
     Kill(WaveZombies()[0]);
     s->Frame();
     EXPECT_EQ(s->Snapshot()["wave"]["level"], 2);
-    EXPECT_EQ(Stats().waves_won, 1);
+    EXPECT_EQ(Stats().wavesWon, 1);
     EXPECT_NEAR(Until(*s, [] { return W().WaveIsRunning(); }), 90.0, 0.03) << "after a win";
     s->Frame();
     Pass(WaveZombies()[0]);
-    EXPECT_NEAR(Until(*s, [] { return W().LostCurrentWave; }), 0.0, 0.03);
+    EXPECT_NEAR(Until(*s, [] { return W().lostCurrentWave; }), 0.0, 0.03);
     EXPECT_NEAR(Until(*s, [] { return W().WaveIsRunning(); }), 45.0, 0.03) << "after a loss";
     s->Frame();
     Pass(WaveZombies()[0]);
@@ -170,13 +170,13 @@ TEST_F(WaveTest, AWaveOfTwelveIsWonOnTheTwelfthDeathByProjectileOrBomb) {
         EXPECT_EQ(s->scene().Find("Killed")->GetComponent<Text>()->text, "11") << "the widget counts";
         if (lastByBomb) {
             // A bomb over the last one: it dies without pay, and still counts for the wave.
-            const double coins = Coins::Instance->_coin;
+            const double coins = Coins::Instance->coin;
             GameObject* bomb = s->scene().Instantiate(SceneController::Instance->bomb,
                                                       wave[11]->gameObject()->position() + Vec2{0.5f, 2.0f});
             bomb->GetComponent<Rigidbody2D>()->SetBodyType(BodyType::Dynamic);
             Until(
                 *s, [&] { return !W().WaveIsRunning(); }, 3);
-            EXPECT_FLOAT_EQ(Coins::Instance->_coin, coins);
+            EXPECT_FLOAT_EQ(Coins::Instance->coin, coins);
         } else {
             Kill(wave[11]);
             s->Frame();
@@ -213,13 +213,13 @@ TEST_F(WaveTest, OnlyTheRunningWavesOwnZombiesCountTowardItsWin) {
     Kill(second[1]);
     s->Frame();
     EXPECT_FALSE(W().WaveIsRunning());
-    EXPECT_EQ(Stats().waves_won, 1);
+    EXPECT_EQ(Stats().wavesWon, 1);
 }
 
 TEST_F(WaveTest, TheTimerAndARunningWaveOutlastARestart) {
     {
         auto s = Start(Waves({60, 60}, {1.0f}, {1, 1}));
-        Until(*s, [] { return W()._time == 37; });
+        Until(*s, [] { return W().countdownSeconds == 37; });
         s->Quit();
         EXPECT_EQ(s->store().LoadString(SaveKeys::WaveManagerCurrentTime).ValueOr(""), "37");
         EXPECT_FALSE(s->store().LoadBool(SaveKeys::WaveWasRunning).ValueOr(true));
@@ -255,7 +255,7 @@ TEST_F(WaveTest, AScreenWiderThan1080MovesThePartsRight) {
     for (const Case& c : {Case{1080, 620.0f}, Case{1081, 890.0f}, Case{1440, 980.0f}}) {
         test::TempFolder own;
         auto s = StartIn(own, Waves({5}, {1.0f}, {1}));
-        W().ScreenWidth = c.width;
+        W().screenWidth = c.width;
         Until(*s, [] { return W().WaveIsRunning(); });
         ASSERT_EQ(WaveZombies().size(), 1u);
         EXPECT_NEAR(WaveZombies()[0]->gameObject()->localPosition.x, c.x, 0.5f) << c.width;
@@ -276,15 +276,15 @@ TEST_F(WaveTest, AWaveHoldsTheBoardsEarningButForTheTickAlreadyDue) {
     GamePause::Instance->Continue();
     s->RunSeconds(4.0);
     EXPECT_EQ(EarningRate::Instance->bufferMoney, afterTick);
-    EXPECT_FALSE(ZombieSpawner::Instance->SpawnerIsActive);
+    EXPECT_FALSE(ZombieSpawner::Instance->spawnerIsActive);
     // Lost within the tick: one earning run again, a tick a second.
     Pass(WaveZombies()[0]);
     s->Frame();
-    ASSERT_TRUE(W().LostCurrentWave);
+    ASSERT_TRUE(W().lostCurrentWave);
     const uint64_t lost = EarningRate::Instance->bufferMoney;
     s->RunSeconds(3.0);
     EXPECT_EQ(EarningRate::Instance->bufferMoney, lost + 3 * GameKernel::Instance->session.earningPerSecond);
-    EXPECT_TRUE(ZombieSpawner::Instance->SpawnerIsActive);
+    EXPECT_TRUE(ZombieSpawner::Instance->spawnerIsActive);
 }
 
 TEST_F(WaveTest, AStreetZombieBetweenWavesBringsTheHelicopterAfterTheSweepAndTheCountdown) {
@@ -310,7 +310,7 @@ TEST_F(WaveTest, AStreetZombieBetweenWavesBringsTheHelicopterAfterTheSweepAndThe
                   ->GetComponent<Text>()
                   ->text,
               "5");
-    EXPECT_NEAR(Until(*s, [] { return bool(Sos()._helicopter); }), 5.0, 0.03);
+    EXPECT_NEAR(Until(*s, [] { return bool(Sos().helicopterShown); }), 5.0, 0.03);
     j = s->Snapshot();
     EXPECT_TRUE(j["sos"]["helicopter"]);
     EXPECT_FALSE(Shown(*s, "SOSObject"));
@@ -335,7 +335,7 @@ TEST_F(WaveTest, AWaveZombieThroughLosesTheWaveOnceAndASecondOneRaisesNoSecondCa
     Pass(wave[0]);
     s->Frame();
     EXPECT_EQ(Banner(*s), "YOU'VE BEEN DEFEATED BY ZOMBIE WAVE");
-    EXPECT_EQ(Stats().waves_lost, 1) << "the call and the banner both ask; the wave is lost once";
+    EXPECT_EQ(Stats().wavesLost, 1) << "the call and the banner both ask; the wave is lost once";
     EXPECT_EQ(W().TimersRunning(), 1);
     json j = s->Snapshot();
     EXPECT_TRUE(j["wave"]["lost"]);
@@ -372,13 +372,13 @@ TEST_F(WaveTest, HelpWithFiveDiamondsBringsTheHelicopterAtOnceAndWithFewerShowsT
         press.kind = ScriptLine::Kind::Button;
         press.word = "HelpButton";
         Gesture(*s, press, 0.05);
-        EXPECT_EQ(Diamonds::Instance->Diamond, c.left) << c.diamonds;
-        EXPECT_EQ(bool(Sos()._helicopter), c.atOnce) << c.diamonds;
-        EXPECT_EQ(OnScreenMessage::Instance->MessageIsVisible, !c.atOnce) << c.diamonds;
+        EXPECT_EQ(Diamonds::Instance->diamond, c.left) << c.diamonds;
+        EXPECT_EQ(bool(Sos().helicopterShown), c.atOnce) << c.diamonds;
+        EXPECT_EQ(OnScreenMessage::Instance->messageIsVisible, !c.atOnce) << c.diamonds;
         if (!c.atOnce) {
             // The countdown goes on and ends in the free helicopter.
             EXPECT_TRUE(Shown(*s, "SosCallPanel"));
-            EXPECT_NEAR(Until(*s, [] { return bool(Sos()._helicopter); }), 8.0, 0.06);
+            EXPECT_NEAR(Until(*s, [] { return bool(Sos().helicopterShown); }), 8.0, 0.06);
         }
         EXPECT_EQ(Stats().bombings, 1);
     }
@@ -390,7 +390,7 @@ TEST_F(WaveTest, EightBombsLeaveTheHelicopter0Point13SecondsApart) {
     RescueCall& sos = Sos();
     sos.StartRoutine(sos.HelicopterBombing([] {}));
     std::vector<double> dropped;
-    std::vector<Ref<GameObject>> bombs(sos.Bombs.begin(), sos.Bombs.end());
+    std::vector<Ref<GameObject>> bombs(sos.bombs.begin(), sos.bombs.end());
     ASSERT_EQ(bombs.size(), 8u);
     EXPECT_EQ(s->Snapshot()["sos"]["bombs_left"], 7) << "the first one went at once";
     const double start = s->runSeconds();
@@ -411,12 +411,12 @@ TEST_F(WaveTest, EightBombsLeaveTheHelicopter0Point13SecondsApart) {
         *s, [] { return !Sos().BombingRuns(); }, 5);
     for (const Ref<GameObject>& b : bombs)
         EXPECT_FALSE(b) << "every bomb has landed";
-    EXPECT_FALSE(Sos()._helicopter);
+    EXPECT_FALSE(Sos().helicopterShown);
 }
 
 TEST_F(WaveTest, HelpPressedLateNeverBringsASecondHelicopter) {
     auto s = Start(Waves({600}, {1.0f}, {1}));
-    Diamonds::Instance->Diamond = 20;
+    Diamonds::Instance->diamond = 20;
     Pass(StreetZombie());
     Until(
         *s, [&] { return Shown(*s, "SosCallPanel"); }, 5);
@@ -436,7 +436,7 @@ TEST_F(WaveTest, HelpPressedLateNeverBringsASecondHelicopter) {
     }
     EXPECT_EQ(most, 1);
     EXPECT_EQ(Stats().bombings, 1);
-    EXPECT_EQ(Diamonds::Instance->Diamond, 15);
+    EXPECT_EQ(Diamonds::Instance->diamond, 15);
     EXPECT_TRUE(Sos().rescuePanelAvailable);
 }
 
@@ -445,15 +445,15 @@ TEST_F(WaveTest, ADeveloperCallAndResetComeOnlyWithDev) {
         test::TempFolder own;
         auto s = StartIn(own, Waves({600}, {1.0f, 0.5f}, {1}));
         s->scene().input.SetDevKeysEnabled(dev);
-        W().CurrentTimeCoefficient = 0.5f;
+        W().currentTimeCoefficient = 0.5f;
         for (const char* key : {"v", "i"}) {
             ScriptLine l;
             l.kind = ScriptLine::Kind::Key;
             l.word = key;
             Gesture(*s, l, 0.1);
         }
-        EXPECT_EQ(Stats().sos_calls, dev ? 1 : 0);
-        EXPECT_EQ(W().CurrentTimeCoefficient, dev ? 0.0f : 0.5f);
+        EXPECT_EQ(Stats().sosCalls, dev ? 1 : 0);
+        EXPECT_EQ(W().currentTimeCoefficient, dev ? 0.0f : 0.5f);
     }
 }
 
@@ -466,13 +466,13 @@ TEST_F(WaveTest, AStreetZombiesCallAndItsBombsLeaveTheRunningWaveToBeWon) {
         if (duringWave) Until(*s, [] { return W().WaveIsRunning(); });
         Pass(StreetZombie());
         s->Frame();
-        EXPECT_EQ(Stats().sos_calls, 1) << duringWave;
+        EXPECT_EQ(Stats().sosCalls, 1) << duringWave;
         Until(*s, [] { return W().WaveIsRunning(); });
         Until(
             *s, [] { return Stats().bombings == 1 && Sos().rescuePanelAvailable; }, 30);
         ASSERT_EQ(Stats().bombings, 1) << duringWave;
-        EXPECT_EQ(Stats().waves_lost, 0) << duringWave;
-        EXPECT_FALSE(W().LostCurrentWave) << duringWave;
+        EXPECT_EQ(Stats().wavesLost, 0) << duringWave;
+        EXPECT_FALSE(W().lostCurrentWave) << duringWave;
         // The wave is still there to win: its zombies still on the street die, and it is won.
         for (Zombie* z : WaveZombies())
             Kill(z);

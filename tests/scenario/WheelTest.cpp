@@ -53,7 +53,7 @@ class Wheel : public test::NetworkGameFixture {
         return t ? t->text : std::string("<none>");
     }
     static std::string VideoCount() {
-        for (GameObject* c : Panel().ADSRewardButton->gameObject()->children())
+        for (GameObject* c : Panel().adsRewardButton->gameObject()->children())
             if (c->name == "Count") return c->GetComponent<Text>()->text;
         return "<none>";
     }
@@ -87,11 +87,11 @@ Payout Expected(Rewards r, const FortuneWheel& p) {
     case Rewards::DiamondsHigh:
         return {7, 0};
     case Rewards::MoneyLow:
-        return {0, p.MoneyL};
+        return {0, p.moneyL};
     case Rewards::MoneyMid:
-        return {0, p.MoneyM};
+        return {0, p.moneyM};
     case Rewards::MoneyHigh:
-        return {0, p.MoneyH};
+        return {0, p.moneyH};
     case Rewards::TimeWarp:
         return {0, double(GameKernel::Instance->session.earningPerSecond * FortuneWheel::TimeWarpSeconds)};
     default:
@@ -138,49 +138,49 @@ TEST(WheelDraw, TheOddsOfAManySpinSeededDraw) {
     // 20000 draws: a binomial count's standard deviation is sqrt(p(1-p)/n), under 0.3 % for every
     // reward here; 4 of them (at most 1.2 %) is passed by chance about once in 16000 runs, and
     // the seed makes this run the same every time.
-    constexpr int n = 20000;
+    constexpr int N = 20000;
     const double odds[] = {0, 0.2091, 0.1230, 0.0779, 0.2040, 0.1200, 0.0760, 0.1159, 0.0741};
     int counts[9] = {};
     Random random(20261223);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < N; ++i)
         ++counts[int(FortuneWheel::DrawReward(random, false))];
     EXPECT_EQ(counts[0], 0) << "a spin always wins something";
     for (int v = 1; v <= 8; ++v) {
         const double p = odds[v];
-        const double sigma = std::sqrt(p * (1 - p) / n);
-        EXPECT_NEAR(double(counts[v]) / n, p, 4 * sigma) << FortuneWheel::RewardName(Rewards(v));
+        const double sigma = std::sqrt(p * (1 - p) / N);
+        EXPECT_NEAR(double(counts[v]) / N, p, 4 * sigma) << FortuneWheel::RewardName(Rewards(v));
     }
 }
 
 TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
     auto s = Play();
-    Diamonds::Instance->Diamond = 50;
+    Diamonds::Instance->diamond = 50;
     Press(*s, "SpinButton", 0.3);
     ASSERT_TRUE(TimeController::Instance->Wheel());
     EXPECT_EQ(VideoCount(), "3/3");
     // Six spins, drawn by the scene's seeded generator.
     for (int spin = 0; spin < 6; ++spin) {
         SCOPED_TRACE(spin);
-        const int diamonds = Diamonds::Instance->Diamond;
+        const int diamonds = Diamonds::Instance->diamond;
         Press(*s, "SpinDiamondsButton", 0.1);
-        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5);
+        EXPECT_EQ(Diamonds::Instance->diamond, diamonds - 5);
         EXPECT_TRUE(GamePause::Instance->pause) << "the spin pauses the game";
         json w = WheelState(*s);
         EXPECT_EQ(w["spinning"], true);
-        EXPECT_FALSE(Panel().CloseButton->interactable) << "no closing mid-spin";
+        EXPECT_FALSE(Panel().closeButton->interactable) << "no closing mid-spin";
         const Rewards r = SpinToTheRewardPanel(*s);
         EXPECT_EQ(FortuneWheel::SlotUnderPointer(Panel().wheel->localRotation), SlotOf(r));
         EXPECT_TRUE(GamePause::Instance->pause) << "still paused on the reward panel";
         EXPECT_EQ(WheelState(*s)["reward"], FortuneWheel::RewardName(r));
         const Payout pay = Expected(r, Panel());
-        const double coins = Coins::Instance->_coin;
+        const double coins = Coins::Instance->coin;
         const size_t waiting = BoxQueue::Instance->units.size();
         const size_t units = s->Snapshot()["units"].size();
         Press(*s, "SpinRewardButton", 0.2);
         EXPECT_FALSE(GamePause::Instance->pause);
         EXPECT_FALSE(RewardPanelUp());
-        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds - 5 + pay.diamonds);
-        EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + pay.coins);
+        EXPECT_EQ(Diamonds::Instance->diamond, diamonds - 5 + pay.diamonds);
+        EXPECT_DOUBLE_EQ(Coins::Instance->coin, coins + pay.coins);
         if (r == Rewards::Box4X) {
             EXPECT_EQ(s->Snapshot()["units"].size() + BoxQueue::Instance->units.size(), units + waiting + 4);
         }
@@ -188,7 +188,7 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
         EXPECT_EQ(w["reward"], nullptr);
         EXPECT_EQ(w["video_spins_today"], 0) << "diamond spins never touch the video count";
         EXPECT_EQ(w["day_ends"], nullptr);
-        EXPECT_TRUE(Panel().CloseButton->interactable);
+        EXPECT_TRUE(Panel().closeButton->interactable);
     }
     Press(*s, "SpinCloseButton", 0.2);
     EXPECT_FALSE(TimeController::Instance->Wheel());
@@ -197,39 +197,39 @@ TEST_F(Wheel, ADiamondSpinPausesTheGameStopsOnItsSlotAndPaysAtTheRewardButton) {
 }
 
 TEST_F(Wheel, ThePayoutsTable) {
-    auto s = Play([](GameData& d) { d.start.Diamond = 0; });
+    auto s = Play([](GameData& d) { d.start.diamond = 0; });
     GameKernel::Instance->session.reachLevel = 10; // 2.05^10 is about 1310.8
     Press(*s, "SpinButton", 0.3);
     FortuneWheel& p = Panel();
-    EXPECT_DOUBLE_EQ(p.MoneyL, 307 * std::pow(2.05, 10));
-    EXPECT_EQ(p.LowLabel->text, "402.4K");
-    EXPECT_EQ(p.MidLabel->text, "804.8K");
-    EXPECT_EQ(p.HighLabel->text, "2M");
+    EXPECT_DOUBLE_EQ(p.moneyL, 307 * std::pow(2.05, 10));
+    EXPECT_EQ(p.lowLabel->text, "402.4K");
+    EXPECT_EQ(p.midLabel->text, "804.8K");
+    EXPECT_EQ(p.highLabel->text, "2M");
     GameKernel::Instance->session.earningPerSecond = 100;
     const struct {
         Rewards reward;
         int diamonds;
         double coins;
     } cases[] = {{Rewards::DiamondsLow, 3, 0},     {Rewards::DiamondsMid, 5, 0},
-                 {Rewards::DiamondsHigh, 7, 0},    {Rewards::MoneyLow, 0, p.MoneyL},
-                 {Rewards::MoneyMid, 0, p.MoneyM}, {Rewards::MoneyHigh, 0, p.MoneyH},
+                 {Rewards::DiamondsHigh, 7, 0},    {Rewards::MoneyLow, 0, p.moneyL},
+                 {Rewards::MoneyMid, 0, p.moneyM}, {Rewards::MoneyHigh, 0, p.moneyH},
                  {Rewards::TimeWarp, 0, 1440000},  {Rewards::None, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(FortuneWheel::RewardName(c.reward));
-        const int diamonds = Diamonds::Instance->Diamond;
-        const double coins = Coins::Instance->_coin;
-        p._reward = c.reward;
+        const int diamonds = Diamonds::Instance->diamond;
+        const double coins = Coins::Instance->coin;
+        p.reward = c.reward;
         p.GetReward();
-        EXPECT_EQ(p._reward, Rewards::None);
-        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + c.diamonds);
-        EXPECT_DOUBLE_EQ(Coins::Instance->_coin, coins + c.coins);
+        EXPECT_EQ(p.reward, Rewards::None);
+        EXPECT_EQ(Diamonds::Instance->diamond, diamonds + c.diamonds);
+        EXPECT_DOUBLE_EQ(Coins::Instance->coin, coins + c.coins);
     }
     // Four boxes on a full board all go to the waiting list.
     const int open = s->Snapshot()["tiles_open"];
     for (int i = 0; i < open; ++i)
         Put("First", i);
     const size_t units = s->Snapshot()["units"].size();
-    p._reward = Rewards::Box4X;
+    p.reward = Rewards::Box4X;
     p.GetReward();
     EXPECT_EQ(BoxQueue::Instance->units.size(), 4u);
     EXPECT_EQ(s->Snapshot()["units"].size(), units);
@@ -237,11 +237,11 @@ TEST_F(Wheel, ThePayoutsTable) {
 }
 
 TEST_F(Wheel, NotEnoughDiamondsShowsTheMessageAndNothingTurns) {
-    auto s = Play([](GameData& d) { d.start.Diamond = 4; });
+    auto s = Play([](GameData& d) { d.start.diamond = 4; });
     Press(*s, "SpinButton", 0.3);
     Press(*s, "SpinDiamondsButton", 0.1);
     EXPECT_TRUE(s->Snapshot()["message_visible"]);
-    EXPECT_EQ(Diamonds::Instance->Diamond, 4);
+    EXPECT_EQ(Diamonds::Instance->diamond, 4);
     EXPECT_EQ(WheelState(*s)["spinning"], false);
     EXPECT_FALSE(GamePause::Instance->pause);
 }
@@ -268,8 +268,8 @@ TEST_F(Wheel, ThreeVideoSpinsADayThenTheCountdownToTheNextUtcMidnight) {
     const json w = WheelState(*s);
     EXPECT_EQ(w["video_spin_available"], false);
     EXPECT_EQ(NetworkTime::Parse(w["day_ends"].get<std::string>()), Midnight) << "the next UTC midnight";
-    EXPECT_FALSE(Panel().ADSRewardButton->gameObject()->activeSelf());
-    const GameObject* diamonds = Panel().DiamondsButton->gameObject();
+    EXPECT_FALSE(Panel().adsRewardButton->gameObject()->activeSelf());
+    const GameObject* diamonds = Panel().diamondsButton->gameObject();
     EXPECT_EQ(diamonds->localPosition.x, 0.0f);
     EXPECT_EQ(diamonds->localPosition.y, -584.0f);
     EXPECT_TRUE(s->scene().Find("WaitingOverlay")->activeSelf());
@@ -302,7 +302,7 @@ TEST_F(Wheel, TheCountdownEndsAtZeroAndTheSpinsComeBackAsTheDayEndsWhileTheGameR
     SpinToTheRewardPanel(*s);
     Press(*s, "SpinRewardButton", 0.6);
     EXPECT_EQ(WheelState(*s)["video_spin_available"], false);
-    const GameObject* diamonds = Panel().DiamondsButton->gameObject();
+    const GameObject* diamonds = Panel().diamondsButton->gameObject();
     const Vec2 usedUpAt = diamonds->localPosition;
     // Midnight passes with the wheel open: what the countdown says is ready is.
     Run(*s, 40);
@@ -311,7 +311,7 @@ TEST_F(Wheel, TheCountdownEndsAtZeroAndTheSpinsComeBackAsTheDayEndsWhileTheGameR
     EXPECT_EQ(w["video_spin_available"], true);
     EXPECT_EQ(w["video_spins_today"], 0);
     EXPECT_EQ(w["day_ends"], nullptr);
-    EXPECT_TRUE(Panel().ADSRewardButton->gameObject()->activeSelf());
+    EXPECT_TRUE(Panel().adsRewardButton->gameObject()->activeSelf());
     EXPECT_FALSE(s->scene().Find("WaitingOverlay"));
     EXPECT_EQ(VideoCount(), "3/3");
     EXPECT_NE(diamonds->localPosition.x, usedUpAt.x) << "the diamonds button is back beside the video";
@@ -475,7 +475,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder saves;
-        auto s = PlayIn(saves, [](GameData& d) { d.start.Diamond = 20; });
+        auto s = PlayIn(saves, [](GameData& d) { d.start.diamond = 20; });
         Press(*s, "SpinButton", 0.6);
         ASSERT_TRUE(TimeController::Instance->Wheel());
         if (c.video) {
@@ -490,9 +490,9 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         ASSERT_NE(r, Rewards::None);
         if (c.onRewardPanel) SpinToTheRewardPanel(*s);
         const Payout pay = Expected(r, Panel());
-        const int diamonds = Diamonds::Instance->Diamond;
+        const int diamonds = Diamonds::Instance->diamond;
         EXPECT_EQ(diamonds, c.video ? 20 : 15);
-        const double coins = Coins::Instance->_coin;
+        const double coins = Coins::Instance->coin;
         const size_t boxes = s->Snapshot()["units"].size() + BoxQueue::Instance->units.size();
         s->Quit();
         s.reset();
@@ -500,9 +500,9 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
                   FortuneWheel::RewardName(r));
 
         auto again = PlayIn(saves);
-        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds);
+        EXPECT_EQ(Diamonds::Instance->diamond, diamonds + pay.diamonds);
         // The board earns a few seconds' worth through the restart besides.
-        const double earned = Coins::Instance->_coin - coins;
+        const double earned = Coins::Instance->coin - coins;
         EXPECT_GE(earned, pay.coins);
         EXPECT_LE(earned, pay.coins + 10.0 * double(GameKernel::Instance->session.earningPerSecond));
         if (r == Rewards::Box4X) {
@@ -514,7 +514,7 @@ TEST_F(Wheel, ASpinEndedByAQuitPaysTheRewardItDrewAtTheNextStartOnce) {
         EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""), "None");
 
         auto third = PlayIn(saves);
-        EXPECT_EQ(Diamonds::Instance->Diamond, diamonds + pay.diamonds) << "paid once";
+        EXPECT_EQ(Diamonds::Instance->diamond, diamonds + pay.diamonds) << "paid once";
         third->Quit();
     }
 }
@@ -547,12 +547,12 @@ TEST_F(Wheel, TheOwedRewardAsStoredHostileValuesTable) {
         });
         auto s = PlayIn(saves);
         EXPECT_TRUE(s->ok());
-        EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds);
+        EXPECT_EQ(Diamonds::Instance->diamond, 10 + c.diamonds);
         s->Quit();
         s.reset();
         EXPECT_EQ(SaveStore::Open(saves.String())->LoadString(SaveKeys::WheelRewardOwed).ValueOr(""), "None");
         auto again = PlayIn(saves);
-        EXPECT_EQ(Diamonds::Instance->Diamond, 10 + c.diamonds) << "paid once";
+        EXPECT_EQ(Diamonds::Instance->diamond, 10 + c.diamonds) << "paid once";
         again->Quit();
     }
 }

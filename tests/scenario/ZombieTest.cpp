@@ -52,7 +52,7 @@ class ZombieTest : public test::GameFixture {
         const ZombieTemplate* t = spawner.FindZombieByName(kind);
         EXPECT_TRUE(t) << kind;
         if (!t) return nullptr;
-        const Vec2 line = spawner.ObjectForGettingPosition->position();
+        const Vec2 line = spawner.objectForGettingPosition->position();
         GameObject* z = spawner.SpawnZombie(*t, {line.x, line.y + lift, 0.0f}, 0.0f);
         z->localPosition.x = x;
         auto* script = z->GetComponent<Zombie>();
@@ -66,7 +66,7 @@ class ZombieTest : public test::GameFixture {
             if (t && t->gameObject()->activeSelf()) shown.push_back(t->text);
         return shown;
     }
-    static double Coins() { return Coins::Instance->_coin; }
+    static double Coins() { return Coins::Instance->coin; }
 };
 } // namespace
 
@@ -76,7 +76,7 @@ TEST_F(ZombieTest, TheHouseLineAtMinus540PassesWithItsLossAndAHairBeforeItWalksO
     const int vibrations = Device::Vibrations();
     Zombie* at = Put(*s, "zombie_02", -540.0f, 0.0f, false);
     Zombie* before = Put(*s, "zombie_02", -539.9f, 0.0f, false);
-    at->property.Price = 1000;
+    at->property.price = 1000;
     s->Frame();
     EXPECT_FLOAT_EQ(Coins(), coins - 2500.0f);
     EXPECT_EQ(Texts(), std::vector<std::string>{"-2.5K"});
@@ -118,7 +118,7 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         test::TempFolder own;
         {
             auto store = SaveStore::Open(own.String());
-            store->SaveInt(SaveKeys::UnitControllerReachLevel, c.reachLevel);
+            store->SaveInt(SaveKeys::ReachLevel, c.reachLevel);
             store->SaveInt(SaveKeys::LootingCoefficientKey, c.looting);
         }
         Options o;
@@ -129,7 +129,7 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         ASSERT_TRUE(s.ok());
         s.RunSeconds(0.6);
         Zombie* z = Put(s, "zombie_03", 100.0f);
-        z->property.Price = c.price;
+        z->property.price = c.price;
         const double coins = Coins();
         z->DecreaseHealth(1e6f, z->gameObject()->position(), nullptr);
         EXPECT_NEAR(Coins(), coins + c.paid, 0.01f) << c.text;
@@ -143,16 +143,16 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
 TEST_F(ZombieTest, HealthHundredHitBySeventyTwiceDiesOnTheSecondWithThePayoutText) {
     auto s = Start();
     Zombie* z = Put(*s, "zombie_03", 0.0f);
-    z->property.Health = 100.0f;
-    z->property.Price = 1000;
+    z->property.health = 100.0f;
+    z->property.price = 1000;
     GameObject* o = z->gameObject();
     z->DecreaseHealth(70.0f, o->position(), nullptr);
     EXPECT_EQ(Texts(), std::vector<std::string>{"-70"});
-    EXPECT_FALSE(z->EnableRagdollCalled);
+    EXPECT_FALSE(z->enableRagdollCalled);
     const double coins = Coins();
     auto* collider = o->GetComponent<Collider2D>();
     z->DecreaseHealth(70.0f, o->position(), collider);
-    EXPECT_TRUE(z->EnableRagdollCalled);
+    EXPECT_TRUE(z->enableRagdollCalled);
     EXPECT_FALSE(collider->enabled()) << "the touched collider is off";
     EXPECT_EQ(Texts(), (std::vector<std::string>{"-70", "+$1.53K"}));
     EXPECT_NEAR(Coins(), coins + 1528.57f, 0.01f);
@@ -164,7 +164,7 @@ TEST_F(ZombieTest, HealthHundredHitBySeventyTwiceDiesOnTheSecondWithThePayoutTex
     s->Frame();
     z->DecreaseHealth(50.0f, o->position(), nullptr);
     z->Hit();
-    EXPECT_FLOAT_EQ(z->property.Health, -40.0f);
+    EXPECT_FLOAT_EQ(z->property.health, -40.0f);
     EXPECT_EQ(Texts().size(), 2u);
     EXPECT_NEAR(Coins(), coins + 1528.57f, 0.01f);
     json j = s->Snapshot();
@@ -186,14 +186,14 @@ TEST_F(ZombieTest, WithFortyLiveNoCountdownBeginsAndTheFrameAfterADeathOneDoes) 
     for (int i = 0; i < 40; ++i)
         street.push_back(Put(*s, "zombie_01", 500.0f - 20.0f * float(i)));
     ZombieSpawner& spawner = *ZombieSpawner::Instance;
-    EXPECT_TRUE(spawner._wait);
+    EXPECT_TRUE(spawner.wait);
     s->RunSeconds(0.5);
-    EXPECT_TRUE(spawner._wait) << "forty live: no countdown";
+    EXPECT_TRUE(spawner.wait) << "forty live: no countdown";
     EXPECT_EQ(s->Snapshot()["zombies_live"], 40);
     street[7]->DecreaseHealth(1000.0f, {}, nullptr);
-    EXPECT_TRUE(spawner._wait);
+    EXPECT_TRUE(spawner.wait);
     s->Frame();
-    EXPECT_FALSE(spawner._wait) << "thirty-nine: a countdown began";
+    EXPECT_FALSE(spawner.wait) << "thirty-nine: a countdown began";
 }
 
 TEST_F(ZombieTest, ACountdownWaitsOutAWaveAndSpawnsAfterIt) {
@@ -201,14 +201,14 @@ TEST_F(ZombieTest, ACountdownWaitsOutAWaveAndSpawnsAfterIt) {
         Quiet(d);
         d.zombies.spawnInterval = Curve({{0, 5}});
         d.zombies.spawnIntervalByLiveZombies = Curve({{0, 0}});
-        d.zombies.MinOffset = Curve({{0, 0}});
+        d.zombies.minOffset = Curve({{0, 0}});
     });
     // The first countdown began on the first frame, 0.6 s ago.
     s->RunSeconds(2.4);
-    ZombieSpawner::Instance->WaveIsCalled = true;
+    ZombieSpawner::Instance->waveIsCalled = true;
     s->RunSeconds(60);
     EXPECT_EQ(s->Snapshot()["zombies_live"], 0);
-    ZombieSpawner::Instance->WaveIsCalled = false;
+    ZombieSpawner::Instance->waveIsCalled = false;
     s->RunSeconds(1.8);
     EXPECT_EQ(s->Snapshot()["zombies_live"], 0);
     s->RunSeconds(0.4);
@@ -218,10 +218,10 @@ TEST_F(ZombieTest, ACountdownWaitsOutAWaveAndSpawnsAfterIt) {
 TEST_F(ZombieTest, AnEmptyBufferSendsTheCheapestForNothing) {
     auto s = Start();
     ZombieSpawner& spawner = *ZombieSpawner::Instance;
-    ASSERT_EQ(spawner.AllZombies.size(), 13u);
-    EXPECT_EQ(spawner.AllZombies[0].name(), "zombie_01");
-    for (size_t i = 1; i < spawner.AllZombies.size(); ++i)
-        EXPECT_GE(spawner.AllZombies[i].values.Price, spawner.AllZombies[i - 1].values.Price);
+    ASSERT_EQ(spawner.allZombies.size(), 13u);
+    EXPECT_EQ(spawner.allZombies[0].name(), "zombie_01");
+    for (size_t i = 1; i < spawner.allZombies.size(); ++i)
+        EXPECT_GE(spawner.allZombies[i].values.price, spawner.allZombies[i - 1].values.price);
     EarningRate::Instance->bufferMoney = 0;
     for (int i = 0; i < 20; ++i) {
         const ZombieTemplate* z = spawner.FindCurrentZombie();
@@ -241,8 +241,8 @@ TEST_F(ZombieTest, AnEmptyBufferSendsTheCheapestForNothing) {
 
 TEST_F(ZombieTest, LowerOnTheStreetIsDrawnInFront) {
     auto s = Start();
-    Skeleton* higher = Put(*s, "zombie_02", 0.0f, 0.30f)->_skAnimation.get();
-    Skeleton* lower = Put(*s, "zombie_02", 100.0f, 0.10f)->_skAnimation.get();
+    Skeleton* higher = Put(*s, "zombie_02", 0.0f, 0.30f)->skAnimation.get();
+    Skeleton* lower = Put(*s, "zombie_02", 100.0f, 0.10f)->skAnimation.get();
     s->Frame();
     EXPECT_EQ(higher->sortingOrder(), -30);
     EXPECT_EQ(lower->sortingOrder(), -10);
@@ -252,7 +252,7 @@ TEST_F(ZombieTest, APauseHoldsTheStreetAndContinueLetsItWalkOnAtItsPace) {
     auto s = Start();
     Zombie* z = Put(*s, "zombie_02", 300.0f);
     z->walk = true;
-    Skeleton* legs = z->_skAnimation.get();
+    Skeleton* legs = z->skAnimation.get();
     const float pace = legs->timeScale;
     s->RunSeconds(0.5);
     GamePause::Instance->Pause();
@@ -368,9 +368,9 @@ TEST_F(ZombieTest, TheSpawnerSendsZombiesThatAnEmptyHouseLetsThrough) {
     // The shipped pace: zombies come, walk the street, and with nobody in the house they cost
     // the player; the helicopter their passing calls kills some of them, and pays for none.
     auto s = Start([](GameData& d) {
-        d.unitSpawner.MinimumInterval = 10000;
-        d.unitSpawner.MaximumInterval = 10001;
-        d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400);
+        d.unitSpawner.minimumInterval = 10000;
+        d.unitSpawner.maximumInterval = 10001;
+        d.waves.timeToNextWave.assign(d.waves.waves.size(), 86400);
     });
     const double coins = Coins();
     s->RunSeconds(60);

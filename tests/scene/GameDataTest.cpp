@@ -85,7 +85,7 @@ TEST(GameData, TheShippedDataLoads) {
 
     ASSERT_EQ(data.units.size(), 35u);
     EXPECT_EQ(data.units.front().type, mf::UnitType::First);
-    EXPECT_EQ(data.units.back().type, mf::UnitType::thirtyFifth);
+    EXPECT_EQ(data.units.back().type, mf::UnitType::ThirtyFifth);
     for (size_t i = 1; i < data.units.size(); ++i) {
         const mf::UnitData& lower = data.units[i - 1];
         const mf::UnitData& higher = data.units[i];
@@ -99,24 +99,24 @@ TEST(GameData, TheShippedDataLoads) {
             << "level " << i + 1;
     }
 
-    EXPECT_TRUE(data.sceneController.SavingEnabled);
-    EXPECT_TRUE(data.sceneController.ShowUnlockedItem);
-    EXPECT_TRUE(data.sceneController.ShowLevelUpPanel);
-    EXPECT_TRUE(data.sceneController.ShowOfflineEarning);
-    EXPECT_EQ(data.start.Diamond, 10);
+    EXPECT_TRUE(data.sceneController.savingEnabled);
+    EXPECT_TRUE(data.sceneController.showUnlockedItem);
+    EXPECT_TRUE(data.sceneController.showLevelUpPanel);
+    EXPECT_TRUE(data.sceneController.showOfflineEarning);
+    EXPECT_EQ(data.start.diamond, 10);
     EXPECT_EQ(data.start.bufferMoney, 100u);
     EXPECT_FALSE(data.start.tutorialIsFinished); // a fresh save begins with the opening tutorial
-    EXPECT_EQ(data.tutorial.Messages.size(), 14u);
+    EXPECT_EQ(data.tutorial.messages.size(), 14u);
     EXPECT_EQ(data.saveBeat.interval, 30.0f);
-    EXPECT_FALSE(data.sceneController.OfflineEarningsTripleButton);
-    EXPECT_EQ(data.economy.timeController.MaxOfflineEarningPerSecond, 7200u);
-    EXPECT_EQ(data.economy.timeController.WaitSecondsToUnlockVideo, 10);
-    EXPECT_EQ(data.shop.WaitTime, 250);
+    EXPECT_FALSE(data.sceneController.offlineEarningsTripleButton);
+    EXPECT_EQ(data.economy.timeController.maxOfflineEarningPerSecond, 7200u);
+    EXPECT_EQ(data.economy.timeController.waitSecondsToUnlockVideo, 10);
+    EXPECT_EQ(data.shop.waitTime, 250);
     // Certificates are checked on https://, so the shipped clock is one.
     EXPECT_EQ(data.economy.network.timeServer.rfind("https://", 0), 0u);
     EXPECT_EQ(data.economy.network.probePage.rfind("https://", 0), 0u);
     EXPECT_FALSE(data.economy.network.probeMarker.empty());
-    EXPECT_EQ(data.shop.appKey_Android.size(), 8u);
+    EXPECT_EQ(data.shop.appKeyAndroid.size(), 8u);
     ASSERT_EQ(data.board.tiles.size(), 13u);
     for (const mf::ScreenPoint& t : data.board.tiles) {
         EXPECT_GT(t.y - data.board.tileSize / 2, 960.0f) << "tiles stay in the lower half";
@@ -328,8 +328,8 @@ TEST(GameData, TheZombieFileIsCheckedLikeTheOthers) {
         const mf::ZombieData& z = shipped.data->zombies;
         ASSERT_EQ(z.templates.size(), 13u);
         for (size_t i = 1; i < z.templates.size(); ++i) {
-            EXPECT_GT(z.templates[i].Price, z.templates[i - 1].Price) << i;
-            EXPECT_GT(z.templates[i].Health, z.templates[i - 1].Health) << i;
+            EXPECT_GT(z.templates[i].price, z.templates[i - 1].price) << i;
+            EXPECT_GT(z.templates[i].health, z.templates[i - 1].health) << i;
         }
         EXPECT_GT(z.spawnInterval.Evaluate(0), z.spawnInterval.Evaluate(1000))
             << "a full buffer sends sooner";
@@ -393,10 +393,10 @@ TEST(GameData, TheWaveAndHelicopterFilesAreCheckedLikeTheOthers) {
         const mf::GameDataResult shipped = mf::LoadGameData(MF_DATA_DIR);
         ASSERT_TRUE(shipped) << shipped.error;
         const mf::WaveData& w = shipped.data->waves;
-        ASSERT_GE(w.TimeToNextWave.size(), 30u);
-        ASSERT_GE(w.Waves.size(), w.TimeToNextWave.size());
-        EXPECT_EQ(w.TimeToNextWave.front(), 60);
-        EXPECT_EQ(w.TimeCoefficient.front(), 1.0f) << "a won wave's next timer runs in full";
+        ASSERT_GE(w.timeToNextWave.size(), 30u);
+        ASSERT_GE(w.waves.size(), w.timeToNextWave.size());
+        EXPECT_EQ(w.timeToNextWave.front(), 60);
+        EXPECT_EQ(w.timeCoefficient.front(), 1.0f) << "a won wave's next timer runs in full";
         auto size = [](const mf::WaveTemplateData& t) {
             int n = 0;
             for (const mf::WavePartData& p : t.parts)
@@ -404,17 +404,17 @@ TEST(GameData, TheWaveAndHelicopterFilesAreCheckedLikeTheOthers) {
                     n += g.count;
             return n;
         };
-        for (size_t i = 1; i < w.TimeToNextWave.size(); ++i) {
-            EXPECT_GE(w.TimeToNextWave[i], w.TimeToNextWave[i - 1]) << i;
-            EXPECT_GE(size(w.Waves[i]), size(w.Waves[i - 1])) << i;
-            EXPECT_GE(w.Waves[i].parts.size(), w.Waves[i - 1].parts.size()) << i;
+        for (size_t i = 1; i < w.timeToNextWave.size(); ++i) {
+            EXPECT_GE(w.timeToNextWave[i], w.timeToNextWave[i - 1]) << i;
+            EXPECT_GE(size(w.waves[i]), size(w.waves[i - 1])) << i;
+            EXPECT_GE(w.waves[i].parts.size(), w.waves[i - 1].parts.size()) << i;
         }
-        for (size_t i = 1; i < w.TimeCoefficient.size(); ++i)
-            EXPECT_LT(w.TimeCoefficient[i], w.TimeCoefficient[i - 1])
+        for (size_t i = 1; i < w.timeCoefficient.size(); ++i)
+            EXPECT_LT(w.timeCoefficient[i], w.timeCoefficient[i - 1])
                 << "each loss in a row comes back sooner";
         const mf::HelicopterData& h = shipped.data->helicopter;
         EXPECT_EQ(h.bombs.size(), 8u);
-        EXPECT_GT(h.Bombing.back().time, 0.0f);
+        EXPECT_GT(h.bombing.back().time, 0.0f);
         DataFolder untouched;
         untouched.Write();
         EXPECT_TRUE(mf::LoadGameData(untouched.dir())) << "the copy loads as the original";

@@ -12,7 +12,7 @@ using mf::SaveKeys;
 // These strings are in every player's save; a changed one silently loses that entry.
 TEST(SaveKeys, KeysWhoseTextDiffersFromTheirName) {
     EXPECT_STREQ(SaveKeys::SpawnerZombieSpeedAnimation, "SpawnerZombieSpeed");
-    EXPECT_STREQ(SaveKeys::UnitManagerUnitPrice, "UnitPrice");
+    EXPECT_STREQ(SaveKeys::UnitCatalogPrice, "UnitPrice");
     EXPECT_STREQ(SaveKeys::OfflineEarningNotification, "OfflineEarning");
     EXPECT_STREQ(SaveKeys::EarningBuffer, "BufferPriceBufferMonay");
     EXPECT_STREQ(SaveKeys::WheelVideoSpinsToday, "TimeControlerWatchedVideoCountSpinSistem");
@@ -25,9 +25,9 @@ TEST(SaveKeys, IndexedKeysAppendThePlainDecimalIndex) {
         int index;
         const char* key;
     };
-    for (const Case& c : {Case{SaveKeys::UnitSpawnerTileNumber, 12, "UnitSpawnerTileNumber12"},
-                          Case{SaveKeys::UnitManagerUnitPrice, 0, "UnitPrice0"},
-                          Case{SaveKeys::UnitManagerUnitPrice, 34, "UnitPrice34"},
+    for (const Case& c : {Case{SaveKeys::UnitTileNumber, 12, "UnitSpawnerTileNumber12"},
+                          Case{SaveKeys::UnitCatalogPrice, 0, "UnitPrice0"},
+                          Case{SaveKeys::UnitCatalogPrice, 34, "UnitPrice34"},
                           Case{SaveKeys::SpawnerZombieSpeedAnimation, 7, "SpawnerZombieSpeed7"},
                           Case{SaveKeys::SpawnerZombieName, 105, "SpawnerZombieName105"}}) {
         EXPECT_EQ(SaveKeys::IndexedKey(c.prefix, c.index), c.key);

@@ -32,23 +32,23 @@ inline std::string BrokenFight(Scene& s) {
             ++street;
     // The spawner sends no more than 40; a wave walks in on top of them.
     if (street > 40) return "more than 40 street zombies";
-    if (Coins::Instance->_coin < 0) return "coins below 0";
+    if (Coins::Instance->coin < 0) return "coins below 0";
     std::map<const Tile*, int> onTile;
     std::map<const GameObject*, int> inWindow;
     uint64_t earning = EarningRate::BaseEarningPerSecond;
     std::set<const BoardUnit*> placeheld;
     for (GameObject* c : s.FindAllWithTag("UnitClone"))
-        if (auto* clone = c->GetComponent<UnitPlaceholder>(); clone && clone->Parent)
-            if (clone->Parent->Tile && c->parent() == clone->Parent->Tile->gameObject())
-                placeheld.insert(clone->Parent.get());
-    for (const auto& ref : UnitSpawner::Instance->UnitsExist) {
+        if (auto* clone = c->GetComponent<UnitPlaceholder>(); clone && clone->parent)
+            if (clone->parent->homeTile && c->parent() == clone->parent->homeTile->gameObject())
+                placeheld.insert(clone->parent.get());
+    for (const auto& ref : UnitSpawner::Instance->unitsExist) {
         const BoardUnit* u = ref.get();
         if (!u || u->gameObject()->IsDestroyed()) continue;
-        if (u->EarningCounted()) earning += u->UnitStats->EarningPerSecond;
-        if (u->Tile && ++onTile[u->Tile.get()] > 1) return "two units on one tile";
+        if (u->EarningCounted()) earning += u->unitStats->earningPerSecond;
+        if (u->homeTile && ++onTile[u->homeTile.get()] > 1) return "two units on one tile";
         if (GameObject* w = u->houseWindow.get()) {
             if (++inWindow[w] > 1) return "two units in one window";
-            if (w->GetComponent<HouseWindow>()->Unit.get() != u->gameObject())
+            if (w->GetComponent<HouseWindow>()->unit.get() != u->gameObject())
                 return "a window does not know its unit";
             if (!placeheld.count(u)) return "a unit in a window has no placeholder on its tile";
         }
@@ -71,13 +71,13 @@ class WaveRules {
         for (const GameObject* root : s.roots())
             if (root->name == "Helicopter" && !root->IsDestroyed()) ++helicopters;
         if (helicopters > 1) return "two helicopters at once";
-        if (st.sos_calls - callsSeen_ > 1) return "two calls for help in one frame";
-        if (st.bombings > st.sos_calls + devBombings) return "a bombing no call asked for";
+        if (st.sosCalls - callsSeen_ > 1) return "two calls for help in one frame";
+        if (st.bombings > st.sosCalls + devBombings) return "a bombing no call asked for";
         if (waves.TimersRunning() > 1) return "two wave timers";
         if (waves.TimersRunning() == 1 && waves.WaveIsRunning()) return "a wave timer while a wave runs";
         // Each wave begun ends once: won or lost, never both, never twice.
         const bool running = waves.WaveIsRunning();
-        const int64_t ended = st.waves_won + st.waves_lost;
+        const int64_t ended = st.wavesWon + st.wavesLost;
         if (running && !wasRunning_) {
             if (ended != started_) return "a wave began before the last one ended";
             ++started_;
@@ -104,7 +104,7 @@ class WaveRules {
         wasRunning_ = running;
         lastTick_ = GameKernel::Instance->session.earningPerSecond *
                     uint64_t(GameKernel::Instance->session.boostFactor);
-        callsSeen_ = st.sos_calls;
+        callsSeen_ = st.sosCalls;
         if (!sos.rescuePanelAvailable) ++framesInCall;
         return {};
     }

@@ -23,12 +23,12 @@
 
 namespace mf::test {
 inline const GameData& ShippedData() {
-    static const GameData data = [] {
+    static const GameData Data = [] {
         GameDataResult r = LoadGameData(MF_DATA_DIR);
         EXPECT_TRUE(r) << r.error;
         return *r.data;
     }();
-    return data;
+    return Data;
 }
 
 // A save folder of a player who finished the opening tutorial and has had the wave lesson; a
@@ -53,12 +53,12 @@ class GameFixture : public ::testing::Test {
     // spawner either: they would walk into the street a test sets up and buy themselves out of
     // the buffer. Nor a wave: the first timer runs a day.
     static void Quiet(GameData& d) {
-        d.unitSpawner.MinimumInterval = 10000;
-        d.unitSpawner.MaximumInterval = 10001;
+        d.unitSpawner.minimumInterval = 10000;
+        d.unitSpawner.maximumInterval = 10001;
         d.zombies.spawnInterval = Curve({{0, 10000}});
         NoWaves(d);
     }
-    static void NoWaves(GameData& d) { d.waves.TimeToNextWave.assign(d.waves.Waves.size(), 86400); }
+    static void NoWaves(GameData& d) { d.waves.timeToNextWave.assign(d.waves.waves.size(), 86400); }
 
     // A returning player, who finished the opening tutorial, unless the test says otherwise: the
     // save folder holds the finished flag (a test that wrote the flag itself keeps its value).

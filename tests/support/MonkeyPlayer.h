@@ -160,7 +160,7 @@ class MonkeyPlayer {
 
     // The buttons a player looks for: the board's, the panels' openers, their offers and answers.
     void PressNamed(Session& s) {
-        static const std::vector<std::string> names = {"CreateButton",
+        static const std::vector<std::string> Names = {"CreateButton",
                                                        "ShopButton",
                                                        "SpinButton",
                                                        "DoubleSpeedButton",
@@ -192,7 +192,7 @@ class MonkeyPlayer {
                                                        "OfflineVideoButton",
                                                        "OfflineMembershipButton",
                                                        "QuitButton"};
-        const std::string& name = names[size_t(Draw(0, int(names.size()) - 1))];
+        const std::string& name = Names[size_t(Draw(0, int(Names.size()) - 1))];
         Press(s, s.scene().Find(name));
     }
     // Any button the screen shows now, the shop's rows and the store's sheet among them.

@@ -20,9 +20,9 @@ inline void HundredASecondBoard(SaveStore& s) {
     const char* types[] = {"Fifth", "Fourth"};
     for (int i = 0; i < 2; ++i) {
         s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), types[i]);
-        s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerTileNumber, i), i);
-        s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerIamOnCombatTile, i), false);
-        s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerCombatTileIndex, i), 0);
+        s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), i);
+        s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), false);
+        s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), 0);
     }
 }
 

@@ -125,7 +125,7 @@ class ScriptedPlayer {
             upgradeTab_ = false;
             return true;
         }
-        if (TimeController::Instance->SpinIsAvailable && s.runSeconds() >= spinAgainAt_) {
+        if (TimeController::Instance->spinIsAvailable && s.runSeconds() >= spinAgainAt_) {
             Press(s, "SpinButton");
             spinAgainAt_ = s.runSeconds() + 600;
             wheelVideos_ = 0;
@@ -157,7 +157,7 @@ class ScriptedPlayer {
         if (GameObject* wheel = s.scene().Find("Spin")) {
             // The wheel turns, then its reward panel shows: wait for that.
             if (const auto* spin = wheel->GetComponent<FortuneWheel>(); spin && spin->Spinning()) return;
-            const bool again = TimeController::Instance->SpinIsAvailable && s.scene().Find("SpinVideoButton");
+            const bool again = TimeController::Instance->spinIsAvailable && s.scene().Find("SpinVideoButton");
             Press(s, again && wheelVideos_++ < 3 ? "SpinVideoButton" : "SpinCloseButton");
             return;
         }
@@ -181,18 +181,18 @@ class ScriptedPlayer {
             return Coins::Instance->CanAfford(2.0 * double(price));
         };
         const size_t d = size_t(up.DiscountLevel());
-        if (d < up.Discount.size() && affordable(up.Discount[d].DiscountPrice))
+        if (d < up.discounts.size() && affordable(up.discounts[d].discountPrice))
             return "ShopDiscountButton" + std::to_string(d + 1);
         const size_t l = size_t(up.LootingLevel());
-        if (l < up.Looting.size() && affordable(up.Looting[l].LootingPrice))
+        if (l < up.lootings.size() && affordable(up.lootings[l].lootingPrice))
             return "ShopLootingButton" + std::to_string(l + 1);
         return {};
     }
 
     static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
     static bool OnBoard(const BoardUnit* u) {
-        return u && u->UnitSpawnerScript && u->Tile && !u->houseWindow && u->gameObject()->tag == "Unit" &&
-               !u->gameObject()->IsDestroyed();
+        return u && u->unitSpawnerScript && u->homeTile && !u->houseWindow &&
+               u->gameObject()->tag == "Unit" && !u->gameObject()->IsDestroyed();
     }
     static ScriptLine DragLine(Vec2 from, Vec2 to) {
         ScriptLine l;
@@ -213,7 +213,7 @@ class ScriptedPlayer {
             return true;
         }
         std::vector<BoardUnit*> board;
-        for (const auto& ref : UnitSpawner::Instance->UnitsExist)
+        for (const auto& ref : UnitSpawner::Instance->unitsExist)
             if (OnBoard(ref.get())) board.push_back(ref.get());
         // A closed box: open it.
         for (GameObject* box : s.scene().FindAllWithTag("Box")) {
@@ -224,59 +224,60 @@ class ScriptedPlayer {
         // A pair of one level (not the last): merge.
         for (size_t i = 0; i < board.size(); ++i)
             for (size_t j = i + 1; j < board.size(); ++j)
-                if (board[i]->UnitType == board[j]->UnitType && board[i]->UnitType != UnitType::thirtyFifth) {
-                    l = DragLine(Screen(board[i]->Tile->gameObject()), Screen(board[j]->Tile->gameObject()));
+                if (board[i]->unitType == board[j]->unitType && board[i]->unitType != UnitType::ThirtyFifth) {
+                    l = DragLine(Screen(board[i]->homeTile->gameObject()),
+                                 Screen(board[j]->homeTile->gameObject()));
                     return true;
                 }
         if (usesHouse_) {
             BoardUnit* best = nullptr;
             for (BoardUnit* u : board)
-                if (!best || int(u->UnitType) > int(best->UnitType)) best = u;
+                if (!best || int(u->unitType) > int(best->unitType)) best = u;
             bool freeWindow = false;
             int shooters = 0;
             UnitPlaceholder* weakest = nullptr;
             int weakestLevel = 1000;
-            for (const auto& w : House::Instance->FieldsForUnits) {
+            for (const auto& w : House::Instance->fieldsForUnits) {
                 const auto* tile = w ? w->GetComponent<HouseWindow>() : nullptr;
-                if (!tile || tile->Lock) continue;
-                if (!tile->Unit) {
+                if (!tile || tile->lock) continue;
+                if (!tile->unit) {
                     freeWindow = true;
                     continue;
                 }
                 ++shooters;
-                const auto* unit = tile->Unit->GetComponent<BoardUnit>();
+                const auto* unit = tile->unit->GetComponent<BoardUnit>();
                 if (!unit || !unit->houseWindow) continue;
                 for (GameObject* c : s.scene().FindAllWithTag("UnitClone"))
                     if (auto* clone = c->GetComponent<UnitPlaceholder>();
-                        clone && clone->Parent.get() == unit && int(unit->UnitType) < weakestLevel) {
+                        clone && clone->parent.get() == unit && int(unit->unitType) < weakestLevel) {
                         weakest = clone;
-                        weakestLevel = int(unit->UnitType);
+                        weakestLevel = int(unit->unitType);
                     }
             }
             // A shooter with a twin on the board comes back to merge with it.
             for (GameObject* c : s.scene().FindAllWithTag("UnitClone")) {
                 auto* clone = c->GetComponent<UnitPlaceholder>();
-                const BoardUnit* away = clone ? clone->Parent.get() : nullptr;
+                const BoardUnit* away = clone ? clone->parent.get() : nullptr;
                 if (!away || !away->houseWindow || clone->Recalling()) continue;
                 // A twin on the board, or in another window (it comes back next).
                 std::vector<const BoardUnit*> twins(board.begin(), board.end());
-                for (const auto& w : House::Instance->FieldsForUnits)
-                    if (const auto* t = w ? w->GetComponent<HouseWindow>() : nullptr; t && t->Unit)
-                        if (const auto* other = t->Unit->GetComponent<BoardUnit>(); other && other != away)
+                for (const auto& w : House::Instance->fieldsForUnits)
+                    if (const auto* t = w ? w->GetComponent<HouseWindow>() : nullptr; t && t->unit)
+                        if (const auto* other = t->unit->GetComponent<BoardUnit>(); other && other != away)
                             twins.push_back(other);
                 for (const BoardUnit* u : twins)
-                    if (u->UnitType == away->UnitType && u->UnitType != UnitType::thirtyFifth) {
+                    if (u->unitType == away->unitType && u->unitType != UnitType::ThirtyFifth) {
                         l.kind = ScriptLine::Kind::Tap;
                         l.from = l.to = Screen(c);
                         return true;
                     }
             }
             if (best && freeWindow && shooters < maxShooters_) {
-                l = DragLine(Screen(best->Tile->gameObject()), house_);
+                l = DragLine(Screen(best->homeTile->gameObject()), house_);
                 return true;
             }
             // The house is full: a stronger unit waiting on the board takes the weakest's place.
-            if (best && weakest && int(best->UnitType) > weakestLevel) {
+            if (best && weakest && int(best->unitType) > weakestLevel) {
                 l.kind = ScriptLine::Kind::Tap;
                 l.from = l.to = Screen(weakest->gameObject());
                 return true;
@@ -286,16 +287,16 @@ class ScriptedPlayer {
         if (spends_ && !TileFinder::Instance->HasFreeTile() && board.size() > 1) {
             BoardUnit* weakest = nullptr;
             for (BoardUnit* u : board)
-                if (!weakest || int(u->UnitType) < int(weakest->UnitType)) weakest = u;
+                if (!weakest || int(u->unitType) < int(weakest->unitType)) weakest = u;
             if (GameObject* trash = s.scene().Find("Trash")) {
-                l = DragLine(Screen(weakest->Tile->gameObject()), Screen(trash));
+                l = DragLine(Screen(weakest->homeTile->gameObject()), Screen(trash));
                 return true;
             }
         }
         // Buy when it can.
         const Unit* offer = UnitSpawner::Instance->RecommendedUnit();
         if (offer && TileFinder::Instance->HasFreeTile() &&
-            Coins::Instance->CanAfford(double(UnitPrice::CostOf(offer->Stats->Price)))) {
+            Coins::Instance->CanAfford(double(UnitPrice::CostOf(offer->stats->price)))) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "CreateButton";
             return true;

@@ -25,7 +25,7 @@ bool MemoryHasRoom() {
 }
 
 // Before main, so that every test and every game it spawns sees the same folder.
-const bool chosen = [] {
+const bool Chosen = [] {
     const char* set = std::getenv("TMPDIR");
     if ((set && *set) || !MemoryHasRoom()) return false;
     return setenv("TMPDIR", MemoryFolder, 0) == 0;

@@ -18,8 +18,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kAudioDir = MF_ASSET_DIR "/audio";
-const fs::path kTool = fs::path(MF_ASSET_DIR).parent_path() / "mf_soundbuild";
+const fs::path AudioDir = MF_ASSET_DIR "/audio";
+const fs::path Tool = fs::path(MF_ASSET_DIR).parent_path() / "mf_soundbuild";
 
 fs::path FreshDir(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("mf_soundbuild_" + name + "_" + std::to_string(getpid()));
@@ -41,8 +41,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const fs::path& src, const fs::path& out) {
-    const std::string command =
-        fmt::format("'{}' '{}' '{}' 2>&1", kTool.string(), src.string(), out.string());
+    const std::string command = fmt::format("'{}' '{}' '{}' 2>&1", Tool.string(), src.string(), out.string());
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -94,12 +93,12 @@ double Rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t cou
 }
 
 TEST(SoundBuild, EveryBuiltClipIsAudibleUnclippedAndMusicLoopsWithoutASeam) {
-    const auto playlist = nlohmann::json::parse(ReadFile(kAudioDir / "playlist.json"));
+    const auto playlist = nlohmann::json::parse(ReadFile(AudioDir / "playlist.json"));
     ASSERT_GE(playlist["clips"].size(), 27u);
     for (const auto& entry : playlist["clips"]) {
         const std::string name = entry["name"];
         SCOPED_TRACE(name);
-        const std::vector<std::int16_t> s = ReadOgg(kAudioDir / entry["file"].get<std::string>());
+        const std::vector<std::int16_t> s = ReadOgg(AudioDir / entry["file"].get<std::string>());
         ASSERT_FALSE(s.empty());
         EXPECT_NEAR(double(s.size()) / 44100.0, entry["seconds"].get<double>(), 0.001);
 

@@ -37,8 +37,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kPageSize = 2048;
-constexpr int kGutter = 2;
+constexpr int PageSize = 2048;
+constexpr int Gutter = 2;
 
 struct SpriteSettings {
     double scale = 1.0;
@@ -125,7 +125,7 @@ void Rasterise(Sprite* s) {
     }
     s->w = static_cast<int>(std::ceil(w * s->settings.scale - 1e-6));
     s->h = static_cast<int>(std::ceil(h * s->settings.scale - 1e-6));
-    if (s->w + 2 * kGutter > kPageSize || s->h + 2 * kGutter > kPageSize) {
+    if (s->w + 2 * Gutter > PageSize || s->h + 2 * Gutter > PageSize) {
         s->error = "is larger than an atlas page once scaled";
         g_object_unref(handle);
         return;
@@ -143,9 +143,9 @@ void Rasterise(Sprite* s) {
 }
 
 struct Page {
-    int shelfY = kGutter;
+    int shelfY = Gutter;
     int shelfH = 0;
-    int cursorX = kGutter;
+    int cursorX = Gutter;
     int usedW = 0;
     int usedH = 0;
 };
@@ -159,36 +159,36 @@ void Pack(std::vector<Sprite*>& order, std::vector<Page>* pages) {
         return a->name < b->name;
     });
     for (Sprite* s : order) {
-        const int w = s->w + kGutter;
-        const int h = s->h + kGutter;
+        const int w = s->w + Gutter;
+        const int h = s->h + Gutter;
         bool placed = false;
         for (size_t p = 0; p < pages->size() && !placed; ++p) {
             Page& pg = (*pages)[p];
-            if (pg.cursorX + w > kPageSize) { // next shelf
+            if (pg.cursorX + w > PageSize) { // next shelf
                 pg.shelfY += pg.shelfH;
                 pg.shelfH = 0;
-                pg.cursorX = kGutter;
+                pg.cursorX = Gutter;
             }
-            if (pg.shelfY + h > kPageSize || pg.cursorX + w > kPageSize) continue;
+            if (pg.shelfY + h > PageSize || pg.cursorX + w > PageSize) continue;
             s->page = static_cast<int>(p);
             s->x = pg.cursorX;
             s->y = pg.shelfY;
             pg.cursorX += w;
             pg.shelfH = std::max(pg.shelfH, h);
-            pg.usedW = std::max(pg.usedW, s->x + s->w + kGutter);
-            pg.usedH = std::max(pg.usedH, s->y + s->h + kGutter);
+            pg.usedW = std::max(pg.usedW, s->x + s->w + Gutter);
+            pg.usedH = std::max(pg.usedH, s->y + s->h + Gutter);
             placed = true;
         }
         if (!placed) {
             pages->push_back(Page{});
             Page& pg = pages->back();
             s->page = static_cast<int>(pages->size() - 1);
-            s->x = kGutter;
-            s->y = kGutter;
-            pg.cursorX = kGutter + w;
+            s->x = Gutter;
+            s->y = Gutter;
+            pg.cursorX = Gutter + w;
             pg.shelfH = h;
-            pg.usedW = s->x + s->w + kGutter;
-            pg.usedH = s->y + s->h + kGutter;
+            pg.usedW = s->x + s->w + Gutter;
+            pg.usedH = s->y + s->h + Gutter;
         }
     }
 }
@@ -392,8 +392,8 @@ int Run(int argc, char** argv) {
                 const std::string pageName = "atlas_" + std::to_string(p) + ".webp";
                 atlas["pages"].push_back(pageName);
                 encoders.emplace_back([&, p, pageName] {
-                    const int pw = std::min(kPageSize, RoundUpPow2(pages[p].usedW));
-                    const int ph = std::min(kPageSize, RoundUpPow2(pages[p].usedH));
+                    const int pw = std::min(PageSize, RoundUpPow2(pages[p].usedW));
+                    const int ph = std::min(PageSize, RoundUpPow2(pages[p].usedH));
                     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
                     cairo_t* cr = cairo_create(page);
                     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

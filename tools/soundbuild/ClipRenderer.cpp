@@ -27,7 +27,7 @@ std::vector<float> ClipRenderer::Render(const ClipPreset& preset) {
 
 std::vector<float> ClipRenderer::RenderEffect(const ClipPreset& preset) {
     const EffectClip& clip = preset.effect;
-    std::vector<float> samples(std::size_t(std::llround(clip.seconds * kSampleRate)), 0.0f);
+    std::vector<float> samples(std::size_t(std::llround(clip.seconds * SampleRate)), 0.0f);
     std::uint32_t seed = preset.seed;
     for (const Layer& layer : clip.layers) {
         seed = seed * 1664525u + 1013904223u;
@@ -39,7 +39,7 @@ std::vector<float> ClipRenderer::RenderEffect(const ClipPreset& preset) {
     ApplyReverb(samples, clip.reverb, false);
     RemoveOffset(samples);
     // Echo and room tails are cut at the clip's end; a short fade keeps that from clicking.
-    const std::size_t fade = std::min<std::size_t>(samples.size(), kSampleRate / 100);
+    const std::size_t fade = std::min<std::size_t>(samples.size(), SampleRate / 100);
     for (std::size_t i = 0; i < fade; ++i)
         samples[samples.size() - 1 - i] *= float(i) / float(fade);
     return samples;
@@ -47,10 +47,10 @@ std::vector<float> ClipRenderer::RenderEffect(const ClipPreset& preset) {
 
 void ClipRenderer::RemoveOffset(std::vector<float>& samples) {
     // One-pole high-pass at about 20 Hz, well below anything we mean to be heard.
-    constexpr float kPole = 0.9972f;
+    constexpr float Pole = 0.9972f;
     float lastIn = 0.0f, lastOut = 0.0f;
     for (float& s : samples) {
-        const float out = s - lastIn + kPole * lastOut;
+        const float out = s - lastIn + Pole * lastOut;
         lastIn = s;
         lastOut = out;
         s = out;

@@ -10,8 +10,8 @@
 namespace mf::sound {
 namespace {
 // A fixed stream serial number: a random one would make every build's clips differ.
-constexpr int kSerial = 0x4d46;
-constexpr long kChunk = 4096;
+constexpr int Serial = 0x4d46;
+constexpr long Chunk = 4096;
 
 // The encoder's states, cleared in the reverse order of their set-up whatever happens between.
 struct Encoder {
@@ -65,15 +65,15 @@ bool OggFile::Write(const std::filesystem::path& path, const std::vector<float>&
     std::string out;
     {
         Encoder e;
-        if (vorbis_encode_init_vbr(&e.info, 1, kSampleRate, quality) != 0) {
+        if (vorbis_encode_init_vbr(&e.info, 1, SampleRate, quality) != 0) {
             error =
-                path.string() + ": the Vorbis encoder refuses mono at " + std::to_string(kSampleRate) + " Hz";
+                path.string() + ": the Vorbis encoder refuses mono at " + std::to_string(SampleRate) + " Hz";
             return false;
         }
         vorbis_comment_add_tag(&e.comment, "ENCODER", "mf_soundbuild");
         vorbis_analysis_init(&e.dsp, &e.info);
         vorbis_block_init(&e.dsp, &e.block);
-        ogg_stream_init(&e.stream, kSerial);
+        ogg_stream_init(&e.stream, Serial);
         e.ready = true;
 
         ogg_packet id, comments, codebooks;
@@ -86,8 +86,8 @@ bool OggFile::Write(const std::filesystem::path& path, const std::vector<float>&
         while (ogg_stream_flush(&e.stream, &page) != 0)
             PutPage(out, page);
 
-        for (std::size_t at = 0; at < samples.size(); at += kChunk) {
-            const long n = long(std::min<std::size_t>(kChunk, samples.size() - at));
+        for (std::size_t at = 0; at < samples.size(); at += Chunk) {
+            const long n = long(std::min<std::size_t>(Chunk, samples.size() - at));
             float** buffer = vorbis_analysis_buffer(&e.dsp, int(n));
             for (long i = 0; i < n; ++i)
                 buffer[0][i] = std::clamp(samples[at + std::size_t(i)], -1.0f, 1.0f);

@@ -110,16 +110,16 @@ class Node {
     const std::string& file_;
 };
 
-constexpr double kMaxFreq = 20000.0;
-constexpr double kMaxSeconds = 60.0;
+constexpr double MaxFreq = 20000.0;
+constexpr double MaxSeconds = 60.0;
 
 Envelope ReadEnvelope(const Node& n) {
     n.Allow({"attack", "decay", "sustain", "release"});
     Envelope e;
-    e.attack = n.Number("attack", e.attack, 0, kMaxSeconds);
-    e.decay = n.Number("decay", e.decay, 0, kMaxSeconds);
+    e.attack = n.Number("attack", e.attack, 0, MaxSeconds);
+    e.decay = n.Number("decay", e.decay, 0, MaxSeconds);
     e.sustain = n.Number("sustain", e.sustain, 0, 1);
-    e.release = n.Number("release", e.release, 0, kMaxSeconds);
+    e.release = n.Number("release", e.release, 0, MaxSeconds);
     return e;
 }
 
@@ -139,7 +139,7 @@ std::vector<Formant> ReadFormants(const Node& parent, const char* key) {
         Node f(list[i], parent.Path(key, i), parent.File());
         f.Allow({"freq", "q", "gain"});
         Formant fm;
-        fm.freq = f.RequiredNumber("freq", 20, kMaxFreq);
+        fm.freq = f.RequiredNumber("freq", 20, MaxFreq);
         fm.q = f.Number("q", fm.q, 0.5, 50);
         fm.gain = f.Number("gain", fm.gain, 0, 10);
         out.push_back(fm);
@@ -165,11 +165,11 @@ Layer ReadLayer(const Node& n, bool followsNotes) {
     Layer l;
     l.wave = ReadWave(n);
     if (!followsNotes && l.wave != Wave::Noise && !n.Has("freq")) n.Fail("freq", "missing");
-    l.freq = n.Number("freq", 0.0, 1, kMaxFreq);
+    l.freq = n.Number("freq", 0.0, 1, MaxFreq);
     l.ratio = n.Number("ratio", 1.0, 0.01, 64);
     l.detune = n.Number("detune", 0.0, -1200, 1200);
-    l.start = n.Number("start", 0.0, 0, kMaxSeconds);
-    l.length = n.Number("length", -1.0, 0, kMaxSeconds);
+    l.start = n.Number("start", 0.0, 0, MaxSeconds);
+    l.length = n.Number("length", -1.0, 0, MaxSeconds);
     l.gain = n.Number("gain", 1.0, 0, 10);
     l.duty = n.Number("duty", 0.5, 0.01, 0.99);
     l.drive = n.Number("drive", 0.0, 0, 50);
@@ -179,7 +179,7 @@ Layer ReadLayer(const Node& n, bool followsNotes) {
         s.Allow({"to", "seconds", "curve"});
         l.sweep.on = true;
         l.sweep.to = s.RequiredNumber("to", 0.01, 100);
-        l.sweep.seconds = s.RequiredNumber("seconds", 0.001, kMaxSeconds);
+        l.sweep.seconds = s.RequiredNumber("seconds", 0.001, MaxSeconds);
         const std::string curve = s.String("curve", "exp");
         if (curve != "exp" && curve != "linear") s.Fail("curve", "expected 'exp' or 'linear'");
         l.sweep.exponential = curve == "exp";
@@ -207,8 +207,8 @@ Layer ReadLayer(const Node& n, bool followsNotes) {
             l.filter.type = FilterType::Bandpass;
         else
             f.Fail("type", "unknown filter '" + type + "' (lowpass, highpass, bandpass)");
-        l.filter.cutoff = f.RequiredNumber("cutoff", 20, kMaxFreq);
-        l.filter.cutoffEnd = f.Number("cutoff_end", 0.0, 20, kMaxFreq);
+        l.filter.cutoff = f.RequiredNumber("cutoff", 20, MaxFreq);
+        l.filter.cutoffEnd = f.Number("cutoff_end", 0.0, 20, MaxFreq);
         l.filter.q = f.Number("q", 0.707, 0.3, 30);
         if (f.Has("lfo")) l.filter.lfo = ReadModulation(f.Child("lfo"), 6);
     }
@@ -260,9 +260,9 @@ std::uint32_t SeedOf(const std::string& name) {
 
 // "A4" = 440 Hz; sharps with '#', flats with 'b'; octaves -1 to 9.
 bool NoteFrequency(const std::string& token, double& freq) {
-    static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    static const int Semis[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return false;
-    int semi = kSemis[token[0] - 'A'];
+    int semi = Semis[token[0] - 'A'];
     std::size_t i = 1;
     if (token[i] == '#')
         ++semi, ++i;
@@ -364,7 +364,7 @@ Song ReadSong(const Node& n) {
     song.stepsPerBeat = n.Int("steps_per_beat", 4, 1, 16);
     song.bars = n.Int("bars", 8, 1, 256);
     song.peak = n.Number("peak", song.peak, 0.05, 0.99);
-    if (song.Seconds() > kMaxSeconds * 2) n.Fail("bars", "the loop would be longer than two minutes");
+    if (song.Seconds() > MaxSeconds * 2) n.Fail("bars", "the loop would be longer than two minutes");
     if (n.Has("reverb")) song.reverb = ReadReverb(n.Child("reverb"));
 
     Node inst = n.Child("instruments");
@@ -429,7 +429,7 @@ void ReadClip(const Node& n, std::vector<ClipPreset>& out, const std::string& so
     }
     n.Allow({"name", "music", "seed", "seconds", "peak", "echo", "reverb", "layers", "variants"});
     EffectClip clip;
-    clip.seconds = n.RequiredNumber("seconds", 0.01, kMaxSeconds);
+    clip.seconds = n.RequiredNumber("seconds", 0.01, MaxSeconds);
     clip.peak = n.Number("peak", clip.peak, 0.05, 0.99);
     if (n.Has("echo")) clip.echo = ReadEcho(n.Child("echo"));
     if (n.Has("reverb")) clip.reverb = ReadReverb(n.Child("reverb"));

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace mf::sound {
-constexpr int kSampleRate = 44100;
+constexpr int SampleRate = 44100;
 
 // A preset that cannot be used; the text names the file and the field.
 class PresetError : public std::runtime_error {

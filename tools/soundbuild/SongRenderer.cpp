@@ -7,9 +7,9 @@
 
 namespace mf::sound {
 std::vector<float> SongRenderer::Render(const Song& song, std::uint32_t seed) {
-    const std::size_t length = std::size_t(std::llround(song.Seconds() * kSampleRate));
+    const std::size_t length = std::size_t(std::llround(song.Seconds() * SampleRate));
     const double stepSamples = double(length) / song.TotalSteps();
-    const double stepSeconds = stepSamples / kSampleRate;
+    const double stepSeconds = stepSamples / SampleRate;
     std::vector<float> mix(length, 0.0f);
     std::vector<float> track;
     std::vector<float> note;

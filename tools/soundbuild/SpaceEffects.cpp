@@ -50,7 +50,7 @@ template <typename Step> void Process(std::vector<float>& samples, bool loop, St
 
 void ApplyEcho(std::vector<float>& samples, const Echo& echo, bool loop) {
     if (!echo.on || samples.empty()) return;
-    std::vector<float> line(std::size_t(std::max(1.0, std::round(echo.seconds * kSampleRate))), 0.0f);
+    std::vector<float> line(std::size_t(std::max(1.0, std::round(echo.seconds * SampleRate))), 0.0f);
     std::size_t pos = 0;
     const float feedback = float(echo.feedback), mix = float(echo.mix);
     Process(samples, loop, [&](float x) {

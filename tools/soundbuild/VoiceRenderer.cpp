@@ -5,11 +5,11 @@
 
 namespace mf::sound {
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRate = kSampleRate;
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Rate = SampleRate;
 // Pitch, cutoff and formants move at this many samples per step; fast enough for any sweep
 // we use, and it keeps tan/exp2 out of the sample loop.
-constexpr std::size_t kControlBlock = 32;
+constexpr std::size_t ControlBlock = 32;
 
 class Random {
   public:
@@ -36,8 +36,8 @@ class Random {
 class Svf {
   public:
     void Set(double cutoff, double q) {
-        const double fc = std::clamp(cutoff, 10.0, 0.45 * kRate);
-        const double g = std::tan(kPi * fc / kRate);
+        const double fc = std::clamp(cutoff, 10.0, 0.45 * Rate);
+        const double g = std::tan(Pi * fc / Rate);
         k_ = 1.0 / q;
         a1_ = 1.0 / (1.0 + g * (g + k_));
         a2_ = g * a1_;
@@ -128,7 +128,7 @@ class Wobble {
 double Oscillator(Wave wave, double phase, double dt, double duty, Random& random) {
     switch (wave) {
     case Wave::Sine:
-        return std::sin(2.0 * kPi * phase);
+        return std::sin(2.0 * Pi * phase);
     case Wave::Saw:
         return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
     case Wave::Square: {
@@ -154,15 +154,15 @@ double VoiceRenderer::GateOf(const Layer& layer, double defaultGate) {
 
 std::size_t VoiceRenderer::SoundingSamples(const Layer& layer, double defaultGate) {
     const double seconds = layer.start + GateOf(layer, defaultGate) + layer.env.release;
-    return std::size_t(std::ceil(seconds * kRate));
+    return std::size_t(std::ceil(seconds * Rate));
 }
 
 void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGate, double velocity,
                            std::uint32_t seed, std::vector<float>& out) {
     const double gate = GateOf(layer, defaultGate);
     const double duration = gate + layer.env.release;
-    const std::size_t begin = std::size_t(std::llround(layer.start * kRate));
-    const std::size_t end = std::min(out.size(), begin + std::size_t(std::ceil(duration * kRate)));
+    const std::size_t begin = std::size_t(std::llround(layer.start * Rate));
+    const std::size_t end = std::min(out.size(), begin + std::size_t(std::ceil(duration * Rate)));
     if (begin >= end || duration <= 0) return;
 
     Random random(seed);
@@ -177,15 +177,14 @@ void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGa
     std::vector<Svf> formants(layer.formants.size());
     double phase = 0.0, modPhase = 0.0;
 
-    for (std::size_t block = begin; block < end; block += kControlBlock) {
-        const double t = double(block - begin) / kRate;
+    for (std::size_t block = begin; block < end; block += ControlBlock) {
+        const double t = double(block - begin) / Rate;
         const double progress = std::min(t / duration, 1.0);
 
-        const double semis =
-            layer.vibrato.depth * std::sin(2.0 * kPi * layer.vibrato.rate * t) + wobble.At(t);
+        const double semis = layer.vibrato.depth * std::sin(2.0 * Pi * layer.vibrato.rate * t) + wobble.At(t);
         const double freq = base * SweepAt(layer.sweep, t) * std::exp2(semis / 12.0);
-        const double dt = std::min(freq / kRate, 0.5);
-        const double modDt = freq * layer.fm.ratio / kRate;
+        const double dt = std::min(freq / Rate, 0.5);
+        const double modDt = freq * layer.fm.ratio / Rate;
         const double index = layer.fm.index + (layer.fm.indexEnd - layer.fm.index) * progress;
 
         if (layer.filter.on) {
@@ -193,7 +192,7 @@ void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGa
             if (layer.filter.cutoffEnd > 0)
                 cutoff *= std::pow(layer.filter.cutoffEnd / layer.filter.cutoff, progress);
             if (layer.filter.lfo.depth > 0)
-                cutoff *= std::exp2(layer.filter.lfo.depth * std::sin(2.0 * kPi * layer.filter.lfo.rate * t));
+                cutoff *= std::exp2(layer.filter.lfo.depth * std::sin(2.0 * Pi * layer.filter.lfo.rate * t));
             filter.Set(cutoff, layer.filter.q);
         }
         for (std::size_t f = 0; f < formants.size(); ++f) {
@@ -202,11 +201,11 @@ void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGa
             formants[f].Set(hz, layer.formants[f].q);
         }
 
-        const std::size_t stop = std::min(end, block + kControlBlock);
+        const std::size_t stop = std::min(end, block + ControlBlock);
         for (std::size_t i = block; i < stop; ++i) {
             double p = phase;
             if (layer.fm.on) {
-                p += index * std::sin(2.0 * kPi * modPhase) / (2.0 * kPi);
+                p += index * std::sin(2.0 * Pi * modPhase) / (2.0 * Pi);
                 p -= std::floor(p);
                 modPhase += modDt;
                 modPhase -= std::floor(modPhase);
@@ -238,7 +237,7 @@ void VoiceRenderer::Render(const Layer& layer, double noteFreq, double defaultGa
                 }
             }
             if (drive > 0) x = std::tanh(x * drive) * driveNorm;
-            const double env = EnvelopeAt(layer.env, double(i - begin) / kRate, gate);
+            const double env = EnvelopeAt(layer.env, double(i - begin) / Rate, gate);
             out[i] += float(x * env * amp);
         }
     }

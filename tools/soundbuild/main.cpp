@@ -84,8 +84,8 @@ int Run(int argc, char** argv) {
             std::string error;
             try {
                 const std::vector<float> samples = ClipRenderer::Render(clip);
-                seconds[order[k]] = double(samples.size()) / kSampleRate;
-                const float quality = clip.music ? OggFile::kMusicQuality : OggFile::kEffectsQuality;
+                seconds[order[k]] = double(samples.size()) / SampleRate;
+                const float quality = clip.music ? OggFile::MusicQuality : OggFile::EffectsQuality;
                 if (OggFile::Write(out / clip.file, samples, quality, error)) continue;
             } catch (const PresetError& e) {
                 error = e.what();

@@ -40,8 +40,8 @@ struct AnimationTrack {
 
 struct AnimationClip {
     AnimationClip() = default;
-    AnimationClip(std::string name_, float length_, bool loop_)
-        : name(std::move(name_)), length(length_), loop(loop_) {}
+    AnimationClip(std::string name, float length, bool loop)
+        : name(std::move(name)), length(length), loop(loop) {}
     std::string name;
     float length = 1; // seconds
     bool loop = false;

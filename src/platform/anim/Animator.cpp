@@ -136,8 +136,8 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 const std::string& Animator::CurrentState() const {
-    static const std::string none;
-    return current_ >= 0 ? states_[size_t(current_)].name : none;
+    static const std::string None;
+    return current_ >= 0 ? states_[size_t(current_)].name : None;
 }
 
 bool Animator::IsPlaying(const std::string& state) const {

@@ -15,12 +15,12 @@
 
 namespace mf {
 namespace {
-constexpr float kPixelsPerUnit = 100; // a sprite pixel is 1/100 of the object's local unit
-constexpr Vec2 kFallbackSize{20, 20}; // px, for a bone whose sprite nobody knows
+constexpr float PixelsPerUnit = 100; // a sprite pixel is 1/100 of the object's local unit
+constexpr Vec2 FallbackSize{20, 20}; // px, for a bone whose sprite nobody knows
 
 // cos and sin of a turn in degrees.
 Vec2 Turn(float degrees) {
-    const float r = degrees * kPi / 180.0f;
+    const float r = degrees * Pi / 180.0f;
     return {std::cos(r), std::sin(r)};
 }
 
@@ -63,7 +63,7 @@ void SortKeys(SkeletonAnimation& animation) {
                          [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
 }
 
-int g_ragdollGroup = 0; // each ragdoll's bones share a group of their own
+int nextRagdollGroup = 0; // each ragdoll's bones share a group of their own
 } // namespace
 
 bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
@@ -95,7 +95,7 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
             const SpriteInfo* info = b.sprite.empty() ? nullptr : Atlas::Main().Find(b.sprite);
             p.size = b.size.x > 0 && b.size.y > 0 ? b.size
                      : info                       ? Vec2{float(info->w), float(info->h)}
-                                                  : kFallbackSize;
+                                                  : FallbackSize;
             p.pivot = info ? Vec2{info->pivotX, info->pivotY} : b.pivot;
             index[b.name] = int(parts_.size());
             parts_.push_back(std::move(p));
@@ -227,8 +227,7 @@ Rect Skeleton::BoneRect(size_t i) const {
     const Part& p = parts_[i];
     // Pivots count from the sprite's top-left with y down; bones are y up.
     const float left = -p.pivot.x * p.size.x, bottom = -(1 - p.pivot.y) * p.size.y;
-    return {left / kPixelsPerUnit, bottom / kPixelsPerUnit, p.size.x / kPixelsPerUnit,
-            p.size.y / kPixelsPerUnit};
+    return {left / PixelsPerUnit, bottom / PixelsPerUnit, p.size.x / PixelsPerUnit, p.size.y / PixelsPerUnit};
 }
 
 void Skeleton::ResolveTracks() {
@@ -272,7 +271,7 @@ void Skeleton::Pose() {
         // Parents come first: the bones it carries find its turn ready.
         if (p.hasChildren) poseTurn_[i] = Turn(rot[i]);
         GameObject* bone = boneObjects_[i];
-        bone->localPosition = pos[i] / kPixelsPerUnit;
+        bone->localPosition = pos[i] / PixelsPerUnit;
         bone->localRotation = rot[i];
     }
 }
@@ -301,7 +300,7 @@ void Skeleton::Update() {
 void Skeleton::ApplyRagdoll() {
     if (ragdoll_ || parts_.empty()) return;
     ragdoll_ = true;
-    const int group = ++g_ragdollGroup;
+    const int group = ++nextRagdollGroup;
     GameObject* self = gameObject();
     // The figure starts with the motion its own body had.
     Vec2 velocity{0, 0};

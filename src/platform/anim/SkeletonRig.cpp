@@ -111,11 +111,11 @@ Role RoleOf(const std::string& name) {
 // One cycle of a sine wave sampled into keys: rotation amplitude, offset amplitude, phase.
 BoneTrack Wave(const std::string& bone, float duration, float rot, Vec2 off, float phase,
                bool rectify = false) {
-    constexpr int kSteps = 8;
+    constexpr int Steps = 8;
     BoneTrack t{bone, {}};
-    for (int i = 0; i <= kSteps; ++i) {
-        const float f = float(i) / kSteps;
-        float s = std::sin(2 * kPi * f + phase);
+    for (int i = 0; i <= Steps; ++i) {
+        const float f = float(i) / Steps;
+        float s = std::sin(2 * Pi * f + phase);
         const float so = rectify ? std::fabs(s) : s;
         t.keys.push_back({f * duration, rot * s, off * so});
     }
@@ -234,19 +234,19 @@ std::vector<SkeletonAnimation> SkeletonRig::StandardAnimations(const SkeletonRig
         case Role::Arm: {
             const float side = (arms++ % 2) ? 1.0f : -1.0f;
             idle.tracks.push_back(Wave(n, idle.duration, 4, {}, side));
-            walk.tracks.push_back(Wave(n, walk.duration, 20, {}, side > 0 ? 0 : kPi));
+            walk.tracks.push_back(Wave(n, walk.duration, 20, {}, side > 0 ? 0 : Pi));
             attack.tracks.push_back(Ramp(n, {{0, 0, {}}, {0.2f, 40, {}}, {0.35f, -70, {}}, {0.6f, 0, {}}}));
             die.tracks.push_back(Ramp(n, {{0, 0, {}}, {0.9f, 60 * side, {}}}));
             break;
         }
         case Role::Leg: {
-            const float phase = (legs++ % 2) ? kPi : 0;
+            const float phase = (legs++ % 2) ? Pi : 0;
             walk.tracks.push_back(Wave(n, walk.duration, 25, {}, phase));
             die.tracks.push_back(Ramp(n, {{0, 0, {}}, {0.9f, phase > 0 ? 30.0f : -20.0f, {}}}));
             break;
         }
         case Role::Wing: {
-            const float phase = (wings++ % 2) ? kPi : 0;
+            const float phase = (wings++ % 2) ? Pi : 0;
             idle.tracks.push_back(Wave(n, idle.duration, 3, {}, phase));
             flap.tracks.push_back(Wave(n, flap.duration, 35, {}, phase));
             break;

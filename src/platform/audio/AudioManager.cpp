@@ -52,8 +52,8 @@ struct AudioManager::Samples {
 };
 
 namespace {
-constexpr int kTotalChannels = AudioManager::kMusicVoices + AudioManager::kEffectChannels;
-constexpr int kEffectGroup = 1;
+constexpr int TotalChannels = AudioManager::MusicVoices + AudioManager::EffectChannels;
+constexpr int EffectGroup = 1;
 
 int MixerVolume(float level) {
     return int(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -119,11 +119,11 @@ bool DecodeOgg(const std::string& path, const DeviceFormat& device, std::vector<
     std::vector<uint8_t> pcm;
     if (const ogg_int64_t frames = ok ? ov_pcm_total(&file, -1) : 0; frames > 0)
         pcm.reserve(size_t(frames) * size_t(channels) * 2);
-    constexpr int kBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    constexpr int BigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     char buffer[16384];
     int section = 0;
     while (ok) {
-        const long got = ov_read(&file, buffer, sizeof buffer, kBigEndian, 2, 1, &section);
+        const long got = ov_read(&file, buffer, sizeof buffer, BigEndian, 2, 1, &section);
         if (got == 0) break;
         if (got < 0)
             ok = false; // a damaged stream: the mixer's loader says what is wrong
@@ -143,10 +143,10 @@ bool Decode(const std::string& path, const DeviceFormat& device, std::vector<uin
 }
 
 // What the manager asks the device for.
-constexpr int kFrequency = 44100;
-constexpr Uint16 kFormat = AUDIO_S16SYS;
-constexpr int kChannels = 2;
-constexpr int kChunkFrames = 1024;
+constexpr int Frequency = 44100;
+constexpr Uint16 Format = AUDIO_S16SYS;
+constexpr int Channels = 2;
+constexpr int ChunkFrames = 1024;
 
 // Decodes the files at `order` side by side (in that order: put the longest first) on up to
 // four threads, this one among them.
@@ -183,7 +183,7 @@ void LongestFirst(std::vector<size_t>& order, const std::vector<PlaylistEntry>& 
 
 struct PrefetchedClips {
     std::string folder;
-    DeviceFormat device{kFrequency, kFormat, kChannels};
+    DeviceFormat device{Frequency, Format, Channels};
     std::vector<std::string> paths;
     std::vector<AudioManager::Samples> samples;
     std::thread worker;
@@ -282,10 +282,10 @@ float AudioManager::Voice::Level() const {
 }
 
 AudioManager::AudioManager(Preferences& preferences) : preferences_(preferences) {
-    musicVolume_ = std::clamp(preferences_.GetFloat(kMusicVolumeKey, 1.0f), 0.0f, 1.0f);
-    effectsVolume_ = std::clamp(preferences_.GetFloat(kEffectsVolumeKey, 1.0f), 0.0f, 1.0f);
-    musicOn_ = preferences_.GetInt(kMusicOnKey, 1) != 0;
-    effectsOn_ = preferences_.GetInt(kEffectsOnKey, 1) != 0;
+    musicVolume_ = std::clamp(preferences_.GetFloat(MusicVolumeKey, 1.0f), 0.0f, 1.0f);
+    effectsVolume_ = std::clamp(preferences_.GetFloat(EffectsVolumeKey, 1.0f), 0.0f, 1.0f);
+    musicOn_ = preferences_.GetInt(MusicOnKey, 1) != 0;
+    effectsOn_ = preferences_.GetInt(EffectsOnKey, 1) != 0;
 }
 
 AudioManager::~AudioManager() {
@@ -325,7 +325,7 @@ DeviceOpening OpenDevice(bool headless) {
                 driver ? driver : "none"));
             return r;
         }
-        r.opened = Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkFrames) == 0;
+        r.opened = Mix_OpenAudio(Frequency, Format, Channels, ChunkFrames) == 0;
         if (!r.opened)
             r.warnings.push_back(
                 fmt::format("audio: cannot open the mixer ({}); running without a device", Mix_GetError()));
@@ -333,7 +333,7 @@ DeviceOpening OpenDevice(bool headless) {
     }
     const auto start = [&r] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        r.opened = Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkFrames) == 0;
+        r.opened = Mix_OpenAudio(Frequency, Format, Channels, ChunkFrames) == 0;
         r.ownsSubsystem = r.opened;
         if (!r.opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return r.opened;
@@ -400,11 +400,11 @@ bool AudioManager::Init(bool headless) {
     ownsAudioSubsystem_ = r.ownsSubsystem;
     if (!r.opened) return false;
     device_ = true;
-    Mix_AllocateChannels(kTotalChannels);
+    Mix_AllocateChannels(TotalChannels);
     // Channels 0 and 1 carry the music; effects never take them.
-    Mix_ReserveChannels(kMusicVoices);
-    Mix_GroupChannels(kMusicVoices, kTotalChannels - 1, kEffectGroup);
-    for (int v = 0; v < kMusicVoices; ++v)
+    Mix_ReserveChannels(MusicVoices);
+    Mix_GroupChannels(MusicVoices, TotalChannels - 1, EffectGroup);
+    for (int v = 0; v < MusicVoices; ++v)
         ApplyMusicVolume(v);
     ApplyEffectsVolume();
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -658,7 +658,7 @@ bool AudioManager::PlayMusic(const std::string& name, MusicTransition transition
     const bool oldSounds = current_ >= 0 && voices_[std::size_t(current_)].started;
     switch (transition) {
     case MusicTransition::Swift:
-        for (int v = 0; v < kMusicVoices; ++v)
+        for (int v = 0; v < MusicVoices; ++v)
             StopVoice(v);
         StartVoice(0, clip, 0.0f, 0.0f);
         current_ = 0;
@@ -686,7 +686,7 @@ bool AudioManager::IsMusicPlaying() const {
 }
 
 void AudioManager::StopMusic() {
-    for (int v = 0; v < kMusicVoices; ++v)
+    for (int v = 0; v < MusicVoices; ++v)
         StopVoice(v);
     current_ = -1;
 }
@@ -696,12 +696,12 @@ std::string AudioManager::CurrentMusic() const {
 }
 
 float AudioManager::MusicVoiceVolume(int voice) const {
-    if (voice < 0 || voice >= kMusicVoices || !musicOn_) return 0.0f;
+    if (voice < 0 || voice >= MusicVoices || !musicOn_) return 0.0f;
     return voices_[std::size_t(voice)].Level() * musicVolume_;
 }
 
 std::string AudioManager::MusicVoiceClip(int voice) const {
-    if (voice < 0 || voice >= kMusicVoices || !voices_[std::size_t(voice)].clip) return "";
+    if (voice < 0 || voice >= MusicVoices || !voices_[std::size_t(voice)].clip) return "";
     return voices_[std::size_t(voice)].clip->name;
 }
 
@@ -712,7 +712,7 @@ void AudioManager::ApplyMusicVolume(int voice) {
 
 void AudioManager::Update(float realDeltaSeconds) {
     const float dt = std::max(0.0f, realDeltaSeconds);
-    for (int i = 0; i < kMusicVoices; ++i) {
+    for (int i = 0; i < MusicVoices; ++i) {
         Voice& v = voices_[std::size_t(i)];
         if (!v.clip) continue;
         float step = dt;
@@ -745,7 +745,7 @@ bool AudioManager::PlaySFX(const std::string& name) {
     int channel = Mix_PlayChannel(-1, clip->chunk_, 0);
     if (channel < 0) {
         // Every effect channel busy: the oldest effect makes way.
-        const int oldest = Mix_GroupOldest(kEffectGroup);
+        const int oldest = Mix_GroupOldest(EffectGroup);
         if (oldest >= 0) Mix_HaltChannel(oldest);
         channel = Mix_PlayChannel(-1, clip->chunk_, 0);
     }
@@ -764,7 +764,7 @@ bool AudioManager::PlaySFXAt(std::size_t index) {
 int AudioManager::EffectsPlaying() const {
     if (!device_) return 0;
     int playing = 0;
-    for (int ch = kMusicVoices; ch < kTotalChannels; ++ch)
+    for (int ch = MusicVoices; ch < TotalChannels; ++ch)
         playing += Mix_Playing(ch) ? 1 : 0;
     return playing;
 }
@@ -772,7 +772,7 @@ int AudioManager::EffectsPlaying() const {
 void AudioManager::ApplyEffectsVolume() {
     if (!device_) return;
     const int volume = MixerVolume(effectsOn_ ? effectsVolume_ : 0.0f);
-    for (int ch = kMusicVoices; ch < kTotalChannels; ++ch)
+    for (int ch = MusicVoices; ch < TotalChannels; ++ch)
         Mix_Volume(ch, volume);
 }
 
@@ -780,10 +780,10 @@ void AudioManager::ApplyEffectsVolume() {
 
 void AudioManager::SetMusicOn(bool on) {
     musicOn_ = on;
-    preferences_.SetInt(kMusicOnKey, on ? 1 : 0);
+    preferences_.SetInt(MusicOnKey, on ? 1 : 0);
     if (!device_) return;
     // Paused rather than stopped: the tune is still "playing" and comes back where it was.
-    for (int v = 0; v < kMusicVoices; ++v) {
+    for (int v = 0; v < MusicVoices; ++v) {
         ApplyMusicVolume(v);
         if (!voices_[std::size_t(v)].started) continue;
         if (on)
@@ -795,21 +795,21 @@ void AudioManager::SetMusicOn(bool on) {
 
 void AudioManager::SetEffectsOn(bool on) {
     effectsOn_ = on;
-    preferences_.SetInt(kEffectsOnKey, on ? 1 : 0);
-    if (device_ && !on) Mix_HaltGroup(kEffectGroup);
+    preferences_.SetInt(EffectsOnKey, on ? 1 : 0);
+    if (device_ && !on) Mix_HaltGroup(EffectGroup);
     ApplyEffectsVolume();
 }
 
 void AudioManager::SetMusicVolume(float volume) {
     musicVolume_ = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
-    preferences_.SetFloat(kMusicVolumeKey, musicVolume_);
-    for (int v = 0; v < kMusicVoices; ++v)
+    preferences_.SetFloat(MusicVolumeKey, musicVolume_);
+    for (int v = 0; v < MusicVoices; ++v)
         ApplyMusicVolume(v);
 }
 
 void AudioManager::SetEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(std::isfinite(volume) ? volume : 1.0f, 0.0f, 1.0f);
-    preferences_.SetFloat(kEffectsVolumeKey, effectsVolume_);
+    preferences_.SetFloat(EffectsVolumeKey, effectsVolume_);
     ApplyEffectsVolume();
 }
 } // namespace mf

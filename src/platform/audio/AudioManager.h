@@ -53,12 +53,12 @@ class AudioManager {
   public:
     // The preference keys in prefs.db. The game's list of stored strings (state/SaveKeys.h) holds
     // them too and checks at compile time that the two stay byte for byte the same.
-    static constexpr const char* kMusicVolumeKey = "BGMVol";
-    static constexpr const char* kEffectsVolumeKey = "SFXVol";
-    static constexpr const char* kMusicOnKey = "BGMMute";   // 1 when music is on
-    static constexpr const char* kEffectsOnKey = "SFXMute"; // 1 when effects are on
-    static constexpr int kMusicVoices = 2;
-    static constexpr int kEffectChannels = 16;
+    static constexpr const char* MusicVolumeKey = "BGMVol";
+    static constexpr const char* EffectsVolumeKey = "SFXVol";
+    static constexpr const char* MusicOnKey = "BGMMute";   // 1 when music is on
+    static constexpr const char* EffectsOnKey = "SFXMute"; // 1 when effects are on
+    static constexpr int MusicVoices = 2;
+    static constexpr int EffectChannels = 16;
 
     // Reads the four settings (volumes 1 and both on when absent).
     explicit AudioManager(Preferences& preferences);
@@ -185,7 +185,7 @@ class AudioManager {
     bool ownsAudioSubsystem_ = false;
     bool leaveDeviceToExit_ = false;
     std::vector<std::shared_ptr<AudioClip>> clips_;
-    std::array<Voice, kMusicVoices> voices_;
+    std::array<Voice, MusicVoices> voices_;
     int current_ = -1; // voice of the current tune
 };
 } // namespace mf

@@ -10,10 +10,10 @@ Scene& Component::scene() const {
 
 // Reached only by components with nothing to do there: the scene stops asking them.
 void Component::Update() {
-    if (owner_) owner_->scene().LeaveWalk(Scene::kUpdates, this);
+    if (owner_) owner_->scene().LeaveWalk(Scene::Updates, this);
 }
 void Component::FixedUpdate() {
-    if (owner_) owner_->scene().LeaveWalk(Scene::kFixedUpdates, this);
+    if (owner_) owner_->scene().LeaveWalk(Scene::FixedUpdates, this);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -10,7 +10,7 @@ namespace mf {
 namespace {
 Vec2 Rotate(Vec2 v, float degrees) {
     if (degrees == 0) return v;
-    const float r = degrees * kPi / 180.0f;
+    const float r = degrees * Pi / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }

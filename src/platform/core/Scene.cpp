@@ -8,8 +8,8 @@
 
 namespace mf {
 namespace {
-Scene* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
+Scene* currentScene = nullptr;
+constexpr double TimeEpsilon = 1e-6;
 } // namespace
 
 // Component::isActiveAndEnabled, inline for the walks of every frame.
@@ -18,14 +18,14 @@ inline bool Scene::Live(const Component* c) {
 }
 
 double RoutineClock::GameNow() {
-    return g_current ? g_current->time.time : 0.0;
+    return currentScene ? currentScene->time.time : 0.0;
 }
 double RoutineClock::RealNow() {
-    return g_current ? g_current->time.realtime : 0.0;
+    return currentScene ? currentScene->time.realtime : 0.0;
 }
 
 Scene::Scene(uint64_t seed) : random(seed), clock_(std::make_shared<SystemClock>()) {
-    g_current = this;
+    currentScene = this;
 }
 
 Scene::~Scene() {
@@ -34,11 +34,11 @@ Scene::~Scene() {
     tweens.Clear();
     roots_.clear();
     systems_.clear();
-    if (g_current == this) g_current = nullptr;
+    if (currentScene == this) currentScene = nullptr;
 }
 
 Scene* Scene::Current() {
-    return g_current;
+    return currentScene;
 }
 
 // ---------------------------------------------------------------- objects
@@ -84,7 +84,7 @@ void Scene::EndBuild() {
 }
 
 void Scene::Register(Component* c) {
-    for (size_t k = 0; k < kWalkKinds; ++k) {
+    for (size_t k = 0; k < WalkKinds; ++k) {
         c->walkSlot_[k] = uint32_t(walks_[k].items.size());
         walks_[k].items.push_back(c);
     }
@@ -102,8 +102,8 @@ void Scene::Register(Component* c) {
 
 void Scene::AwakeAndEnable(Component* c) {
     if (!c->owner_->activeInHierarchy() || c->destroyQueued_) return;
-    Scene* previous = g_current;
-    g_current = this;
+    Scene* previous = currentScene;
+    currentScene = this;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
@@ -113,7 +113,7 @@ void Scene::AwakeAndEnable(Component* c) {
         c->OnEnable();
         if (!c->started_) pendingStart_.push_back(Ref<Component>(c));
     }
-    g_current = previous ? previous : this;
+    currentScene = previous ? previous : this;
 }
 
 void Scene::RunPendingStarts() {
@@ -199,9 +199,9 @@ void Scene::AddResource(const std::string& folder, Template t) {
 }
 
 const std::vector<Template>& Scene::LoadAll(const std::string& folder) const {
-    static const std::vector<Template> empty;
+    static const std::vector<Template> Empty;
     auto it = resources_.find(folder);
-    return it == resources_.end() ? empty : it->second;
+    return it == resources_.end() ? Empty : it->second;
 }
 
 const Template* Scene::LoadResource(const std::string& folder, const std::string& name) const {
@@ -236,7 +236,7 @@ void Scene::LeaveWalk(WalkKind kind, Component* c) {
 }
 
 void Scene::Unregister(Component* c) {
-    for (size_t k = 0; k < kWalkKinds; ++k)
+    for (size_t k = 0; k < WalkKinds; ++k)
         LeaveWalk(WalkKind(k), c);
 }
 
@@ -244,7 +244,7 @@ void Scene::CompactWalks() {
     // Squeezing costs the whole list, so it waits until the holes pay for it: each component that
     // leaves then costs a constant share, however big the scene.
     if (walking_ > 0) return;
-    for (size_t k = 0; k < kWalkKinds; ++k) {
+    for (size_t k = 0; k < WalkKinds; ++k) {
         WalkList& list = walks_[k];
         if (list.holes == 0 || list.holes * 4 < list.items.size()) continue;
         size_t kept = 0;
@@ -368,10 +368,10 @@ void Scene::Resume(RoutineEntry& e) {
     auto& promise = root.promise();
     promise.wait = {};
     e.waitFrame = time.frameCount;
-    Scene* previous = g_current;
-    g_current = this;
+    Scene* previous = currentScene;
+    currentScene = this;
     promise.current.resume();
-    g_current = previous ? previous : this;
+    currentScene = previous ? previous : this;
     if (root.done()) EndRoutine(e);
 }
 
@@ -456,10 +456,10 @@ void Scene::TickRoutines() {
             ready = true;
             break;
         case WaitState::Kind::GameTime:
-            ready = time.time + kTimeEpsilon >= w.until;
+            ready = time.time + TimeEpsilon >= w.until;
             break;
         case WaitState::Kind::RealTime:
-            ready = time.realtime + kTimeEpsilon >= w.until;
+            ready = time.realtime + TimeEpsilon >= w.until;
             break;
         case WaitState::Kind::Until:
             ready = w.predicate && w.predicate();
@@ -479,7 +479,7 @@ void Scene::TickRoutines() {
 
 void Scene::Begin() {
     if (began_) return;
-    g_current = this;
+    currentScene = this;
     began_ = true;
     auto pending = std::move(pendingAwake_);
     pendingAwake_.clear();
@@ -489,7 +489,7 @@ void Scene::Begin() {
 }
 
 void Scene::Frame(double realDeltaSeconds) {
-    g_current = this;
+    currentScene = this;
     if (!began_) Begin();
     time.frameCount += 1;
     time.unscaledDeltaTime = float(realDeltaSeconds);
@@ -504,10 +504,10 @@ void Scene::Frame(double realDeltaSeconds) {
 
     fixedAccumulator_ += time.deltaTime;
     int steps = 0;
-    while (fixedAccumulator_ + kTimeEpsilon >= time.fixedDeltaTime && steps < 8) {
+    while (fixedAccumulator_ + TimeEpsilon >= time.fixedDeltaTime && steps < 8) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         ++steps;
-        Walk(kFixedUpdates, [](Component* c) {
+        Walk(FixedUpdates, [](Component* c) {
             if (c->started_ && Live(c)) c->FixedUpdate();
         });
         for (auto& s : systems_)
@@ -515,7 +515,7 @@ void Scene::Frame(double realDeltaSeconds) {
     }
     if (steps == 8) fixedAccumulator_ = 0; // a long stall: drop the backlog instead of spiralling
 
-    Walk(kUpdates, [](Component* c) {
+    Walk(Updates, [](Component* c) {
         if (c->started_ && Live(c)) c->Update();
     });
     TickRoutines();
@@ -529,7 +529,7 @@ void Scene::Frame(double realDeltaSeconds) {
         for (size_t i = 0; i < delayed_.size(); ++i) {
             Delayed& d = delayed_[i];
             if (!d.obj) continue;
-            if (d.at <= time.time + kTimeEpsilon) {
+            if (d.at <= time.time + TimeEpsilon) {
                 Destroy(d.obj.get());
             } else {
                 if (kept != i) delayed_[kept] = std::move(d);
@@ -542,8 +542,8 @@ void Scene::Frame(double realDeltaSeconds) {
 }
 
 void Scene::SendApplicationPause(bool paused) {
-    g_current = this;
-    Walk(kEvery, [paused](Component* c) {
+    currentScene = this;
+    Walk(Every, [paused](Component* c) {
         if (c->awoken_ && !c->destroyQueued_) c->OnApplicationPause(paused);
     });
 }
@@ -551,8 +551,8 @@ void Scene::SendApplicationPause(bool paused) {
 void Scene::Quit() {
     if (quit_) return;
     quit_ = true;
-    g_current = this;
-    Walk(kEvery, [](Component* c) {
+    currentScene = this;
+    Walk(Every, [](Component* c) {
         if (c->awoken_ && !c->destroyQueued_) c->OnApplicationQuit();
     });
     Unload();
@@ -560,9 +560,9 @@ void Scene::Quit() {
 
 void Scene::Unload() {
     quit_ = true;
-    g_current = this;
+    currentScene = this;
     // Every component is disabled (and so saves), then the whole scene goes.
-    Walk(kEvery, [](Component* c) {
+    Walk(Every, [](Component* c) {
         if (c->enabledCalled_ && !c->destroyQueued_) {
             c->enabledCalled_ = false;
             c->OnDisable();

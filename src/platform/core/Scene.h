@@ -148,10 +148,10 @@ class Scene {
     void RebuildRootView();
     std::unique_ptr<GameObject> Detach(GameObject* obj);
 
-    // The component walks. Every component is in kEvery; kUpdates and kFixedUpdates hold those
+    // The component walks. Every component is in Every; Updates and FixedUpdates hold those
     // that may have work in Update or FixedUpdate, so the walks of every frame skip the many
     // that have none (the base version, called once, takes its component off the list).
-    enum WalkKind : size_t { kEvery = 0, kUpdates = 1, kFixedUpdates = 2, kWalkKinds = 3 };
+    enum WalkKind : size_t { Every = 0, Updates = 1, FixedUpdates = 2, WalkKinds = 3 };
     // Components in the order they were added, which is the order of each walk. One that leaves
     // leaves a null behind; the nulls are squeezed out (keeping the order) once they make up a
     // quarter of the list, and never while a walk is running.
@@ -174,7 +174,7 @@ class Scene {
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> rootView_;
-    WalkList walks_[kWalkKinds];
+    WalkList walks_[WalkKinds];
     int walking_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;

@@ -23,7 +23,7 @@ float ApplyEase(Ease ease, float t) {
         return u * u * u + 1;
     }
     case Ease::InOutSine:
-        return -(std::cos(kPi * t) - 1) / 2;
+        return -(std::cos(Pi * t) - 1) / 2;
     case Ease::OutBack: {
         const float c1 = 1.70158f, c3 = c1 + 1, u = t - 1;
         return 1 + c3 * u * u * u + c1 * u * u;

@@ -9,10 +9,10 @@
 
 namespace mf {
 namespace {
-constexpr float kGravity = 9.81f;
+constexpr float Gravity = 9.81f;
 
 Vec2 Rotate(Vec2 v, float degrees) {
-    const float r = degrees * kPi / 180.0f;
+    const float r = degrees * Pi / 180.0f;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
@@ -129,7 +129,7 @@ void ParticleSystem::Update() {
         const float turn = box->rotation();
         if (!gravityKnown_ || turn != gravityTurn_ || scale != gravityScale_ ||
             s.gravity != gravityStrength_) {
-            gravity_ = SafeDivide(Rotate({0, -kGravity * s.gravity}, -turn), scale);
+            gravity_ = SafeDivide(Rotate({0, -Gravity * s.gravity}, -turn), scale);
             gravityTurn_ = turn;
             gravityScale_ = scale;
             gravityStrength_ = s.gravity;

@@ -6,7 +6,7 @@ namespace mf {
 class BoxCollider2D : public Collider2D {
   public:
     BoxCollider2D() = default;
-    explicit BoxCollider2D(Vec2 size_, Vec2 offset_ = {0, 0}) : size(size_) { offset = offset_; }
+    explicit BoxCollider2D(Vec2 size, Vec2 offset = {0, 0}) : size(size) { this->offset = offset; }
     Vec2 size{1, 1};
     void BuildShapes(Vec2 worldScale, std::vector<ColliderShape>& out) const override;
     size_t ShapeKey() const override;

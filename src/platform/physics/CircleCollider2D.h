@@ -6,7 +6,7 @@ namespace mf {
 class CircleCollider2D : public Collider2D {
   public:
     CircleCollider2D() = default;
-    explicit CircleCollider2D(float radius_, Vec2 offset_ = {0, 0}) : radius(radius_) { offset = offset_; }
+    explicit CircleCollider2D(float radius, Vec2 offset = {0, 0}) : radius(radius) { this->offset = offset; }
     float radius = 0.5f;
     void BuildShapes(Vec2 worldScale, std::vector<ColliderShape>& out) const override;
     size_t ShapeKey() const override;

@@ -7,7 +7,7 @@
 
 namespace mf {
 float HingeJoint2D::jointAngle() const {
-    return joint_ ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * kRadToDeg : 0.0f;
+    return joint_ ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * RadToDeg : 0.0f;
 }
 
 void HingeJoint2D::OnEnable() {

@@ -33,6 +33,6 @@ struct PhysicsBody {
 // Our vector and Box2D's; defined beside the world.
 b2Vec2 ToB2(Vec2 v);
 Vec2 FromB2(const b2Vec2& v);
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
+constexpr float DegToRad = 3.14159265358979f / 180.0f;
+constexpr float RadToDeg = 180.0f / 3.14159265358979f;
 } // namespace mf

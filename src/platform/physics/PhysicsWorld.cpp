@@ -26,8 +26,8 @@ Vec2 FromB2(const b2Vec2& v) {
 }
 
 namespace {
-constexpr float kPositionEpsilon = 1e-4f; // world units: far below a pixel
-constexpr float kRotationEpsilon = 1e-3f; // degrees
+constexpr float PositionEpsilon = 1e-4f; // world units: far below a pixel
+constexpr float RotationEpsilon = 1e-3f; // degrees
 
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
@@ -53,7 +53,7 @@ int DepthOf(const GameObject* o) {
 }
 
 bool ValidLayer(int layer) {
-    return layer >= 0 && layer < PhysicsWorld::kLayerCount;
+    return layer >= 0 && layer < PhysicsWorld::LayerCount;
 }
 
 // A fixture's filter data carries its collider's layer and collision group, so that the pair
@@ -94,7 +94,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::vector<PhysicsBody*> bodies; // in the order they were made
     std::vector<Ref<HingeJoint2D>> pendingJoints;
     size_t jointCount = 0;
-    uint32_t ignore[kLayerCount] = {};
+    uint32_t ignore[LayerCount] = {};
     uint64_t nextSeq = 1;
     std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
     std::vector<ContactEvent> events, dispatching;
@@ -124,7 +124,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         const int group = GroupOf(a);
         if (group != 0 && group == GroupOf(b)) return false;
         const unsigned la = a.categoryBits, lb = b.categoryBits; // 0xffff: not a layer
-        if (la < kLayerCount && lb < kLayerCount && (ignore[la] & (1u << lb))) return false;
+        if (la < LayerCount && lb < LayerCount && (ignore[la] & (1u << lb))) return false;
         return true;
     }
 
@@ -265,11 +265,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             b2BodyDef def;
             def.type = type;
             def.position = ToB2(o->position());
-            def.angle = o->rotation() * kDegToRad;
+            def.angle = o->rotation() * DegToRad;
             def.userData.pointer = reinterpret_cast<uintptr_t>(r);
             if (rb) {
                 def.linearVelocity = ToB2(rb->velocity_);
-                def.angularVelocity = rb->angularVelocity_ * kDegToRad;
+                def.angularVelocity = rb->angularVelocity_ * DegToRad;
                 def.gravityScale = rb->gravityScale_;
                 def.linearDamping = rb->linearDrag_;
                 def.angularDamping = rb->angularDrag_;
@@ -321,8 +321,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             b2RevoluteJointDef def;
             def.Initialize(b ? b->body : ground, a->body, ToB2(h->gameObject()->TransformPoint(h->anchor)));
             def.enableLimit = h->useLimits;
-            def.lowerAngle = std::min(h->lowerAngle, h->upperAngle) * kDegToRad;
-            def.upperAngle = std::max(h->lowerAngle, h->upperAngle) * kDegToRad;
+            def.lowerAngle = std::min(h->lowerAngle, h->upperAngle) * DegToRad;
+            def.upperAngle = std::max(h->lowerAngle, h->upperAngle) * DegToRad;
             def.collideConnected = h->enableCollision;
             def.userData.pointer = reinterpret_cast<uintptr_t>(h);
             h->joint_ = world.CreateJoint(&def);
@@ -366,9 +366,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
             const Vec2 p = pose.position;
             const float a = pose.rotation;
-            if (Vec2::Distance(p, r->lastPosition) > kPositionEpsilon ||
-                std::fabs(a - r->lastRotation) > kRotationEpsilon) {
-                r->body->SetTransform(ToB2(p), a * kDegToRad);
+            if (Vec2::Distance(p, r->lastPosition) > PositionEpsilon ||
+                std::fabs(a - r->lastRotation) > RotationEpsilon) {
+                r->body->SetTransform(ToB2(p), a * DegToRad);
                 r->body->SetAwake(true);
                 r->lastPosition = p;
                 r->lastRotation = a;
@@ -378,7 +378,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             const b2Vec2 pos = r->body->GetPosition();
             const float angle = r->body->GetAngle();
             const b2Vec2 target = rb->hasMove_ ? ToB2(rb->movePosition_) : pos;
-            const float targetAngle = rb->hasMoveRotation_ ? rb->moveRotation_ * kDegToRad : angle;
+            const float targetAngle = rb->hasMoveRotation_ ? rb->moveRotation_ * DegToRad : angle;
             if (r->body->GetType() == b2_kinematicBody) {
                 const b2Vec2 velocity = (1.0f / dt) * (target - pos);
                 if (targetAngle == angle && Alone(r->body)) {
@@ -423,7 +423,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         }
         for (PhysicsBody* r : writeBack) {
             r->obj->SetPosition(FromB2(r->body->GetPosition()));
-            r->obj->SetRotation(r->body->GetAngle() * kRadToDeg);
+            r->obj->SetRotation(r->body->GetAngle() * RadToDeg);
         }
         for (PhysicsBody* r : writeBack) {
             const GameObject::WorldPose pose = r->obj->worldPose();

@@ -21,7 +21,7 @@ struct PhysicsBody;
 
 class PhysicsWorld final : public SceneSystem {
   public:
-    static constexpr int kLayerCount = 32;
+    static constexpr int LayerCount = 32;
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;

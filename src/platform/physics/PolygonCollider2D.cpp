@@ -8,8 +8,8 @@
 
 namespace mf {
 namespace {
-constexpr size_t kMaxPiecePoints = 8; // Box2D's limit for one polygon
-constexpr float kMinArea = 1e-5f;     // world units squared; smaller pieces are dropped
+constexpr size_t MaxPiecePoints = 8; // Box2D's limit for one polygon
+constexpr float MinArea = 1e-5f;     // world units squared; smaller pieces are dropped
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -33,7 +33,7 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }
 
 void AddPiece(std::vector<Vec2> pts, std::vector<ColliderShape>& out) {
-    if (std::fabs(SignedArea(pts)) < kMinArea) return;
+    if (std::fabs(SignedArea(pts)) < MinArea) return;
     ColliderShape s;
     s.points = std::move(pts);
     out.push_back(std::move(s));
@@ -48,13 +48,13 @@ void PolygonCollider2D::BuildShapes(Vec2 scale, std::vector<ColliderShape>& out)
         if (p.empty() || Vec2::Distance(p.back(), w) > 1e-4f) p.push_back(w);
     }
     if (p.size() > 1 && Vec2::Distance(p.front(), p.back()) <= 1e-4f) p.pop_back();
-    if (p.size() < 3 || std::fabs(SignedArea(p)) < kMinArea) {
+    if (p.size() < 3 || std::fabs(SignedArea(p)) < MinArea) {
         LogWarning("PolygonCollider2D on '{}': the outline has no area, so it meets nothing",
                    gameObject()->name);
         return;
     }
     if (SignedArea(p) < 0) std::reverse(p.begin(), p.end()); // mirrored scale or clockwise outline
-    if (p.size() <= kMaxPiecePoints && IsConvex(p)) {
+    if (p.size() <= MaxPiecePoints && IsConvex(p)) {
         AddPiece(std::move(p), out);
         return;
     }

@@ -7,7 +7,7 @@ namespace mf {
 class PolygonCollider2D : public Collider2D {
   public:
     PolygonCollider2D() = default;
-    explicit PolygonCollider2D(std::vector<Vec2> points_) : points(std::move(points_)) {}
+    explicit PolygonCollider2D(std::vector<Vec2> points) : points(std::move(points)) {}
     std::vector<Vec2> points;
     void BuildShapes(Vec2 worldScale, std::vector<ColliderShape>& out) const override;
     size_t ShapeKey() const override;

@@ -26,7 +26,7 @@ void Rigidbody2D::OnDisable() {
     // Keep the motion, so a body shown again goes on as it was.
     if (PhysicsBody* b = body_ && body_->body ? body_ : nullptr) {
         velocity_ = FromB2(b->body->GetLinearVelocity());
-        angularVelocity_ = b->body->GetAngularVelocity() * kRadToDeg;
+        angularVelocity_ = b->body->GetAngularVelocity() * RadToDeg;
     }
     if (world_) world_->MarkDirty(gameObject());
 }
@@ -39,7 +39,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     if (type_ == type) return;
     if (PhysicsBody* b = body_ && body_->body ? body_ : nullptr) {
         velocity_ = FromB2(b->body->GetLinearVelocity());
-        angularVelocity_ = b->body->GetAngularVelocity() * kRadToDeg;
+        angularVelocity_ = b->body->GetAngularVelocity() * RadToDeg;
     }
     type_ = type;
     if (type == BodyType::Static) velocity_ = {0, 0}, angularVelocity_ = 0;
@@ -61,13 +61,13 @@ void Rigidbody2D::SetVelocity(Vec2 v) {
 
 float Rigidbody2D::angularVelocity() const {
     PhysicsBody* b = Body();
-    return b ? b->body->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+    return b ? b->body->GetAngularVelocity() * RadToDeg : angularVelocity_;
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
     if (PhysicsBody* b = Body()) {
-        b->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+        b->body->SetAngularVelocity(degreesPerSecond * DegToRad);
         if (degreesPerSecond != 0) b->body->SetAwake(true);
     }
 }
@@ -101,7 +101,7 @@ Vec2 Rigidbody2D::position() const {
 
 float Rigidbody2D::rotation() const {
     PhysicsBody* b = Body();
-    return b ? b->body->GetAngle() * kRadToDeg : gameObject()->rotation();
+    return b ? b->body->GetAngle() * RadToDeg : gameObject()->rotation();
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {

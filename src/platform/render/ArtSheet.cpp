@@ -13,11 +13,11 @@
 namespace mf {
 namespace {
 
-constexpr int kColumns = 10;
-constexpr int kCell = 210; // square picture area of one sprite
-constexpr int kLabel = 30; // room for the name under it
-constexpr int kMargin = 16;
-constexpr int kFontSize = 15;
+constexpr int Columns = 10;
+constexpr int Cell = 210; // square picture area of one sprite
+constexpr int Label = 30; // room for the name under it
+constexpr int Margin = 16;
+constexpr int FontSize = 15;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -115,28 +115,28 @@ bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::s
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 
     const std::string fontFile = std::string(MF_FONT_DIR) + "/LeagueSpartan-Bold.otf";
-    std::unique_ptr<TTF_Font, FontDeleter> font(TTF_OpenFont(fontFile.c_str(), kFontSize));
+    std::unique_ptr<TTF_Font, FontDeleter> font(TTF_OpenFont(fontFile.c_str(), FontSize));
     if (!font) return Fail(error, fontFile + ": " + TTF_GetError());
 
-    const int rows = std::max(1, static_cast<int>((entries.size() + kColumns - 1) / kColumns));
-    SurfacePtr sheet = MakeSurface(kMargin * 2 + kColumns * kCell, kMargin * 2 + rows * (kCell + kLabel));
+    const int rows = std::max(1, static_cast<int>((entries.size() + Columns - 1) / Columns));
+    SurfacePtr sheet = MakeSurface(Margin * 2 + Columns * Cell, Margin * 2 + rows * (Cell + Label));
     if (!sheet) return Fail(error, std::string("sheet: ") + SDL_GetError());
     SDL_FillRect(sheet.get(), nullptr, SDL_MapRGB(sheet->format, 24, 20, 34));
 
     std::vector<std::string> drawn;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        const int cx = kMargin + static_cast<int>(i % kColumns) * kCell;
-        const int cy = kMargin + static_cast<int>(i / kColumns) * (kCell + kLabel);
-        SDL_Rect cell{cx + 3, cy + 3, kCell - 6, kCell - 6};
+        const int cx = Margin + static_cast<int>(i % Columns) * Cell;
+        const int cy = Margin + static_cast<int>(i / Columns) * (Cell + Label);
+        SDL_Rect cell{cx + 3, cy + 3, Cell - 6, Cell - 6};
         SDL_FillRect(sheet.get(), &cell, SDL_MapRGB(sheet->format, 44, 38, 60));
 
-        const int room = kCell - 16;
+        const int room = Cell - 16;
         const double fit = std::min(
             1.0, std::min(static_cast<double>(room) / e.rect.w, static_cast<double>(room) / e.rect.h));
         const int w = std::max(1, static_cast<int>(std::lround(e.rect.w * fit)));
         const int h = std::max(1, static_cast<int>(std::lround(e.rect.h * fit)));
-        SDL_Rect dst{cx + (kCell - w) / 2, cy + (kCell - h) / 2, w, h};
+        SDL_Rect dst{cx + (Cell - w) / 2, cy + (Cell - h) / 2, w, h};
 
         // Copy out, smooth-scale, then blend: SDL's own scaled blit is nearest-neighbour.
         SurfacePtr part = MakeSurface(e.rect.w, e.rect.h);
@@ -158,9 +158,9 @@ bool DrawArtSheet(const std::string& atlasDir, const std::string& outPng, std::s
 
         SurfacePtr label(TTF_RenderUTF8_Blended(font.get(), e.name.c_str(), SDL_Color{235, 228, 245, 255}));
         if (!label) return Fail(error, "label '" + e.name + "': " + TTF_GetError());
-        SDL_Rect at{cx + std::max(0, (kCell - label->w) / 2), cy + kCell + 2, std::min(label->w, kCell),
+        SDL_Rect at{cx + std::max(0, (Cell - label->w) / 2), cy + Cell + 2, std::min(label->w, Cell),
                     label->h};
-        SDL_Rect from{std::max(0, (label->w - kCell) / 2), 0, at.w, label->h};
+        SDL_Rect from{std::max(0, (label->w - Cell) / 2), 0, at.w, label->h};
         SDL_BlitSurface(label.get(), &from, sheet.get(), &at);
         drawn.push_back(e.name);
     }

@@ -23,7 +23,7 @@
 
 namespace mf {
 namespace {
-constexpr int kLogicalW = 1080, kLogicalH = 1920;
+constexpr int LogicalW = 1080, LogicalH = 1920;
 
 std::vector<std::string>& LayerNames() {
     static std::vector<std::string> names;
@@ -298,8 +298,8 @@ struct Renderer::Impl {
         (void)cx;
         (void)cy;
         for (int i = 0; i < segments; ++i) {
-            const float a0 = 2 * kPi * fill * float(i) / float(segments);
-            const float a1 = 2 * kPi * fill * float(i + 1) / float(segments);
+            const float a0 = 2 * Pi * fill * float(i) / float(segments);
+            const float a1 = 2 * Pi * fill * float(i + 1) / float(segments);
             verts.push_back(center);
             verts.push_back(vertex(0.5f + 0.5f * std::sin(a0), 0.5f - 0.5f * std::cos(a0)));
             verts.push_back(vertex(0.5f + 0.5f * std::sin(a1), 0.5f - 0.5f * std::cos(a1)));
@@ -394,14 +394,14 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         if (error) *error = std::string("renderer: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(r->impl_->renderer, kLogicalW, kLogicalH);
+    SDL_RenderSetLogicalSize(r->impl_->renderer, LogicalW, LogicalH);
     return r;
 }
 
 std::unique_ptr<Renderer> Renderer::CreateOffscreen(std::string* error) {
     if (!InitVideoAndFonts(error)) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
-    r->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+    r->impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, LogicalW, LogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!r->impl_->surface) {
         if (error) *error = std::string("surface: ") + SDL_GetError();
         return nullptr;
@@ -600,7 +600,7 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
     SDL_Surface* target = impl_->surface;
     SDL_Surface* owned = nullptr;
     if (!target) {
-        owned = SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+        owned = SDL_CreateRGBSurfaceWithFormat(0, LogicalW, LogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!owned || SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels,
                                            owned->pitch) != 0) {
             if (error) *error = std::string("read pixels: ") + SDL_GetError();

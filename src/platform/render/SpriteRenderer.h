@@ -17,8 +17,8 @@ class SortingLayers {
 class SpriteRenderer : public Graphic {
   public:
     SpriteRenderer() = default;
-    explicit SpriteRenderer(std::string sprite_, int layer = 0, int order = 0)
-        : sprite(std::move(sprite_)), sortingLayer(layer), orderInLayer(order) {}
+    explicit SpriteRenderer(std::string sprite, int layer = 0, int order = 0)
+        : sprite(std::move(sprite)), sortingLayer(layer), orderInLayer(order) {}
     std::string sprite;
     int sortingLayer = 0;
     int orderInLayer = 0;

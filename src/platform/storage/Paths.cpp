@@ -21,8 +21,8 @@ fs::path InstalledShareDir() {
 }
 
 const fs::path& Installed() {
-    static const fs::path share = InstalledShareDir();
-    return share;
+    static const fs::path Share = InstalledShareDir();
+    return Share;
 }
 } // namespace
 

@@ -28,7 +28,7 @@ enum class TextAlign { Left, Center, Right };
 class Image : public Graphic {
   public:
     Image() { raycastTarget = true; }
-    explicit Image(std::string sprite_, Color c = Color::White()) : sprite(std::move(sprite_)) {
+    explicit Image(std::string sprite, Color c = Color::White()) : sprite(std::move(sprite)) {
         color = c;
         raycastTarget = true;
     }

@@ -8,8 +8,8 @@ namespace mf {
 class RectTransform final : public Component {
   public:
     RectTransform() = default;
-    RectTransform(Vec2 size_, Vec2 anchor_ = {0.5f, 0.5f}, Vec2 pivot_ = {0.5f, 0.5f})
-        : size(size_), anchor(anchor_), pivot(pivot_) {}
+    RectTransform(Vec2 size, Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f})
+        : size(size), anchor(anchor), pivot(pivot) {}
     Vec2 size{100, 100};
     Vec2 anchor{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
