@@ -155,7 +155,7 @@ TEST_P(HostileSave, AValueTheGameNeverWroteReadsAsAbsentAndIsLoggedOnce) {
     EXPECT_EQ(WaveManager::Instance->_timeleft, e.waveTimeLeft) << c.name;
     EXPECT_EQ(WaveManager::Instance->_waveWasActive, e.waveWasActive) << c.name;
 
-    const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
+    const std::string log = test::ReadFile(folder / "mergefront.log");
     test::ExpectOneDamagedLine(log, c.damaged, c.name);
 }
 
