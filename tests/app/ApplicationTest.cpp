@@ -39,13 +39,7 @@ RunResult RunBinary(const std::string& args, const fs::path& dir) {
     const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
     const std::string cmd = std::string(MF_BINARY) + " " + args + " >" + out + " 2>" + err;
     const int rc = std::system(cmd.c_str());
-    auto slurp = [](const std::string& p) {
-        std::ifstream in(p);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    return {WEXITSTATUS(rc), slurp(out), slurp(err)};
+    return {WEXITSTATUS(rc), test::ReadFile(out), test::ReadFile(err)};
 }
 } // namespace
 

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+using mf::test::ReadFile;
 using mf::test::TempFolder;
+using mf::test::WriteFile;
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,8 +28,7 @@ ProgramRun RunMergefront(const std::string& args, const TempFolder& folder) {
     const fs::path out = folder / "out.txt", err = folder / "err.txt";
     const std::string cmd = std::string(MF_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::ReadBytes(out),
-            TempFolder::ReadBytes(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
 
 // The indented block that opens docs/cli.md's "Usage" section, without its indent.

@@ -37,7 +37,7 @@ std::vector<std::string> Headless(const TempFolder& folder, std::vector<std::str
 // A script file in the folder, and the run that plays it.
 std::vector<std::string> Script(const TempFolder& folder, const std::string& text,
                                 std::vector<std::string> more = {}) {
-    TempFolder::WriteBytes(folder / "s.txt", text);
+    WriteFile(folder / "s.txt", text);
     more.insert(more.begin(), {"--script", (folder / "s.txt").string()});
     return Headless(folder, more);
 }
@@ -104,7 +104,7 @@ TEST(HostileInput, EndsWithAnErrorThatNamesIt) {
          0,
          {},
          [](const TempFolder& f) {
-             const nlohmann::json state = nlohmann::json::parse(ReadText(f / "d.json"));
+             const nlohmann::json state = nlohmann::json::parse(ReadFile(f / "d.json"));
              EXPECT_EQ(state["units"].size(), 1u) << "the first line played";
          }},
         {"a button that no object has",
@@ -116,7 +116,7 @@ TEST(HostileInput, EndsWithAnErrorThatNamesIt) {
          {"s.txt:3:", "CreateButon"},
          [](const TempFolder& f) {
              // The run stopped at that line, and quit the normal way: dumped, saved.
-             const nlohmann::json state = nlohmann::json::parse(ReadText(f / "d.json"));
+             const nlohmann::json state = nlohmann::json::parse(ReadFile(f / "d.json"));
              EXPECT_LT(state["time"].get<double>(), 0.3);
              EXPECT_EQ(state["units"].size(), 0u) << "nothing after the bad line played";
              EXPECT_EQ(

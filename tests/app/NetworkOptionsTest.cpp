@@ -83,7 +83,7 @@ TEST(NetworkOptions, ARunAsksTheServerItIsGivenAndAnOfflineRunAsksNothing) {
         std::string err;
         EXPECT_EQ(RunToEnd(argv, folder.Path(), {}, nullptr, &err), 0) << err.substr(0, 2000);
         EXPECT_EQ(server.probeRequests() + server.dateRequests() > before, c.asked);
-        const nlohmann::json state = nlohmann::json::parse(ReadText(folder / "state.json"));
+        const nlohmann::json state = nlohmann::json::parse(ReadFile(folder / "state.json"));
         EXPECT_EQ(state["offline"]["panel"], c.panel);
         EXPECT_EQ(state["offline"]["last_time"], HttpDate(left))
             << "a return leaves the leaving moment as it was";

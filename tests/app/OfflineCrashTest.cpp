@@ -66,8 +66,8 @@ TEST(OfflineCrash, KilledAroundBackgroundAndReturnItNeverOffersAnAbsenceTwice) {
     ReturningPlayerFolder(save);
     const auto script = folder / "away.txt";
     // Away and back a few times in a run, so the kills land around the pauses and the returns.
-    TempFolder::WriteBytes(script, "at 0.3 background\nat 0.5 foreground\nat 1.0 background\n"
-                                   "at 1.1 foreground\nat 2.0 background\nat 2.4 foreground\n");
+    WriteFile(script, "at 0.3 background\nat 0.5 foreground\nat 1.0 background\n"
+                      "at 1.1 foreground\nat 2.0 background\nat 2.4 foreground\n");
     std::mt19937 rng(20261223);
     constexpr int Kills = 20;
     // gaps[i]: how long the world moved on before run i started.
@@ -111,7 +111,7 @@ TEST(OfflineCrash, KilledAroundBackgroundAndReturnItNeverOffersAnAbsenceTwice) {
         ASSERT_TRUE(game.Wait().has_value()) << "run " << run << " hung";
     }
 
-    const std::vector<Offered> offers = OffersIn(ReadText(folder / "save" / "mergefront.log"));
+    const std::vector<Offered> offers = OffersIn(ReadFile(folder / "save" / "mergefront.log"));
     ASSERT_FALSE(offers.empty()) << "nothing was ever offered: the test proves nothing";
     // Within a run the world's clock stands still, so an offer can only be for the gaps since the
     // run of the offer before it.

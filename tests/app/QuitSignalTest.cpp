@@ -28,7 +28,7 @@ TEST(QuitSignal, EndsAHeadlessRunThroughTheSavingQuit) {
         // A returning player's purchase: the opening tutorial's own is not kept before its end.
         ReturningPlayerFolder(save);
         const auto script = folder / "buy.txt";
-        TempFolder::WriteBytes(script, "at 0.1 button CreateButton\n");
+        WriteFile(script, "at 0.1 button CreateButton\n");
         const auto dump = folder / "state.json";
         ChildProcess game({MF_BINARY, "--scene", "game", "--headless", "--offline", "--seconds", "100000000",
                            "--save-dir", save, "--script", script.string(), "--dump-state", dump.string()},
@@ -42,7 +42,7 @@ TEST(QuitSignal, EndsAHeadlessRunThroughTheSavingQuit) {
         EXPECT_EQ(*code, 0) << game.err();
 
         // The state at the end was dumped and saved: both happen only on the normal way out.
-        const nlohmann::json state = nlohmann::json::parse(ReadText(dump), nullptr, false);
+        const nlohmann::json state = nlohmann::json::parse(ReadFile(dump), nullptr, false);
         ASSERT_TRUE(state.is_object()) << "no state dumped";
         std::string out, err;
         ASSERT_EQ(

@@ -15,7 +15,9 @@
 #include <vector>
 
 using namespace mf;
+using mf::test::ReadFile;
 using mf::test::TempFolder;
+using mf::test::WriteFile;
 
 namespace {
 constexpr const char* Header = "# recorded by a test\n";
@@ -104,7 +106,7 @@ TEST(Recorder, WhatItWritesParsesBackAndReplaysToTheSameLines) {
     });
     played.input.SetListener(nullptr);
     ASSERT_FALSE(first->failed());
-    const std::string text = TempFolder::ReadBytes(folder / "first.txt");
+    const std::string text = ReadFile(folder / "first.txt");
     ASSERT_TRUE(text.starts_with(Header)) << text;
 
     const ScriptParse parsed = ParseScript(text, "first.txt");
@@ -171,7 +173,7 @@ TEST(Recorder, WhatItWritesParsesBackAndReplaysToTheSameLines) {
     });
     replayed.input.SetListener(nullptr);
     EXPECT_TRUE(player.Ended());
-    EXPECT_EQ(TempFolder::ReadBytes(folder / "second.txt"), text);
+    EXPECT_EQ(ReadFile(folder / "second.txt"), text);
 }
 
 TEST(Recorder, AFileThatCannotBeWrittenIsNamed) {
@@ -186,13 +188,13 @@ TEST(Recorder, TheSaveFolderIsKeptWithoutItsLockAndLog) {
     const auto saves = folder / "saves", kept = folder / "rec.txt.save";
     std::filesystem::create_directories(saves / "sub");
     for (const char* name : {"save.db", "prefs.db", "purchases.db", "mergefront.lock", "mergefront.log"})
-        TempFolder::WriteBytes(saves / name, std::string("bytes of ") + name);
+        WriteFile(saves / name, std::string("bytes of ") + name);
     std::filesystem::create_directories(kept);
-    TempFolder::WriteBytes(kept / "save.db", "an older copy");
+    WriteFile(kept / "save.db", "an older copy");
     std::string error;
     ASSERT_TRUE(CopySaveFolder(saves.string(), kept.string(), error)) << error;
     for (const char* name : {"save.db", "prefs.db", "purchases.db"})
-        EXPECT_EQ(TempFolder::ReadBytes(kept / name), std::string("bytes of ") + name);
+        EXPECT_EQ(ReadFile(kept / name), std::string("bytes of ") + name);
     for (const char* name : {"mergefront.lock", "mergefront.log", "sub"})
         EXPECT_FALSE(std::filesystem::exists(kept / name)) << name;
     EXPECT_EQ(RecordedSaveFolder("a/rec.txt"), "a/rec.txt.save");

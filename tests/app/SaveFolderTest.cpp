@@ -175,5 +175,5 @@ TEST(SaveFolder, TheLogIsKeptUnderItsLimit) {
         << err;
     EXPECT_EQ(fs::file_size(save / "mergefront.log.1"), (1u << 20) + 10) << "the full log is the older one";
     EXPECT_LT(fs::file_size(save / "mergefront.log"), 1u << 20);
-    EXPECT_NE(ReadText(save / "mergefront.log").find("Playing headless"), std::string::npos);
+    EXPECT_NE(ReadFile(save / "mergefront.log").find("Playing headless"), std::string::npos);
 }

@@ -30,7 +30,7 @@ struct Point {
 // Where the buy button sits on the logical screen: the board's layout in the data.
 Point CreateButtonPlace() {
     for (const char* file : {"board.json", "game.json"}) {
-        const json data = json::parse(ReadText(std::filesystem::path(MF_DATA_DIR) / file), nullptr, false);
+        const json data = json::parse(ReadFile(std::filesystem::path(MF_DATA_DIR) / file), nullptr, false);
         if (!data.is_object()) continue;
         const json& board = data.contains("Board") ? data["Board"] : data;
         if (board.contains("CreateButton"))
@@ -57,7 +57,7 @@ class WindowSession : public testing::Test {
             if (!OnPath(program))
                 GTEST_SKIP() << program << " is not installed (scripts/install-deps.sh installs it)";
         display = std::make_unique<VirtualDisplay>(folder.Path());
-        ASSERT_FALSE(display->name().empty()) << ReadText(folder / "xvfb.err");
+        ASSERT_FALSE(display->name().empty()) << ReadFile(folder / "xvfb.err");
     }
 
     // xdotool on our display; its standard output.
@@ -100,7 +100,7 @@ class WindowSession : public testing::Test {
         // mouse waits for the first frame, which a loaded machine may take a second or more to reach.
         if (!gameLog.empty()) {
             ASSERT_TRUE(WaitFor([&] {
-                return ReadText(gameLog).find("First frame on the screen", gameLogFrom) != std::string::npos;
+                return ReadFile(gameLog).find("First frame on the screen", gameLogFrom) != std::string::npos;
             })) << "the game never drew its first frame: "
                 << game.err();
         }
@@ -114,7 +114,7 @@ class WindowSession : public testing::Test {
                             "--save-dir", (folder / "probe").string(), "--dump-state", probe.string()},
                            folder.Path()),
                   0);
-        const json fresh = json::parse(ReadText(probe), nullptr, false);
+        const json fresh = json::parse(ReadFile(probe), nullptr, false);
         std::vector<Point> tiles;
         if (fresh.is_object())
             for (const json& t : fresh["tiles"])
@@ -180,7 +180,7 @@ TEST_F(WindowSession, BuyingAndMergingWithTheMouseReachesTheSecondLevel) {
     const std::optional<int> code = game->Wait();
     ASSERT_TRUE(code) << "the window run did not end";
     EXPECT_EQ(*code, 0) << game->err();
-    const json end = json::parse(ReadText(state), nullptr, false);
+    const json end = json::parse(ReadFile(state), nullptr, false);
     ASSERT_TRUE(end.is_object()) << "no state dumped: " << game->err();
     EXPECT_EQ(end["reach_level"], 2) << end.dump();
     const auto& units = end["units"];
@@ -204,12 +204,12 @@ TEST_F(WindowSession, AWindowOpensOnTheMenuAndPlayCarriesItIntoTheGame) {
                           script.string(), "--dump-state", state.string()});
     ASSERT_TRUE(game->started());
     EXPECT_EQ(game->Wait(), std::optional<int>(0)) << game->err();
-    const json j = json::parse(ReadText(state), nullptr, false);
+    const json j = json::parse(ReadFile(state), nullptr, false);
     ASSERT_TRUE(j.is_object()) << game->err();
     EXPECT_EQ(j["scene"], "game") << "the window drew on into the scene Play loaded";
     EXPECT_TRUE(j.contains("coins"));
     // What bench/start_bench times the start by.
-    EXPECT_NE(ReadText(folder / "save" / "mergefront.log").find("First frame on the screen"),
+    EXPECT_NE(ReadFile(folder / "save" / "mergefront.log").find("First frame on the screen"),
               std::string::npos);
 }
 
@@ -248,7 +248,7 @@ TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
         Xdotool(w);
     };
     auto lastStep = [&] {
-        const std::string all = ReadText(log);
+        const std::string all = ReadFile(log);
         const size_t at = all.rfind("tutorial: ");
         if (at == std::string::npos) return std::string();
         const size_t from = at + 10;
@@ -281,7 +281,7 @@ TEST_F(WindowSession, ANewPlayerClicksFromTheMenuThroughTheOpeningTutorial) {
     EXPECT_TRUE(finished) << "stuck at " << step;
     ASSERT_TRUE(game->Signal(SIGTERM));
     ASSERT_TRUE(game->Wait());
-    const json end = json::parse(ReadText(state), nullptr, false);
+    const json end = json::parse(ReadFile(state), nullptr, false);
     ASSERT_TRUE(end.is_object()) << game->err();
     EXPECT_EQ(end["tutorial"]["finished"], true);
     EXPECT_EQ(end["scene"], "game");
@@ -328,7 +328,7 @@ TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
     ASSERT_TRUE(code) << "the window run did not end";
     ASSERT_EQ(*code, 0) << game->err();
 
-    const std::string text = ReadText(recording);
+    const std::string text = ReadFile(recording);
     for (const char* line : {" press ", " move ", " release ", " keydown m\n", " keyup m\n", " wheel "})
         EXPECT_NE(text.find(line), std::string::npos) << "no '" << line << "' line in\n" << text;
     ASSERT_TRUE(text.ends_with(" end\n")) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
@@ -356,8 +356,8 @@ TEST_F(WindowSession, ARecordedWindowSessionReplaysHeadlessToTheSameState) {
     std::string replayErr;
     ASSERT_EQ(RunToEnd(replay, folder.Path(), {}, nullptr, &replayErr), 0) << replayErr;
 
-    const json a = json::parse(ReadText(live), nullptr, false),
-               b = json::parse(ReadText(replayed), nullptr, false);
+    const json a = json::parse(ReadFile(live), nullptr, false),
+               b = json::parse(ReadFile(replayed), nullptr, false);
     ASSERT_TRUE(a.is_object() && b.is_object()) << game->err() << replayErr;
     EXPECT_EQ(a["reach_level"], 2) << "the drag merged two units in the window";
     EXPECT_GT(a["frames"].get<int>(), 300);

@@ -79,7 +79,7 @@ class NetworkClock : public ::testing::Test {
         Run(NetworkTime::Fetch(r, now));
         return r;
     }
-    std::string Log() const { return test::TempFolder::ReadBytes(folder / "log.txt"); }
+    std::string Log() const { return test::ReadFile(folder / "log.txt"); }
 };
 
 const std::string Page = std::string("<html><head><title>") + TimeServer::Marker + "</title></head>";

@@ -30,10 +30,9 @@ TEST(AtlasIndex, RefusesSpritesThatAreNotWholeInRangePixels) {
              Case{R"([0, 1, 2, 3, 4])", "a list"},
          }) {
         mf::test::TempFolder dir;
-        mf::test::TempFolder::WriteBytes(dir / "atlas.json",
-                                         std::string(R"({"pages": ["p.png"], "sprites": {"a": )") +
-                                             R"({"page": 0, "x": 0, "y": 0, "w": 8, "h": 8}, "b": )" +
-                                             c.sprite + "}}");
+        mf::test::WriteFile(dir / "atlas.json", std::string(R"({"pages": ["p.png"], "sprites": {"a": )") +
+                                                    R"({"page": 0, "x": 0, "y": 0, "w": 8, "h": 8}, "b": )" +
+                                                    c.sprite + "}}");
         mf::Atlas atlas;
         std::string error;
         EXPECT_FALSE(atlas.Load(dir.String(), &error)) << c.why;
@@ -49,11 +48,11 @@ TEST(AtlasIndex, ArtSheetRefusesARectangleReachingPastTheIntLimit) {
     // x + w would overflow an int and wrap to a small number that fits any page.
     mf::test::TempFolder dir;
     // The built atlas's first page, in whatever format the art build writes it.
-    const nlohmann::json built = nlohmann::json::parse(
-        mf::test::TempFolder::ReadBytes(std::filesystem::path(AtlasDir) / "atlas.json"));
+    const nlohmann::json built =
+        nlohmann::json::parse(mf::test::ReadFile(std::filesystem::path(AtlasDir) / "atlas.json"));
     const std::string page = built["pages"][0];
     std::filesystem::copy_file(std::filesystem::path(AtlasDir) / page, dir / page);
-    mf::test::TempFolder::WriteBytes(
+    mf::test::WriteFile(
         dir / "atlas.json",
         R"({"pages": [")" + page +
             R"("], "sprites": {"huge": {"page": 0, "x": 10, "y": 0, "w": 2147483647, "h": 4}}})");

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/audio/PlaylistFile.h"
+#include "support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using mf::AudioManager;
 using mf::MusicTransition;
+using mf::test::ReadFile;
 
 const std::string AudioDir = MF_ASSET_DIR "/audio";
 
@@ -25,13 +27,6 @@ fs::path FreshDir(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 class AudioManagerTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "platform/Log.h"
+#include "support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,5 @@ TEST(Log, LinesReachTheLogFile) {
     mf::LogWarning("No {} connection", "internet");
     mf::CloseLogFile();
     mf::SetLogToStderr(true);
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "[warning] No internet connection\n");
+    EXPECT_EQ(mf::test::ReadFile(path), "[warning] No internet connection\n");
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 using mf::PreferenceStore;
+using mf::test::ReadFile;
 using mf::test::TempFolder;
+using mf::test::WriteFile;
 
 TEST(PreferenceStore, SoundSettingsSurviveAReopenAndAResetSaveStore) {
     TempFolder folder;
@@ -47,13 +49,13 @@ TEST(PreferenceStore, AnotherTypeOrAnAbsentKeyGivesTheFallback) {
 
 TEST(PreferenceStore, ADamagedFileIsMovedAsideLikeTheSaveStore) {
     TempFolder folder;
-    TempFolder::WriteBytes(folder / "prefs.db", "not a database at all, just some words to fill a page");
+    WriteFile(folder / "prefs.db", "not a database at all, just some words to fill a page");
     auto prefs = PreferenceStore::Open(folder.String());
     ASSERT_TRUE(prefs);
     prefs->SetInt("SFXMute", 1);
     EXPECT_EQ(prefs->GetInt("SFXMute", 0), 1);
     int damaged = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        damaged += entry.path().filename().string().starts_with("prefs.db.damaged-");
+    for (const std::filesystem::path& file : mf::test::FolderFiles(folder.Path()))
+        damaged += file.filename().string().starts_with("prefs.db.damaged-");
     EXPECT_EQ(damaged, 1);
 }

@@ -16,7 +16,9 @@ using mf::SaveStore;
 using mf::SaveValue;
 using mf::ValueType;
 using mf::Vector3;
+using mf::test::ReadFile;
 using mf::test::TempFolder;
+using mf::test::WriteFile;
 
 namespace {
 // Equality that also holds for NaNs and tells -0 from 0: what "round-trips exactly" means.
@@ -53,15 +55,6 @@ LoadError TypedLoad(const SaveStore& store, const std::string& key, ValueType ty
     return LoadError::None;
 }
 
-std::vector<std::filesystem::path> DamagedFiles(const TempFolder& folder) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("save.db.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
-            found.push_back(entry.path());
-    }
-    return found;
-}
 } // namespace
 
 TEST(SaveStore, EachTypeReadsBackOnlyAsItself) {
@@ -229,8 +222,8 @@ void WriteGarbage(const TempFolder& folder) {
     std::string bytes;
     for (int i = 0; i < 5000; ++i)
         bytes += char((i * 131 + 7) % 256);
-    TempFolder::WriteBytes(folder / "save.db", bytes);
-    TempFolder::WriteBytes(folder / "save.db-wal", "stale journal");
+    WriteFile(folder / "save.db", bytes);
+    WriteFile(folder / "save.db-wal", "stale journal");
 }
 
 void FillStore(const TempFolder& folder) {
@@ -243,10 +236,10 @@ void FillStore(const TempFolder& folder) {
 }
 
 void Patch(const std::filesystem::path& file, size_t offset, const std::string& bytes) {
-    std::string content = TempFolder::ReadBytes(file);
+    std::string content = ReadFile(file);
     ASSERT_GE(content.size(), offset + bytes.size());
     content.replace(offset, bytes.size(), bytes);
-    TempFolder::WriteBytes(file, content);
+    WriteFile(file, content);
 }
 
 void CorruptAPage(const TempFolder& folder) {
@@ -264,20 +257,20 @@ class SaveStoreDamage : public testing::TestWithParam<Damage> {};
 TEST_P(SaveStoreDamage, IsMovedAsideUntouchedAndAFreshStoreStarts) {
     TempFolder folder;
     GetParam().apply(folder);
-    const std::string damagedBytes = TempFolder::ReadBytes(folder / "save.db");
+    const std::string damagedBytes = ReadFile(folder / "save.db");
     const bool hadWal = std::filesystem::exists(folder / "save.db-wal");
     mf::SetLogFile((folder / "mergefront.log").string());
     auto store = SaveStore::Open(folder.String());
     mf::CloseLogFile();
     ASSERT_TRUE(store);
 
-    const auto damaged = DamagedFiles(folder);
+    const auto damaged = mf::test::MovedAside(folder.Path(), "save.db");
     ASSERT_EQ(damaged.size(), 1u);
-    EXPECT_EQ(TempFolder::ReadBytes(damaged[0]), damagedBytes);
+    EXPECT_EQ(ReadFile(damaged[0]), damagedBytes);
     if (hadWal) {
-        EXPECT_EQ(TempFolder::ReadBytes(damaged[0].string() + "-wal"), "stale journal");
+        EXPECT_EQ(ReadFile(damaged[0].string() + "-wal"), "stale journal");
     }
-    EXPECT_NE(TempFolder::ReadBytes(folder / "mergefront.log").find("damaged"), std::string::npos);
+    EXPECT_NE(ReadFile(folder / "mergefront.log").find("damaged"), std::string::npos);
 
     EXPECT_TRUE(store->ListEntries().empty());
     ASSERT_TRUE(store->SaveInt("Diamonds", 10));
@@ -285,7 +278,8 @@ TEST_P(SaveStoreDamage, IsMovedAsideUntouchedAndAFreshStoreStarts) {
     store = SaveStore::Open(folder.String());
     ASSERT_TRUE(store);
     EXPECT_EQ(store->LoadInt("Diamonds").ValueOr(0), 10);
-    EXPECT_EQ(DamagedFiles(folder).size(), 1u) << "the fresh store must not count as damaged";
+    EXPECT_EQ(mf::test::MovedAside(folder.Path(), "save.db").size(), 1u)
+        << "the fresh store must not count as damaged";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SaveStoreDamage,

@@ -16,7 +16,10 @@
 #include <vector>
 
 using namespace mf;
+using mf::test::MovedAside;
+using mf::test::ReadFile;
 using mf::test::TempFolder;
+using mf::test::WriteFile;
 
 namespace {
 struct Store {
@@ -51,16 +54,6 @@ std::vector<Store> Stores() {
          }},
     };
 }
-
-std::vector<std::filesystem::path> MovedAside(const TempFolder& folder, const std::string& file) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(file + ".damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
-            found.push_back(entry.path());
-    }
-    return found;
-}
 } // namespace
 
 TEST(StoreFile, WhatIsNotAStoreIsMovedAsideWithAWarning) {
@@ -82,22 +75,22 @@ TEST(StoreFile, WhatIsNotAStoreIsMovedAsideWithAWarning) {
         for (const Content& content : contents) {
             SCOPED_TRACE(std::string(store.file) + ", " + content.name);
             TempFolder folder;
-            TempFolder::WriteBytes(folder / store.file, content.bytes);
+            WriteFile(folder / store.file, content.bytes);
             SetLogFile((folder / "test.log").string());
             EXPECT_TRUE(store.openAndUse(folder.String())) << "a fresh store starts";
             CloseLogFile();
-            const auto aside = MovedAside(folder, store.file);
+            const auto aside = MovedAside(folder.Path(), store.file);
             if (aside.size() != 1) {
                 ADD_FAILURE() << aside.size() << " files moved aside";
                 continue;
             }
-            EXPECT_EQ(TempFolder::ReadBytes(aside[0]), content.bytes) << "moved aside as it was";
-            const std::string log = TempFolder::ReadBytes(folder / "test.log");
+            EXPECT_EQ(ReadFile(aside[0]), content.bytes) << "moved aside as it was";
+            const std::string log = ReadFile(folder / "test.log");
             EXPECT_NE(log.find("[warning]"), std::string::npos) << log;
             EXPECT_NE(log.find(aside[0].filename().string()), std::string::npos) << log;
 
             EXPECT_TRUE(store.openAndUse(folder.String())) << "the fresh store opens again";
-            EXPECT_EQ(MovedAside(folder, store.file).size(), 1u) << "the fresh store is no damage";
+            EXPECT_EQ(MovedAside(folder.Path(), store.file).size(), 1u) << "the fresh store is no damage";
         }
     }
 }

@@ -25,6 +25,7 @@
 #include "state/GamePause.h"
 #include "state/SaveKeys.h"
 #include "support/GameFixture.h"
+#include "support/SavedBoard.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -67,7 +68,7 @@ const Vec2 Nothing{540, 1620}; // grass between the open rows and the buy button
 
 class BoardTest : public test::GameFixture {
   protected:
-    std::string Log() const { return test::TempFolder::ReadBytes(folder / "mergefront.log"); }
+    std::string Log() const { return test::ReadFile(folder / "mergefront.log"); }
 
     static void Press(Session& s, const std::string& button, double settle = 0.7) {
         ScriptLine l;
@@ -380,21 +381,17 @@ TEST_F(BoardTest, ABoardOfFourSavedAfterOneOfSixLeavesEntriesFourAndFiveUnread) 
 
 TEST_F(BoardTest, ADamagedBoardEntryIsLeftOutWithALogLineAndTheRestRestored) {
     StoreBefore([](SaveStore& s) {
-        auto entry = [&](int i, const char* type, int tile) {
-            if (type) s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
-            if (tile >= 0) s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), tile);
-            s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), false);
-            s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), 0);
-        };
-        entry(0, "First", 0);
-        entry(1, "Bogus", 1);
-        entry(2, "Second", 2);
-        entry(3, "Third", -1);
-        entry(4, nullptr, 4);
-        entry(5, "Fourth", 3);
-        entry(6, "Fifth", 3);  // a second unit on one tile
-        entry(7, "Fifth", 11); // a tile not open
-        s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 8);
+        // Unit 3 loses its tile index and unit 4 its type once the board is written.
+        test::SaveBoard(s, {{"First", 0},
+                            {"Bogus", 1},
+                            {"Second", 2},
+                            {"Third", 3},
+                            {"", 4},
+                            {"Fourth", 3},
+                            {"Fifth", 3},    // a second unit on one tile
+                            {"Fifth", 11}}); // a tile not open
+        s.DeleteKey(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, 3));
+        s.DeleteKey(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, 4));
     });
     auto s = Start();
     const json j = s->Snapshot();

@@ -153,7 +153,7 @@ TEST_P(HostileSave, AValueTheGameNeverWroteReadsAsAbsentAndIsLoggedOnce) {
     EXPECT_EQ(WaveManager::Instance->timeleft, e.waveTimeLeft) << c.name;
     EXPECT_EQ(WaveManager::Instance->waveWasActive, e.waveWasActive) << c.name;
 
-    const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
+    const std::string log = test::ReadFile(folder / "mergefront.log");
     test::ExpectOneDamagedLine(log, c.damaged, c.name);
 }
 

@@ -27,6 +27,7 @@
 #include "state/SaveKeys.h"
 #include "state/SceneController.h"
 #include "support/GameFixture.h"
+#include "support/SavedBoard.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,13 +74,8 @@ class HouseTest : public test::GameFixture {
     // The game as the binary starts it, with the menu scene beside it, straight into the game.
     static std::unique_ptr<Session> OpenWithMenu(const test::TempFolder& saves) {
         ReturningPlayer(saves);
-        Options o;
-        o.headless = true;
-        o.offline = true;
-        o.saveDir = saves.String();
-        o.seed = 7;
-        o.scene = "game";
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(Quiet), MenuSceneBuilder::Make());
+        auto s = std::make_unique<Session>(GameOptions(saves), GameSceneBuilder::Make(Quiet),
+                                           MenuSceneBuilder::Make());
         EXPECT_TRUE(s->ok()) << s->error();
         s->RunSeconds(0.6);
         return s;
@@ -391,18 +387,12 @@ TEST_F(HouseTest, UnitsInTheHouseAreBackInTheirWindowsAndFireAfterAQuitOrTheMain
 TEST_F(HouseTest, ASavedWindowThatIsNotThereLeavesItsUnitOnItsTileWithALogLine) {
     // The first house has windows 0 and 1.
     StoreBefore([](SaveStore& st) {
-        auto entry = [&](int i, const char* type, int tile, bool inHouse, int window) {
-            st.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
-            st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), tile);
-            st.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), inHouse);
-            if (window != -2) st.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), window);
-        };
-        entry(0, "First", 0, true, 1);
-        entry(1, "Second", 1, true, 1);  // the same window again
-        entry(2, "Third", 2, true, 5);   // not a window of this house
-        entry(3, "Fourth", 3, true, -2); // no index
-        entry(4, "Fifth", 4, false, 0);
-        st.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 5);
+        test::SaveBoard(st, {{"First", 0, true, 1},
+                             {"Second", 1, true, 1}, // the same window again
+                             {"Third", 2, true, 5},  // not a window of this house
+                             {"Fourth", 3, true, 0},
+                             {"Fifth", 4, false, 0}});
+        st.DeleteKey(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, 3)); // no index
     });
     auto s = Start();
     EXPECT_EQ(UnitsByTile(s->Snapshot()), (std::map<int, std::pair<std::string, int>>{{0, {"First", 1}},
@@ -415,7 +405,7 @@ TEST_F(HouseTest, ASavedWindowThatIsNotThereLeavesItsUnitOnItsTileWithALogLine) 
         EXPECT_EQ(TileNo(tile)->unitOnTile->gameObject()->tag, "Unit") << tile;
     }
     EXPECT_FALSE(Window(0)->unit);
-    const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
+    const std::string log = test::ReadFile(folder / "mergefront.log");
     EXPECT_NE(log.find("board unit 1: window 1 is not a free window of house 1"), std::string::npos);
     EXPECT_NE(log.find("board unit 2: window 5 is not a free window of house 1"), std::string::npos);
     EXPECT_NE(log.find("board unit 3: no window index"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "scene/GameData.h"
 #include "state/SaveKeys.h"
 #include "support/ChildProcess.h"
+#include "support/SavedBoard.h"
 #include "support/Soak.h"
 #include "support/TempFolder.h"
 
@@ -52,7 +53,7 @@ std::string ReadWallet(const std::string& folder, Wallet& w) {
 
 // The complete lines of the log from `from` on (a kill may cut the last one).
 std::vector<std::string> LogLines(const std::filesystem::path& log, size_t from) {
-    std::string all = TempFolder::ReadBytes(log);
+    std::string all = ReadFile(log);
     all = from < all.size() ? all.substr(from) : std::string();
     std::vector<std::string> lines;
     for (size_t at = 0, next; (next = all.find('\n', at)) != std::string::npos; at = next + 1)
@@ -112,17 +113,8 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
     // the house, and every start after it finds them there again: nothing reaches the house to
     // take coins, and the runs only earn. They open the free boxes, merge them, and go to the
     // background and back every few seconds.
-    const auto set = [&](const std::string& key, const char* type, const std::string& value) {
-        ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", key, type, value, "--save-dir", save}, here), 0) << key;
-    };
-    set(SaveKeys::TutorialIsFinished, "bool", "true");
-    set(SaveKeys::UnitSpawnerUnitsCount, "int", "3");
-    for (int i = 0; i < 3; ++i) {
-        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), "string", "Twentieth");
-        set(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), "int", std::to_string(i));
-        set(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), "bool", "false");
-        set(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), "int", "0");
-    }
+    SetWithSaveTool(save, SaveKeys::TutorialIsFinished, "bool", "true", here);
+    SaveBoardWithTool(save, {{"Twentieth", 0}, {"Twentieth", 1}, {"Twentieth", 2}}, here);
     GameDataResult data = LoadGameData(MF_DATA_DIR);
     ASSERT_TRUE(data) << data.error;
     const auto tile = [&](int i) { return data.data->board.tiles[size_t(i)]; };
@@ -137,10 +129,10 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
         earn += fmt::format("at {} drag {} {} {} {} 0.2\n", t + 0.5, a.x, a.y, b.x, b.y);
         earn += fmt::format("at {} background\nat {} foreground\n", t + 2.0, t + 2.0 + 0.1 * (k % 7));
     }
-    TempFolder::WriteBytes(folder / "earn.txt", earn);
+    WriteFile(folder / "earn.txt", earn);
     // A drag from a tile whose weapon is in the house would press its placeholder and call it
     // back: only the first run sends them in.
-    TempFolder::WriteBytes(folder / "first.txt", toHouse + earn);
+    WriteFile(folder / "first.txt", toHouse + earn);
     const auto args = [&](const std::string& script, int seed, const char* seconds) {
         return std::vector<std::string>{MF_BINARY,   "--scene",  "game",   "--headless",         "--offline",
                                         "--seconds", seconds,    "--seed", std::to_string(seed), "--save-dir",
@@ -181,7 +173,7 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
             << "kill " << kill << " around " << Named(m) << ": the run ended before it; " << game.err();
 
         const std::vector<std::string> lines = LogLines(log, logSize);
-        const std::vector<std::string> damaged = DamageLines(TempFolder::ReadBytes(log).substr(logSize));
+        const std::vector<std::string> damaged = DamageLines(ReadFile(log).substr(logSize));
         ASSERT_TRUE(damaged.empty()) << "kill " << kill << ": the start logged " << damaged.front();
         Wallet now;
         ASSERT_EQ(ReadWallet(save, now), "") << "kill " << kill << " around " << Named(m);
@@ -209,8 +201,8 @@ TEST(KillTest, AGameKilledAroundItsSavesAndReturnsComesBackWholeAndItsWalletNeve
     argv.insert(argv.end(), {"--dump-state", state.string()});
     std::string err;
     ASSERT_EQ(RunToEnd(argv, here, {}, nullptr, &err), 0) << err;
-    EXPECT_TRUE(DamageLines(TempFolder::ReadBytes(log).substr(logSize)).empty());
-    const nlohmann::json j = nlohmann::json::parse(TempFolder::ReadBytes(state));
+    EXPECT_TRUE(DamageLines(ReadFile(log).substr(logSize)).empty());
+    const nlohmann::json j = nlohmann::json::parse(ReadFile(state));
     EXPECT_EQ(j["coins"].get<double>(), last.coins);
     EXPECT_EQ(j["diamonds"].get<int>(), last.diamonds);
     int shooters = 0;
@@ -225,16 +217,7 @@ TEST(KillTest, UnitsInTheHouseAreInTheirWindowsAgainAfterAKillAndFire) {
     const std::filesystem::path here = save;
     const std::filesystem::path log = folder / "mergefront.log";
     ReturningPlayerFolder(save);
-    const auto set = [&](const std::string& key, const char* type, const std::string& value) {
-        ASSERT_EQ(RunToEnd({MF_BINARY, "save", "set", key, type, value, "--save-dir", save}, here), 0) << key;
-    };
-    set(SaveKeys::UnitSpawnerUnitsCount, "int", "2");
-    for (int i = 0; i < 2; ++i) {
-        set(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), "string", i == 0 ? "First" : "Third");
-        set(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), "int", std::to_string(i));
-        set(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), "bool", "false");
-        set(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), "int", "0");
-    }
+    SaveBoardWithTool(save, {{"First", 0}, {"Third", 1}}, here);
     GameDataResult data = LoadGameData(MF_DATA_DIR);
     ASSERT_TRUE(data) << data.error;
     std::string script;
@@ -242,7 +225,7 @@ TEST(KillTest, UnitsInTheHouseAreInTheirWindowsAgainAfterAKillAndFire) {
         const ScreenPoint t = data.data->board.tiles[size_t(k)];
         script += fmt::format("at {} drag {} {} {} {} 0.1\n", 1.0 + 0.4 * k, t.x, t.y, House.x, House.y);
     }
-    TempFolder::WriteBytes(folder / "house.txt", script);
+    WriteFile(folder / "house.txt", script);
     const std::filesystem::path state = folder / "state.json";
     const auto args = [&](const char* seconds) {
         return std::vector<std::string>{
@@ -263,8 +246,8 @@ TEST(KillTest, UnitsInTheHouseAreInTheirWindowsAgainAfterAKillAndFire) {
     const size_t logSize = std::filesystem::file_size(log);
     std::string err;
     ASSERT_EQ(RunToEnd(args("60"), here, {}, nullptr, &err), 0) << err;
-    EXPECT_TRUE(DamageLines(TempFolder::ReadBytes(log).substr(logSize)).empty());
-    const nlohmann::json j = nlohmann::json::parse(TempFolder::ReadBytes(state));
+    EXPECT_TRUE(DamageLines(ReadFile(log).substr(logSize)).empty());
+    const nlohmann::json j = nlohmann::json::parse(ReadFile(state));
     std::set<std::string> inHouse;
     for (const nlohmann::json& w : j["house"]["windows"])
         if (w["shooter"] == true) inHouse.insert(w["unit"].get<std::string>());
@@ -314,8 +297,8 @@ TEST(KillTest, ASpinKilledAtAnyMomentPaysItsRewardOnceAtTheNextStart) {
     ReturningPlayerFolder(save);
     ASSERT_EQ(
         RunToEnd({MF_BINARY, "save", "set", SaveKeys::Diamonds, "int", "1000", "--save-dir", save}, here), 0);
-    TempFolder::WriteBytes(folder / "spin.txt", "at 1 button SpinButton\nat 1.5 button SpinDiamondsButton\n"
-                                                "at 60 button SpinRewardButton\n");
+    WriteFile(folder / "spin.txt", "at 1 button SpinButton\nat 1.5 button SpinDiamondsButton\n"
+                                   "at 60 button SpinRewardButton\n");
     const auto args = [&](const char* seconds, int seed, bool script) {
         std::vector<std::string> a{MF_BINARY,   "--scene", "game",   "--headless",         "--offline",
                                    "--seconds", seconds,   "--seed", std::to_string(seed), "--save-dir",

@@ -55,7 +55,7 @@ TEST_F(LogLineTest, WhatThePlayerDoesIsLoggedAsASentenceWithItsValues) {
         auto s = StartIn(saves);
         c.play(*s);
         s->Quit();
-        const std::string log = test::TempFolder::ReadBytes(saves / "mergefront.log");
+        const std::string log = test::ReadFile(saves / "mergefront.log");
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
         for (const char* word : OldWords)
             EXPECT_EQ(log.find(word), std::string::npos) << word << " in\n" << log;

@@ -43,12 +43,8 @@ class MenuTest : public test::GameFixture {
     // A returning player's: the opening tutorial, which holds the menu button, is over.
     static std::unique_ptr<Session> Open(const TempFolder& saves, const std::string& scene = "menu") {
         ReturningPlayer(saves);
-        Options o;
-        o.headless = true;
-        o.offline = true;
-        o.saveDir = saves.String();
-        o.seed = 7;
-        if (!scene.empty()) o.scene = scene;
+        Options o = GameOptions(saves);
+        o.scene = scene.empty() ? Options().scene : scene;
         auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(Quiet), MenuSceneBuilder::Make());
         EXPECT_TRUE(s->ok()) << s->error();
         s->RunSeconds(0.6);
@@ -188,7 +184,7 @@ TEST_F(MenuTest, EveryMenuButtonClicks) {
         // Started, not still sounding: the device plays a short click in real time, and on a
         // loaded machine it may be over before the game's next frame.
         EXPECT_GE(Services::audio->EffectsStarted(), started + 1);
-        const std::string log = TempFolder::ReadBytes(saves / "mergefront.log");
+        const std::string log = test::ReadFile(saves / "mergefront.log");
         EXPECT_EQ(log.find("no clip named 'button'"), std::string::npos);
     }
 }

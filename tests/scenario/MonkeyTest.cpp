@@ -11,8 +11,8 @@
 #include "state/Diamonds.h"
 #include "state/SaveKeys.h"
 #include "support/FightRules.h"
-#include "support/GameFixture.h"
 #include "support/MonkeyPlayer.h"
+#include "support/NetworkGame.h"
 #include "support/Soak.h"
 #include "support/TimeServer.h"
 
@@ -80,18 +80,9 @@ class MonkeyTest : public test::GameFixture {
     // The shipped game (free boxes, the spawner, the waves) from the save folder, its device clock
     // at the world's time and moving with the game.
     std::unique_ptr<Session> StartNow(uint64_t seed) {
-        Options o;
-        o.headless = true;
-        o.saveDir = folder.String();
+        Options o = test::OnlineOptions(folder.String(), server.Now());
         o.seed = seed;
-        o.now = server.Now().ToIso8601();
-        const std::string date = server.DateUrl(), probe = server.ProbeUrl();
-        auto network = [date, probe](GameData& d) {
-            d.economy.network.timeServer = date;
-            d.economy.network.probePage = probe;
-            d.economy.network.probeMarker = test::TimeServer::Marker;
-        };
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(network));
+        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(test::ClockAtServer(server)));
         EXPECT_TRUE(s->ok()) << s->error();
         Run(*s, 0.6); // the device check reveals the scene; the return check has answered
         return s;
@@ -141,7 +132,7 @@ TEST_F(MonkeyTest, AMonkeyPlaysForHoursQuittingAndComingBackAndEveryFrameKeepsTh
             s = StartNow(++seed);
             monkey.Restarted();
             waves = std::make_unique<test::WaveRules>();
-            const std::string text = test::TempFolder::ReadBytes(log);
+            const std::string text = test::ReadFile(log);
             const std::vector<std::string> damaged =
                 test::DamageLines(text.substr(std::min(logSize, text.size())));
             ASSERT_TRUE(damaged.empty()) << "start " << monkey.restarts() << ": " << damaged.front();

@@ -53,20 +53,10 @@ class OfflineEarningsAndTheMenu : public OfflineEarnings {
   protected:
     std::unique_ptr<Session> OpenIn(const test::TempFolder& saves, const std::string& scene) {
         ReturningPlayer(saves);
-        Options o;
-        o.headless = true;
-        o.saveDir = saves.String();
+        Options o = test::OnlineOptions(saves.String(), server.Now());
         o.seed = 7;
         o.scene = scene;
-        o.now = server.Now().ToIso8601();
-        const std::string date = server.DateUrl(), probe = server.ProbeUrl();
-        auto network = [date, probe](GameData& d) {
-            d.economy.network.timeServer = date;
-            d.economy.network.probePage = probe;
-            d.economy.network.probeMarker = test::TimeServer::Marker;
-            d.economy.network.timeoutSeconds = 0.5;
-            d.economy.network.connectTimeoutSeconds = 0.5;
-        };
+        const GameSceneBuilder::Adjust network = test::ClockAtServer(server, 0.5);
         auto s = std::make_unique<Session>(o, GameSceneBuilder::Make([network](GameData& d) {
                                                Quiet(d);
                                                network(d);
@@ -503,18 +493,10 @@ TEST_F(OfflineEarnings, ASilentNetworkIsAskedOnceAStartForTheReturnAndTheWheelAl
             silent.SetDate(test::TimeServer::Date::Hang);
         test::TempFolder saves;
         ReturningPlayer(saves);
-        Options o;
-        o.headless = true;
-        o.saveDir = saves.String();
-        o.now = silent.Now().ToIso8601();
-        const std::string date = silent.DateUrl(), probe = silent.ProbeUrl();
-        Session s(o, GameSceneBuilder::Make([date, probe](GameData& d) {
+        Session s(test::OnlineOptions(saves.String(), silent.Now()),
+                  GameSceneBuilder::Make([clock = test::ClockAtServer(silent, 0.3)](GameData& d) {
                       Quiet(d);
-                      d.economy.network.timeServer = date;
-                      d.economy.network.probePage = probe;
-                      d.economy.network.probeMarker = test::TimeServer::Marker;
-                      d.economy.network.timeoutSeconds = 0.3;
-                      d.economy.network.connectTimeoutSeconds = 0.3;
+                      clock(d);
                   }));
         ASSERT_TRUE(s.ok()) << s.error();
         // Well past both checks, however many time-outs they waited for.

@@ -56,21 +56,14 @@ class OfflineProperty : public test::NetworkGameFixture, public ::testing::WithP
 
     // Starts a game on the folder, the device clock `skew` seconds off the world's.
     std::unique_ptr<Session> Start(test::TempFolder& saves, double skew) {
-        Options o;
-        o.headless = true;
-        o.saveDir = saves.String();
-        test::ReturningPlayerIn(o.saveDir);
+        ReturningPlayer(saves);
+        Options o = test::OnlineOptions(saves.String(), server.Now().AddSeconds(skew));
         o.seed = 7;
-        o.now = server.Now().AddSeconds(skew).ToIso8601();
-        const std::string date = server.DateUrl(), probe = server.ProbeUrl();
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make([date, probe](GameData& d) {
-                                               Quiet(d);
-                                               d.economy.network.timeServer = date;
-                                               d.economy.network.probePage = probe;
-                                               d.economy.network.probeMarker = test::TimeServer::Marker;
-                                               d.economy.network.timeoutSeconds = 0.5;
-                                               d.economy.network.connectTimeoutSeconds = 0.5;
-                                           }));
+        auto s = std::make_unique<Session>(
+            o, GameSceneBuilder::Make([clock = test::ClockAtServer(server, 0.5)](GameData& d) {
+                Quiet(d);
+                clock(d);
+            }));
         EXPECT_TRUE(s->ok()) << s->error();
         // What the last game left on offer is not a new offer.
         onOffer = TimeController::Instance->Offer();

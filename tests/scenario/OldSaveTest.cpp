@@ -169,7 +169,7 @@ TEST_F(OldSaveTest, EveryStoredKeyReadsBackWithoutDamage) {
     s->Frame();
     s->Quit();
     s.reset();
-    const std::string log = test::TempFolder::ReadBytes(folder.Path() / "mergefront.log");
+    const std::string log = test::ReadFile(folder.Path() / "mergefront.log");
     test::ExpectOneDamagedLine(log, nullptr, "the save of e6f4b69");
     EXPECT_EQ(test::CountOf(log, "damaged"), 0) << log;
     auto store = SaveStore::Open(folder.String());

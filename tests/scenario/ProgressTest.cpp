@@ -275,12 +275,7 @@ TEST_F(ProgressTest, AWarpOfFourHoursAtAHundredASecondPays1440000) {
 
 TEST_F(ProgressTest, EachNewUnitLevelIsReportedOnceOnTheGamesClock) {
     ReturningPlayer(folder);
-    Options o;
-    o.headless = true;
-    o.offline = true;
-    o.scene = "game";
-    o.saveDir = folder.String();
-    o.seed = 7;
+    Options o = GameOptions(folder);
     o.now = "2026-12-23T08:30:00Z";
     auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(Quiet));
     ASSERT_TRUE(s->ok()) << s->error();
@@ -298,7 +293,7 @@ TEST_F(ProgressTest, EachNewUnitLevelIsReportedOnceOnTheGamesClock) {
     ASSERT_EQ(s->Snapshot()["reach_level"], 3);
     s->Quit();
     std::vector<json> reached;
-    std::istringstream lines(test::TempFolder::ReadBytes(folder / "analytics.jsonl"));
+    std::istringstream lines(test::ReadFile(folder / "analytics.jsonl"));
     for (std::string line; std::getline(lines, line);) {
         const json event = json::parse(line);
         if (event["event"] == "fb_mobile_level_achieved") reached.push_back(event);

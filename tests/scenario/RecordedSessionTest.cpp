@@ -24,12 +24,7 @@ class RecordedSession : public GameFixture {
             s.SaveBool("TutorialIsFinished", true);
             s.SaveBool("StartWaveTutorial", false);
         });
-        Options o;
-        o.headless = true;
-        o.offline = true;
-        o.scene = "game";
-        o.saveDir = saves.String();
-        o.seed = 11;
+        Options o = GameOptions(saves, 11);
         o.now = "2026-12-24T10:00:00Z";
         auto s = std::make_unique<Session>(o, GameSceneBuilder::Make([](GameData&) {}));
         EXPECT_TRUE(s->ok()) << s->error();
@@ -61,7 +56,7 @@ TEST_F(RecordedSession, AGamePlayedByHandReplaysFromItsRecordingToTheSameSnapsho
         played = s->Snapshot();
         s->Quit();
     }
-    const ScriptParse recording = ParseScript(TempFolder::ReadBytes(path), "recording.txt");
+    const ScriptParse recording = ParseScript(ReadFile(path), "recording.txt");
     ASSERT_TRUE(recording.error.empty()) << recording.error;
 
     TempFolder copy;

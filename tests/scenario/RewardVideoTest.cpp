@@ -49,8 +49,7 @@ TEST_F(AdBreaks, TheServiceStartsWithTheBuildsKeyAndAVideoIsAskedForThroughTheMe
     Ads().SetAvailable(false);
     EXPECT_FALSE(AdMediation::Instance->PlayVideo());
     EXPECT_FALSE(Ads().Video().showing);
-    EXPECT_NE(test::TempFolder::ReadBytes(folder / "analytics.jsonl").find("fb_mobile_content_view"),
-              std::string::npos);
+    EXPECT_NE(test::ReadFile(folder / "analytics.jsonl").find("fb_mobile_content_view"), std::string::npos);
 }
 
 TEST_F(AdBreaks, ABreakComesOnlyAfter250SecondsOfPlayAtTheClosingOfAFeaturePanel) {

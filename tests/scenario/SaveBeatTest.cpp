@@ -156,7 +156,7 @@ std::ostream& operator<<(std::ostream& os, const Summary& s) {
 
 // The beats a run logged, from `from` on, complete lines only (a kill may cut the last one).
 std::vector<Summary> LoggedBeats(const std::filesystem::path& log, size_t from) {
-    std::string all = test::TempFolder::ReadBytes(log);
+    std::string all = test::ReadFile(log);
     all = from < all.size() ? all.substr(from) : std::string();
     all = all.substr(0, all.rfind('\n') == std::string::npos ? 0 : all.rfind('\n') + 1);
     // "save beat 3 (timer): coins 9991246, 2 board units, reach level 1"
@@ -290,7 +290,7 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
         script += fmt::format("at {} drag {} {} {} {} 0.2\n", t + 1.1, a.x, a.y, b.x, b.y);
     }
     const std::filesystem::path scriptFile = folder / "play.txt";
-    test::TempFolder::WriteBytes(scriptFile, script);
+    test::WriteFile(scriptFile, script);
     const std::filesystem::path log = folder / "mergefront.log";
 
     std::mt19937 dice(20261224);
@@ -363,7 +363,7 @@ TEST(SaveBeat, AGameKilledAtRandomMomentsRestartsFromItsLastBeatWhole) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const json j = json::parse(test::TempFolder::ReadBytes(state));
+    const json j = json::parse(test::ReadFile(state));
     EXPECT_EQ(SnapshotBoard(j), board);
     EXPECT_EQ(ValueToText(SaveValue{j["coins"].get<float>()}), coins);
     // The purchases of the killed runs were kept.

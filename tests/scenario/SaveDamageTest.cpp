@@ -20,6 +20,7 @@
 #include "state/GameKernel.h"
 #include "state/SaveKeys.h"
 #include "support/DamagedSave.h"
+#include "support/SavedBoard.h"
 #include "support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -42,21 +43,13 @@ namespace {
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
-void BoardUnit(SaveStore& s, int i, const char* type, int tile) {
-    s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), type);
-    s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), tile);
-    s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), false);
-    s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), 0);
-}
-
 // A healthy save that every case starts from; a case then writes its one hostile value over it.
 void Healthy(SaveStore& s) {
     s.SaveFloat(SaveKeys::Coin, 5000.0f);
     s.SaveInt(SaveKeys::Diamonds, 7);
     s.SaveInt(SaveKeys::NumberOfAvailableTiles, 6);
     s.SaveInt(SaveKeys::ReachLevel, 3);
-    BoardUnit(s, 0, "Third", 2);
-    s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 1);
+    test::SaveBoard(s, {{"Third", 2}});
 }
 
 struct Expected {
@@ -157,7 +150,7 @@ std::vector<Case> Cases() {
          [](Expected& e) { e.board.clear(); }, "UnitSpawnerUnitsCount"},
         {"a changed key of one unit",
          [](SaveStore& s) {
-             BoardUnit(s, 1, "Fifth", 4);
+             test::SaveBoardUnit(s, 1, {"Fifth", 4});
              s.DeleteKey(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, 0));
              s.SaveBool("UnitSpawnerIamOnCombatTlie0", false);
              s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 2);
@@ -294,7 +287,7 @@ TEST_P(SaveDamage, AHostileSavedValueReadsAsAbsentIsLoggedOnceAndCostsNothingEls
         << c.name;
 
     if (c.more) c.more(s);
-    const std::string log = test::TempFolder::ReadBytes(folder / "mergefront.log");
+    const std::string log = test::ReadFile(folder / "mergefront.log");
     EXPECT_LT(log.size(), 1u << 20) << c.name;
     test::ExpectOneDamagedLine(log, c.damaged, c.name);
 }

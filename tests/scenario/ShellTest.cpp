@@ -176,8 +176,8 @@ TEST_F(ShellTest, TheCoverHidesTheWholeScreenUntilTheDeviceCheckRevealsIt) {
 TEST_F(ShellTest, TheMoonShowsInTheSkyClearOfTheTopBarTheLabelsAndTheHouse) {
     // The street's art draws the moon as one group, placed by its translation; its path stays
     // within the largest number it holds of that point.
-    const std::string art = test::TempFolder::ReadBytes(std::filesystem::path(MF_DATA_DIR) / "art" /
-                                                        "street" / "background_street.svg");
+    const std::string art =
+        test::ReadFile(std::filesystem::path(MF_DATA_DIR) / "art" / "street" / "background_street.svg");
     const size_t moonAt = art.find(R"(id="moon")");
     ASSERT_NE(moonAt, std::string::npos);
     const size_t group = art.rfind("<g transform=\"translate(", moonAt);
@@ -469,8 +469,7 @@ TEST_F(ShellTest, ANewLevelIsAnnouncedAfterTheOpenPanelCloses) {
     // A level already reached is no news.
     EXPECT_EQ(UnitCatalog::Instance->GetNextUnit(UnitType::First)->unitType, UnitType::Second);
     EXPECT_EQ(UnitCatalog::Instance->GetNextUnit(UnitType::ThirtyFifth), nullptr);
-    std::ifstream events(folder / "analytics.jsonl");
-    std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    const std::string all = test::ReadFile(folder / "analytics.jsonl");
     EXPECT_NE(all.find("fb_mobile_level_achieved"), std::string::npos);
 }
 
@@ -478,24 +477,14 @@ TEST_F(ShellTest, AMalformedDataFileStopsTheStartNamingFileAndField) {
     test::TempFolder data;
     for (const char* f : {"units.json", "game.json"})
         std::filesystem::copy_file(std::filesystem::path(MF_DATA_DIR) / f, data / f);
-    std::string game = test::TempFolder::ReadBytes(data / "game.json");
+    std::string game = test::ReadFile(data / "game.json");
     game.replace(game.find("\"tileSize\": 190"), 15, "\"tileSize\": \"big\"");
-    test::TempFolder::WriteBytes(data / "game.json", game);
+    test::WriteFile(data / "game.json", game);
     Session s(Opts(), GameSceneBuilder::Make({}, data.String()));
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.error().find("game.json"), std::string::npos) << s.error();
     EXPECT_NE(s.error().find("tileSize"), std::string::npos) << s.error();
 }
-
-namespace {
-int CountOf(const std::filesystem::path& file, const std::string& what) {
-    const std::string all = test::TempFolder::ReadBytes(file);
-    int n = 0;
-    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1))
-        ++n;
-    return n;
-}
-} // namespace
 
 TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     {
@@ -516,7 +505,7 @@ TEST_F(ShellTest, TheEndOfTheOpeningTutorialHandsOverOnceAndIsRemembered) {
     s->RunSeconds(0.2);
     EXPECT_EQ(Flags(*s), (json{{"finished", true}, {"active", false}}));
     EXPECT_TRUE(EarningRate::Instance->startEarning);
-    EXPECT_EQ(CountOf(folder / "analytics.jsonl", "fb_mobile_tutorial_completion"), 1);
+    EXPECT_EQ(test::CountOf(test::ReadFile(folder / "analytics.jsonl"), "fb_mobile_tutorial_completion"), 1);
 }
 
 TEST_F(ShellTest, AnUnfinishedTutorialInTheStoreHoldsTheFreeBoxesAndTheEarningUntilTheHandOver) {

@@ -45,13 +45,7 @@ class StoreTest : public test::NetworkGameFixture {
     static LocalPurchasing& Store() { return *static_cast<LocalPurchasing*>(Services::purchasing); }
     static json Granted(const Session& s) { return s.Snapshot()["store"]["granted"]; }
     static int DiamondsNow() { return Diamonds::Instance->diamond; }
-    std::string Log() const { return test::TempFolder::ReadBytes(folder / "mergefront.log"); }
-    static size_t Count(const std::string& text, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++n;
-        return n;
-    }
+    std::string Log() const { return test::ReadFile(folder / "mergefront.log"); }
     // Presses a store button and pays on the sheet, the press settling briefly so that a boost
     // just granted has not yet spent a second.
     void Buy(Session& s, const char* button) {
@@ -90,7 +84,7 @@ TEST_F(StoreTest, EachPackShowsTheStoresPriceAndGrantsItsDiamondsOnce) {
         EXPECT_EQ(DiamondsNow(), before + c.diamonds) << "granted once";
         granted.push_back(c.product);
         EXPECT_EQ(Granted(*s), granted);
-        EXPECT_EQ(Count(Log(), std::string("Store: '") + c.product + "' bought: "), 1u);
+        EXPECT_EQ(test::CountOf(Log(), std::string("Store: '") + c.product + "' bought: "), 1);
     }
     EXPECT_TRUE(Store().Ledger().Unacknowledged().empty());
     // What was granted is in the save store: a new start keeps the diamonds.
@@ -325,7 +319,7 @@ TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
         lines += "at " + std::to_string(t) + " button Diamonds30Button\n";
         lines += "at " + std::to_string(t + 0.05) + " button SheetBuyButton\n";
     }
-    test::TempFolder::WriteBytes(script, lines);
+    test::WriteFile(script, lines);
     std::mt19937 rng(20261225);
     constexpr int Kills = 16;
     const std::filesystem::path log = std::filesystem::path(save) / "mergefront.log";
@@ -340,7 +334,7 @@ TEST(StoreCrash, AGameKilledWhileBuyingNeitherLosesAGrantNorGrantsOneTwice) {
         // up, when the purchases run, however long a loaded machine takes to get there.
         if (run % 4 != 0) {
             ASSERT_TRUE(test::WaitFor([&] {
-                return test::ReadText(log).find("Store: ready", logSize) != std::string::npos ||
+                return test::ReadFile(log).find("Store: ready", logSize) != std::string::npos ||
                        !game.running();
             })) << "run "
                 << run << " never set its store up";

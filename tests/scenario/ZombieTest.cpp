@@ -43,7 +43,7 @@ class ZombieTest : public test::GameFixture {
     std::unique_ptr<Session> Start(const GameSceneBuilder::Adjust& adjust = Quiet) {
         return GameFixture::Start(adjust, 11);
     }
-    std::string Log() const { return test::TempFolder::ReadBytes(folder / "mergefront.log"); }
+    std::string Log() const { return test::ReadFile(folder / "mergefront.log"); }
 
     // A zombie standing still at x (the zombie parent's units, the logical pixels of the street),
     // lift world units above the walk line; started (one frame run) unless asked not to.
@@ -329,11 +329,8 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
         Session s(o, GameSceneBuilder::Make(Quiet));
         ASSERT_TRUE(s.ok());
         EXPECT_EQ(s.Snapshot()["zombies"].size(), c.restored) << c.count;
-        const std::string log = test::TempFolder::ReadBytes(own / "mergefront.log");
-        size_t lines = 0;
-        for (size_t at = log.find(c.logged); at != std::string::npos; at = log.find(c.logged, at + 1))
-            ++lines;
-        EXPECT_EQ(lines, 1u) << c.count << "\n" << log;
+        const std::string log = test::ReadFile(own / "mergefront.log");
+        EXPECT_EQ(test::CountOf(log, c.logged), 1) << c.count << "\n" << log;
         EXPECT_EQ(s.store().KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieName, 40)), true)
             << c.count;
     }

@@ -3,6 +3,8 @@
 // output and error in files, signals sent to it by id. Waits are bounded so that a game that never
 // stops fails its test instead of hanging the suite; the bounds are generous, nothing here measures
 // speed.
+#include "support/TextFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,11 +29,6 @@ extern char** environ;
 namespace mf::test {
 // Long enough for a sanitizer build on a busy machine; only a hang gets near it.
 constexpr double HangLimitSeconds = 120;
-
-inline std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Polls until `done` holds or the limit passes; says which.
 inline bool WaitFor(const std::function<bool()>& done, double limitSeconds = HangLimitSeconds) {
@@ -113,8 +110,8 @@ class ChildProcess {
         WaitFor([this] { return Reap(false); }, limitSeconds);
         return status_;
     }
-    std::string out() const { return ReadText(out_); }
-    std::string err() const { return ReadText(err_); }
+    std::string out() const { return ReadFile(out_); }
+    std::string err() const { return ReadFile(err_); }
 
   private:
     bool Reap(bool block) {
@@ -143,17 +140,21 @@ inline int RunToEnd(const std::vector<std::string>& argv, const std::filesystem:
 }
 
 #ifdef MF_BINARY
+// One stored value written with the game's save tool (`save set`), as a player's folder is mended
+// by hand; the tool's output goes to `runFolder`, beside the save folder unless a test says.
+inline void SetWithSaveTool(const std::filesystem::path& saveDir, const std::string& key, const char* type,
+                            const std::string& value, const std::filesystem::path& runFolder = {}) {
+    const int code = RunToEnd({MF_BINARY, "save", "set", key, type, value, "--save-dir", saveDir.string()},
+                              runFolder.empty() ? saveDir.parent_path() : runFolder);
+    if (code != 0) ADD_FAILURE() << "the save tool could not write " << key << " in " << saveDir;
+}
+
 // A save folder of a player who has finished the opening tutorial and had the wave lesson,
 // written with the save tool.
 inline void ReturningPlayerFolder(const std::filesystem::path& saveDir) {
     std::filesystem::create_directories(saveDir);
-    for (const char* flag : {"TutorialIsFinished=true", "StartWaveTutorial=false"}) {
-        const std::string kv = flag, key = kv.substr(0, kv.find('=')), value = kv.substr(kv.find('=') + 1);
-        const int code =
-            RunToEnd({MF_BINARY, "save", "set", key, "bool", value, "--save-dir", saveDir.string()},
-                     saveDir.parent_path());
-        if (code != 0) ADD_FAILURE() << "the save tool could not write " << key << " in " << saveDir;
-    }
+    SetWithSaveTool(saveDir, "TutorialIsFinished", "bool", "true");
+    SetWithSaveTool(saveDir, "StartWaveTutorial", "bool", "false");
 }
 #endif
 } // namespace mf::test

@@ -10,13 +10,6 @@
 #include <string>
 
 namespace mf::test {
-inline int CountOf(const std::string& all, const std::string& what) {
-    int n = 0;
-    for (size_t at = all.find(what); at != std::string::npos; at = all.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // The log holds exactly one damage line when `damaged` names what it must say, none otherwise.
 inline void ExpectOneDamagedLine(const std::string& log, const char* damaged, const char* name) {
     EXPECT_EQ(CountOf(log, "damaged save entries"), damaged ? 1 : 0) << name << "\n" << log;

@@ -72,6 +72,13 @@ class GameFixture : public ::testing::Test {
                                             const GameSceneBuilder::Adjust& adjust = Quiet, uint64_t seed = 7,
                                             Player player = Player::Returning) {
         if (player == Player::Returning) ReturningPlayer(saves);
+        auto s = std::make_unique<Session>(GameOptions(saves, seed), GameSceneBuilder::Make(adjust));
+        EXPECT_TRUE(s->ok()) << s->error();
+        s->RunSeconds(0.6); // the device check reveals the scene
+        return s;
+    }
+    // A headless game straight into the game scene over that save folder, as the fixtures start one.
+    static Options GameOptions(const TempFolder& saves, uint64_t seed = 7) {
         Options o;
         o.headless = true;
         // No test reaches out to the internet; the network clock's tests bring their own server.
@@ -79,10 +86,7 @@ class GameFixture : public ::testing::Test {
         o.scene = "game";
         o.saveDir = saves.String();
         o.seed = seed;
-        auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
-        EXPECT_TRUE(s->ok()) << s->error();
-        s->RunSeconds(0.6); // the device check reveals the scene
-        return s;
+        return o;
     }
     static void ReturningPlayer(const TempFolder& saves) { ReturningPlayerIn(saves.String()); }
     void StoreBefore(const std::function<void(SaveStore&)>& write) const { StoreIn(folder, write); }

@@ -8,22 +8,37 @@
 #include "platform/services/Notifications.h"
 #include "state/SaveKeys.h"
 #include "support/GameFixture.h"
+#include "support/SavedBoard.h"
 #include "support/TimeServer.h"
 
 #include <memory>
 #include <optional>
 
 namespace mf::test {
-// A board earning 100 a second: the base 5, a Fifth (64) and a Fourth (31).
-inline void HundredASecondBoard(SaveStore& s) {
-    s.SaveInt(SaveKeys::UnitSpawnerUnitsCount, 2);
-    const char* types[] = {"Fifth", "Fourth"};
-    for (int i = 0; i < 2; ++i) {
-        s.SaveString(SaveKeys::IndexedKey(SaveKeys::UnitSpawnerUnitType, i), types[i]);
-        s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitTileNumber, i), i);
-        s.SaveBool(SaveKeys::IndexedKey(SaveKeys::UnitIsInHouse, i), false);
-        s.SaveInt(SaveKeys::IndexedKey(SaveKeys::UnitWindowIndex, i), 0);
-    }
+// The game's network clock pointed at the test's time server instead of the internet's. With
+// `timeoutSeconds` a silent server is given up on that quickly; without, the shipped time-outs stay.
+inline GameSceneBuilder::Adjust ClockAtServer(const TimeServer& server,
+                                              std::optional<double> timeoutSeconds = {}) {
+    const std::string date = server.DateUrl(), probe = server.ProbeUrl();
+    return [date, probe, timeoutSeconds](GameData& d) {
+        d.economy.network.timeServer = date;
+        d.economy.network.probePage = probe;
+        d.economy.network.probeMarker = TimeServer::Marker;
+        if (timeoutSeconds) {
+            d.economy.network.timeoutSeconds = *timeoutSeconds;
+            d.economy.network.connectTimeoutSeconds = *timeoutSeconds;
+        }
+    };
+}
+
+// A headless game on the network (not offline, as GameFixture's are) over that save folder, its
+// device clock starting at `device`.
+inline Options OnlineOptions(const std::string& saveDir, DateTime device) {
+    Options o;
+    o.headless = true;
+    o.saveDir = saveDir;
+    o.now = device.ToIso8601();
+    return o;
 }
 
 class NetworkGameFixture : public GameFixture {
@@ -39,20 +54,11 @@ class NetworkGameFixture : public GameFixture {
     std::unique_ptr<Session> PlayIn(const TempFolder& saves, const GameSceneBuilder::Adjust& more = {},
                                     std::optional<DateTime> device = {}) {
         ReturningPlayer(saves);
-        Options o;
-        o.headless = true;
-        o.saveDir = saves.String();
+        Options o = OnlineOptions(saves.String(), device.value_or(server.Now()));
         o.seed = 7;
-        o.now = device.value_or(server.Now()).ToIso8601();
-        const std::string date = server.DateUrl(), probe = server.ProbeUrl();
-        auto adjust = [date, probe, more](GameData& d) {
+        auto adjust = [clock = ClockAtServer(server, 0.5), more](GameData& d) {
             Quiet(d);
-            d.economy.network.timeServer = date;
-            d.economy.network.probePage = probe;
-            d.economy.network.probeMarker = TimeServer::Marker;
-            // A silent server is given up on quickly.
-            d.economy.network.timeoutSeconds = 0.5;
-            d.economy.network.connectTimeoutSeconds = 0.5;
+            clock(d);
             if (more) more(d);
         };
         auto s = std::make_unique<Session>(o, GameSceneBuilder::Make(adjust));
@@ -88,7 +94,7 @@ class NetworkGameFixture : public GameFixture {
         Run(s, settle);
     }
     // What the game has logged in the save folder so far.
-    std::string Log() const { return TempFolder::ReadBytes(folder / "mergefront.log"); }
+    std::string Log() const { return ReadFile(folder / "mergefront.log"); }
     static LocalAds& Ads() { return *static_cast<LocalAds*>(Services::ads); }
     static ManualClock& Device(Session& s) { return static_cast<ManualClock&>(s.scene().clock()); }
 };

@@ -1,12 +1,12 @@
 #pragma once
 // A fresh, empty folder for one test, removed with everything in it afterwards. Tests run in
 // parallel, so every folder gets a name of its own.
+#include "support/TextFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace mf::test {
@@ -27,14 +27,6 @@ class TempFolder {
     const std::filesystem::path& Path() const { return path_; }
     std::string String() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-    static std::string ReadBytes(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    }
 
   private:
     std::filesystem::path path_;

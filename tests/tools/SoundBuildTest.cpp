@@ -1,4 +1,6 @@
 // The sound build: the clips it made for the game, and how it treats presets.
+#include "support/TextFiles.h"
+
 #include <nlohmann/json.hpp>
 #include <vorbis/vorbisfile.h>
 
@@ -17,6 +19,7 @@
 
 namespace {
 namespace fs = std::filesystem;
+using mf::test::ReadFile;
 
 const fs::path AudioDir = MF_ASSET_DIR "/audio";
 const fs::path Tool = fs::path(MF_ASSET_DIR).parent_path() / "mf_soundbuild";
@@ -26,13 +29,6 @@ fs::path FreshDir(const std::string& name) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 struct ToolRun {
