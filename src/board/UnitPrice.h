@@ -32,7 +32,7 @@ class UnitPrice : public Component {
     float lowestDiscount = 0.0f;
     float highestDiscount = 0.0f;
 
-    // The discount lives in the save store ("UnitPriceDiscountPrecentage").
+    // The discount lives in the save store (SaveKeys::UnitDiscountPercent).
     void Load();
     void Save();
     void Start() override;

@@ -34,7 +34,7 @@ struct SessionState {
     // (the earnings buffer's, set by the boost).
     float boostFactor = 1.0f;
     // The discount on every coin price of a unit, in percent (0 to 100), set by the discount
-    // upgrade (the unit prices load and save it as "UnitPriceDiscountPrecentage").
+    // upgrade (the unit prices load and save it under SaveKeys::UnitDiscountPercent).
     float unitDiscountPercent = 0.0f;
     // A unit is on its way (dragged, flying to a merge or back to its tile): the board takes no new
     // touch until it lands.
