@@ -83,9 +83,15 @@ void ZombieSpawner::Update() {
 }
 
 void ZombieSpawner::OnDisable() {
-    // The looting multiplier only: the street zombies are kept at a pause and at the back-key
-    // quit, not at every end of the scene.
+    // The looting multiplier only: the street zombies are kept at a pause and at every quit,
+    // not when the scene merely ends for another.
     Save();
+}
+
+void ZombieSpawner::OnApplicationQuit() {
+    // Loading used the saved street up, so a quit before the first save beat (a closed window,
+    // a run's end) must write it again, or the street the player left is gone at the next start.
+    SaveZombies();
 }
 
 float ZombieSpawner::StreetPace(int reachLevel) {

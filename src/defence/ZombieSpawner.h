@@ -94,6 +94,7 @@ class ZombieSpawner : public Component {
     void Start() override;
     void Update() override;
     void OnDisable() override;
+    void OnApplicationQuit() override;
 
   private:
     GameObject* MakeZombie(const ZombieTemplate& zombie, Vector3 position, float health);

@@ -301,6 +301,27 @@ TEST_F(ZombieTest, StreetZombiesComeBackAfterARestartWithTheirHealthAndWaveZombi
     EXPECT_FALSE(s->store().KeyExists(SaveKeys::IndexedKey(SaveKeys::SpawnerZombieHealth, 1)));
 }
 
+TEST_F(ZombieTest, AQuitBeforeTheFirstSaveBeatKeepsTheStreetItRestored) {
+    {
+        auto s = Start();
+        Put(*s, "zombie_03", 120.0f)->DecreaseHealth(200.0f, {}, nullptr);
+        s->SendToBackground();
+        s->Quit();
+    }
+    // Two short runs, each closed well inside the save beat with no pause: the second restores
+    // the street and, having used its entries up, writes them again as it quits.
+    for (int run = 0; run < 2; ++run) {
+        auto s = Start();
+        s->RunSeconds(0.3);
+        s->Quit();
+    }
+    auto s = Start();
+    const json zombies = s->Snapshot()["zombies"];
+    ASSERT_EQ(zombies.size(), 1u);
+    EXPECT_EQ(zombies[0]["kind"], "zombie_03");
+    EXPECT_EQ(zombies[0]["health"], 742.0f - 200.0f);
+}
+
 TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
     struct Case {
         int32_t count;
