@@ -99,7 +99,7 @@ struct Board {
 };
 } // namespace
 
-static void BmFullBoardFrame(benchmark::State& state) {
+static void BM_FullBoardFrame(benchmark::State& state) {
     Board b;
     int frame = 0;
     for (auto _ : state) {
@@ -115,9 +115,9 @@ static void BmFullBoardFrame(benchmark::State& state) {
     state.counters["merges"] = double((Experience::instance->userExperience - 1.0f) / 2.0f);
     state.counters["tweens"] = double(b.session->scene().tweens.Count());
 }
-BENCHMARK(BmFullBoardFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMicrosecond);
 
-static void BmSaveBroadcastFullBoard(benchmark::State& state) {
+static void BM_SaveBroadcastFullBoard(benchmark::State& state) {
     Board b;
     b.Refill();
     b.session->RunSeconds(1.0);
@@ -130,11 +130,11 @@ static void BmSaveBroadcastFullBoard(benchmark::State& state) {
     state.counters["board_entries"] =
         double(b.session->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0));
 }
-BENCHMARK(BmSaveBroadcastFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveBroadcastFullBoard)->Unit(benchmark::kMicrosecond);
 
 // One save beat of the running game with that board (every 30 s, and after each purchase): the
 // frame it falls on takes this much longer than BM_FullBoardFrame.
-static void BmSaveBeatFullBoard(benchmark::State& state) {
+static void BM_SaveBeatFullBoard(benchmark::State& state) {
     Board b;
     b.Refill();
     b.session->RunSeconds(1.0);
@@ -146,6 +146,6 @@ static void BmSaveBeatFullBoard(benchmark::State& state) {
         double(b.session->store().LoadInt(SaveKeys::UnitSpawnerUnitsCount).ValueOr(0));
     state.counters["frame_budget_us"] = 10000; // 100 frames a second
 }
-BENCHMARK(BmSaveBeatFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveBeatFullBoard)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

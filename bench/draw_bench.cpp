@@ -248,7 +248,7 @@ void BuildShopPopup(Scene& s) {
 }
 } // namespace
 
-static void BmDrawWarmFrame(benchmark::State& state) {
+static void BM_DrawWarmFrame(benchmark::State& state) {
     CountSdlMallocs();
     platform::Init(true, nullptr);
     if (Atlas::Main().empty()) Atlas::Main().Load(std::string(MF_ASSET_DIR) + "/atlas");
@@ -281,6 +281,6 @@ static void BmDrawWarmFrame(benchmark::State& state) {
     state.counters["images"] = r->stats().images;
     state.counters["texts"] = r->stats().texts;
 }
-BENCHMARK(BmDrawWarmFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWarmFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -14,7 +14,7 @@
 using namespace mf;
 using mf::bench::Fight;
 
-static void BmFightFrame(benchmark::State& state) {
+static void BM_FightFrame(benchmark::State& state) {
     Fight f;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -29,11 +29,11 @@ static void BmFightFrame(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(double(frames) * 0.01, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BmFightFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // The busiest frame with a wave of 30 walking in on top (the 30th level's): a new one is sent
 // whenever the last is over.
-static void BmWaveFrame(benchmark::State& state) {
+static void BM_WaveFrame(benchmark::State& state) {
     Fight f;
     WaveManager& waves = *WaveManager::Instance;
     int64_t frames = 0, sent = 0, most = 0;
@@ -56,11 +56,11 @@ static void BmWaveFrame(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(double(frames) * 0.01, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BmWaveFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_WaveFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // The busiest frame while the helicopter flies its run and its bombs fall and blow up; a new
 // one comes as soon as the last has gone.
-static void BmBombingFrame(benchmark::State& state) {
+static void BM_BombingFrame(benchmark::State& state) {
     Fight f;
     RescueCall& sos = *RescueCall::Instance;
     int64_t frames = 0, bombings = 0;
@@ -79,6 +79,6 @@ static void BmBombingFrame(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(double(frames) * 0.01, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BmBombingFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_BombingFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 BENCHMARK_MAIN();

@@ -54,7 +54,7 @@ std::unique_ptr<Scene> BusyScene() {
 }
 } // namespace
 
-static void BmEmptyFrame(benchmark::State& state) {
+static void BM_EmptyFrame(benchmark::State& state) {
     Scene s(1);
     s.Begin();
     for (auto _ : state) {
@@ -62,9 +62,9 @@ static void BmEmptyFrame(benchmark::State& state) {
         s.input.EndFrame();
     }
 }
-BENCHMARK(BmEmptyFrame);
+BENCHMARK(BM_EmptyFrame);
 
-static void BmBusyFrameUpdate(benchmark::State& state) {
+static void BM_BusyFrameUpdate(benchmark::State& state) {
     auto s = BusyScene();
     for (auto _ : state) {
         s->Frame(0.01f);
@@ -73,9 +73,9 @@ static void BmBusyFrameUpdate(benchmark::State& state) {
     state.counters["routines"] = double(s->RoutineCount());
     state.counters["tweens"] = double(s->tweens.Count());
 }
-BENCHMARK(BmBusyFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrameUpdate)->Unit(benchmark::kMicrosecond);
 
-static void BmBusyFrameUpdateAndDraw(benchmark::State& state) {
+static void BM_BusyFrameUpdateAndDraw(benchmark::State& state) {
     platform::Init(true, nullptr);
     auto s = BusyScene();
     std::string err;
@@ -92,6 +92,6 @@ static void BmBusyFrameUpdateAndDraw(benchmark::State& state) {
     }
     state.counters["sprites_drawn"] = double(r->stats().sprites);
 }
-BENCHMARK(BmBusyFrameUpdateAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameUpdateAndDraw)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -31,7 +31,7 @@ std::unique_ptr<mf::Scene> MakeScene(int bodies) {
 }
 } // namespace
 
-static void BmFrameWith200FallingBodies(benchmark::State& state) {
+static void BM_FrameWith200FallingBodies(benchmark::State& state) {
     std::unique_ptr<mf::Scene> scene;
     int frame = 0;
     for (auto _ : state) {
@@ -46,6 +46,6 @@ static void BmFrameWith200FallingBodies(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 200);
 }
-BENCHMARK(BmFrameWith200FallingBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith200FallingBodies)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -80,7 +80,7 @@ size_t RegistrySize(const Scene& s) {
 }
 } // namespace
 
-static void BmDestroy200Objects(benchmark::State& state) {
+static void BM_Destroy200Objects(benchmark::State& state) {
     Scene s(1);
     auto* stamp = new FlushStamp;
     s.AddSystem(std::unique_ptr<SceneSystem>(stamp));
@@ -107,14 +107,14 @@ static void BmDestroy200Objects(benchmark::State& state) {
     state.counters["components"] = double(RegistrySize(s) + 2 * Batch);
     state.counters["routines"] = double(s.RoutineCount());
 }
-BENCHMARK(BmDestroy200Objects)
+BENCHMARK(BM_Destroy200Objects)
     ->Arg(1000)
     ->Arg(16000)
     ->Iterations(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-static void BmAdd200Children(benchmark::State& state) {
+static void BM_Add200Children(benchmark::State& state) {
     // Under a parent that already holds most of the scene.
     Scene s(1);
     GameObject* parent = s.CreateObject("parent");
@@ -135,7 +135,7 @@ static void BmAdd200Children(benchmark::State& state) {
     }
     state.counters["children"] = double(parent->childCount());
 }
-BENCHMARK(BmAdd200Children)
+BENCHMARK(BM_Add200Children)
     ->Arg(1000)
     ->Arg(16000)
     ->Iterations(2000)

@@ -37,20 +37,20 @@ void PlayTaps(benchmark::State& state, bool sameInstant) {
     state.SetComplexityN(n);
 }
 
-void BmTapsAtOneInstant(benchmark::State& state) {
+void BM_TapsAtOneInstant(benchmark::State& state) {
     PlayTaps(state, true);
 }
-void BmTapsOnePerFrame(benchmark::State& state) {
+void BM_TapsOnePerFrame(benchmark::State& state) {
     PlayTaps(state, false);
 }
 } // namespace
 
-BENCHMARK(BmTapsAtOneInstant)
+BENCHMARK(BM_TapsAtOneInstant)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 16)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BmTapsOnePerFrame)
+BENCHMARK(BM_TapsOnePerFrame)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 1 << 16)
     ->Complexity()

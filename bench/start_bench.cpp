@@ -121,19 +121,19 @@ void StartAndQuit(benchmark::State& state, bool window, bool offline) {
 }
 } // namespace
 
-static void BmHeadlessStartQuit(benchmark::State& state) {
+static void BM_HeadlessStartQuit(benchmark::State& state) {
     StartAndQuit(state, false, false);
 }
-BENCHMARK(BmHeadlessStartQuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_HeadlessStartQuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-static void BmHeadlessStartQuitOffline(benchmark::State& state) {
+static void BM_HeadlessStartQuitOffline(benchmark::State& state) {
     StartAndQuit(state, false, true);
 }
-BENCHMARK(BmHeadlessStartQuitOffline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_HeadlessStartQuitOffline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-static void BmWindowStartQuit(benchmark::State& state) {
+static void BM_WindowStartQuit(benchmark::State& state) {
     StartAndQuit(state, true, false);
 }
-BENCHMARK(BmWindowStartQuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_WindowStartQuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -69,14 +69,14 @@ void StreetFrame(benchmark::State& state, int zombies) {
 }
 } // namespace
 
-static void BmEmptyStreetFrame(benchmark::State& state) {
+static void BM_EmptyStreetFrame(benchmark::State& state) {
     StreetFrame(state, 0);
 }
-BENCHMARK(BmEmptyStreetFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyStreetFrame)->Unit(benchmark::kMicrosecond);
 
-static void BmFullStreetFrame(benchmark::State& state) {
+static void BM_FullStreetFrame(benchmark::State& state) {
     StreetFrame(state, 40);
 }
-BENCHMARK(BmFullStreetFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullStreetFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

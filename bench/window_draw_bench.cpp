@@ -116,7 +116,7 @@ void DrawnFrames(benchmark::State& state, bool busy) {
 
 // Nothing but the clear and the present: what the display itself costs a frame (under Xvfb the
 // picture is copied to the X server), to take off the others for the drawing's own cost.
-static void BmEmptyFrame(benchmark::State& state) {
+static void BM_EmptyFrame(benchmark::State& state) {
     std::string err;
     if (!platform::Init(false, &err)) {
         state.SkipWithError(err.c_str());
@@ -141,22 +141,22 @@ static void BmEmptyFrame(benchmark::State& state) {
     }
     platform::Shutdown();
 }
-BENCHMARK(BmEmptyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-static void BmQuietStreetDrawn(benchmark::State& state) {
+static void BM_QuietStreetDrawn(benchmark::State& state) {
     DrawnFrames(state, false);
 }
-BENCHMARK(BmQuietStreetDrawn)
+BENCHMARK(BM_QuietStreetDrawn)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
 
-static void BmFullFightDrawn(benchmark::State& state) {
+static void BM_FullFightDrawn(benchmark::State& state) {
     DrawnFrames(state, true);
 }
-BENCHMARK(BmFullFightDrawn)
+BENCHMARK(BM_FullFightDrawn)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
