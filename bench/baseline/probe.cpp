@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -235,17 +236,30 @@ int Draw() {
             r->Draw(*scene);
             r->Present();
         }
-        if (const char* shots = std::getenv("MF_BENCH_SHOTS")) {
-            // The picture both sides draw, to look at: the game's frame and the replayed list.
+        {
+            // The picture both sides draw, checked once: the game's frame and the replayed list
+            // must be the same pixels (kept in MF_BENCH_SHOTS to look at, when it names a folder).
+            const char* keep = std::getenv("MF_BENCH_SHOTS");
+            bench::BenchSaveFolder scratch;
+            const std::string shots = keep ? std::string(keep) : scratch.path;
             frame();
             bench::BeginCapture();
             r->Draw(*scene);
             bench::EndCapture();
-            r->SaveScreenshot(std::string(shots) + "/fight_game.png", nullptr);
+            r->SaveScreenshot(shots + "/fight_game.png", nullptr);
             r->Present();
             bench::ReplayCapture();
-            r->SaveScreenshot(std::string(shots) + "/fight_replayed.png", nullptr);
+            r->SaveScreenshot(shots + "/fight_replayed.png", nullptr);
             bench::PresentCaptureTarget();
+            auto bytes = [](const std::string& path) {
+                std::ifstream in(path, std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            };
+            const std::string game = bytes(shots + "/fight_game.png");
+            const bool same = !game.empty() && game == bytes(shots + "/fight_replayed.png");
+            std::fprintf(stderr, "note: the replayed draw list %s\n",
+                         same ? "draws the game's full-fight frame pixel for pixel"
+                              : "does NOT draw the game's picture: the drawing baseline is off");
         }
         constexpr int Frames = 12;
         std::vector<double> drawMeans, queueMeans, drawnMeans, replayedMeans;
