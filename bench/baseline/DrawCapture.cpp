@@ -24,7 +24,8 @@ enum class Kind {
     Fill,
     Geometry,
     Clip,
-    NoClip
+    NoClip,
+    Target
 };
 
 struct Call {
@@ -272,6 +273,37 @@ int SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
     return real(r, rect);
 }
 
+int SDL_RenderFillRectsF(SDL_Renderer* r, const SDL_FRect* rects, int count) {
+    MF_REAL(SDL_RenderFillRectsF);
+    if (g.on && rects)
+        for (int i = 0; i < count; ++i) {
+            Call c{Kind::Fill};
+            c.hasDst = true;
+            c.dst = rects[i];
+            Note(r, c);
+        }
+    return real(r, rects, count);
+}
+
+int SDL_RenderFillRects(SDL_Renderer* r, const SDL_Rect* rects, int count) {
+    MF_REAL(SDL_RenderFillRects);
+    if (g.on && rects)
+        for (int i = 0; i < count; ++i) {
+            Call c{Kind::Fill};
+            c.hasDst = true;
+            c.dst = ToF(rects[i]);
+            Note(r, c);
+        }
+    return real(r, rects, count);
+}
+
+// A frame drawn partly into a texture of its own (a cached layer) is replayed the same way.
+int SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
+    MF_REAL(SDL_SetRenderTarget);
+    if (g.on) Note(r, Call{Kind::Target, t});
+    return real(r, t);
+}
+
 void SDL_DestroyTexture(SDL_Texture* t) {
     MF_REAL(SDL_DestroyTexture);
     if (t) g.destroyed.insert(t);
@@ -350,6 +382,9 @@ void ReplayCapture() {
             break;
         case Kind::NoClip:
             SDL_RenderSetClipRect(r, nullptr);
+            break;
+        case Kind::Target:
+            SDL_SetRenderTarget(r, c.texture);
             break;
         }
     }

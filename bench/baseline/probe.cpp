@@ -4,8 +4,9 @@
 // figures are the medians over the rounds, a p99 is over every frame of every round.
 //
 //   frames  the full-fight and the bombing frame (FullFight.h) against Box2D alone stepping the
-//           game's own world (b2World::Step in a loop, nothing of the game's update around it),
-//           as many steps as the game's frame takes (its fixed step against the 0.01 s frame)
+//           game's own world (b2World::Step alone, nothing of the game's update around it,
+//           after every 20th frame), as many steps as the game's frame takes (its fixed step
+//           against the 0.01 s frame)
 //   speed   an hour of the realistic fight and of the quiet game (FullFight.h): game seconds per
 //           wall second
 //   draw    the full fight in a 1080 x 1920 window: the game's Renderer::Draw and present against
@@ -117,41 +118,49 @@ void FrameAgainstBox2D(const std::string& name, bench::Fight& f, const std::func
     b2World& world = physics.Box2DWorld();
     const float step = scene.time.fixedDeltaTime;
     const double stepsPerFrame = 0.01 / double(step);
-    // Few bare steps a round: without the game's update around them the world drifts from the
-    // game's (corpses the game would switch off stay, bombs' pieces fly on).
-    constexpr int Frames = 500, Steps = 10;
+    // A bare step after every 20th frame: the world is sampled all through the fight's cycle
+    // (a bombing's pile of bodies grows and goes), and the game's own update keeps it the game's
+    // world (a few steps in a row without it and corpses the game would switch off stay, bombs'
+    // pieces fly on). The one extra step in twenty frames moves the fight on a little.
+    constexpr int Frames = 500, StepEvery = 20;
     std::vector<double> frames, steps, frameMeans, stepMeans, solverMeans;
     int most = 0, fromWave = 0;
+    double bodies = 0;
     for (int round = 0; round < Rounds; ++round) {
-        std::vector<double> own;
-        const double solver0 = physics.SecondsStepping();
+        std::vector<double> own, bare;
+        double solver = 0;
         for (int i = 0; i < Frames; ++i) {
             before();
+            const double solver0 = physics.SecondsStepping();
             const double t0 = Now();
             f.session->Frame(0.01);
             own.push_back(Now() - t0);
+            solver += physics.SecondsStepping() - solver0;
             most = std::max(most, ZombieSpawner::Instance->CountLiveZombies());
             fromWave = std::max(fromWave, bench::WaveZombiesAlive());
+            if (i % StepEvery == StepEvery - 1) {
+                const double s0 = Now();
+                world.Step(step, physics.velocityIterations, physics.positionIterations);
+                bare.push_back(Now() - s0);
+                bodies += double(world.GetBodyCount());
+            }
         }
-        solverMeans.push_back((physics.SecondsStepping() - solver0) / Frames);
-        std::vector<double> bare;
-        for (int i = 0; i < Steps; ++i) {
-            const double t0 = Now();
-            world.Step(step, physics.velocityIterations, physics.positionIterations);
-            bare.push_back(Now() - t0);
-        }
+        solverMeans.push_back(solver / Frames);
         frames.insert(frames.end(), own.begin(), own.end());
         steps.insert(steps.end(), bare.begin(), bare.end());
         frameMeans.push_back(Mean(own));
         stepMeans.push_back(Mean(bare) * stepsPerFrame);
     }
-    std::fprintf(stderr, "note: %s: the solver inside the game's frames: %.0f us a frame\n", name.c_str(),
-                 Median(solverMeans) * 1e6);
+    bodies /= double(std::max<size_t>(1, steps.size()));
+    std::fprintf(
+        stderr,
+        "note: %s: the solver inside the game's frames (bodies synced in and out too): %.0f us a frame\n",
+        name.c_str(), Median(solverMeans) * 1e6);
     const double mean = Median(frameMeans), bare = Median(stepMeans);
     // The slowest frames are those that step: as many bare steps as the most a frame takes.
     const double worstSteps = std::ceil(stepsPerFrame - 1e-6);
     Row(name + " frame, mean (" + std::to_string(most) + " zombies at peak, " + std::to_string(fromWave) +
-            " of a wave; " + std::to_string(world.GetBodyCount()) + " bodies)",
+            " of a wave; " + std::to_string(int(bodies)) + " bodies)",
         Us(mean), mean, "Box2D step: " + Us(bare), bare, meanGoal);
     Row(name + " frame, p99", Ms(Quantile(frames, 0.99)), Quantile(frames, 0.99),
         "Box2D step: " + Ms(Quantile(steps, 0.99) * worstSteps), Quantile(steps, 0.99) * worstSteps, p99Goal);
