@@ -193,7 +193,7 @@ int Frames() {
                 f.TopUp();
                 f.SendWave();
             },
-            "-", "-");
+            "<= 60 us, ratio <= 1.3", "<= 0.4 ms"); // the reachable peak has a wave in it too
     }
     return 0;
 }
@@ -423,6 +423,11 @@ int Start() {
         const Run b = Spawn(bare, {"present", stamp});
         if (b.status == 0) bareFirst.push_back(ReadClock(stamp) - b.started);
         barePeak.push_back(Spawn(bare, pages).peakMiB);
+    }
+    if (gameFirst.empty() || bareFirst.empty()) {
+        Row("first window frame", gameFirst.empty() ? "the game logged no first frame" : "-", 0,
+            bareFirst.empty() ? "the bare window did not present" : "-", 0, "<= 250 ms");
+        return 0;
     }
     const double gf = Median(gameFirst), bf = Median(bareFirst);
     Row("first window frame", Ms(gf, 0), gf, "bare window, GL renderer, a present: " + Ms(bf, 0), bf,
