@@ -3,10 +3,10 @@
 // figure, tab separated: figure, game, baseline, ratio, goal. A round's mean is one pair; the
 // figures are the medians over the rounds, a p99 is over every frame of every round.
 //
-//   frames  the full-fight and the bombing frame (FullFight.h) against Box2D alone stepping the
-//           game's own world (b2World::Step alone, nothing of the game's update around it,
-//           after every 20th frame), as many steps as the game's frame takes (its fixed step
-//           against the 0.01 s frame)
+//   frames  the full-fight, bombing and wave frames (FullFight.h) against Box2D alone stepping
+//           the game's own world (b2World::Step alone, nothing of the game's update around it,
+//           after every 10th frame of rounds not timed), as many steps as the game's frame takes
+//           (its fixed step against the 0.01 s frame)
 //   speed   an hour of the realistic fight and of the quiet game (FullFight.h): game seconds per
 //           wall second
 //   draw    the full fight in a 1080 x 1920 window: the game's Renderer::Draw and present against
@@ -118,11 +118,12 @@ void FrameAgainstBox2D(const std::string& name, bench::Fight& f, const std::func
     b2World& world = physics.Box2DWorld();
     const float step = scene.time.fixedDeltaTime;
     const double stepsPerFrame = 0.01 / double(step);
-    // A bare step after every 20th frame: the world is sampled all through the fight's cycle
-    // (a bombing's pile of bodies grows and goes), and the game's own update keeps it the game's
+    // Each round plays the game's frames untouched and timed, then as many frames again with a
+    // bare step after every 10th: the world is sampled all through the fight's cycle (a
+    // bombing's pile of bodies grows and goes), and the game's own update keeps it the game's
     // world (a few steps in a row without it and corpses the game would switch off stay, bombs'
-    // pieces fly on). The one extra step in twenty frames moves the fight on a little.
-    constexpr int Frames = 500, StepEvery = 20;
+    // pieces fly on). The extra steps move the fight on a little, so those frames are not timed.
+    constexpr int Frames = 500, StepEvery = 10;
     std::vector<double> frames, steps, frameMeans, stepMeans, solverMeans;
     int most = 0, fromWave = 0;
     double bodies = 0;
@@ -138,6 +139,10 @@ void FrameAgainstBox2D(const std::string& name, bench::Fight& f, const std::func
             solver += physics.SecondsStepping() - solver0;
             most = std::max(most, ZombieSpawner::Instance->CountLiveZombies());
             fromWave = std::max(fromWave, bench::WaveZombiesAlive());
+        }
+        for (int i = 0; i < Frames; ++i) {
+            before();
+            f.session->Frame(0.01);
             if (i % StepEvery == StepEvery - 1) {
                 const double s0 = Now();
                 world.Step(step, physics.velocityIterations, physics.positionIterations);
