@@ -1,5 +1,5 @@
 # Mergefront: one command to play, one to test. Both install what is missing first.
-.PHONY: deps build play test test-release test-asan tsan soak fuzz fuzz-build fuzz-corpus bench clean format format-check tidy install package
+.PHONY: deps build play test test-release test-asan tsan soak fuzz fuzz-build fuzz-corpus bench bench-all clean format format-check tidy install package
 
 JOBS ?= $(shell nproc)
 SOAK_HOURS ?= 10
@@ -110,7 +110,13 @@ install: build
 package: build
 	cd build/release && cpack -G DEB
 
+# One table of the game's figures beside their baselines of the bare stack, from one run of a
+# minute or so (scripts/bench.sh; bench/README.md); `bench-all` runs every Google Benchmark
+# program of bench/ in turn, as `bench` did before the table.
 bench: build
+	@bash scripts/bench.sh
+
+bench-all: build
 	@for b in build/release/bench_*; do echo "== $$b"; $$b; done
 
 clean:

@@ -6,6 +6,8 @@
 // (llvmpipe rasterises on a thread a core). Also reports the resident memory's high-water mark.
 // An empty frame (clear and present) gives what the display costs whatever is drawn.
 //
+// MF_BENCH_SCREENSHOT=path.png saves the 1080 x 1920 full fight as it is drawn, to look at.
+//
 // Needs a display: run it under Xvfb (`Xvfb :71 -screen 0 1280x1024x24 &` then DISPLAY=:71).
 // SDL_RENDER_DRIVER chooses the back end: software, opengl or opengles2 (Mesa's llvmpipe under
 // Xvfb); the label names the one in use.
@@ -21,6 +23,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -70,6 +73,8 @@ void DrawnFrames(benchmark::State& state, bool busy) {
             r->Draw(*scene);
             r->Present();
         }
+        if (const char* shot = std::getenv("MF_BENCH_SCREENSHOT"); shot && busy && width == 1080)
+            r->SaveScreenshot(shot, nullptr); // the full fight as the frames below draw it
         double logic = 0, solver = 0, draw = 0, present = 0, cpu = 0;
         int sprites = 0;
         int64_t textsMade = 0;

@@ -17,6 +17,9 @@ set(folder_order platform state ads presentation board defence economy shop tuto
 # links the library itself in CMakeLists.txt.
 set(allowed
   bench/draw_bench.cpp # swaps in SDL's memory functions to count what SDL allocates per frame
+  bench/baseline/DrawCapture.cpp # notes down the Renderer's SDL calls of a frame and replays them
+  bench/baseline/probe.cpp # steps the game's own Box2D world bare, the limit of a fight frame
+  bench/baseline/bare_window.cpp # the window baselines: a plain SDL window, with the pages or not
 )
 cmake_minimum_required(VERSION 3.22)
 if(NOT ROOT)

@@ -48,7 +48,8 @@ TEST(TestLayout, ScenariosPlayTheGameAndToolTestsOnlyReadWhatTheToolsMade) {
     for (const fs::path& file : TestFilesUnder(Source / "tests" / "scenario")) {
         const std::string text = mf::test::ReadFile(file);
         bool plays = text.find("MF_BINARY") != std::string::npos;
-        for (const char* fixture : {"Session", "support/GameFixture.h", "support/NetworkGame.h"})
+        for (const char* fixture :
+             {"Session", "support/GameFixture.h", "support/NetworkGame.h", "bench/FullFight.h"})
             plays = plays || text.find(fixture) != std::string::npos;
         EXPECT_TRUE(plays) << fs::relative(file, Source).string() << " plays no game";
     }

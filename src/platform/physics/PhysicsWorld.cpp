@@ -483,6 +483,10 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
     return *raw;
 }
 
+b2World& PhysicsWorld::Box2DWorld() {
+    return impl_->world;
+}
+
 void PhysicsWorld::SetGravity(Vec2 g) {
     impl_->world.SetGravity(ToB2(g));
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class b2World;
+
 namespace mf {
 class Collider2D;
 class Rigidbody2D;
@@ -51,6 +53,8 @@ class PhysicsWorld final : public SceneSystem {
     // Wall seconds spent in the solver's steps (bodies synced in and out included, contact
     // callbacks not) since the world was made: what benchmarks split a frame's cost by.
     double SecondsStepping() const { return secondsStepping_; }
+    // The Box2D world underneath, for the benches that step it bare as the limit of a frame.
+    b2World& Box2DWorld();
 
     // ---- SceneSystem ----
     void FixedStep(Scene& scene, float dt) override;
