@@ -244,6 +244,7 @@ TEST_F(BoardTest, UnequalUnitsAndTwoOfTheLastLevelTradePlaces) {
         test::TempFolder own;
         Options o;
         o.headless = true;
+        o.offline = true; // no test reaches out to the shipped time server
         o.saveDir = own.String();
         test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
@@ -444,6 +445,7 @@ TEST_F(BoardTest, TheEarningTicksOncePerSecondAndAQuickPauseAndContinueDoesNotDo
         test::TempFolder own;
         Options o;
         o.headless = true;
+        o.offline = true; // no test reaches out to the shipped time server
         o.saveDir = own.String();
         test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
@@ -494,6 +496,7 @@ TEST_F(BoardTest, TheHandPointsOnlyAtAPairThatMerges) {
         test::TempFolder own;
         Options o;
         o.headless = true;
+        o.offline = true; // no test reaches out to the shipped time server
         o.saveDir = own.String();
         test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));

@@ -80,6 +80,7 @@ TEST(SaveBeat, TheRunningGameIsSavedEveryBeatAndAfterEachPurchaseEachInOneSaveMo
     test::TempFolder folder;
     Options o;
     o.headless = true;
+    o.offline = true; // no test reaches out to the shipped time server
     o.saveDir = folder.String();
     test::ReturningPlayerIn(o.saveDir);
     Session s(o, GameSceneBuilder::Make([](GameData& d) {

@@ -123,6 +123,7 @@ TEST_F(ZombieTest, TheKillPaysThePriceTimesTheCoefficientAndTheLooting) {
         }
         Options o;
         o.headless = true;
+        o.offline = true; // no test reaches out to the shipped time server
         o.saveDir = own.String();
         test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
@@ -345,6 +346,7 @@ TEST_F(ZombieTest, ASavedCountBeyondWhatTheGameWritesReadsFortyAndSaysSoOnce) {
         }
         Options o;
         o.headless = true;
+        o.offline = true; // no test reaches out to the shipped time server
         o.saveDir = own.String();
         test::ReturningPlayerIn(o.saveDir);
         Session s(o, GameSceneBuilder::Make(Quiet));
