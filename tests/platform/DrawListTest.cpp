@@ -89,6 +89,11 @@ TEST_F(DrawListTest, WhatIsOnTopFollowsEveryChangeOfOrder) {
              b->SetParent(low, false);
              b->SetSiblingIndex(0);
          }},
+        {"the top one's canvas is moved under the lower one, before the red", Blue, Red,
+         [](Scene&, GameObject* low, GameObject* high, GameObject*, GameObject*) {
+             high->SetParent(low, false); // the square itself stays where it is, under high
+             high->SetSiblingIndex(0);
+         }},
         {"the top one is switched off", Blue, Red,
          [](Scene&, GameObject*, GameObject*, GameObject*, GameObject* b) {
              b->GetComponent<Image>()->SetEnabled(false);

@@ -93,10 +93,12 @@ void GameObject::SetSiblingIndex(int index) {
     else
         scene_->RebuildRootView();
     uint32_t key = 1;
-    for (auto& o : owners)
+    const uint64_t stamp = ++scene_->moves_;
+    for (auto& o : owners) {
         o->siblingKey_ = key++;
+        o->movedAt_ = stamp;
+    }
     (parent_ ? parent_->nextChildKey_ : scene_->nextRootKey_) = key;
-    ++scene_->drawOrderVersion_;
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -117,7 +119,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         scene_->rootView_.push_back(this);
     }
     siblingKey_ = newParent ? newParent->nextChildKey_++ : scene_->nextRootKey_++;
-    ++scene_->drawOrderVersion_;
+    movedAt_ = ++scene_->moves_;
     RefreshActiveInHierarchy();
     if (worldPositionStays) {
         const Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};

@@ -259,7 +259,14 @@ void Scene::EnterDrawn(Component* c) {
         break;
     case DrawKind::Canvas:
     case DrawKind::Mask:
-        ++drawOrderVersion_; // what is drawn under it moves to the canvas pass, or is clipped
+        // What is drawn under it moves to the canvas pass, or is clipped. On a new object (a
+        // canvas is made first, its content after) there is nothing under it yet.
+        if (!c->owner_->childView_.empty() ||
+            std::any_of(c->owner_->components_.begin(), c->owner_->components_.end(), [](const auto& other) {
+                const DrawKind k = other->drawKind_;
+                return k != DrawKind::None && k != DrawKind::Canvas && k != DrawKind::Mask;
+            }))
+            ++drawOrderVersion_;
         break;
     case DrawKind::None:
         break;
@@ -279,7 +286,8 @@ void Scene::LeaveDrawn(Component* c) {
         break;
     case DrawKind::Canvas:
     case DrawKind::Mask:
-        ++drawOrderVersion_;
+        // Going with its object, it takes what it holds along.
+        if (!c->owner_->destroyQueued_) ++drawOrderVersion_;
         return;
     case DrawKind::None:
         return;

@@ -66,9 +66,11 @@ class Scene {
     // added; one that left leaves a null in its place until the list is squeezed.
     const std::vector<Component*>& drawn() const { return drawn_; }
     // Changes whenever the drawn list's order on screen may have changed beyond what the list
-    // itself shows: an object moved in the tree, a canvas or a mask came or went, or the list
-    // was squeezed (its places changed).
+    // itself and the objects' moves show: a canvas or a mask came to or left an object that
+    // already held drawings, or the list was squeezed (its places changed).
     uint64_t drawOrderVersion() const { return drawOrderVersion_; }
+    // How many times an object has moved in the tree (see GameObject::movedAt).
+    uint64_t moves() const { return moves_; }
     // Objects wait for the end of the frame to go; until then their subtrees are not drawn.
     bool destroyPending() const { return !destroyQueue_.empty(); }
     // Tells scenes apart for the whole run (a new scene may reuse an old one's address).
@@ -194,6 +196,7 @@ class Scene {
     std::vector<Component*> drawn_;
     size_t drawnHoles_ = 0;
     uint64_t drawOrderVersion_ = 1;
+    uint64_t moves_ = 0;
     uint64_t serial_ = 0;
     WalkList walks_[kWalkKinds];
     int walking_ = 0;

@@ -105,11 +105,19 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr; // offscreen target
     std::vector<SDL_Texture*> pages;
     const Atlas* atlas = nullptr;
-    // League Spartan in its two weights, read and opened once when the renderer is made; a label
-    // of another size sets the size first (what it rasterises is cached, so that is rare).
+    // League Spartan in its two weights, read once when the renderer is made. A size is opened from
+    // memory the first time a label needs it and kept (each keeps its own glyphs), the least
+    // recently used closing beyond MaxFonts.
     std::vector<unsigned char> fontFiles[2];
-    TTF_Font* fonts[2] = {nullptr, nullptr};
-    int fontSizes[2] = {0, 0};
+    struct SizedFont {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool bold = false;
+        uint64_t used = 0;
+    };
+    static constexpr size_t MaxFonts = 32;
+    std::vector<SizedFont> fonts;
+    uint64_t fontUses = 0;
     // Rendered labels, most recently drawn first, found by their key (the string, size, weight,
     // wrap width and edge; colour is applied when drawing). Bounded in count and in pixels, the
     // least recently drawn going first, so a counter that changes every frame cannot fill memory.
@@ -127,9 +135,10 @@ struct Renderer::Impl {
     std::vector<SDL_Rect> clipStack;
     // Kept from frame to frame, so that once they have grown to the scene a frame allocates
     // nothing: the draw lists, the radial fill's triangle fan and the text cache's lookup key.
-    std::vector<DrawItem> world, ui, cameras;
+    // idle: what is in the scene's list but not drawn where it is (an image off any canvas).
+    std::vector<DrawItem> world, ui, cameras, idle, moved;
     std::vector<const GameObject*> chain;
-    uint64_t sceneSerial = 0, drawOrderVersion = 0;
+    uint64_t sceneSerial = 0, drawOrderVersion = 0, seenMoves = 0;
     size_t seen = 0; // how much of the scene's drawn list the lists have taken in
     std::unordered_set<const SpriteInfo*> opaqueSprites;
     std::vector<SDL_Vertex> fan;
@@ -140,8 +149,8 @@ struct Renderer::Impl {
             SDL_DestroyTexture(t.tex);
         for (SDL_Texture* t : pages)
             SDL_DestroyTexture(t);
-        for (TTF_Font* f : fonts)
-            if (f) TTF_CloseFont(f);
+        for (SizedFont& f : fonts)
+            TTF_CloseFont(f.font);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
@@ -159,26 +168,34 @@ struct Renderer::Impl {
                     fontFiles[bold].clear();
             }
             if (file) SDL_RWclose(file);
-            if (!fontFiles[bold].empty()) {
-                SDL_RWops* mem = SDL_RWFromConstMem(fontFiles[bold].data(), int(fontFiles[bold].size()));
-                fonts[bold] = TTF_OpenFontRW(mem, 1, 40);
-                fontSizes[bold] = 40;
-            }
-            if (!fonts[bold]) LogWarning("font {}: {}", path, TTF_GetError());
+            if (fontFiles[bold].empty() || !Font(40, bold != 0))
+                LogWarning("font {}: {}", path, TTF_GetError());
         }
     }
 
     TTF_Font* Font(int size, bool bold) {
-        TTF_Font* f = fonts[bold ? 1 : 0];
-        if (!f) return nullptr;
-        if (fontSizes[bold ? 1 : 0] != size) {
-            if (TTF_SetFontSize(f, size) != 0) {
-                LogWarning("font size {}: {}", size, TTF_GetError());
-                return nullptr;
+        ++fontUses;
+        for (SizedFont& f : fonts)
+            if (f.size == size && f.bold == bold) {
+                f.used = fontUses;
+                return f.font;
             }
-            fontSizes[bold ? 1 : 0] = size;
+        const std::vector<unsigned char>& file = fontFiles[bold ? 1 : 0];
+        if (file.empty()) return nullptr;
+        TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, size);
+        if (!font) {
+            LogWarning("font at {}: {}", size, TTF_GetError());
+            return nullptr;
         }
-        return f;
+        if (fonts.size() >= MaxFonts) {
+            auto oldest =
+                std::min_element(fonts.begin(), fonts.end(),
+                                 [](const SizedFont& a, const SizedFont& b) { return a.used < b.used; });
+            TTF_CloseFont(oldest->font);
+            fonts.erase(oldest);
+        }
+        fonts.push_back({font, size, bold, fontUses});
+        return font;
     }
 
     int textsMade = 0;
@@ -441,6 +458,8 @@ struct Renderer::Impl {
     bool clipping = false;
     SDL_Rect clipRect{0, 0, 0, 0};
 
+    void Locate(DrawItem& it);
+    void File(DrawItem&& it);
     void Take(Component* c, uint32_t slot);
     void Follow(const Scene& scene);
     void Resolve(DrawItem& it, const std::string& name);
@@ -645,12 +664,11 @@ static bool RefreshKeys(DrawItem& it) {
     return true;
 }
 
-void Renderer::Impl::Take(Component* c, uint32_t slot) {
-    DrawItem it;
-    it.c = c;
-    it.slot = slot;
-    it.kind = c->drawKind();
-    it.obj = c->gameObject();
+void Renderer::Impl::Locate(DrawItem& it) {
+    it.path.clear();
+    it.masks.clear();
+    it.canvasObj = nullptr;
+    it.canvas = nullptr;
     chain.clear();
     for (const GameObject* o = it.obj; o; o = o->parent())
         chain.push_back(o);
@@ -670,48 +688,89 @@ void Renderer::Impl::Take(Component* c, uint32_t slot) {
         if (it.canvasObj && mask && i > 0 && o->rectTransform()) it.masks.push_back(o);
     }
     it.path.push_back(0);
-    it.path.push_back(slot);
+    it.path.push_back(it.slot);
     it.first = it.second = INT32_MIN;
     RefreshKeys(it);
-    if (it.kind == DrawKind::Camera) {
-        if (!it.canvasObj) cameras.push_back(std::move(it)); // a camera on a canvas is never looked at
-    } else if (it.canvasObj) {
-        ui.push_back(std::move(it));
-    } else if (it.kind != DrawKind::Image) { // images are drawn on canvases only
-        world.push_back(std::move(it));
-    }
 }
+
+void Renderer::Impl::File(DrawItem&& it) {
+    if (it.kind == DrawKind::Camera && it.canvasObj)
+        idle.push_back(std::move(it)); // a camera on a canvas is never looked at
+    else if (it.kind == DrawKind::Camera)
+        cameras.push_back(std::move(it));
+    else if (it.canvasObj)
+        ui.push_back(std::move(it));
+    else if (it.kind == DrawKind::Image)
+        idle.push_back(std::move(it)); // images are drawn on canvases only, until one is moved onto one
+    else
+        world.push_back(std::move(it));
+}
+
+void Renderer::Impl::Take(Component* c, uint32_t slot) {
+    DrawItem it;
+    it.c = c;
+    it.slot = slot;
+    it.kind = c->drawKind();
+    it.obj = c->gameObject();
+    Locate(it);
+    File(std::move(it));
+}
+
+namespace {
+bool MovedSince(const GameObject* o, uint64_t since) {
+    for (; o; o = o->parent())
+        if (o->movedAt() > since) return true;
+    return false;
+}
+} // namespace
 
 void Renderer::Impl::Follow(const Scene& scene) {
     const std::vector<Component*>& drawn = scene.drawn();
-    const bool rebuild = scene.serial() != sceneSerial || scene.drawOrderVersion() != drawOrderVersion;
-    size_t oldWorld = world.size(), oldUi = ui.size(), oldCameras = cameras.size();
-    if (rebuild) {
-        world.clear();
-        ui.clear();
-        cameras.clear();
-        oldWorld = oldUi = oldCameras = 0;
+    std::vector<DrawItem>* lists[] = {&world, &ui, &cameras, &idle};
+    if (scene.serial() != sceneSerial || scene.drawOrderVersion() != drawOrderVersion) {
+        for (std::vector<DrawItem>* list : lists)
+            list->clear();
         seen = 0;
         sceneSerial = scene.serial();
         drawOrderVersion = scene.drawOrderVersion();
+        seenMoves = scene.moves();
     } else {
         auto gone = [&drawn](const DrawItem& it) {
             return it.slot >= drawn.size() || drawn[it.slot] != it.c;
         };
-        for (std::vector<DrawItem>* list : {&world, &ui, &cameras})
+        for (std::vector<DrawItem>* list : lists)
             list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
-        oldWorld = world.size();
-        oldUi = ui.size();
-        oldCameras = cameras.size();
+        if (scene.moves() != seenMoves) {
+            // What is drawn under an object that moved in the tree is placed again; the rest
+            // keeps its order.
+            for (std::vector<DrawItem>* list : lists) {
+                size_t kept = 0;
+                for (size_t i = 0; i < list->size(); ++i) {
+                    DrawItem& it = (*list)[i];
+                    if (MovedSince(it.obj, seenMoves))
+                        moved.push_back(std::move(it));
+                    else if (kept++ != i)
+                        (*list)[kept - 1] = std::move(it);
+                }
+                list->resize(kept);
+            }
+            seenMoves = scene.moves();
+        }
     }
+    const size_t oldWorld = world.size(), oldUi = ui.size(), oldCameras = cameras.size();
     for (size_t slot = seen; slot < drawn.size(); ++slot)
         if (drawn[slot]) Take(drawn[slot], uint32_t(slot));
     seen = drawn.size();
+    for (DrawItem& it : moved) {
+        Locate(it);
+        File(std::move(it));
+    }
+    moved.clear();
     auto place = [](std::vector<DrawItem>& list, size_t old) {
-        bool moved = false;
+        bool reordered = false;
         for (size_t i = 0; i < old; ++i)
-            moved |= RefreshKeys(list[i]);
-        if (moved || old == 0) {
+            reordered |= RefreshKeys(list[i]);
+        if (reordered || old == 0) {
             std::sort(list.begin(), list.end(), DrawsBefore);
         } else if (old < list.size()) {
             std::sort(list.begin() + std::ptrdiff_t(old), list.end(), DrawsBefore);
