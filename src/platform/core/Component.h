@@ -16,6 +16,11 @@ class GameObject;
 class Scene;
 struct Collision2D;
 
+// What a component is to the renderer, fixed when it is made, so that drawing a frame never asks
+// a component's type: the scene keeps the drawn kinds in one flat list, and a canvas or a mask
+// coming or going tells the renderer its list needs sorting again.
+enum class DrawKind : uint8_t { None, Sprite, Image, Text, Camera, Canvas, Mask };
+
 class Component {
   public:
     virtual ~Component() = default;
@@ -45,6 +50,12 @@ class Component {
     void StopAllRoutines();
 
     const std::shared_ptr<Lifetime>& LifetimeToken() const { return life_; }
+    DrawKind drawKind() const { return drawKind_; }
+
+    Component() = default;
+
+  protected:
+    explicit Component(DrawKind kind) : drawKind_(kind) {}
 
   private:
     friend class GameObject;
@@ -59,6 +70,7 @@ class Component {
     bool started_ : 1 = false;
     bool enabledCalled_ : 1 = false; // OnEnable delivered and not yet matched by OnDisable
     bool destroyQueued_ : 1 = false;
-    std::vector<RoutineId> routineIds_; // its running routines, so stopping them needs no search
+    DrawKind drawKind_ = DrawKind::None; // in the padding after the flags: no bigger for it
+    std::vector<RoutineId> routineIds_;  // its running routines, so stopping them needs no search
 };
 } // namespace mf

@@ -92,6 +92,13 @@ void GameObject::SetSiblingIndex(int index) {
         parent_->RebuildChildView();
     else
         scene_->RebuildRootView();
+    uint32_t key = 1;
+    const uint64_t stamp = ++scene_->moves_;
+    for (auto& o : owners) {
+        o->siblingKey_ = key++;
+        o->movedAt_ = stamp;
+    }
+    (parent_ ? parent_->nextChildKey_ : scene_->nextRootKey_) = key;
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -111,6 +118,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         scene_->roots_.push_back(std::move(self));
         scene_->rootView_.push_back(this);
     }
+    siblingKey_ = newParent ? newParent->nextChildKey_++ : scene_->nextRootKey_++;
+    movedAt_ = ++scene_->moves_;
     RefreshActiveInHierarchy();
     if (worldPositionStays) {
         const Vec2 ps = newParent ? newParent->lossyScale() : Vec2{1, 1};

@@ -42,6 +42,12 @@ class GameObject {
     // Index among the parent's children (or among the scene roots).
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
+    // Rises from sibling to sibling in the parent's (or the roots') order; the renderer ties equal
+    // sorting orders by scene order with it, without a walk of the tree.
+    uint32_t siblingKey() const { return siblingKey_; }
+    // When it last moved in the tree (another parent, another place among its siblings), on the
+    // scene's count of moves: what is drawn under it takes its new place in the drawing order.
+    uint64_t movedAt() const { return movedAt_; }
     // Moves this object under another parent (nullptr: a scene root). With worldPositionStays the
     // object keeps its place on screen.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
@@ -124,6 +130,9 @@ class GameObject {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
+    uint32_t siblingKey_ = 0;
+    uint32_t nextChildKey_ = 1;
+    uint64_t movedAt_ = 0;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<GameObject*> childView_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include "platform/Log.h"
+#include "platform/core/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ double RoutineClock::RealNow() {
 }
 
 Scene::Scene(uint64_t seed) : random(seed), clock_(std::make_shared<SystemClock>()) {
+    static uint64_t scenesMade = 0;
+    serial_ = ++scenesMade;
     currentScene = this;
 }
 
@@ -49,6 +52,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     if (parent && parent->destroyQueued_) raw->destroyQueued_ = true;
     raw->parent_ = parent;
     raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+    raw->siblingKey_ = parent ? parent->nextChildKey_++ : nextRootKey_++;
     // The owning list and its view grow together, so adding a child never rebuilds the view.
     if (parent) {
         parent->children_.push_back(std::move(obj));
@@ -88,6 +92,7 @@ void Scene::Register(Component* c) {
         c->walkSlot_[k] = uint32_t(walks_[k].items.size());
         walks_[k].items.push_back(c);
     }
+    EnterDrawn(c);
     if (c->owner_->destroyQueued_) {
         // Added to an object on its way out: it never sets up.
         c->destroyQueued_ = true;
@@ -238,6 +243,58 @@ void Scene::LeaveWalk(WalkKind kind, Component* c) {
 void Scene::Unregister(Component* c) {
     for (size_t k = 0; k < WalkKinds; ++k)
         LeaveWalk(WalkKind(k), c);
+    LeaveDrawn(c);
+}
+
+void Scene::EnterDrawn(Component* c) {
+    switch (c->drawKind_) {
+    case DrawKind::Sprite:
+    case DrawKind::Image:
+    case DrawKind::Text:
+        static_cast<Graphic*>(c)->drawSlot_ = uint32_t(drawn_.size());
+        drawn_.push_back(c);
+        break;
+    case DrawKind::Camera:
+        drawn_.push_back(c);
+        break;
+    case DrawKind::Canvas:
+    case DrawKind::Mask:
+        // What is drawn under it moves to the canvas pass, or is clipped. On a new object (a
+        // canvas is made first, its content after) there is nothing under it yet.
+        if (!c->owner_->childView_.empty() ||
+            std::any_of(c->owner_->components_.begin(), c->owner_->components_.end(), [](const auto& other) {
+                const DrawKind k = other->drawKind_;
+                return k != DrawKind::None && k != DrawKind::Canvas && k != DrawKind::Mask;
+            }))
+            ++drawOrderVersion_;
+        break;
+    case DrawKind::None:
+        break;
+    }
+}
+
+void Scene::LeaveDrawn(Component* c) {
+    size_t slot = drawn_.size();
+    switch (c->drawKind_) {
+    case DrawKind::Sprite:
+    case DrawKind::Image:
+    case DrawKind::Text:
+        slot = static_cast<Graphic*>(c)->drawSlot_;
+        break;
+    case DrawKind::Camera: // a scene has one or two: a search costs nothing
+        slot = size_t(std::find(drawn_.begin(), drawn_.end(), c) - drawn_.begin());
+        break;
+    case DrawKind::Canvas:
+    case DrawKind::Mask:
+        // Going with its object, it takes what it holds along.
+        if (!c->owner_->destroyQueued_) ++drawOrderVersion_;
+        return;
+    case DrawKind::None:
+        return;
+    }
+    if (slot >= drawn_.size() || drawn_[slot] != c) return;
+    drawn_[slot] = nullptr;
+    ++drawnHoles_;
 }
 
 void Scene::CompactWalks() {
@@ -255,6 +312,17 @@ void Scene::CompactWalks() {
         }
         list.items.resize(kept);
         list.holes = 0;
+    }
+    if (drawnHoles_ > 0 && drawnHoles_ * 4 >= drawn_.size()) {
+        size_t kept = 0;
+        for (Component* c : drawn_) {
+            if (!c) continue;
+            if (c->drawKind_ != DrawKind::Camera) static_cast<Graphic*>(c)->drawSlot_ = uint32_t(kept);
+            drawn_[kept++] = c;
+        }
+        drawn_.resize(kept);
+        drawnHoles_ = 0;
+        ++drawOrderVersion_;
     }
 }
 

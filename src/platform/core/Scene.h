@@ -61,6 +61,21 @@ class Scene {
     std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
     size_t ObjectCount() const;
 
+    // ---- what the renderer reads ----
+    // The components drawn (sprites, images, texts) and the cameras, in the order they were
+    // added; one that left leaves a null in its place until the list is squeezed.
+    const std::vector<Component*>& drawn() const { return drawn_; }
+    // Changes whenever the drawn list's order on screen may have changed beyond what the list
+    // itself and the objects' moves show: a canvas or a mask came to or left an object that
+    // already held drawings, or the list was squeezed (its places changed).
+    uint64_t drawOrderVersion() const { return drawOrderVersion_; }
+    // How many times an object has moved in the tree (see GameObject::movedAt).
+    uint64_t moves() const { return moves_; }
+    // Objects wait for the end of the frame to go; until then their subtrees are not drawn.
+    bool destroyPending() const { return !destroyQueue_.empty(); }
+    // Tells scenes apart for the whole run (a new scene may reuse an old one's address).
+    uint64_t serial() const { return serial_; }
+
     // ---- resource folders ----
     void AddResource(const std::string& folder, Template t);
     const std::vector<Template>& LoadAll(const std::string& folder) const;
@@ -172,8 +187,17 @@ class Scene {
         --walking_;
     }
 
+    void EnterDrawn(Component* c);
+    void LeaveDrawn(Component* c);
+
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> rootView_;
+    uint32_t nextRootKey_ = 1;
+    std::vector<Component*> drawn_;
+    size_t drawnHoles_ = 0;
+    uint64_t drawOrderVersion_ = 1;
+    uint64_t moves_ = 0;
+    uint64_t serial_ = 0;
     WalkList walks_[WalkKinds];
     int walking_ = 0;
     std::vector<Ref<Component>> pendingAwake_;

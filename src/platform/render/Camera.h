@@ -6,5 +6,8 @@
 #include "platform/core/Component.h"
 
 namespace mf {
-class Camera final : public Component {};
+class Camera final : public Component {
+  public:
+    Camera() : Component(DrawKind::Camera) {}
+};
 } // namespace mf

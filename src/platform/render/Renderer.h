@@ -1,7 +1,9 @@
 #pragma once
 // Draws a scene with SDL2: world sprites by sorting layer and order, then the canvases. The
-// logical 1080 x 1920 screen is letterboxed into the window; an offscreen renderer draws into
-// a software surface of that size for screenshots of headless runs.
+// drawing order is kept in flat lists that follow the scene's changes, so a frame does not walk
+// the tree; labels are rendered once and kept in a bounded cache. The logical 1080 x 1920 screen
+// is letterboxed into the window; an offscreen renderer draws into a software surface of that
+// size for screenshots of headless runs.
 #include "platform/core/Math.h"
 
 #include <memory>
@@ -32,7 +34,9 @@ struct RenderStats {
     int sprites = 0;
     int images = 0;
     int texts = 0;
-    int textsMade = 0; // labels rendered into a new texture this frame (the rest came from the cache)
+    int textsMade = 0;    // labels rendered into a new texture this frame (the rest came from the cache)
+    int textsEvicted = 0; // labels dropped from the cache this frame, the least recently drawn first
+    int textsCached = 0;  // labels the cache holds after the frame
 };
 
 class Renderer {
@@ -50,9 +54,15 @@ class Renderer {
     void Present();
     // Writes the last drawn frame (offscreen renderers only) as a PNG.
     bool SaveScreenshot(const std::string& path, std::string* error);
+    // The colour of one logical pixel of the last frame drawn (offscreen renderers; tests look
+    // at what is on top with it). Transparent black when it cannot be read.
+    Color PixelAt(int x, int y) const;
     // Window pixels -> logical screen pixels (letterbox aware).
     Vec2 WindowToLogical(float x, float y) const;
     const RenderStats& stats() const { return stats_; }
+    // How many rendered labels, and how many of their pixels, the text cache keeps at most (the
+    // least recently drawn go first). The defaults hold every label of the game's screens.
+    void SetTextCacheLimit(size_t labels, size_t pixels = size_t(8) << 20);
     // SDL's name of the drawing back end ("software", "opengl", "opengles2", ...).
     std::string DriverName() const;
     Color clearColor = Color::Rgb(30, 24, 48);

@@ -16,9 +16,9 @@ class SortingLayers {
 
 class SpriteRenderer : public Graphic {
   public:
-    SpriteRenderer() = default;
+    SpriteRenderer() : Graphic(DrawKind::Sprite) {}
     explicit SpriteRenderer(std::string sprite, int layer = 0, int order = 0)
-        : sprite(std::move(sprite)), sortingLayer(layer), orderInLayer(order) {}
+        : Graphic(DrawKind::Sprite), sprite(std::move(sprite)), sortingLayer(layer), orderInLayer(order) {}
     std::string sprite;
     int sortingLayer = 0;
     int orderInLayer = 0;

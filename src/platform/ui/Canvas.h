@@ -10,6 +10,7 @@
 namespace mf {
 class Canvas final : public Component {
   public:
+    Canvas() : Component(DrawKind::Canvas) {}
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
 
@@ -19,7 +20,10 @@ class Canvas final : public Component {
 };
 
 // Clips the drawing of its children to its own rectangle (scrolling lists).
-class RectMask final : public Component {};
+class RectMask final : public Component {
+  public:
+    RectMask() : Component(DrawKind::Mask) {}
+};
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class TextAlign { Left, Center, Right };
@@ -27,8 +31,9 @@ enum class TextAlign { Left, Center, Right };
 // An image: a sprite stretched over the rectangle (or a plain colour when there is no sprite).
 class Image : public Graphic {
   public:
-    Image() { raycastTarget = true; }
-    explicit Image(std::string sprite, Color c = Color::White()) : sprite(std::move(sprite)) {
+    Image() : Graphic(DrawKind::Image) { raycastTarget = true; }
+    explicit Image(std::string sprite, Color c = Color::White())
+        : Graphic(DrawKind::Image), sprite(std::move(sprite)) {
         color = c;
         raycastTarget = true;
     }
@@ -43,9 +48,9 @@ class Image : public Graphic {
 // it is centred on its object.
 class Text : public Graphic {
   public:
-    Text() = default;
+    Text() : Graphic(DrawKind::Text) {}
     Text(std::string t, int size, Color c = Color::White(), TextAlign a = TextAlign::Center)
-        : text(std::move(t)), fontSize(size), align(a) {
+        : Graphic(DrawKind::Text), text(std::move(t)), fontSize(size), align(a) {
         color = c;
     }
     std::string text;
