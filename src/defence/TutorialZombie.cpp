@@ -73,6 +73,7 @@ void TutorialZombie::EnableRagdoll() {
     StartRoutine(DestroyZombie());
     if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
+    StartRoutine(Zombie::SettleCorpse(Ref<GameObject>(self), self->position().y));
 }
 
 Routine TutorialZombie::DestroyZombie() {

@@ -149,6 +149,7 @@ void Zombie::EnableRagdoll(bool IncreaseMoney) {
     if (IncreaseMoney)
         if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
+    StartRoutine(SettleCorpse(Ref<GameObject>(self), self->position().y));
     ++ZombieSpawner::Instance->stats.kills;
     if (thisIsWaveZombie) WaveManager::Instance->CountWaveKill();
 }
@@ -196,6 +197,15 @@ Routine Zombie::FadeOut(Ref<Skeleton> skeleton, float delay) {
             figure->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
         alpha -= 0.1f;
     }
+}
+
+Routine Zombie::SettleCorpse(Ref<GameObject> corpse, float groundY) {
+    co_await Wait(CorpseSettleSeconds);
+    GameObject* self = corpse.get();
+    if (!self) co_return;
+    if (auto* skeleton = self->GetComponent<Skeleton>()) skeleton->SettleRagdoll(groundY);
+    for (auto& c : self->components())
+        if (dynamic_cast<Rigidbody2D*>(c.get()) || dynamic_cast<Collider2D*>(c.get())) c->SetEnabled(false);
 }
 
 void Zombie::LeaveLiveList() {

@@ -25,6 +25,9 @@ class Zombie : public Component {
     static constexpr int LiveLayer = 10;
     static constexpr int DyingLayer = 11;
     static constexpr int DyingSortingOrder = 9;
+    // A fallen zombie stops mattering to play this long after its death: its ragdoll leaves
+    // physics (it would only go on tumbling under the fade) and it fades as a still picture.
+    static constexpr float CorpseSettleSeconds = 0.7f;
 
     ZombieStats property;
     // The bar over its head, handed by the template that makes the zombie.
@@ -71,6 +74,9 @@ class Zombie : public Component {
     static void SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
                              float& positionY);
     static Routine FadeOut(Ref<Skeleton> skeleton, float delay);
+    // CorpseSettleSeconds after a death: the ragdoll and the figure's own body and colliders
+    // are switched off; a figure still thrown through the air flies on down to groundY (world).
+    static Routine SettleCorpse(Ref<GameObject> corpse, float groundY);
     template <typename T> static T* FindInScene(const Scene& s) {
         for (GameObject* root : s.roots())
             if (T* found = root->GetComponentInChildren<T>(true)) return found;

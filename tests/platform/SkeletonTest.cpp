@@ -140,23 +140,25 @@ TEST(Skeleton, RagdollFallsApartAndComesToRestOnTheFloor) {
 
     launcher->Launch();
     RunSeconds(f.scene, 0.02f);
-    const Vec2 v = f.bone("head")->GetComponent<Rigidbody2D>()->velocity();
+    const Vec2 v = f.bone("body")->GetComponent<Rigidbody2D>()->velocity();
     EXPECT_LE(std::fabs(v.x), 2.0f);
-    for (GameObject* b : f.sk->bones())
-        EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().x, v.x, 0.3f);
-    EXPECT_EQ(PhysicsWorld::Of(f.scene).JointCount(), 5u);
+    for (const Ref<Rigidbody2D>& rb : f.sk->ragdollBodies())
+        EXPECT_NEAR(rb->velocity().x, v.x, 0.3f);
+    // The trunk (body and head) and the four limbs, each limb hinged to the trunk.
+    EXPECT_EQ(f.sk->ragdollBodies().size(), 5u);
+    EXPECT_EQ(PhysicsWorld::Of(f.scene).JointCount(), 4u);
     EXPECT_EQ(f.obj->GetComponent<Rigidbody2D>(), nullptr); // the figure's own body is gone
 
     RunSeconds(f.scene, 6);
     GameObject* body = f.bone("body");
     EXPECT_TRUE(f.sk->isRagdoll());
     EXPECT_LT(f.bone("head")->position().y, headY - 0.5f); // it lies down
-    for (GameObject* b : f.sk->bones()) {
-        auto* rb = b->GetComponent<Rigidbody2D>();
-        EXPECT_LT(rb->velocity().Length(), 0.05f) << b->name;
-        EXPECT_LT(std::fabs(rb->angularVelocity()), 3.0f) << b->name;
-        EXPECT_GT(b->position().y, -1.1f) << b->name; // on the floor, not through it
+    for (const Ref<Rigidbody2D>& rb : f.sk->ragdollBodies()) {
+        EXPECT_LT(rb->velocity().Length(), 0.05f) << rb->gameObject()->name;
+        EXPECT_LT(std::fabs(rb->angularVelocity()), 3.0f) << rb->gameObject()->name;
     }
+    for (GameObject* b : f.sk->bones())
+        EXPECT_GT(b->position().y, -1.1f) << b->name; // on the floor, not through it
     // The limbs bent at their joints as it fell.
     float bent = 0;
     for (GameObject* b : f.sk->bones())
@@ -236,8 +238,8 @@ TEST(Skeleton, ARagdollFadedOutOfSightStopsWhereItIsAndGoesOnWhenShown) {
     RunSeconds(f.scene, 0.2f);
     auto sleeping = [&] {
         int n = 0;
-        for (GameObject* b : f.sk->bones())
-            n += b->GetComponent<Rigidbody2D>()->IsSleeping();
+        for (const Ref<Rigidbody2D>& rb : f.sk->ragdollBodies())
+            n += rb->IsSleeping();
         return n;
     };
     ASSERT_EQ(sleeping(), 0);
@@ -248,7 +250,7 @@ TEST(Skeleton, ARagdollFadedOutOfSightStopsWhereItIsAndGoesOnWhenShown) {
     f.sk->SetColor(Color::White().WithAlpha(0));
     const float headY = f.bone("head")->position().y;
     RunSeconds(f.scene, 0.3f);
-    EXPECT_EQ(sleeping(), int(f.sk->bones().size()));
+    EXPECT_EQ(sleeping(), int(f.sk->ragdollBodies().size()));
     EXPECT_EQ(f.bone("head")->position().y, headY); // nobody sees it, so nothing moves it
 
     f.sk->SetColor(Color::White());

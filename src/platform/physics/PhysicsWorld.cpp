@@ -567,7 +567,9 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     m.ConnectJoints();
     m.PullTransforms(dt);
     m.stepping = true;
+    const auto solving = std::chrono::steady_clock::now();
     m.world.Step(dt, velocityIterations, positionIterations);
+    secondsInBox2D_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - solving).count();
     m.stepping = false;
     m.PushTransforms();
     secondsStepping_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
