@@ -75,7 +75,8 @@ class Zombie : public Component {
                              float& positionY);
     static Routine FadeOut(Ref<Skeleton> skeleton, float delay);
     // CorpseSettleSeconds after a death: the ragdoll and the figure's own body and colliders
-    // are switched off; a figure still thrown through the air flies on down to groundY (world).
+    // are switched off; a figure still thrown through the air flies on down to groundY (world,
+    // the street it walked on).
     static Routine SettleCorpse(Ref<GameObject> corpse, float groundY);
     template <typename T> static T* FindInScene(const Scene& s) {
         for (GameObject* root : s.roots())

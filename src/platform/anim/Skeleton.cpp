@@ -441,10 +441,10 @@ void Skeleton::SettleRagdoll(float groundY) {
         driftVelocity_ = trunk->velocity();
         driftSpin_ = trunk->angularVelocity();
     }
-    // Resting or crawling, it lies where it is; only a figure still thrown through the air flies
-    // on, so that a bomb's victims do not hang in the sky.
-    drifting_ = driftVelocity_.Length() > 0.5f;
+    // Resting, crawling or touching down, it lies where it is; only a figure still thrown
+    // through the air flies on, so that a bomb's victims do not hang in the sky.
     driftGroundY_ = groundY;
+    drifting_ = driftVelocity_.Length() > 0.5f && !(driftVelocity_.y <= 0 && Grounded());
     for (const Ref<Rigidbody2D>& ref : ragdollBodies_)
         if (Rigidbody2D* rb = ref.get()) rb->SetEnabled(false);
 }
@@ -457,11 +457,16 @@ void Skeleton::Drift(float dt) {
     const float turn = driftSpin_ * dt;
     self->SetPosition(pivot + Rotate(self->position() - pivot, Turn(turn)) + driftVelocity_ * dt);
     self->SetRotation(self->rotation() + turn);
-    if (driftVelocity_.y >= 0) return;
-    for (const GameObject* bone : boneObjects_)
-        if (bone->position().y <= driftGroundY_) {
-            drifting_ = false; // it has come down: it lies there
-            return;
-        }
+    if (driftVelocity_.y < 0 && Grounded()) drifting_ = false; // it has come down: it lies there
+}
+
+bool Skeleton::Grounded() const {
+    for (size_t i = 0; i < boneObjects_.size(); ++i) {
+        const Rect r = BoneRect(i);
+        for (Vec2 corner :
+             {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
+            if (boneObjects_[i]->TransformPoint(corner).y <= driftGroundY_) return true;
+    }
+    return false;
 }
 } // namespace mf

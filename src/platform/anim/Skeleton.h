@@ -67,8 +67,8 @@ class Skeleton : public Component {
     const std::vector<Ref<Rigidbody2D>>& ragdollBodies() const { return ragdollBodies_; }
     // Takes the ragdoll out of physics for good: its bodies are switched off and Box2D steps,
     // pairs and sweeps them no more. The figure stays as the still picture it is now; one still
-    // flying goes on as that picture, along the arc and with the spin its trunk had, until its
-    // lowest joint comes down to groundY (world units).
+    // flying goes on as that picture, along the arc and with the spin its trunk had, until a
+    // part of it comes down to groundY (world units).
     void SettleRagdoll(float groundY);
     bool ragdollSettled() const { return settled_; }
 
@@ -116,6 +116,7 @@ class Skeleton : public Component {
     int sortingLayer_ = 0, sortingOrder_ = 0;
     void FollowCarriers();
     void Drift(float dt);
+    bool Grounded() const; // a part's sprite reaches down to driftGroundY_
     bool ragdoll_ = false;
     std::vector<Ref<Rigidbody2D>> ragdollBodies_; // in parts_ order of the parts with a box
     // Per part: the part whose box carries it (itself for a box of its own), and its pose on that
