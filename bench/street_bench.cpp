@@ -166,8 +166,9 @@ void FightFrames(benchmark::State& state, int streetZombies, Peak peak) {
     WaveManager& waves = *WaveManager::Instance;
     RescueCall& sos = *RescueCall::Instance;
     PhysicsWorld& physics = PhysicsWorld::Of(f.session->scene());
-    std::vector<double> frames;
+    std::vector<double> frames, quiet; // quiet: the frames with no helicopter in the air
     frames.reserve(size_t(state.max_iterations));
+    quiet.reserve(size_t(state.max_iterations));
     double box2d = 0, alive = 0;
     int64_t most = 0, bombingsSent = 0;
     const int64_t kills0 = ZombieSpawner::Instance->stats.kills;
@@ -189,6 +190,7 @@ void FightFrames(benchmark::State& state, int streetZombies, Peak peak) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         state.SetIterationTime(wall);
         frames.push_back(wall);
+        if (!sos.BombingRuns()) quiet.push_back(wall);
         box2d += physics.SecondsInBox2D() - solver0;
         const int live = ZombieSpawner::Instance->CountLiveZombies();
         alive += live;
@@ -199,8 +201,14 @@ void FightFrames(benchmark::State& state, int streetZombies, Peak peak) {
     double sum = 0;
     for (double s : frames)
         sum += s;
-    std::sort(frames.begin(), frames.end());
-    const double p99 = frames[std::min(frames.size() - 1, size_t(0.99 * n))];
+    auto p99Of = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, size_t(0.99 * double(v.size())))];
+    };
+    const double p99 = p99Of(frames);
+    if (peak != Peak::Bombing) state.counters["p99_quiet_us"] = p99Of(quiet) * 1e6;
+    state.counters["max_us"] = frames.back() * 1e6;
     state.counters["mean_us"] = sum / n * 1e6;
     state.counters["p99_us"] = p99 * 1e6;
     state.counters["box2d_us"] = box2d / n * 1e6;

@@ -78,8 +78,14 @@ void Shooter::Shoot(GameObject* target) {
     else if (const auto* tutorial = target->GetComponent<TutorialZombie>())
         zombieSpeed = tutorial->walk ? tutorial->property.Speed : 0.0f;
     const Vec2 aim = target->position() + Vec2{0.0f, 0.6f} - Vec2{Speed * zombieSpeed, 0.0f};
-    if (auto* body = projectile->GetComponent<Rigidbody2D>())
-        body->SetVelocity(CalculateVelocityy(aim, projectile->position(), Speed));
+    if (auto* body = projectile->GetComponent<Rigidbody2D>()) {
+        const Vec2 launch = CalculateVelocityy(aim, projectile->position(), Speed);
+        body->SetVelocity(launch);
+        // Swept only when the throw is fast enough to pass through a zombie within a step; the
+        // arc is fastest at its ends, and it lands Speed seconds after the launch.
+        const Vec2 landing = launch + PhysicsWorld::Of(scene()).gravity() * (body->gravityScale() * Speed);
+        body->SetContinuous(Projectile::CanTunnel(launch, landing, scene().time.fixedDeltaTime));
+    }
     PhysicsWorld::Of(scene()).IgnoreLayerCollision(8, 8);
     auto* shot = projectile->GetComponent<Projectile>();
     if (shot) shot->Damage = val.Damage * 0.7f;
