@@ -144,7 +144,10 @@ void Zombie::EnableRagdoll(bool IncreaseMoney) {
         skeleton->timeScale = 0.0f;
     }
     walk = false;
-    if (skeleton) skeleton->ApplyRagdoll();
+    if (skeleton) {
+        skeleton->ApplyRagdoll();
+        KnockOver(*skeleton);
+    }
     DestroyZombie(IncreaseMoney);
     if (IncreaseMoney)
         if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
@@ -197,6 +200,14 @@ Routine Zombie::FadeOut(Ref<Skeleton> skeleton, float delay) {
             figure->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
         alpha -= 0.1f;
     }
+}
+
+void Zombie::KnockOver(Skeleton& skeleton) {
+    const auto& boxes = skeleton.ragdollBodies();
+    if (boxes.empty() || !boxes.front()) return;
+    Rigidbody2D& trunk = *boxes.front().get();
+    trunk.SetVelocity(trunk.velocity() + Vec2{0.6f, 0.0f});
+    trunk.SetAngularVelocity(-KnockOverSpin);
 }
 
 Routine Zombie::SettleCorpse(Ref<GameObject> corpse, float groundY) {
