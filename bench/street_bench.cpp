@@ -169,7 +169,7 @@ void FightFrames(benchmark::State& state, int streetZombies, Peak peak) {
     std::vector<double> frames, quiet; // quiet: the frames with no helicopter in the air
     frames.reserve(size_t(state.max_iterations));
     quiet.reserve(size_t(state.max_iterations));
-    double box2d = 0, alive = 0;
+    double box2d = 0, glue = 0, alive = 0; // glue: the bodies and transforms kept in step
     int64_t most = 0, bombingsSent = 0;
     const int64_t kills0 = ZombieSpawner::Instance->stats.kills;
     const int64_t bombings0 = ZombieSpawner::Instance->stats.bombings;
@@ -184,7 +184,7 @@ void FightFrames(benchmark::State& state, int streetZombies, Peak peak) {
             sos.StartRoutine(sos.HelicopterBombing([] {}));
             ++bombingsSent;
         }
-        const double solver0 = physics.SecondsInBox2D();
+        const double solver0 = physics.SecondsInBox2D(), stepping0 = physics.SecondsStepping();
         const auto began = std::chrono::steady_clock::now();
         f.session->Frame(0.01);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -192,6 +192,7 @@ void FightFrames(benchmark::State& state, int streetZombies, Peak peak) {
         frames.push_back(wall);
         if (!sos.BombingRuns()) quiet.push_back(wall);
         box2d += physics.SecondsInBox2D() - solver0;
+        glue += (physics.SecondsStepping() - stepping0) - (physics.SecondsInBox2D() - solver0);
         const int live = ZombieSpawner::Instance->CountLiveZombies();
         alive += live;
         most = std::max<int64_t>(most, live);
@@ -212,6 +213,7 @@ void FightFrames(benchmark::State& state, int streetZombies, Peak peak) {
     state.counters["mean_us"] = sum / n * 1e6;
     state.counters["p99_us"] = p99 * 1e6;
     state.counters["box2d_us"] = box2d / n * 1e6;
+    state.counters["physics_glue_us"] = glue / n * 1e6;
     state.counters["frame_per_box2d"] = box2d > 0 ? sum / box2d : 0;
     state.counters["zombies_mean"] = alive / n;
     state.counters["zombies_most"] = double(most);

@@ -444,6 +444,16 @@ void Skeleton::SettleRagdoll(float groundY) {
     // Resting, crawling or touching down, it lies where it is; only a figure still thrown
     // through the air flies on, so that a bomb's victims do not hang in the sky.
     driftGroundY_ = groundY;
+    // The picture is rigid from here on: its sprites' corners are kept in the object's own frame,
+    // so that asking whether it has come down costs a turn of each, not walks up the tree.
+    settledCorners_.clear();
+    const GameObject* self = gameObject();
+    for (size_t i = 0; i < boneObjects_.size(); ++i) {
+        const Rect r = BoneRect(i);
+        for (Vec2 corner :
+             {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
+            settledCorners_.push_back(self->InverseTransformPoint(boneObjects_[i]->TransformPoint(corner)));
+    }
     drifting_ = driftVelocity_.Length() > 0.5f && !(driftVelocity_.y <= 0 && Grounded());
     for (const Ref<Rigidbody2D>& ref : ragdollBodies_)
         if (Rigidbody2D* rb = ref.get()) rb->SetEnabled(false);
@@ -461,12 +471,10 @@ void Skeleton::Drift(float dt) {
 }
 
 bool Skeleton::Grounded() const {
-    for (size_t i = 0; i < boneObjects_.size(); ++i) {
-        const Rect r = BoneRect(i);
-        for (Vec2 corner :
-             {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
-            if (boneObjects_[i]->TransformPoint(corner).y <= driftGroundY_) return true;
-    }
+    const GameObject::WorldPose pose = gameObject()->worldPose();
+    const Vec2 turn = Turn(pose.rotation);
+    for (Vec2 corner : settledCorners_)
+        if (pose.position.y + Rotate(corner.Scaled(pose.scale), turn).y <= driftGroundY_) return true;
     return false;
 }
 } // namespace mf

@@ -129,6 +129,7 @@ class Skeleton : public Component {
     Vec2 driftVelocity_{0, 0}; // world units per second
     float driftSpin_ = 0;      // degrees per second
     float driftGroundY_ = 0;
-    bool resting_ = false; // its bones were put to sleep out of sight
+    std::vector<Vec2> settledCorners_; // every sprite's corners in the object's frame, once settled
+    bool resting_ = false;             // its bones were put to sleep out of sight
 };
 } // namespace mf
