@@ -203,11 +203,16 @@ Routine Zombie::FadeOut(Ref<Skeleton> skeleton, float delay) {
 }
 
 void Zombie::KnockOver(Skeleton& skeleton) {
-    const auto& boxes = skeleton.ragdollBodies();
-    if (boxes.empty() || !boxes.front()) return;
-    Rigidbody2D& trunk = *boxes.front().get();
-    trunk.SetVelocity(trunk.velocity() + Vec2{0.6f, 0.0f});
-    trunk.SetAngularVelocity(-KnockOverSpin);
+    // The whole figure turns backwards about its feet, so it is down on the street before its
+    // corpse settles (a figure settled half-fallen would stay leaning in the air).
+    const Vec2 feet = skeleton.gameObject()->position();
+    const float w = KnockOverSpin * kPi / 180.0f;
+    for (const Ref<Rigidbody2D>& ref : skeleton.ragdollBodies())
+        if (Rigidbody2D* box = ref.get()) {
+            const Vec2 r = box->position() - feet;
+            box->SetVelocity(box->velocity() + Vec2{w * r.y, -w * r.x});
+            box->SetAngularVelocity(-KnockOverSpin);
+        }
 }
 
 Routine Zombie::SettleCorpse(Ref<GameObject> corpse, float groundY) {
