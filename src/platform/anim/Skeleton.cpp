@@ -85,6 +85,7 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     renderers_.clear();
     ragdollBodies_.clear();
     carrier_.clear();
+    tinted_ = false;
     ragdoll_ = false;
     resting_ = false;
     settled_ = drifting_ = false;
@@ -291,6 +292,10 @@ void Skeleton::Tint() {
     Color c = color_;
     if (IsFlashing() && int(flashTime_ / flashInterval_) % 2 == 0)
         c = {flashColor_.r, flashColor_.g, flashColor_.b, color_.a * flashColor_.a};
+    // Mostly the tint of the last frame: the parts keep it (nothing else tints a bone).
+    if (tinted_ && c == tint_) return;
+    tint_ = c;
+    tinted_ = true;
     for (const Ref<SpriteRenderer>& ref : renderers_)
         if (SpriteRenderer* sr = ref.get()) sr->color = c;
 }

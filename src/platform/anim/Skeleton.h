@@ -111,6 +111,8 @@ class Skeleton : public Component {
     float time_ = 0;
     Color color_ = Color::White();
     Color flashColor_ = Color::White();
+    Color tint_ = Color::White(); // what the parts were last tinted, once tinted_
+    bool tinted_ = false;
     int flashCount_ = 0;
     float flashInterval_ = 0, flashTime_ = 0;
     int sortingLayer_ = 0, sortingOrder_ = 0;
