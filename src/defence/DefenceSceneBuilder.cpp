@@ -269,9 +269,8 @@ Template ProjectileTemplate(const UnitData& u, const ShooterData& family, float 
                                                         5);
                         o->AddComponent<ProjectileLevel>()->type = u.type;
                         auto* body = o->AddComponent<Rigidbody2D>(BodyType::Dynamic);
-                        body->SetGravityScale(gravityScale);
-                        body->SetContinuous(true);
-                        o->AddComponent<CircleCollider2D>(0.14f);
+                        body->SetGravityScale(gravityScale); // swept only if the throw asks (Shooter)
+                        o->AddComponent<CircleCollider2D>(Projectile::Radius);
                         auto* shot = o->AddComponent<Projectile>();
                         shot->randomRotation = family.randomRotation;
                         shot->randomRotationForce = family.randomRotationForce;

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+#include <algorithm>
 #include <string>
 
 namespace mf {
@@ -14,6 +15,15 @@ class Projectile : public Component {
   public:
     static constexpr int FlyingLayer = 8;
     static constexpr int SpentLayer = 11;
+    static constexpr float Radius = 0.14f; // world units
+    // The thinnest thing a projectile hits: a zombie's body is 0.495 world units wide, the floor
+    // 0.5 thick.
+    static constexpr float ThinnestTarget = 0.49f;
+    // A throw fast enough, at its launch or where it lands, to pass through the thinnest target
+    // within one physics step of that length: only such a throw needs continuous collision.
+    static bool CanTunnel(Vec2 launch, Vec2 landing, float step) {
+        return std::max(launch.Length(), landing.Length()) * step > 2 * Radius + ThinnestTarget;
+    }
 
     float damage = 0.0f;
     bool randomRotation = false;

@@ -78,8 +78,14 @@ void Shooter::Shoot(GameObject* target) {
     else if (const auto* tutorial = target->GetComponent<TutorialZombie>())
         zombieSpeed = tutorial->walk ? tutorial->property.speed : 0.0f;
     const Vec2 aim = target->position() + Vec2{0.0f, 0.6f} - Vec2{speed * zombieSpeed, 0.0f};
-    if (auto* body = projectile->GetComponent<Rigidbody2D>())
-        body->SetVelocity(LaunchVelocity(aim, projectile->position(), speed));
+    if (auto* body = projectile->GetComponent<Rigidbody2D>()) {
+        const Vec2 launch = LaunchVelocity(aim, projectile->position(), speed);
+        body->SetVelocity(launch);
+        // Swept only when the throw is fast enough to pass through a zombie within a step; the
+        // arc is fastest at its ends, and it lands Speed seconds after the launch.
+        const Vec2 landing = launch + PhysicsWorld::Of(scene()).gravity() * (body->gravityScale() * speed);
+        body->SetContinuous(Projectile::CanTunnel(launch, landing, scene().time.fixedDeltaTime));
+    }
     PhysicsWorld::Of(scene()).IgnoreLayerCollision(8, 8);
     auto* shot = projectile->GetComponent<Projectile>();
     if (shot) shot->damage = val.damage * 0.7f;

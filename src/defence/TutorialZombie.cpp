@@ -69,10 +69,14 @@ void TutorialZombie::EnableRagdoll() {
         skeleton->timeScale = 0.0f;
     }
     walk = false;
-    if (skeleton) skeleton->ApplyRagdoll();
+    if (skeleton) {
+        skeleton->ApplyRagdoll();
+        Zombie::KnockOver(*skeleton);
+    }
     StartRoutine(DestroyZombie());
     if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
+    StartRoutine(Zombie::SettleCorpse(Ref<GameObject>(self), self->position().y));
 }
 
 Routine TutorialZombie::DestroyZombie() {

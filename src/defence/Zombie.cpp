@@ -144,11 +144,15 @@ void Zombie::EnableRagdoll(bool increaseMoney) {
         skeleton->timeScale = 0.0f;
     }
     walk = false;
-    if (skeleton) skeleton->ApplyRagdoll();
+    if (skeleton) {
+        skeleton->ApplyRagdoll();
+        KnockOver(*skeleton);
+    }
     DestroyZombie(increaseMoney);
     if (increaseMoney)
         if (CoinBursts* coins = CoinBursts::Instance.get()) coins->FindAvailableParticles(self->position());
     StartRoutine(StartFade(0.5f));
+    StartRoutine(SettleCorpse(Ref<GameObject>(self), self->position().y));
     ++ZombieSpawner::Instance->stats.kills;
     if (thisIsWaveZombie) WaveManager::Instance->CountWaveKill();
 }
@@ -196,6 +200,28 @@ Routine Zombie::FadeOut(Ref<Skeleton> skeleton, float delay) {
             figure->SetColor(Color::White().WithAlpha(std::max(alpha, 0.0f)));
         alpha -= 0.1f;
     }
+}
+
+void Zombie::KnockOver(Skeleton& skeleton) {
+    // The whole figure turns backwards about its feet, so it is down on the street before its
+    // corpse settles (a figure settled half-fallen would stay leaning in the air).
+    const Vec2 feet = skeleton.gameObject()->position();
+    const float w = KnockOverSpin * Pi / 180.0f;
+    for (const Ref<Rigidbody2D>& ref : skeleton.ragdollBodies())
+        if (Rigidbody2D* box = ref.get()) {
+            const Vec2 r = box->position() - feet;
+            box->SetVelocity(box->velocity() + Vec2{w * r.y, -w * r.x});
+            box->SetAngularVelocity(-KnockOverSpin);
+        }
+}
+
+Routine Zombie::SettleCorpse(Ref<GameObject> corpse, float groundY) {
+    co_await Wait(CorpseSettleSeconds);
+    GameObject* self = corpse.get();
+    if (!self) co_return;
+    if (auto* skeleton = self->GetComponent<Skeleton>()) skeleton->SettleRagdoll(groundY);
+    for (auto& c : self->components())
+        if (dynamic_cast<Rigidbody2D*>(c.get()) || dynamic_cast<Collider2D*>(c.get())) c->SetEnabled(false);
 }
 
 void Zombie::LeaveLiveList() {

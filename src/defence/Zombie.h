@@ -25,6 +25,10 @@ class Zombie : public Component {
     static constexpr int LiveLayer = 10;
     static constexpr int DyingLayer = 11;
     static constexpr int DyingSortingOrder = 9;
+    // A fallen zombie stops mattering to play this long after its death: its ragdoll leaves
+    // physics (it would only go on tumbling under the fade) and it fades as a still picture.
+    static constexpr float CorpseSettleSeconds = 0.7f;
+    static constexpr float KnockOverSpin = 150.0f; // degrees a second, given to the falling trunk
 
     ZombieStats property;
     // The bar over its head, handed by the template that makes the zombie.
@@ -71,6 +75,13 @@ class Zombie : public Component {
     static void SortByHeight(GameObject* self, Ref<GameObject>& reference, Skeleton* skeleton,
                              float& positionY);
     static Routine FadeOut(Ref<Skeleton> skeleton, float delay);
+    // CorpseSettleSeconds after a death: the ragdoll and the figure's own body and colliders
+    // are switched off; a figure still thrown through the air flies on down to groundY (world,
+    // the street it walked on).
+    static Routine SettleCorpse(Ref<GameObject> corpse, float groundY);
+    // A zombie falling where it stood topples backwards, away from the house: its ragdoll's
+    // limbs are stiff below the hinge and would hold it up, bent over, on its legs.
+    static void KnockOver(Skeleton& skeleton);
     template <typename T> static T* FindInScene(const Scene& s) {
         for (GameObject* root : s.roots())
             if (T* found = root->GetComponentInChildren<T>(true)) return found;

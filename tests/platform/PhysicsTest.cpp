@@ -277,3 +277,31 @@ TEST(Physics, AKinematicBodyWalkingAloneSleepsYetKeepsPaceAndStillPushesWhatItMe
     EXPECT_EQ(bodies[0]->velocity(), (Vec2{0, 0}));          // nothing of its own, like the other
     EXPECT_EQ(bodies[1]->velocity(), (Vec2{0, 0}));
 }
+
+// Only a body that asks for continuous collision is swept within a step: fast and small, it
+// stops at a thin wall it would pass in one step; without asking, it meets what it overlaps at
+// the end of each step only, so it flies through (the bodies that cannot tunnel spend nothing on
+// sweeps).
+TEST(Physics, OnlyABodyAskingForContinuousCollisionIsSweptAgainstAThinWall) {
+    struct Case {
+        const char* what;
+        bool continuous;
+        bool stopped;
+    };
+    for (const Case& c : {Case{"asking", true, true}, Case{"not asking", false, false}}) {
+        Scene scene;
+        scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
+        PhysicsWorld::Of(scene).SetGravity({0, 0});
+        GameObject* wall = scene.CreateObject("wall");
+        wall->SetPosition({1, 0});
+        wall->AddComponent<BoxCollider2D>(Vec2{0.05f, 4});
+        GameObject* ball = scene.CreateObject("ball");
+        auto* rb = ball->AddComponent<Rigidbody2D>();
+        ball->AddComponent<CircleCollider2D>(0.05f);
+        rb->SetContinuous(c.continuous);
+        scene.Begin();
+        rb->SetVelocity({60, 0}); // 1.2 units a step of 0.02 s: past the wall within one
+        RunSeconds(scene, 0.1f);
+        EXPECT_EQ(ball->position().x < 1, c.stopped) << c.what << ": at " << ball->position().x;
+    }
+}

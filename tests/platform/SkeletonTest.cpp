@@ -140,23 +140,25 @@ TEST(Skeleton, RagdollFallsApartAndComesToRestOnTheFloor) {
 
     launcher->Launch();
     RunSeconds(f.scene, 0.02f);
-    const Vec2 v = f.bone("head")->GetComponent<Rigidbody2D>()->velocity();
+    const Vec2 v = f.bone("body")->GetComponent<Rigidbody2D>()->velocity();
     EXPECT_LE(std::fabs(v.x), 2.0f);
-    for (GameObject* b : f.sk->bones())
-        EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().x, v.x, 0.3f);
-    EXPECT_EQ(PhysicsWorld::Of(f.scene).JointCount(), 5u);
+    for (const Ref<Rigidbody2D>& rb : f.sk->ragdollBodies())
+        EXPECT_NEAR(rb->velocity().x, v.x, 0.3f);
+    // The trunk (body and head) and the four limbs, each limb hinged to the trunk.
+    EXPECT_EQ(f.sk->ragdollBodies().size(), 5u);
+    EXPECT_EQ(PhysicsWorld::Of(f.scene).JointCount(), 4u);
     EXPECT_EQ(f.obj->GetComponent<Rigidbody2D>(), nullptr); // the figure's own body is gone
 
     RunSeconds(f.scene, 6);
     GameObject* body = f.bone("body");
     EXPECT_TRUE(f.sk->isRagdoll());
     EXPECT_LT(f.bone("head")->position().y, headY - 0.5f); // it lies down
-    for (GameObject* b : f.sk->bones()) {
-        auto* rb = b->GetComponent<Rigidbody2D>();
-        EXPECT_LT(rb->velocity().Length(), 0.05f) << b->name;
-        EXPECT_LT(std::fabs(rb->angularVelocity()), 3.0f) << b->name;
-        EXPECT_GT(b->position().y, -1.1f) << b->name; // on the floor, not through it
+    for (const Ref<Rigidbody2D>& rb : f.sk->ragdollBodies()) {
+        EXPECT_LT(rb->velocity().Length(), 0.05f) << rb->gameObject()->name;
+        EXPECT_LT(std::fabs(rb->angularVelocity()), 3.0f) << rb->gameObject()->name;
     }
+    for (GameObject* b : f.sk->bones())
+        EXPECT_GT(b->position().y, -1.1f) << b->name; // on the floor, not through it
     // The limbs bent at their joints as it fell.
     float bent = 0;
     for (GameObject* b : f.sk->bones())
@@ -236,8 +238,8 @@ TEST(Skeleton, ARagdollFadedOutOfSightStopsWhereItIsAndGoesOnWhenShown) {
     RunSeconds(f.scene, 0.2f);
     auto sleeping = [&] {
         int n = 0;
-        for (GameObject* b : f.sk->bones())
-            n += b->GetComponent<Rigidbody2D>()->IsSleeping();
+        for (const Ref<Rigidbody2D>& rb : f.sk->ragdollBodies())
+            n += rb->IsSleeping();
         return n;
     };
     ASSERT_EQ(sleeping(), 0);
@@ -248,11 +250,151 @@ TEST(Skeleton, ARagdollFadedOutOfSightStopsWhereItIsAndGoesOnWhenShown) {
     f.sk->SetColor(Color::White().WithAlpha(0));
     const float headY = f.bone("head")->position().y;
     RunSeconds(f.scene, 0.3f);
-    EXPECT_EQ(sleeping(), int(f.sk->bones().size()));
+    EXPECT_EQ(sleeping(), int(f.sk->ragdollBodies().size()));
     EXPECT_EQ(f.bone("head")->position().y, headY); // nobody sees it, so nothing moves it
 
     f.sk->SetColor(Color::White());
     RunSeconds(f.scene, 0.3f);
     EXPECT_EQ(sleeping(), 0);
     EXPECT_LT(f.bone("head")->position().y, headY - 0.1f); // shown again, it falls on
+}
+
+namespace {
+// A rig of its own: a root "body" and the bones named, each hanging from the one given.
+SkeletonRig RigOf(const std::vector<std::pair<std::string, std::string>>& bones) {
+    SkeletonRig rig;
+    rig.name = "made";
+    int order = 0;
+    for (const auto& [name, parent] : bones) {
+        BoneDef b;
+        b.name = name;
+        b.parent = parent;
+        b.position = parent.empty() ? Vec2{0, 90} : Vec2{float(order % 3) * 6 - 6, 30};
+        b.size = {14, 40 + float(order) * 2}; // later bones a little heavier
+        b.pivot = {0.5f, 0.0f};
+        b.order = order++;
+        rig.bones.push_back(b);
+    }
+    return rig;
+}
+
+SkeletonRig ArtRig(const char* name) {
+    SkeletonRig rig;
+    std::string error;
+    EXPECT_TRUE(SkeletonRig::Load(std::string(MF_ASSET_DIR) + "/atlas/rig.json", name, rig, &error)) << error;
+    return rig;
+}
+} // namespace
+
+// However many bones, a ragdoll is a few boxes: the trunk, and one per limb from its top bone
+// down, never more than five; the bones without a box keep their pose on the box carrying them.
+TEST(Skeleton, ARagdollIsOneBoxPerLimbAndTheTrunkAtMostFive) {
+    struct Case {
+        const char* what;
+        SkeletonRig rig;
+        size_t boxes, hinges;
+        std::vector<std::pair<const char*, const char*>> riding; // bone, the bone it keeps still on
+    };
+    const Case cases[] = {
+        {"the walker", Walker(), 5, 4, {{"head", "body"}}},
+        {"a street zombie of the art",
+         ArtRig("zombie_07"),
+         5,
+         4,
+         {{"torso", "hip"},
+          {"head", "hip"},
+          {"arm_lower_front", "arm_upper_front"},
+          {"leg_lower_back", "leg_upper_back"}}},
+        {"eight legs",
+         RigOf({{"body", ""},
+                {"leg1", "body"},
+                {"leg2", "body"},
+                {"leg3", "body"},
+                {"leg4", "body"},
+                {"leg5", "body"},
+                {"leg6", "body"},
+                {"leg7", "body"},
+                {"leg8", "body"}}),
+         5,
+         4,
+         {{"leg1", "body"}, {"leg4", "body"}}}, // the lightest legs stay on the trunk
+        {"one bone", RigOf({{"body", ""}}), 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.AddSystem(std::make_unique<PhysicsWorld>(scene));
+        GameObject* obj = scene.CreateObject("figure");
+        obj->SetPosition({0, 2});
+        auto* sk = obj->AddComponent<Skeleton>();
+        std::string error;
+        ASSERT_TRUE(sk->Build(c.rig, &error)) << c.what << ": " << error;
+        scene.Begin();
+        RunSeconds(scene, 0.05f);
+        auto apart = [&](const char* a, const char* b) {
+            return Vec2::Distance(sk->Bone(a)->position(), sk->Bone(b)->position());
+        };
+        std::vector<float> before;
+        for (const auto& [a, b] : c.riding)
+            before.push_back(apart(a, b));
+        GameObject* root = sk->Bone(c.rig.bones.front().name.c_str());
+        const float rootY = root->position().y;
+        sk->ApplyRagdoll();
+        for (const Ref<Rigidbody2D>& rb : sk->ragdollBodies())
+            rb->SetAngularVelocity(200); // tumbling, so a bone left loose would show
+        RunSeconds(scene, 0.6f);
+        EXPECT_EQ(sk->ragdollBodies().size(), c.boxes) << c.what;
+        EXPECT_EQ(PhysicsWorld::Of(scene).BodyCount(), c.boxes) << c.what;
+        EXPECT_EQ(PhysicsWorld::Of(scene).JointCount(), c.hinges) << c.what;
+        EXPECT_LT(root->position().y, rootY - 1.0f) << c.what << " falls";
+        for (size_t i = 0; i < c.riding.size(); ++i)
+            EXPECT_NEAR(apart(c.riding[i].first, c.riding[i].second), before[i], 1e-3f)
+                << c.what << ": " << c.riding[i].first;
+    }
+}
+
+// Settled, a ragdoll leaves physics: lying, it stays as it lies; still thrown through the air, it
+// flies on as one picture along its arc and lies where it comes down.
+TEST(Skeleton, ASettledRagdollLeavesPhysicsAndLiesWhereItComesDown) {
+    struct Case {
+        const char* what;
+        Vec2 throwVelocity;
+        float settleAfter;
+        bool flies;
+    };
+    const Case cases[] = {
+        {"fallen on the floor", {1.5f, 0}, 2.0f, false},
+        {"thrown up by a bomb", {1.5f, 6}, 0.1f, true},
+    };
+    for (const Case& c : cases) {
+        Figure f;
+        RunSeconds(f.scene, 0.05f);
+        f.sk->ApplyRagdoll();
+        for (const Ref<Rigidbody2D>& rb : f.sk->ragdollBodies())
+            rb->SetVelocity(c.throwVelocity);
+        RunSeconds(f.scene, c.settleAfter);
+        ASSERT_EQ(PhysicsWorld::Of(f.scene).BodyCount(), 5u + 1) << c.what; // and the floor
+        const float groundY = -1;
+        f.sk->SettleRagdoll(groundY);
+        EXPECT_TRUE(f.sk->ragdollSettled());
+        const Vec2 head = f.bone("head")->position();
+        RunSeconds(f.scene, 0.2f);
+        EXPECT_EQ(PhysicsWorld::Of(f.scene).BodyCount(), 1u) << c.what << ": only the floor is left";
+        EXPECT_EQ(f.bone("head")->position() != head, c.flies) << c.what;
+        RunSeconds(f.scene, 3);
+        float lowest = 1e9f; // of the sprites' corners
+        for (size_t i = 0; i < f.sk->bones().size(); ++i) {
+            const Rect r = f.sk->BoneRect(i);
+            for (Vec2 p :
+                 {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
+                lowest = std::min(lowest, f.sk->bones()[i]->TransformPoint(p).y);
+        }
+        EXPECT_GT(lowest, groundY - 0.2f) << c.what << ": it comes down on the street, not through it";
+        EXPECT_LT(lowest, groundY + 0.2f) << c.what;
+        const Vec2 lying = f.bone("head")->position();
+        RunSeconds(f.scene, 0.5f);
+        EXPECT_EQ(f.bone("head")->position(), lying) << c.what << ": down, it lies still";
+        f.sk->SetColor(Color::White().WithAlpha(0)); // the fade's end wakes nothing
+        f.sk->SetColor(Color::White());
+        EXPECT_EQ(PhysicsWorld::Of(f.scene).BodyCount(), 1u) << c.what;
+    }
 }

@@ -535,3 +535,63 @@ TEST_F(HouseTest, AThrowAtAWalkingZombieComesDownWhereTheZombieIsWhenItArrives) 
         s->RunSeconds(0.1);
     }
 }
+
+// The house's throws are never fast enough to pass through a zombie within a physics step, so
+// none is swept by continuous collision; a throw that is (a flight time far shorter than any
+// unit's) is, and still hits the zombie rather than flying through it.
+TEST_F(HouseTest, OnlyAThrowFastEnoughToPassThroughAZombieIsSwept) {
+    auto s = Start([](GameData& d) {
+        Quiet(d);
+        d.units[0].rateOfFire = 3;
+    });
+    Put("First", 0);
+    Drag(*s, TileCentre(0), HousePoint, 1.5);
+    Shooter* shooter =
+        Window(0)->unitForShooting ? Window(0)->unitForShooting.get() : Window(1)->unitForShooting.get();
+    ASSERT_TRUE(shooter);
+    const float ownFlight = shooter->speed;
+    ZombieSpawner& sp = *ZombieSpawner::Instance;
+    GameObject* o = sp.SpawnZombie(*sp.FindZombieByName("zombie_01"), sp.GetRandomPosition(), 0.0f);
+    o->localPosition.x = 300.0f;
+    auto* z = o->GetComponent<Zombie>();
+    z->walk = false;
+    z->property.health = 1e12f;
+    struct Case {
+        const char* what;
+        float flight; // seconds from the window to the zombie
+        bool swept;
+    };
+    for (const Case& c : {Case{"the unit's own throw", ownFlight, false},
+                          Case{"the quickest unit's", 0.6f, false}, Case{"a throw of 0.05 s", 0.05f, true}}) {
+        shooter->speed = c.flight;
+        FightStats& stats = sp.stats;
+        // Counted from a moment nothing flies to the moment the last throw has landed.
+        GamePause::Instance->Pause();
+        s->RunSeconds(1.5);
+        GamePause::Instance->Continue();
+        const int64_t shots0 = stats.shots, hits0 = stats.hits;
+        int seen = 0, swept = 0;
+        std::vector<Ref<GameObject>> counted;
+        for (int i = 0; i < 200; ++i) {
+            s->Frame();
+            for (GameObject* root : s->scene().roots())
+                if (auto* body =
+                        root->GetComponent<Projectile>() ? root->GetComponent<Rigidbody2D>() : nullptr;
+                    body && root->layer == Projectile::FlyingLayer &&
+                    std::find(counted.begin(), counted.end(), Ref<GameObject>(root)) == counted.end()) {
+                    counted.emplace_back(root);
+                    ++seen;
+                    swept += body->continuous();
+                }
+        }
+        GamePause::Instance->Pause();
+        s->RunSeconds(1.5);
+        GamePause::Instance->Continue();
+        const int64_t shots = stats.shots - shots0;
+        ASSERT_GT(seen, 3) << c.what;
+        EXPECT_EQ(swept, c.swept ? seen : 0) << c.what;
+        if (c.swept) {
+            EXPECT_EQ(stats.hits - hits0, shots) << c.what << ": every throw hits, none passes through";
+        }
+    }
+}

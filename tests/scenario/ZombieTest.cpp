@@ -9,10 +9,12 @@
 #include "defence/ZombieSpawner.h"
 #include "platform/Device.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/RagdollLauncher.h"
 #include "platform/anim/Skeleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "presentation/CoinBursts.h"
@@ -403,5 +405,48 @@ TEST_F(ZombieTest, TheSpawnerSendsZombiesThatAnEmptyHouseLetsThrough) {
     for (const json& z : j["zombies"]) {
         EXPECT_GT(z["x"].get<float>(), -540.0f);
         EXPECT_LE(z["x"].get<float>(), 620.0f);
+    }
+}
+
+// A fallen zombie is five boxes, and 0.7 s after its death it leaves physics altogether (its own
+// body too) while it fades on; shot, it lies still; thrown by a bomb, it flies on along its arc.
+TEST_F(ZombieTest, AFallenZombieLeavesPhysicsSoonAfterItsDeathAndFadesOnAsAPicture) {
+    struct Case {
+        const char* how;
+        bool bombed;
+    };
+    for (const Case c : {Case{"shot", false}, Case{"bombed", true}}) {
+        auto s = Start();
+        s->RunSeconds(0.6);
+        Zombie* z = Put(*s, "zombie_05", 100.0f);
+        PhysicsWorld& physics = PhysicsWorld::Of(s->scene());
+        s->RunSeconds(0.2);
+        const size_t alive = physics.BodyCount();
+        GameObject* o = z->gameObject();
+        auto* skeleton = o->GetComponent<Skeleton>();
+        const float street = o->position().y;
+        if (c.bombed) {
+            z->EnableRagdoll(false);
+            o->GetComponent<RagdollLauncher>()->Launch();
+        } else {
+            z->DecreaseHealth(1e6f, o->position(), o->GetComponent<Collider2D>());
+        }
+        s->RunSeconds(0.1);
+        EXPECT_EQ(skeleton->ragdollBodies().size(), 5u) << c.how;
+        EXPECT_EQ(physics.BodyCount(), alive + 5 - (c.bombed ? 1 : 0)) << c.how;
+        s->RunSeconds(Zombie::CorpseSettleSeconds - 0.15);
+        EXPECT_FALSE(skeleton->ragdollSettled()) << c.how;
+        s->RunSeconds(0.1);
+        EXPECT_TRUE(skeleton->ragdollSettled()) << c.how;
+        EXPECT_EQ(physics.BodyCount(), alive - 1) << c.how << ": nothing of it is left in physics";
+        EXPECT_GT(skeleton->color().a, 0.5f) << c.how << ": still seen, fading";
+        const Vec2 head = skeleton->Bone("head")->position();
+        s->RunSeconds(0.2);
+        EXPECT_EQ(skeleton->Bone("head")->position() != head, c.bombed) << c.how;
+        for (GameObject* bone : skeleton->bones())
+            EXPECT_GT(bone->position().y, street - 0.3f) << c.how << ": " << bone->name;
+        const Ref<GameObject> corpse(o);
+        s->RunSeconds(1.2);
+        EXPECT_FALSE(corpse) << c.how << ": gone 2 s after its death";
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/HingeJoint2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Atlas.h"
 #include "platform/render/SpriteRenderer.h"
@@ -64,6 +65,10 @@ void SortKeys(SkeletonAnimation& animation) {
 }
 
 int nextRagdollGroup = 0; // each ragdoll's bones share a group of their own
+
+bool IsLimb(BoneRole r) {
+    return r == BoneRole::Arm || r == BoneRole::Leg || r == BoneRole::Wing || r == BoneRole::Tail;
+}
 } // namespace
 
 bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
@@ -79,8 +84,13 @@ bool Skeleton::Build(const SkeletonRig& rig, std::string* error) {
     boneObjects_.clear();
     renderers_.clear();
     ragdollBodies_.clear();
+    carrier_.clear();
+    tinted_ = false;
     ragdoll_ = false;
     resting_ = false;
+    settled_ = drifting_ = false;
+    driftVelocity_ = {0, 0};
+    driftSpin_ = 0;
 
     // Parents before children, so one pass poses the whole figure.
     std::map<std::string, int> index;
@@ -187,6 +197,7 @@ void Skeleton::SetColor(Color c) {
 }
 
 void Skeleton::RestIfUnseen() {
+    if (settled_) return; // out of physics already
     const bool unseen = ragdoll_ && color_.a <= 0;
     if (unseen == resting_) return;
     resting_ = unseen;
@@ -280,6 +291,10 @@ void Skeleton::Tint() {
     Color c = color_;
     if (IsFlashing() && int(flashTime_ / flashInterval_) % 2 == 0)
         c = {flashColor_.r, flashColor_.g, flashColor_.b, color_.a * flashColor_.a};
+    // Mostly the tint of the last frame: the parts keep it (nothing else tints a bone).
+    if (tinted_ && c == tint_) return;
+    tint_ = c;
+    tinted_ = true;
     for (const Ref<SpriteRenderer>& ref : renderers_)
         if (SpriteRenderer* sr = ref.get()) sr->color = c;
 }
@@ -287,6 +302,8 @@ void Skeleton::Tint() {
 void Skeleton::Update() {
     const float dt = scene().time.deltaTime;
     if (IsFlashing()) flashTime_ += dt;
+    if (ragdoll_ && !settled_) FollowCarriers();
+    if (drifting_) Drift(dt);
     if (animIndex_ >= 0 && !ragdoll_) {
         const float duration = animations_[size_t(animIndex_)].duration;
         time_ += dt * timeScale;
@@ -308,32 +325,160 @@ void Skeleton::ApplyRagdoll() {
     for (auto& c : self->components())
         if (auto* col = dynamic_cast<Collider2D*>(c.get())) col->collisionGroup = group;
 
-    std::vector<Rigidbody2D*> bodies(parts_.size(), nullptr);
-    for (size_t i = 0; i < parts_.size(); ++i) {
+    // Which parts carry a box: the roots and the top bone of each limb; the others ride on their
+    // parent's box (parents come first, so theirs is known).
+    const size_t n = parts_.size();
+    std::vector<BoneRole> role(n);
+    for (size_t i = 0; i < n; ++i)
+        role[i] = SkeletonRig::RoleOf(parts_[i].def.name);
+    carrier_.assign(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        const int p = parts_[i].parent;
+        const bool own = p < 0 || (IsLimb(role[i]) && role[i] != role[size_t(p)]);
+        carrier_[i] = own ? int(i) : carrier_[size_t(p)];
+    }
+    auto boxes = [&] {
+        size_t count = 0;
+        for (size_t i = 0; i < n; ++i)
+            count += carrier_[i] == int(i);
+        return count;
+    };
+    // Too many boxes: the lightest limb rides on its parent's box, until few enough are left.
+    while (boxes() > MaxRagdollBodies) {
+        int lightest = -1;
+        float least = 0;
+        for (size_t c = 0; c < n; ++c) {
+            if (carrier_[c] != int(c) || parts_[c].parent < 0) continue;
+            float area = 0;
+            for (size_t j = 0; j < n; ++j)
+                if (carrier_[j] == int(c)) area += BoneRect(j).w * BoneRect(j).h;
+            if (lightest < 0 || area < least) lightest = int(c), least = area;
+        }
+        if (lightest < 0) break; // roots only: each keeps its box
+        const int to = carrier_[size_t(parts_[size_t(lightest)].parent)];
+        for (int& c : carrier_)
+            if (c == lightest) c = to;
+    }
+
+    // Each part's pose on its carrier's bone, as the figure stands now; and each box: what its
+    // parts' sprites cover, in the carrier's frame.
+    carriedPosition_.assign(n, Vec2{0, 0});
+    carriedRotation_.assign(n, 0.0f);
+    std::vector<Rect> box(n);
+    std::vector<float> area(n, 0.0f);
+    std::vector<bool> anyPart(n, false);
+    for (size_t j = 0; j < n; ++j) {
+        const size_t c = size_t(carrier_[j]);
+        const GameObject* carrierBone = boneObjects_[c];
+        const Vec2 back = Turn(-carrierBone->localRotation);
+        carriedPosition_[j] = Rotate(boneObjects_[j]->localPosition - carrierBone->localPosition, back);
+        carriedRotation_[j] = boneObjects_[j]->localRotation - carrierBone->localRotation;
+        const Rect r = BoneRect(j);
+        area[c] += r.w * r.h;
+        const Vec2 turn = Turn(carriedRotation_[j]);
+        for (Vec2 corner :
+             {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+            const Vec2 q = carriedPosition_[j] + Rotate(corner, turn);
+            Rect& b = box[c];
+            if (!anyPart[c]) {
+                b = {q.x, q.y, 0, 0};
+                anyPart[c] = true;
+                continue;
+            }
+            const float x1 = std::max(b.x + b.w, q.x), y1 = std::max(b.y + b.h, q.y);
+            b.x = std::min(b.x, q.x);
+            b.y = std::min(b.y, q.y);
+            b.w = x1 - b.x;
+            b.h = y1 - b.y;
+        }
+    }
+
+    std::vector<Rigidbody2D*> bodies(n, nullptr);
+    for (size_t i = 0; i < n; ++i) {
+        if (carrier_[i] != int(i)) continue;
         GameObject* bone = boneObjects_[i];
         bone->layer = self->layer;
-        const Rect r = BoneRect(i);
+        const Rect& r = box[i];
         auto* col = bone->AddComponent<BoxCollider2D>(Vec2{r.w, r.h}, r.Center());
         col->collisionGroup = group;
         col->friction = 0.8f;
         auto* rb = bone->AddComponent<Rigidbody2D>();
         const Vec2 s = bone->lossyScale();
-        rb->SetMass(std::max(std::fabs(r.w * s.x * r.h * s.y), 0.01f));
+        rb->SetMass(std::max(std::fabs(area[i] * s.x * s.y), 0.01f));
         rb->SetLinearDrag(0.1f);
         rb->SetAngularDrag(1.0f);
         rb->SetVelocity(velocity);
         bodies[i] = rb;
         ragdollBodies_.emplace_back(rb);
     }
-    for (size_t i = 0; i < parts_.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const Part& p = parts_[i];
-        if (p.parent < 0) continue;
+        if (p.parent < 0 || carrier_[i] != int(i)) continue;
         auto* hinge = boneObjects_[i]->AddComponent<HingeJoint2D>();
-        hinge->connectedBody = Ref<Rigidbody2D>(bodies[size_t(p.parent)]);
+        hinge->connectedBody = Ref<Rigidbody2D>(bodies[size_t(carrier_[size_t(p.parent)])]);
         hinge->useLimits = true;
         hinge->lowerAngle = p.def.minAngle;
         hinge->upperAngle = p.def.maxAngle;
     }
     RestIfUnseen();
+}
+
+void Skeleton::FollowCarriers() {
+    for (size_t j = 0; j < carrier_.size(); ++j) {
+        const size_t c = size_t(carrier_[j]);
+        if (c == j) continue;
+        const GameObject* carrierBone = boneObjects_[c];
+        GameObject* bone = boneObjects_[j];
+        bone->localPosition =
+            carrierBone->localPosition + Rotate(carriedPosition_[j], Turn(carrierBone->localRotation));
+        bone->localRotation = carrierBone->localRotation + carriedRotation_[j];
+    }
+}
+
+void Skeleton::SettleRagdoll(float groundY) {
+    if (!ragdoll_ || settled_) return;
+    FollowCarriers();
+    settled_ = true;
+    // The trunk's motion (the first box is the root's), read before its body goes.
+    Rigidbody2D* trunk = ragdollBodies_.empty() ? nullptr : ragdollBodies_.front().get();
+    if (trunk && !resting_) {
+        driftVelocity_ = trunk->velocity();
+        driftSpin_ = trunk->angularVelocity();
+    }
+    // Resting, crawling or touching down, it lies where it is; only a figure still thrown
+    // through the air flies on, so that a bomb's victims do not hang in the sky.
+    driftGroundY_ = groundY;
+    // The picture is rigid from here on: its sprites' corners are kept in the object's own frame,
+    // so that asking whether it has come down costs a turn of each, not walks up the tree.
+    settledCorners_.clear();
+    const GameObject* self = gameObject();
+    for (size_t i = 0; i < boneObjects_.size(); ++i) {
+        const Rect r = BoneRect(i);
+        for (Vec2 corner :
+             {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
+            settledCorners_.push_back(self->InverseTransformPoint(boneObjects_[i]->TransformPoint(corner)));
+    }
+    drifting_ = driftVelocity_.Length() > 0.5f && !(driftVelocity_.y <= 0 && Grounded());
+    for (const Ref<Rigidbody2D>& ref : ragdollBodies_)
+        if (Rigidbody2D* rb = ref.get()) rb->SetEnabled(false);
+}
+
+void Skeleton::Drift(float dt) {
+    GameObject* self = gameObject();
+    driftVelocity_ += PhysicsWorld::Of(scene()).gravity() * dt;
+    // The picture turns about its trunk's joint and moves on with it.
+    const Vec2 pivot = boneObjects_.front()->position();
+    const float turn = driftSpin_ * dt;
+    self->SetPosition(pivot + Rotate(self->position() - pivot, Turn(turn)) + driftVelocity_ * dt);
+    self->SetRotation(self->rotation() + turn);
+    if (driftVelocity_.y < 0 && Grounded()) drifting_ = false; // it has come down: it lies there
+}
+
+bool Skeleton::Grounded() const {
+    const GameObject::WorldPose pose = gameObject()->worldPose();
+    const Vec2 turn = Turn(pose.rotation);
+    for (Vec2 corner : settledCorners_)
+        if (pose.position.y + Rotate(corner.Scaled(pose.scale), turn).y <= driftGroundY_) return true;
+    return false;
 }
 } // namespace mf

@@ -51,13 +51,26 @@ class Skeleton : public Component {
     // The sprite's rectangle around the bone's joint, in the bone's local units.
     Rect BoneRect(size_t index) const;
 
-    // Hands the figure to physics: each bone becomes a dynamic box joined to its parent by a
-    // hinge within the rig's limits; the animation stops. The bones take the object's layer
-    // and never meet each other nor the object's own colliders. While the figure's colour is
-    // fully transparent its bones sleep: nobody sees them move (what touches them still wakes
-    // them), and they wake when it is shown again.
+    // Hands the figure to physics: it falls as a few dynamic boxes joined by hinges within the
+    // rig's limits; the animation stops. A limb (an arm, a leg, a wing, a tail, from the bone
+    // names) is one box from its top bone down, hinged where it meets the trunk; the trunk (the
+    // root with the body and head bones) is one box; the bones without a box of their own keep
+    // their pose on the box that carries them. Never more than MaxRagdollBodies boxes: past it
+    // the lightest limbs stay on their parent's box. The boxes take the object's layer and never
+    // meet each other nor the object's own colliders. While the figure's colour is fully
+    // transparent its boxes sleep: nobody sees them move (what touches them still wakes them),
+    // and they wake when it is shown again.
     void ApplyRagdoll();
     bool isRagdoll() const { return ragdoll_; }
+    static constexpr size_t MaxRagdollBodies = 5;
+    // The bodies of the ragdoll, one per box (empty before ApplyRagdoll).
+    const std::vector<Ref<Rigidbody2D>>& ragdollBodies() const { return ragdollBodies_; }
+    // Takes the ragdoll out of physics for good: its bodies are switched off and Box2D steps,
+    // pairs and sweeps them no more. The figure stays as the still picture it is now; one still
+    // flying goes on as that picture, along the arc and with the spin its trunk had, until a
+    // part of it comes down to groundY (world units).
+    void SettleRagdoll(float groundY);
+    bool ragdollSettled() const { return settled_; }
 
     void Update() override;
 
@@ -98,11 +111,27 @@ class Skeleton : public Component {
     float time_ = 0;
     Color color_ = Color::White();
     Color flashColor_ = Color::White();
+    Color tint_ = Color::White(); // what the parts were last tinted, once tinted_
+    bool tinted_ = false;
     int flashCount_ = 0;
     float flashInterval_ = 0, flashTime_ = 0;
     int sortingLayer_ = 0, sortingOrder_ = 0;
+    void FollowCarriers();
+    void Drift(float dt);
+    bool Grounded() const; // a part's sprite reaches down to driftGroundY_
     bool ragdoll_ = false;
-    std::vector<Ref<Rigidbody2D>> ragdollBodies_; // in parts_ order
-    bool resting_ = false;                        // its bones were put to sleep out of sight
+    std::vector<Ref<Rigidbody2D>> ragdollBodies_; // in parts_ order of the parts with a box
+    // Per part: the part whose box carries it (itself for a box of its own), and its pose on that
+    // part's bone, in the figure's units and degrees.
+    std::vector<int> carrier_;
+    std::vector<Vec2> carriedPosition_;
+    std::vector<float> carriedRotation_;
+    bool settled_ = false;
+    bool drifting_ = false;    // settled in flight: the still picture flies on
+    Vec2 driftVelocity_{0, 0}; // world units per second
+    float driftSpin_ = 0;      // degrees per second
+    float driftGroundY_ = 0;
+    std::vector<Vec2> settledCorners_; // every sprite's corners in the object's frame, once settled
+    bool resting_ = false;             // its bones were put to sleep out of sight
 };
 } // namespace mf

@@ -88,13 +88,13 @@ SkeletonRig ReadRig(const json& r) {
 }
 
 // ---- the standard poses ----
-enum class Role { Other, Body, Head, Arm, Leg, Wing, Tail };
+using Role = BoneRole;
 
 bool Has(const std::string& lower, const char* word) {
     return lower.find(word) != std::string::npos;
 }
 
-Role RoleOf(const std::string& name) {
+Role RoleFromName(const std::string& name) {
     std::string n = name;
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (Has(n, "wing")) return Role::Wing;
@@ -209,13 +209,17 @@ bool SkeletonRig::Load(const std::string& path, const std::string& rigName, Skel
     return true;
 }
 
+BoneRole SkeletonRig::RoleOf(const std::string& boneName) {
+    return RoleFromName(boneName);
+}
+
 std::vector<SkeletonAnimation> SkeletonRig::StandardAnimations(const SkeletonRig& rig) {
     SkeletonAnimation idle{"idle", 1.6f, {}}, walk{"walk", 0.8f, {}}, attack{"attack", 0.6f, {}},
         die{"die", 0.9f, {}}, hurt{"hurt", 0.3f, {}}, flap{"flap", 0.5f, {}}, look{"look", 2.0f, {}};
     int legs = 0, arms = 0, wings = 0;
     for (const BoneDef& b : rig.bones) {
         const std::string& n = b.name;
-        switch (RoleOf(n)) {
+        switch (RoleFromName(n)) {
         case Role::Body:
             idle.tracks.push_back(Wave(n, idle.duration, 1.5f, {0, 2}, 0));
             walk.tracks.push_back(Wave(n, walk.duration * 0.5f, 2, {0, 3}, 0, true));

@@ -48,6 +48,10 @@ struct SkeletonAnimation {
     std::vector<BoneTrack> tracks;
 };
 
+// What a bone is to the figure, read from its name: the standard poses move each kind its own
+// way, and a ragdoll keeps a limb in one piece.
+enum class BoneRole { Other, Body, Head, Arm, Leg, Wing, Tail };
+
 struct SkeletonRig {
     std::string name;
     std::vector<BoneDef> bones;
@@ -66,5 +70,6 @@ struct SkeletonRig {
     // Procedural "idle", "walk", "attack", "die", "hurt", "flap" and "look" poses, from the bone
     // names' roles (leg, arm, head, body/torso, wing, tail).
     static std::vector<SkeletonAnimation> StandardAnimations(const SkeletonRig& rig);
+    static BoneRole RoleOf(const std::string& boneName);
 };
 } // namespace mf

@@ -103,6 +103,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::vector<KinematicRestore> restores;
     std::vector<ColliderShape> shapes;
     bool stepping = false;
+    bool sweeping = false; // a body asking for continuous collision takes part in this step
 
     explicit Impl(Scene& s) : scene(s) {
         world.SetContactListener(this);
@@ -349,8 +350,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     // Bodies follow what game code and tweens did to their transforms since the last step.
     void PullTransforms(float dt) {
         restores.clear();
+        sweeping = false;
         for (PhysicsBody* r : bodies) {
             if (!r->body || !r->body->IsEnabled()) continue;
+            sweeping = sweeping || (r->rb && r->rb->continuous_);
             GameObject* o = r->obj;
             if (o->layer != r->lastLayer) {
                 r->lastLayer = o->layer;
@@ -570,8 +573,14 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     m.Flush();
     m.ConnectJoints();
     m.PullTransforms(dt);
+    // Box2D's continuous pass sweeps every dynamic body against every static and kinematic one
+    // it may touch (a ragdoll's boxes on the floor too): it runs only in steps where a body that
+    // can tunnel, and says so, takes part.
+    m.world.SetContinuousPhysics(m.sweeping);
     m.stepping = true;
+    const auto solving = std::chrono::steady_clock::now();
     m.world.Step(dt, velocityIterations, positionIterations);
+    secondsInBox2D_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - solving).count();
     m.stepping = false;
     m.PushTransforms();
     secondsStepping_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

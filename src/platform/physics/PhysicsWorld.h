@@ -53,6 +53,9 @@ class PhysicsWorld final : public SceneSystem {
     // Wall seconds spent in the solver's steps (bodies synced in and out included, contact
     // callbacks not) since the world was made: what benchmarks split a frame's cost by.
     double SecondsStepping() const { return secondsStepping_; }
+    // Of those, the seconds inside Box2D's own step alone: the bare physics library's share,
+    // what the game's frame is held against.
+    double SecondsInBox2D() const { return secondsInBox2D_; }
     // The Box2D world underneath, for the benches that step it bare as the limit of a frame.
     b2World& Box2DWorld();
 
@@ -62,6 +65,7 @@ class PhysicsWorld final : public SceneSystem {
 
   private:
     double secondsStepping_ = 0;
+    double secondsInBox2D_ = 0;
     friend class Rigidbody2D;
     friend class Collider2D;
     friend class HingeJoint2D;

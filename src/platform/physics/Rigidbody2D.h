@@ -42,7 +42,9 @@ class Rigidbody2D : public Component {
     void SetAngularDrag(float drag);
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool freeze);
-    // Continuous collision for fast, small bodies (thrown projectiles), so they do not tunnel.
+    // Continuous collision for a body fast and small enough to pass through what it should
+    // meet within one step. Only bodies asking for it are swept: the others (however fast) meet
+    // what they overlap at the end of a step, so a body that could tunnel must ask.
     bool continuous() const { return continuous_; }
     void SetContinuous(bool on);
     bool IsSleeping() const;
