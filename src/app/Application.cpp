@@ -48,9 +48,6 @@ std::unique_ptr<Renderer> OpenWindow(DecodedPages& pages) {
                   << "play headless with: mergefront --headless --seconds 60 --screenshot shot.png\n";
         return nullptr;
     }
-    // The sound decodes while the pages go up, rather than while the window opens, which is
-    // the longer but busier wait: the two would only share the processor.
-    AudioManager::Prefetch(AssetDir() + "/audio");
     renderer->LoadTextures(Atlas::Main(), pages, nullptr);
     return renderer;
 }
@@ -187,8 +184,8 @@ int RunMain(int argc, char** argv) {
         std::cerr << "mergefront: SDL: " << err << "\n";
         return 1;
     }
-    // A window opens before the game sets up: meanwhile its atlas pages and then the sound
-    // decode, and the audio device opens, on worker threads, and the game finds them ready.
+    // A window opens before the game sets up: meanwhile its atlas pages decode and the audio
+    // device opens, on worker threads, and the game finds them ready.
     std::unique_ptr<DecodedPages> pages;
     std::unique_ptr<Renderer> renderer;
     if (!o.headless) {

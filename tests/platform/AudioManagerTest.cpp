@@ -39,7 +39,10 @@ class AudioManagerTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = std::make_unique<AudioManager>(prefs);
+        // The mixer as a sound card would drive it, on the silent driver the suite has.
+        audio->PlayOnSilentDriver(true);
         ASSERT_TRUE(audio->Init(true));
+        ASSERT_TRUE(audio->Sounds());
         ASSERT_GT(audio->LoadAll(kAudioDir), 0);
     }
 
@@ -288,11 +291,10 @@ TEST_F(AudioManagerTest, LoadingAClipHeldFromTheSameFileKeepsIt) {
     fs::remove_all(dir);
 }
 
-// Clips decoded ahead (as a window's start does while the window opens) are the clips a load
-// takes, a load of another folder leaves them alone, and a file that is no audio, or audio
-// damaged half way, costs only itself whichever way it is decoded.
-TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
-    const fs::path dir = FreshDir("ahead");
+// A file that is no audio, or audio damaged half way, costs only itself: the effect says once
+// that it cannot be loaded and plays nothing, the others play, and the damaged tune streams on.
+TEST_F(AudioManagerTest, DamagedClipsCostOnlyThemselves) {
+    const fs::path dir = FreshDir("damaged");
     for (const auto& entry : fs::directory_iterator(kAudioDir))
         fs::copy_file(entry.path(), dir / entry.path().filename());
     std::ofstream(dir / "hit1.ogg", std::ios::binary | std::ios::trunc) << "OggS but nothing else of one";
@@ -301,33 +303,28 @@ TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
         tune.seekp(std::streamoff(fs::file_size(dir / "gamemusic.ogg") / 2));
         tune << std::string(4096, '\x5a');
     }
-    const auto lengths = [](const AudioManager& a) {
-        std::map<std::string, float> out;
-        for (const auto& [name, seconds] : a.ClipLengths())
-            out[name] = seconds;
-        return out;
-    };
+    const fs::path log = dir / "audio.log";
     mf::SetLogToStderr(false);
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded by the load");
-        if (ahead) AudioManager::Prefetch(dir.string());
-        AudioManager other(prefs);
-        ASSERT_TRUE(other.Init(true));
-        // Not the prefetched folder: it loads the shipped clips and leaves the prefetch be.
-        ASSERT_GT(other.LoadAll(kAudioDir), 0);
-        EXPECT_EQ(lengths(other), lengths(*audio));
-        ASSERT_GT(other.LoadAll(dir.string()), 0);
-        EXPECT_EQ(other.Find("Hit1"), nullptr);
-        EXPECT_NE(other.Find("Hit2"), nullptr);
-        EXPECT_EQ(other.ClipCount(), audio->ClipCount() - 1);
-        const mf::AudioClip* tune = other.Find("GameMusic");
-        if (tune) {
-            EXPECT_LE(tune->seconds, audio->Find("GameMusic")->seconds + 0.01f);
-        }
-        EXPECT_TRUE(other.PlayMusic("Spooky"));
-    }
-    AudioManager::SettleEarlyWork();
+    mf::SetLogFile(log.string());
+    AudioManager other(prefs);
+    other.PlayOnSilentDriver(true);
+    ASSERT_TRUE(other.Init(true));
+    ASSERT_EQ(other.LoadAll(dir.string()), int(audio->ClipCount()));
+    EXPECT_FALSE(other.PlaySFX("Hit1"));
+    EXPECT_FALSE(other.PlaySFX("Hit1"));
+    EXPECT_TRUE(other.PlaySFX("Hit2"));
+    EXPECT_TRUE(other.PlayMusic("GameMusic"));
+    EXPECT_TRUE(other.MusicVoiceStreams(0));
+    EXPECT_TRUE(other.PlayMusic("Spooky", MusicTransition::CrossFade, 1.0f));
+    other.Update(1.0f);
+    EXPECT_EQ(other.CurrentMusic(), "Spooky");
+    mf::CloseLogFile();
     mf::SetLogToStderr(true);
+    const std::string text = ReadFile(log);
+    const std::string said = "clip 'Hit1' cannot be loaded from";
+    const size_t first = text.find(said);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(said, first + 1), std::string::npos) << "said once, not at every play:\n" << text;
     fs::remove_all(dir);
 }
 
@@ -338,33 +335,71 @@ TEST_F(AudioManagerTest, SamplesLeftBehindAreTakenOnlyFromTheSameFile) {
     const fs::path dir = FreshDir("left");
     for (const auto& entry : fs::directory_iterator(kAudioDir))
         fs::copy_file(entry.path(), dir / entry.path().filename());
-    const auto lengths = [](const AudioManager& a) {
+    const auto played = [](AudioManager& a) {
         std::map<std::string, float> out;
-        for (const auto& [name, seconds] : a.ClipLengths())
-            out[name] = seconds;
+        for (const char* name : {"Hit1", "Hit2", "GameMusic"}) {
+            EXPECT_TRUE(a.PlaySFX(name));
+            out[name] = a.Find(name)->seconds;
+        }
         return out;
     };
     std::map<std::string, float> before;
     {
         AudioManager first(prefs);
+        first.PlayOnSilentDriver(true);
         ASSERT_TRUE(first.Init(true));
         ASSERT_GT(first.LoadAll(dir.string()), 0);
         ASSERT_TRUE(first.PlayMusic("Spooky"));
-        before = lengths(first);
+        before = played(first);
     }
     // The hit is now the game's tune, a file of another size and length.
     fs::copy_file(dir / "gamemusic.ogg", dir / "hit1.ogg", fs::copy_options::overwrite_existing);
     AudioManager next(prefs);
+    next.PlayOnSilentDriver(true);
     ASSERT_TRUE(next.Init(true));
     ASSERT_GT(next.LoadAll(dir.string()), 0);
-    std::map<std::string, float> after = lengths(next);
+    std::map<std::string, float> after = played(next);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_FLOAT_EQ(after["Hit1"], before["GameMusic"]);
     after["Hit1"] = before["Hit1"];
     EXPECT_EQ(after, before);
-    EXPECT_TRUE(next.PlaySFX("Hit2"));
     EXPECT_TRUE(next.PlayMusic("Spooky"));
     fs::remove_all(dir);
+}
+
+// Nothing is decoded before it plays: an effect at its first play, once; a tune never, whether
+// it plays, fades into the next or is switched off, for it streams from its file.
+TEST_F(AudioManagerTest, AnEffectDecodesAtItsFirstPlayAndATuneStreams) {
+    EXPECT_EQ(audio->DecodedBytes(), 0u);
+    for (size_t i = 0; i < audio->ClipCount(); ++i)
+        EXPECT_FALSE(audio->ClipAt(i)->Decoded()) << audio->ClipAt(i)->name;
+
+    ASSERT_TRUE(audio->PlaySFX("Hit1"));
+    EXPECT_TRUE(audio->Find("Hit1")->Decoded());
+    const size_t hit = audio->DecodedBytes();
+    // 44.1 kHz stereo 16-bit samples for the clip's length.
+    EXPECT_NEAR(double(hit), audio->Find("Hit1")->seconds * 44100.0 * 4.0, 8.0);
+    EXPECT_FALSE(audio->Find("Hit2")->Decoded());
+    ASSERT_TRUE(audio->PlaySFX("Hit1"));
+    EXPECT_EQ(audio->DecodedBytes(), hit) << "decoded once";
+
+    ASSERT_TRUE(audio->PlayMusic("MenuMusic"));
+    EXPECT_TRUE(audio->MusicVoiceStreams(0));
+    ASSERT_TRUE(audio->PlayMusic("Spooky", MusicTransition::CrossFade, 2.0f));
+    audio->Update(1.0f);
+    EXPECT_TRUE(audio->MusicVoiceStreams(0));
+    EXPECT_TRUE(audio->MusicVoiceStreams(1));
+    audio->SetMusicOn(false);
+    audio->Update(1.5f);
+    EXPECT_EQ(int(audio->MusicVoiceStreams(0)) + int(audio->MusicVoiceStreams(1)), 1)
+        << "the old tune went at the end of the fade; the new one is paused, not gone";
+    audio->SetMusicOn(true);
+    EXPECT_EQ(audio->DecodedBytes(), hit);
+    EXPECT_FALSE(audio->Find("MenuMusic")->Decoded());
+    EXPECT_FALSE(audio->Find("Spooky")->Decoded());
+    audio->StopMusic();
+    EXPECT_FALSE(audio->MusicVoiceStreams(0));
+    EXPECT_FALSE(audio->MusicVoiceStreams(1));
 }
 
 TEST_F(AudioManagerTest, BadPlaylistKeepsTheOneLoaded) {
@@ -407,6 +442,36 @@ TEST(PlaylistFile, RejectsMalformedEntriesNamingThem) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(entries.size(), 1u); // untouched
     }
+}
+
+// A headless run and a machine without sound play on the silent driver: nothing there is ever
+// heard, so nothing is decoded or streamed, and the bookkeeping answers as it would with sound.
+TEST(AudioOnTheSilentDriver, DecodesNothingAndKeepsTheBookkeeping) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mf::MemoryPreferences prefs;
+    AudioManager audio(prefs);
+    ASSERT_TRUE(audio.Init(true));
+    EXPECT_TRUE(audio.HasDevice());
+    EXPECT_FALSE(audio.Sounds());
+    ASSERT_GT(audio.LoadAll(kAudioDir), 0);
+    for (const char* name : {"Hit1", "Zombie Dying v. 2", "MenuMusic"})
+        EXPECT_TRUE(audio.PlaySFX(name)) << name;
+    EXPECT_EQ(audio.EffectsStarted(), 3);
+    ASSERT_TRUE(audio.PlayMusic("MenuMusic"));
+    ASSERT_TRUE(audio.PlayMusic("Spooky", MusicTransition::CrossFade, 2.0f));
+    audio.Update(1.0f);
+    EXPECT_NEAR(audio.MusicVoiceVolume(0) + audio.MusicVoiceVolume(1), 1.0f, 1e-4f);
+    EXPECT_EQ(audio.CurrentMusic(), "Spooky");
+    EXPECT_FALSE(audio.MusicVoiceStreams(0));
+    EXPECT_FALSE(audio.MusicVoiceStreams(1));
+    EXPECT_EQ(audio.DecodedBytes(), 0u);
+    for (size_t i = 0; i < audio.ClipCount(); ++i)
+        EXPECT_FALSE(audio.ClipAt(i)->Decoded()) << audio.ClipAt(i)->name;
+    // The lengths are the playlist's own.
+    std::vector<std::pair<std::string, float>> listed;
+    std::string error;
+    ASSERT_TRUE(mf::ReadClipLengths(kAudioDir, listed, error)) << error;
+    EXPECT_EQ(audio.ClipLengths(), listed);
 }
 
 TEST(AudioManagerWithoutDevice, KeepsTheBookkeeping) {
