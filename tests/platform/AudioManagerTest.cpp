@@ -3,14 +3,20 @@
 #include "platform/Log.h"
 #include "platform/audio/PlaylistFile.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -472,6 +478,92 @@ TEST(AudioOnTheSilentDriver, DecodesNothingAndKeepsTheBookkeeping) {
     std::string error;
     ASSERT_TRUE(mf::ReadClipLengths(kAudioDir, listed, error)) << error;
     EXPECT_EQ(audio.ClipLengths(), listed);
+}
+
+// What a sound card would play, as SDL's disk driver writes it to a file (16-bit stereo at
+// 44.1 kHz, as the manager asks for): a window's sound as a player hears it.
+class HeardAudio : public ::testing::Test {
+  protected:
+    static constexpr size_t BytesPerSecond = 44100 * 4;
+
+    void SetUp() override {
+        dir = FreshDir("heard");
+        file = dir / "heard.raw";
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        // A buffer (23 ms of sound) every 5 ms: the device plays faster than real time, so the
+        // test listens for less long.
+        setenv("SDL_DISKAUDIODELAY", "5", 1);
+        // The suite's headless runs pin the silent driver; a window takes the one it finds.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    }
+    void TearDown() override {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+        fs::remove_all(dir);
+    }
+
+    // The loudness (root mean square of the samples) of the next `seconds` the device plays.
+    double Listen(double seconds) {
+        const size_t from = Size() + BytesPerSecond / 20; // past what the mixer had queued
+        const size_t to = from + size_t(seconds * double(BytesPerSecond));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Size() < to && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string bytes = ReadFile(file).substr(0, to);
+        EXPECT_GE(bytes.size(), to) << "the device stopped playing";
+        double sum = 0;
+        size_t n = 0;
+        for (size_t i = from & ~size_t(1); i + 1 < bytes.size(); i += 2, ++n) {
+            int16_t v;
+            std::memcpy(&v, bytes.data() + i, 2);
+            sum += double(v) * double(v);
+        }
+        return n ? std::sqrt(sum / double(n)) : 0.0;
+    }
+    size_t Size() const {
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        return ec ? 0 : size_t(size);
+    }
+
+    fs::path dir, file;
+    mf::MemoryPreferences prefs;
+};
+
+// The tunes stream from their files to the device, the effects play over them, and the music and
+// effects switches silence what they switch, at once; a muted start stays silent.
+TEST_F(HeardAudio, TunesStreamAndEffectsPlayAsTheSwitchesSay) {
+    constexpr double Audible = 300.0; // a tune at full volume measures some 4000
+    {
+        AudioManager audio(prefs);
+        ASSERT_TRUE(audio.Init(false));
+        ASSERT_TRUE(audio.Sounds());
+        ASSERT_GT(audio.LoadAll(kAudioDir), 0);
+        EXPECT_LT(Listen(0.05), 1.0) << "silence before anything plays";
+        ASSERT_TRUE(audio.PlayMusic("MenuMusic"));
+        EXPECT_GT(Listen(0.05), Audible) << "the tune is heard";
+        EXPECT_EQ(audio.DecodedBytes(), 0u) << "streamed, never decoded whole";
+        audio.SetMusicOn(false);
+        EXPECT_LT(Listen(0.05), 1.0) << "music off is silent at once";
+        ASSERT_TRUE(audio.PlaySFX("Zombie Dying v. 1"));
+        EXPECT_GT(Listen(0.05), Audible) << "an effect plays with the music off";
+        audio.SetEffectsOn(false);
+        EXPECT_LT(Listen(0.05), 1.0) << "effects off silences the effect that played";
+        audio.SetMusicOn(true);
+        EXPECT_GT(Listen(0.05), Audible) << "the tune comes back";
+    }
+    // A start with both switched off is silent until the music is switched on.
+    prefs.SetInt(AudioManager::kMusicOnKey, 0);
+    prefs.SetInt(AudioManager::kEffectsOnKey, 0);
+    AudioManager muted(prefs);
+    ASSERT_TRUE(muted.Init(false));
+    ASSERT_GT(muted.LoadAll(kAudioDir), 0);
+    ASSERT_TRUE(muted.PlayMusic("GameMusic"));
+    EXPECT_FALSE(muted.PlaySFX("Hit1"));
+    EXPECT_LT(Listen(0.05), 1.0) << "a muted start is silent";
+    muted.SetMusicOn(true);
+    EXPECT_GT(Listen(0.05), Audible);
 }
 
 TEST(AudioManagerWithoutDevice, KeepsTheBookkeeping) {
