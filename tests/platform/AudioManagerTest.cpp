@@ -450,34 +450,38 @@ TEST(PlaylistFile, RejectsMalformedEntriesNamingThem) {
     }
 }
 
-// A headless run and a machine without sound play on the silent driver: nothing there is ever
-// heard, so nothing is decoded or streamed, and the bookkeeping answers as it would with sound.
+// A headless run opens no device (nor the mixer), and a window on a machine without sound plays on
+// the silent driver: nothing there is ever heard, so nothing is decoded or streamed, and the
+// bookkeeping answers as it would with sound.
 TEST(AudioOnTheSilentDriver, DecodesNothingAndKeepsTheBookkeeping) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    mf::MemoryPreferences prefs;
-    AudioManager audio(prefs);
-    ASSERT_TRUE(audio.Init(true));
-    EXPECT_TRUE(audio.HasDevice());
-    EXPECT_FALSE(audio.Sounds());
-    ASSERT_GT(audio.LoadAll(kAudioDir), 0);
-    for (const char* name : {"Hit1", "Zombie Dying v. 2", "MenuMusic"})
-        EXPECT_TRUE(audio.PlaySFX(name)) << name;
-    EXPECT_EQ(audio.EffectsStarted(), 3);
-    ASSERT_TRUE(audio.PlayMusic("MenuMusic"));
-    ASSERT_TRUE(audio.PlayMusic("Spooky", MusicTransition::CrossFade, 2.0f));
-    audio.Update(1.0f);
-    EXPECT_NEAR(audio.MusicVoiceVolume(0) + audio.MusicVoiceVolume(1), 1.0f, 1e-4f);
-    EXPECT_EQ(audio.CurrentMusic(), "Spooky");
-    EXPECT_FALSE(audio.MusicVoiceStreams(0));
-    EXPECT_FALSE(audio.MusicVoiceStreams(1));
-    EXPECT_EQ(audio.DecodedBytes(), 0u);
-    for (size_t i = 0; i < audio.ClipCount(); ++i)
-        EXPECT_FALSE(audio.ClipAt(i)->Decoded()) << audio.ClipAt(i)->name;
-    // The lengths are the playlist's own.
-    std::vector<std::pair<std::string, float>> listed;
-    std::string error;
-    ASSERT_TRUE(mf::ReadClipLengths(kAudioDir, listed, error)) << error;
-    EXPECT_EQ(audio.ClipLengths(), listed);
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "a window without a sound card");
+        mf::MemoryPreferences prefs;
+        AudioManager audio(prefs);
+        EXPECT_EQ(audio.Init(headless), !headless);
+        EXPECT_EQ(audio.HasDevice(), !headless);
+        EXPECT_FALSE(audio.Sounds());
+        ASSERT_GT(audio.LoadAll(kAudioDir), 0);
+        for (const char* name : {"Hit1", "Zombie Dying v. 2", "MenuMusic"})
+            EXPECT_TRUE(audio.PlaySFX(name)) << name;
+        EXPECT_EQ(audio.EffectsStarted(), 3);
+        ASSERT_TRUE(audio.PlayMusic("MenuMusic"));
+        ASSERT_TRUE(audio.PlayMusic("Spooky", MusicTransition::CrossFade, 2.0f));
+        audio.Update(1.0f);
+        EXPECT_NEAR(audio.MusicVoiceVolume(0) + audio.MusicVoiceVolume(1), 1.0f, 1e-4f);
+        EXPECT_EQ(audio.CurrentMusic(), "Spooky");
+        EXPECT_FALSE(audio.MusicVoiceStreams(0));
+        EXPECT_FALSE(audio.MusicVoiceStreams(1));
+        EXPECT_EQ(audio.DecodedBytes(), 0u);
+        for (size_t i = 0; i < audio.ClipCount(); ++i)
+            EXPECT_FALSE(audio.ClipAt(i)->Decoded()) << audio.ClipAt(i)->name;
+        // The lengths are the playlist's own.
+        std::vector<std::pair<std::string, float>> listed;
+        std::string error;
+        ASSERT_TRUE(mf::ReadClipLengths(kAudioDir, listed, error)) << error;
+        EXPECT_EQ(audio.ClipLengths(), listed);
+    }
 }
 
 // What a sound card would play, as SDL's disk driver writes it to a file (16-bit stereo at

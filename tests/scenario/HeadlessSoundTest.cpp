@@ -1,6 +1,6 @@
-// A headless game plays on the silent driver, where nothing is heard: its sound is bookkeeping
-// only, so a fight's hits, deaths and tunes decode nothing and hold no samples, however long
-// it plays (a headless start used to decode every clip, 25 MiB, before its first frame).
+// A headless game opens no sound device, for nothing of it may be heard: its sound is bookkeeping
+// only, so a fight's hits, deaths and tunes decode nothing and hold no samples, however long it
+// plays (a headless start used to decode every clip, 25 MiB, before its first frame).
 #include "platform/Services.h"
 #include "platform/audio/AudioManager.h"
 #include "scene/GameData.h"
@@ -21,7 +21,7 @@ TEST_F(HeadlessSoundTest, AFightDecodesNoSound) {
         d.zombies.spawnInterval = Curve({{0, 0.5f}});
     });
     AudioManager& audio = *Services::audio;
-    EXPECT_TRUE(audio.HasDevice());
+    EXPECT_FALSE(audio.HasDevice());
     EXPECT_FALSE(audio.Sounds());
     EXPECT_GT(audio.ClipCount(), 20u);
     const int before = audio.EffectsStarted();

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -53,6 +54,88 @@ struct AudioManager::Samples {
 };
 
 namespace {
+// SDL_mixer is opened when the game first opens a sound device, not by the loader at start: a
+// headless run never opens one, and the mixer brings a dozen libraries (MIDI, tracker and MP3
+// decoders, sound servers' clients) that would be mapped and bound before the game's first line.
+// The functions the manager calls, looked up once.
+struct MixerLibrary {
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_QuerySpec) querySpec = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_ReserveChannels) reserveChannels = nullptr;
+    decltype(&Mix_GroupChannels) groupChannels = nullptr;
+    decltype(&Mix_GroupOldest) groupOldest = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_HaltGroup) haltGroup = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_GetChunk) getChunk = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_QuickLoad_RAW) quickLoadRaw = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+    decltype(&Mix_HookMusic) hookMusic = nullptr;
+};
+
+// The SDL_mixer of the build (2.x keeps this name).
+constexpr const char* MixerSoname = "libSDL2_mixer-2.0.so.0";
+
+MixerLibrary& MixerSlot() {
+    static MixerLibrary mixer;
+    return mixer;
+}
+
+// Opens the mixer once per process; false, with why, when it is not there or lacks a function.
+// Safe on any thread (the device may open on a worker).
+bool OpenMixer(std::string& why) {
+    static std::mutex mutex;
+    static bool tried = false;
+    static std::string error;
+    std::lock_guard lock(mutex);
+    if (!tried) {
+        tried = true;
+        void* handle = dlopen(MixerSoname, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* text = dlerror();
+            error = fmt::format("{} cannot be loaded ({})", MixerSoname, text ? text : "no reason given");
+        } else {
+            MixerLibrary mixer;
+            const auto find = [&](auto& function, const char* name) {
+                if (!error.empty()) return;
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+                if (!function) error = fmt::format("{} has no {}", MixerSoname, name);
+            };
+            find(mixer.openAudio, "Mix_OpenAudio");
+            find(mixer.closeAudio, "Mix_CloseAudio");
+            find(mixer.querySpec, "Mix_QuerySpec");
+            find(mixer.allocateChannels, "Mix_AllocateChannels");
+            find(mixer.reserveChannels, "Mix_ReserveChannels");
+            find(mixer.groupChannels, "Mix_GroupChannels");
+            find(mixer.groupOldest, "Mix_GroupOldest");
+            find(mixer.volume, "Mix_Volume");
+            find(mixer.playChannelTimed, "Mix_PlayChannelTimed");
+            find(mixer.haltChannel, "Mix_HaltChannel");
+            find(mixer.haltGroup, "Mix_HaltGroup");
+            find(mixer.playing, "Mix_Playing");
+            find(mixer.getChunk, "Mix_GetChunk");
+            find(mixer.freeChunk, "Mix_FreeChunk");
+            find(mixer.quickLoadRaw, "Mix_QuickLoad_RAW");
+            find(mixer.loadWavRw, "Mix_LoadWAV_RW");
+            find(mixer.hookMusic, "Mix_HookMusic");
+            // The library stays mapped for the process: chunks and the device outlive any manager.
+            if (error.empty()) MixerSlot() = mixer;
+        }
+    }
+    why = error;
+    return error.empty();
+}
+
+// The mixer, once OpenMixer said yes: every call below is made with a device open.
+const MixerLibrary& Mixer() {
+    return MixerSlot();
+}
+
 constexpr int kTotalChannels = AudioManager::kMusicVoices + AudioManager::kEffectChannels;
 constexpr int kEffectGroup = 1;
 
@@ -67,7 +150,7 @@ struct DeviceFormat {
 };
 
 bool QueryDevice(DeviceFormat& d) {
-    return Mix_QuerySpec(&d.frequency, &d.format, &d.channels) != 0 && d.frequency > 0 && d.channels > 0;
+    return Mixer().querySpec(&d.frequency, &d.format, &d.channels) != 0 && d.frequency > 0 && d.channels > 0;
 }
 
 bool StartsLikeOgg(const std::string& path) {
@@ -307,10 +390,10 @@ bool TakeLeft(const std::string& path, const DeviceFormat& device, AudioManager:
 AudioClip::~AudioClip() {
     if (!chunk_) return;
     // A channel still playing freed samples would read garbage; silence it first.
-    const int channels = Mix_AllocateChannels(-1);
+    const int channels = Mixer().allocateChannels(-1);
     for (int ch = 0; ch < channels; ++ch)
-        if (Mix_GetChunk(ch) == chunk_) Mix_HaltChannel(ch);
-    Mix_FreeChunk(chunk_);
+        if (Mixer().getChunk(ch) == chunk_) Mixer().haltChannel(ch);
+    Mixer().freeChunk(chunk_);
 }
 
 float AudioManager::Voice::Level() const {
@@ -332,7 +415,7 @@ AudioManager::~AudioManager() {
     StopMusic();
     if (leaveDeviceToExit_ && device_) {
         // Silence now; the device itself goes with the process.
-        Mix_HaltChannel(-1);
+        Mixer().haltChannel(-1);
         clips_.clear();
         platform::LeaveAudioToExit();
         return;
@@ -355,6 +438,10 @@ DeviceOpening OpenDevice(bool headless) {
     DeviceOpening r;
     // A headless run must never make a sound, whatever the environment asks for.
     if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (std::string why; !OpenMixer(why)) {
+        r.warnings.push_back(fmt::format("audio: {}; playing without sound", why));
+        return r;
+    }
     if (SDL_WasInit(SDL_INIT_AUDIO)) {
         const char* driver = SDL_GetCurrentAudioDriver();
         if (headless && (!driver || std::string(driver) != "dummy")) {
@@ -363,15 +450,15 @@ DeviceOpening OpenDevice(bool headless) {
                 driver ? driver : "none"));
             return r;
         }
-        r.opened = Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkFrames) == 0;
+        r.opened = Mixer().openAudio(kFrequency, kFormat, kChannels, kChunkFrames) == 0;
         if (!r.opened)
             r.warnings.push_back(
-                fmt::format("audio: cannot open the mixer ({}); running without a device", Mix_GetError()));
+                fmt::format("audio: cannot open the mixer ({}); running without a device", SDL_GetError()));
         return r;
     }
     const auto start = [&r] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        r.opened = Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkFrames) == 0;
+        r.opened = Mixer().openAudio(kFrequency, kFormat, kChannels, kChunkFrames) == 0;
         r.ownsSubsystem = r.opened;
         if (!r.opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return r.opened;
@@ -425,6 +512,12 @@ void AudioManager::SettleEarlyWork() {
 
 bool AudioManager::Init(bool headless) {
     if (device_) return true;
+    if (headless && !playOnSilentDriver_) {
+        // The silent driver is all a headless run may open, and nothing on it is heard: no
+        // device, no mixer, and the bookkeeping answers as it would with sound.
+        LogInfo("audio: headless, so no device (nothing is decoded)");
+        return false;
+    }
     DeviceOpening r;
     if (std::unique_ptr<EarlyOpening> early = std::move(Early())) {
         if (early->worker.joinable()) early->worker.join();
@@ -439,17 +532,17 @@ bool AudioManager::Init(bool headless) {
     device_ = true;
     const char* opened = SDL_GetCurrentAudioDriver();
     silentDriver_ = !opened || std::strcmp(opened, "dummy") == 0;
-    Mix_AllocateChannels(kTotalChannels);
+    Mixer().allocateChannels(kTotalChannels);
     // Channels 0 and 1 are the music's, as they always were; effects never take them.
-    Mix_ReserveChannels(kMusicVoices);
+    Mixer().reserveChannels(kMusicVoices);
     if (DeviceFormat device; Sounds() && QueryDevice(device)) {
         {
             std::lock_guard lock(Tunes().mutex);
             Tunes().format = device.format;
         }
-        Mix_HookMusic(MixTunes, nullptr);
+        Mixer().hookMusic(MixTunes, nullptr);
     }
-    Mix_GroupChannels(kMusicVoices, kTotalChannels - 1, kEffectGroup);
+    Mixer().groupChannels(kMusicVoices, kTotalChannels - 1, kEffectGroup);
     for (int v = 0; v < kMusicVoices; ++v)
         ApplyMusicVolume(v);
     ApplyEffectsVolume();
@@ -480,7 +573,7 @@ void AudioManager::LeaveSamplesBehind() {
 }
 
 void AudioManager::CloseDevice() {
-    if (device_) Mix_CloseAudio();
+    if (device_) Mixer().closeAudio();
     device_ = false;
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsAudioSubsystem_ = false;
@@ -524,13 +617,13 @@ bool AudioManager::Decode(AudioClip& clip) {
             clip.fileSize_ = samples.stamp.size;
             clip.fileWritten_ = samples.stamp.written;
         }
-        clip.chunk_ = Mix_QuickLoad_RAW(clip.samples_.data(), Uint32(clip.samples_.size()));
+        clip.chunk_ = Mixer().quickLoadRaw(clip.samples_.data(), Uint32(clip.samples_.size()));
     } else {
         // Not Ogg Vorbis, or damaged: the mixer's own loader has its say, and its error is told.
-        clip.chunk_ = Mix_LoadWAV(clip.path_.c_str());
+        clip.chunk_ = Mixer().loadWavRw(SDL_RWFromFile(clip.path_.c_str(), "rb"), 1);
     }
     if (!clip.chunk_) {
-        LogWarning("audio: clip '{}' cannot be loaded from {}: {}", clip.name, clip.path_, Mix_GetError());
+        LogWarning("audio: clip '{}' cannot be loaded from {}: {}", clip.name, clip.path_, SDL_GetError());
         clip.samples_.clear();
         clip.failed_ = true;
         return false;
@@ -792,12 +885,12 @@ bool AudioManager::PlaySFX(const std::string& name) {
         return true;
     }
     if (!Decode(*clip)) return false;
-    int channel = Mix_PlayChannel(-1, clip->chunk_, 0);
+    int channel = Mixer().playChannelTimed(-1, clip->chunk_, 0, -1);
     if (channel < 0) {
         // Every effect channel busy: the oldest effect makes way.
-        const int oldest = Mix_GroupOldest(kEffectGroup);
-        if (oldest >= 0) Mix_HaltChannel(oldest);
-        channel = Mix_PlayChannel(-1, clip->chunk_, 0);
+        const int oldest = Mixer().groupOldest(kEffectGroup);
+        if (oldest >= 0) Mixer().haltChannel(oldest);
+        channel = Mixer().playChannelTimed(-1, clip->chunk_, 0, -1);
     }
     if (channel >= 0) ++effectsStarted_;
     return channel >= 0;
@@ -815,7 +908,7 @@ int AudioManager::EffectsPlaying() const {
     if (!device_) return 0;
     int playing = 0;
     for (int ch = kMusicVoices; ch < kTotalChannels; ++ch)
-        playing += Mix_Playing(ch) ? 1 : 0;
+        playing += Mixer().playing(ch) ? 1 : 0;
     return playing;
 }
 
@@ -823,7 +916,7 @@ void AudioManager::ApplyEffectsVolume() {
     if (!device_) return;
     const int volume = MixerVolume(effectsOn_ ? effectsVolume_ : 0.0f);
     for (int ch = kMusicVoices; ch < kTotalChannels; ++ch)
-        Mix_Volume(ch, volume);
+        Mixer().volume(ch, volume);
 }
 
 // ---- settings ----
@@ -841,7 +934,7 @@ void AudioManager::SetMusicOn(bool on) {
 void AudioManager::SetEffectsOn(bool on) {
     effectsOn_ = on;
     preferences_.SetInt(kEffectsOnKey, on ? 1 : 0);
-    if (device_ && !on) Mix_HaltGroup(kEffectGroup);
+    if (device_ && !on) Mixer().haltGroup(kEffectGroup);
     ApplyEffectsVolume();
 }
 
