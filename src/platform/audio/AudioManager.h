@@ -5,10 +5,11 @@
 // Music plays on two voices, each a tune streamed from its file as it plays (a tune is never
 // held decoded: three of them would be 15 MiB), so that one tune can fade into the next; the
 // fades are driven by Update(), which the game calls every frame with real time. Effects share
-// the mixer's channels; each effect is decoded the first time it plays, and never on the
-// silent driver of a headless run or of a machine without sound, where nothing can be heard. Whether music is
-// playing is our own bookkeeping, so it answers the same with a silent device or none at all. SilentAudio
-// (platform/services/NoServices.h) is the sound of a run without one: it loads and plays nothing.
+// the mixer's channels; each is decoded the first time it plays. Nothing is decoded where
+// nothing can be heard: a headless run opens no device, and a machine without sound plays on
+// the silent driver. Whether music is playing is our own bookkeeping, so it answers the same
+// with a silent device or none at all. SilentAudio (platform/services/NoServices.h) is the
+// sound of a run without one: it loads and plays nothing.
 #include "platform/storage/Preferences.h"
 
 #include <array>
@@ -80,8 +81,9 @@ class AudioManager {
     // A clip's samples decoded in the device's format (defined with the decoder).
     struct Samples;
 
-    // Opens the audio device. Headless runs use SDL's silent "dummy" driver; when no device
-    // opens at all the manager keeps working without sound. Returns whether a device is open.
+    // Opens the audio device (and SDL_mixer, the first time). A headless run opens none, unless
+    // PlayOnSilentDriver asked for SDL's silent "dummy" driver; when no device opens at all the
+    // manager keeps working without sound. Returns whether a device is open.
     virtual bool Init(bool headless);
     // Opens the device as a window's Init would, on a worker thread: the window opens while
     // the sound system probes its drivers (and, on a machine without sound, gives up on them,
@@ -91,10 +93,10 @@ class AudioManager {
     // Waits for what OpenDeviceEarly started; platform::Shutdown calls it first.
     static void SettleEarlyWork();
     bool HasDevice() const { return device_; }
-    // Whether what plays is heard: a device is open on a driver other than the silent one. On
-    // the silent driver the manager keeps its bookkeeping (what plays, for how long, at which
-    // volume) and decodes nothing. PlayOnSilentDriver(true), before Init, makes the silent
-    // driver play as a sound card would, samples and all: the tests of the mixer ask for it.
+    // Whether what plays is heard: a device is open on a driver other than the silent one.
+    // Without one the manager keeps its bookkeeping (what plays, for how long, at which volume)
+    // and decodes nothing. PlayOnSilentDriver(true), before Init, opens the silent driver even
+    // headless and plays on it as on a sound card, samples and all: the mixer's tests ask for it.
     bool Sounds() const { return device_ && (!silentDriver_ || playOnSilentDriver_); }
     void PlayOnSilentDriver(bool on) { playOnSilentDriver_ = on; }
     // Bytes of decoded samples the playlist's clips and the music voices hold.
@@ -171,7 +173,7 @@ class AudioManager {
     struct Voice {
         std::shared_ptr<AudioClip> clip;
         std::unique_ptr<TuneStream> stream; // on a device that sounds, once started
-        bool started = false;               // its channel plays
+        bool started = false;               // it plays (a linear fade may hold it back)
         float wait = 0.0f; // seconds before it starts (a linear fade lets the old tune go first)
         float from = 0.0f, to = 0.0f, elapsed = 0.0f, duration = 0.0f;
         float Level() const;
