@@ -46,9 +46,10 @@ const CurlLibrary* OpenCurl(const std::string& soname, std::string& why) {
     static std::mutex mutex;
     static std::map<std::string, std::pair<std::unique_ptr<CurlLibrary>, std::string>> opened;
     std::lock_guard lock(mutex);
-    auto [at, fresh] = opened.try_emplace(soname);
-    auto& [library, error] = at->second;
-    if (fresh) {
+    const auto emplaced = opened.try_emplace(soname);
+    std::unique_ptr<CurlLibrary>& library = emplaced.first->second.first;
+    std::string& error = emplaced.first->second.second;
+    if (emplaced.second) {
         void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* text = dlerror();
