@@ -39,18 +39,23 @@ bool WriteSnapshot(const Session& session, const std::string& path) {
     return true;
 }
 
+// The window opens at half the logical screen; a player may resize it.
+constexpr int WindowWidth = 540;
+constexpr int WindowHeight = 960;
+// Under 1080 pixels wide the window shows every sprite at half its size or less, so the atlas's
+// half-size pages lose nothing there, and they decode in a quarter of the time and take 50 MiB
+// less. A window made bigger later draws them magnified, a little softer.
+constexpr bool HalfSizePages = WindowWidth < 1080;
+
 // The window, with the atlas on it; null (and said why) when none opens.
 std::unique_ptr<Renderer> OpenWindow(DecodedPages& pages) {
     std::string err;
-    auto renderer = Renderer::CreateWindowed("Mergefront", 540, 960, &err);
+    auto renderer = Renderer::CreateWindowed("Mergefront", WindowWidth, WindowHeight, &err);
     if (!renderer) {
         std::cerr << "mergefront: cannot open a window (" << err << ")\n"
                   << "play headless with: mergefront --headless --seconds 60 --screenshot shot.png\n";
         return nullptr;
     }
-    // The sound decodes while the pages go up, rather than while the window opens, which is
-    // the longer but busier wait: the two would only share the processor.
-    AudioManager::Prefetch(AssetDir() + "/audio");
     renderer->LoadTextures(Atlas::Main(), pages, nullptr);
     return renderer;
 }
@@ -187,13 +192,13 @@ int RunMain(int argc, char** argv) {
         std::cerr << "mergefront: SDL: " << err << "\n";
         return 1;
     }
-    // A window opens before the game sets up: meanwhile its atlas pages and then the sound
-    // decode, and the audio device opens, on worker threads, and the game finds them ready.
+    // A window opens before the game sets up: meanwhile its atlas pages decode and the audio
+    // device opens, on worker threads, and the game finds them ready.
     std::unique_ptr<DecodedPages> pages;
     std::unique_ptr<Renderer> renderer;
     if (!o.headless) {
         if (Atlas::Main().empty()) Atlas::Main().Load(AssetDir() + "/atlas");
-        pages = std::make_unique<DecodedPages>(Atlas::Main());
+        pages = std::make_unique<DecodedPages>(Atlas::Main(), HalfSizePages);
         AudioManager::OpenDeviceEarly();
         renderer = OpenWindow(*pages);
         if (!renderer) {

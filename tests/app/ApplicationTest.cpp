@@ -155,6 +155,22 @@ TEST(Application, HeadlessRunWritesScreenshotSnapshotAndStore) {
     EXPECT_TRUE(fs::exists(dir / "save" / "mergefront.log"));
 }
 
+// The game starts without loading libcurl and SDL_mixer and the thirty libraries they bring (TLS,
+// Kerberos, LDAP, MIDI and MP3 decoders, sound servers' clients): the network clock opens libcurl
+// when it first goes online, the sound SDL_mixer when a device opens. The loader's own list says.
+TEST(Application, StartsWithoutLoadingTheNetworkAndMixerLibraries) {
+    const fs::path dir = TempDir("loaded");
+    const fs::path list = dir / "libraries.txt";
+    const std::string cmd = "LD_TRACE_LOADED_OBJECTS=1 " + std::string(MF_BINARY) + " >" + list.string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(list);
+    std::stringstream libraries;
+    libraries << in.rdbuf();
+    EXPECT_NE(libraries.str().find("libSDL2-2.0.so"), std::string::npos) << libraries.str();
+    EXPECT_EQ(libraries.str().find("libcurl"), std::string::npos) << libraries.str();
+    EXPECT_EQ(libraries.str().find("libSDL2_mixer"), std::string::npos) << libraries.str();
+}
+
 TEST(Application, WrongOptionOrScriptLineStopsWithExitCode2) {
     const fs::path dir = TempDir("badargs");
     RunResult bad = RunBinary("--headless --warp 9", dir);

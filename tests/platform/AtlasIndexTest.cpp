@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 const std::string AtlasDir = std::string(MF_ASSET_DIR) + "/atlas";
@@ -41,6 +43,62 @@ TEST(AtlasIndex, RefusesSpritesThatAreNotWholeInRangePixels) {
         EXPECT_TRUE(atlas.empty()) << c.why;
         EXPECT_TRUE(atlas.pages().empty()) << c.why;
         EXPECT_EQ(atlas.Find("a"), nullptr) << c.why;
+    }
+}
+
+// The half-size pages are a saving a window may take: a list that does not give one file a page is
+// set aside with a warning, and the atlas still loads whole with its full pages.
+TEST(AtlasIndex, HalfPagesAreTakenOnlyOneForEachPage) {
+    struct Case {
+        const char* halfPages; // the field as written, or null for none
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {
+             Case{nullptr, {}},
+             Case{R"(["p_half.webp", "q_half.webp"])", {"p_half.webp", "q_half.webp"}},
+             Case{R"(["p_half.webp"])", {}},
+             Case{R"(["p_half.webp", 7])", {}},
+             Case{R"("p_half.webp")", {}},
+         }) {
+        SCOPED_TRACE(c.halfPages ? c.halfPages : "none");
+        mf::test::TempFolder dir;
+        const std::string half = c.halfPages ? std::string(R"("half_pages": )") + c.halfPages + ", " : "";
+        mf::test::WriteFile(dir / "atlas.json",
+                            R"({"pages": ["p.webp", "q.webp"], )" + half +
+                                R"("sprites": {"a": {"page": 1, "x": 0, "y": 0, "w": 8, "h": 8}}})");
+        mf::Atlas atlas;
+        std::string error;
+        ASSERT_TRUE(atlas.Load(dir.String(), &error)) << error;
+        EXPECT_EQ(atlas.pages(), (std::vector<std::string>{"p.webp", "q.webp"}));
+        EXPECT_EQ(atlas.halfPages(), c.expected);
+        EXPECT_NE(atlas.Find("a"), nullptr);
+    }
+}
+
+// The width and height of a lossless WebP file (0, 0 for another kind).
+std::pair<int, int> WebpSize(const std::filesystem::path& file) {
+    const std::string b = mf::test::ReadFile(file);
+    if (b.size() < 25 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 8, "WEBPVP8L") != 0 ||
+        uint8_t(b[20]) != 0x2f)
+        return {0, 0};
+    const auto byte = [&](size_t i) { return uint32_t(uint8_t(b[i])); };
+    const uint32_t bits = byte(21) | byte(22) << 8 | byte(23) << 16 | byte(24) << 24;
+    return {int(bits & 0x3fff) + 1, int((bits >> 14) & 0x3fff) + 1};
+}
+
+TEST(AtlasIndex, TheBuildWritesEveryPageAtHalfItsSize) {
+    mf::Atlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.Load(AtlasDir, &error)) << error;
+    ASSERT_FALSE(atlas.pages().empty());
+    ASSERT_EQ(atlas.halfPages().size(), atlas.pages().size());
+    for (size_t i = 0; i < atlas.pages().size(); ++i) {
+        SCOPED_TRACE(atlas.halfPages()[i]);
+        const auto full = WebpSize(std::filesystem::path(AtlasDir) / atlas.pages()[i]);
+        const auto half = WebpSize(std::filesystem::path(AtlasDir) / atlas.halfPages()[i]);
+        ASSERT_GT(full.first, 0);
+        EXPECT_EQ(half.first, (full.first + 1) / 2);
+        EXPECT_EQ(half.second, (full.second + 1) / 2);
     }
 }
 

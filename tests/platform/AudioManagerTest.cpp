@@ -4,14 +4,20 @@
 #include "platform/audio/PlaylistFile.h"
 #include "support/TextFiles.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +40,10 @@ class AudioManagerTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         audio = std::make_unique<AudioManager>(prefs);
+        // The mixer as a sound card would drive it, on the silent driver the suite has.
+        audio->PlayOnSilentDriver(true);
         ASSERT_TRUE(audio->Init(true));
+        ASSERT_TRUE(audio->Sounds());
         ASSERT_GT(audio->LoadAll(AudioDir), 0);
     }
 
@@ -283,11 +292,10 @@ TEST_F(AudioManagerTest, LoadingAClipHeldFromTheSameFileKeepsIt) {
     fs::remove_all(dir);
 }
 
-// Clips decoded ahead (as a window's start does while the window opens) are the clips a load
-// takes, a load of another folder leaves them alone, and a file that is no audio, or audio
-// damaged half way, costs only itself whichever way it is decoded.
-TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
-    const fs::path dir = FreshDir("ahead");
+// A file that is no audio, or audio damaged half way, costs only itself: the effect says once
+// that it cannot be loaded and plays nothing, the others play, and the damaged tune streams on.
+TEST_F(AudioManagerTest, DamagedClipsCostOnlyThemselves) {
+    const fs::path dir = FreshDir("damaged");
     for (const auto& entry : fs::directory_iterator(AudioDir))
         fs::copy_file(entry.path(), dir / entry.path().filename());
     std::ofstream(dir / "hit1.ogg", std::ios::binary | std::ios::trunc) << "OggS but nothing else of one";
@@ -296,33 +304,28 @@ TEST_F(AudioManagerTest, ClipsDecodedAheadOrDamagedLoadAsTheyShould) {
         tune.seekp(std::streamoff(fs::file_size(dir / "gamemusic.ogg") / 2));
         tune << std::string(4096, '\x5a');
     }
-    const auto lengths = [](const AudioManager& a) {
-        std::map<std::string, float> out;
-        for (const auto& [name, seconds] : a.ClipLengths())
-            out[name] = seconds;
-        return out;
-    };
+    const fs::path log = dir / "audio.log";
     mf::SetLogToStderr(false);
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded by the load");
-        if (ahead) AudioManager::Prefetch(dir.string());
-        AudioManager other(prefs);
-        ASSERT_TRUE(other.Init(true));
-        // Not the prefetched folder: it loads the shipped clips and leaves the prefetch be.
-        ASSERT_GT(other.LoadAll(AudioDir), 0);
-        EXPECT_EQ(lengths(other), lengths(*audio));
-        ASSERT_GT(other.LoadAll(dir.string()), 0);
-        EXPECT_EQ(other.Find("Hit1"), nullptr);
-        EXPECT_NE(other.Find("Hit2"), nullptr);
-        EXPECT_EQ(other.ClipCount(), audio->ClipCount() - 1);
-        const mf::AudioClip* tune = other.Find("GameMusic");
-        if (tune) {
-            EXPECT_LE(tune->seconds, audio->Find("GameMusic")->seconds + 0.01f);
-        }
-        EXPECT_TRUE(other.PlayMusic("Spooky"));
-    }
-    AudioManager::SettleEarlyWork();
+    mf::SetLogFile(log.string());
+    AudioManager other(prefs);
+    other.PlayOnSilentDriver(true);
+    ASSERT_TRUE(other.Init(true));
+    ASSERT_EQ(other.LoadAll(dir.string()), int(audio->ClipCount()));
+    EXPECT_FALSE(other.PlaySFX("Hit1"));
+    EXPECT_FALSE(other.PlaySFX("Hit1"));
+    EXPECT_TRUE(other.PlaySFX("Hit2"));
+    EXPECT_TRUE(other.PlayMusic("GameMusic"));
+    EXPECT_TRUE(other.MusicVoiceStreams(0));
+    EXPECT_TRUE(other.PlayMusic("Spooky", MusicTransition::CrossFade, 1.0f));
+    other.Update(1.0f);
+    EXPECT_EQ(other.CurrentMusic(), "Spooky");
+    mf::CloseLogFile();
     mf::SetLogToStderr(true);
+    const std::string text = ReadFile(log);
+    const std::string said = "clip 'Hit1' cannot be loaded from";
+    const size_t first = text.find(said);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(said, first + 1), std::string::npos) << "said once, not at every play:\n" << text;
     fs::remove_all(dir);
 }
 
@@ -333,33 +336,71 @@ TEST_F(AudioManagerTest, SamplesLeftBehindAreTakenOnlyFromTheSameFile) {
     const fs::path dir = FreshDir("left");
     for (const auto& entry : fs::directory_iterator(AudioDir))
         fs::copy_file(entry.path(), dir / entry.path().filename());
-    const auto lengths = [](const AudioManager& a) {
+    const auto played = [](AudioManager& a) {
         std::map<std::string, float> out;
-        for (const auto& [name, seconds] : a.ClipLengths())
-            out[name] = seconds;
+        for (const char* name : {"Hit1", "Hit2", "GameMusic"}) {
+            EXPECT_TRUE(a.PlaySFX(name));
+            out[name] = a.Find(name)->seconds;
+        }
         return out;
     };
     std::map<std::string, float> before;
     {
         AudioManager first(prefs);
+        first.PlayOnSilentDriver(true);
         ASSERT_TRUE(first.Init(true));
         ASSERT_GT(first.LoadAll(dir.string()), 0);
         ASSERT_TRUE(first.PlayMusic("Spooky"));
-        before = lengths(first);
+        before = played(first);
     }
     // The hit is now the game's tune, a file of another size and length.
     fs::copy_file(dir / "gamemusic.ogg", dir / "hit1.ogg", fs::copy_options::overwrite_existing);
     AudioManager next(prefs);
+    next.PlayOnSilentDriver(true);
     ASSERT_TRUE(next.Init(true));
     ASSERT_GT(next.LoadAll(dir.string()), 0);
-    std::map<std::string, float> after = lengths(next);
+    std::map<std::string, float> after = played(next);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_FLOAT_EQ(after["Hit1"], before["GameMusic"]);
     after["Hit1"] = before["Hit1"];
     EXPECT_EQ(after, before);
-    EXPECT_TRUE(next.PlaySFX("Hit2"));
     EXPECT_TRUE(next.PlayMusic("Spooky"));
     fs::remove_all(dir);
+}
+
+// Nothing is decoded before it plays: an effect at its first play, once; a tune never, whether
+// it plays, fades into the next or is switched off, for it streams from its file.
+TEST_F(AudioManagerTest, AnEffectDecodesAtItsFirstPlayAndATuneStreams) {
+    EXPECT_EQ(audio->DecodedBytes(), 0u);
+    for (size_t i = 0; i < audio->ClipCount(); ++i)
+        EXPECT_FALSE(audio->ClipAt(i)->Decoded()) << audio->ClipAt(i)->name;
+
+    ASSERT_TRUE(audio->PlaySFX("Hit1"));
+    EXPECT_TRUE(audio->Find("Hit1")->Decoded());
+    const size_t hit = audio->DecodedBytes();
+    // 44.1 kHz stereo 16-bit samples for the clip's length.
+    EXPECT_NEAR(double(hit), audio->Find("Hit1")->seconds * 44100.0 * 4.0, 8.0);
+    EXPECT_FALSE(audio->Find("Hit2")->Decoded());
+    ASSERT_TRUE(audio->PlaySFX("Hit1"));
+    EXPECT_EQ(audio->DecodedBytes(), hit) << "decoded once";
+
+    ASSERT_TRUE(audio->PlayMusic("MenuMusic"));
+    EXPECT_TRUE(audio->MusicVoiceStreams(0));
+    ASSERT_TRUE(audio->PlayMusic("Spooky", MusicTransition::CrossFade, 2.0f));
+    audio->Update(1.0f);
+    EXPECT_TRUE(audio->MusicVoiceStreams(0));
+    EXPECT_TRUE(audio->MusicVoiceStreams(1));
+    audio->SetMusicOn(false);
+    audio->Update(1.5f);
+    EXPECT_EQ(int(audio->MusicVoiceStreams(0)) + int(audio->MusicVoiceStreams(1)), 1)
+        << "the old tune went at the end of the fade; the new one is paused, not gone";
+    audio->SetMusicOn(true);
+    EXPECT_EQ(audio->DecodedBytes(), hit);
+    EXPECT_FALSE(audio->Find("MenuMusic")->Decoded());
+    EXPECT_FALSE(audio->Find("Spooky")->Decoded());
+    audio->StopMusic();
+    EXPECT_FALSE(audio->MusicVoiceStreams(0));
+    EXPECT_FALSE(audio->MusicVoiceStreams(1));
 }
 
 TEST_F(AudioManagerTest, BadPlaylistKeepsTheOneLoaded) {
@@ -402,6 +443,126 @@ TEST(PlaylistFile, RejectsMalformedEntriesNamingThem) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         EXPECT_EQ(entries.size(), 1u); // untouched
     }
+}
+
+// A headless run opens no device (nor the mixer), and a window on a machine without sound plays on
+// the silent driver: nothing there is ever heard, so nothing is decoded or streamed, and the
+// bookkeeping answers as it would with sound.
+TEST(AudioOnTheSilentDriver, DecodesNothingAndKeepsTheBookkeeping) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "a window without a sound card");
+        mf::MemoryPreferences prefs;
+        AudioManager audio(prefs);
+        EXPECT_EQ(audio.Init(headless), !headless);
+        EXPECT_EQ(audio.HasDevice(), !headless);
+        EXPECT_FALSE(audio.Sounds());
+        ASSERT_GT(audio.LoadAll(AudioDir), 0);
+        for (const char* name : {"Hit1", "Zombie Dying v. 2", "MenuMusic"})
+            EXPECT_TRUE(audio.PlaySFX(name)) << name;
+        EXPECT_EQ(audio.EffectsStarted(), 3);
+        ASSERT_TRUE(audio.PlayMusic("MenuMusic"));
+        ASSERT_TRUE(audio.PlayMusic("Spooky", MusicTransition::CrossFade, 2.0f));
+        audio.Update(1.0f);
+        EXPECT_NEAR(audio.MusicVoiceVolume(0) + audio.MusicVoiceVolume(1), 1.0f, 1e-4f);
+        EXPECT_EQ(audio.CurrentMusic(), "Spooky");
+        EXPECT_FALSE(audio.MusicVoiceStreams(0));
+        EXPECT_FALSE(audio.MusicVoiceStreams(1));
+        EXPECT_EQ(audio.DecodedBytes(), 0u);
+        for (size_t i = 0; i < audio.ClipCount(); ++i)
+            EXPECT_FALSE(audio.ClipAt(i)->Decoded()) << audio.ClipAt(i)->name;
+        // The lengths are the playlist's own.
+        std::vector<std::pair<std::string, float>> listed;
+        std::string error;
+        ASSERT_TRUE(mf::ReadClipLengths(AudioDir, listed, error)) << error;
+        EXPECT_EQ(audio.ClipLengths(), listed);
+    }
+}
+
+// What a sound card would play, as SDL's disk driver writes it to a file (16-bit stereo at
+// 44.1 kHz, as the manager asks for): a window's sound as a player hears it.
+class HeardAudio : public ::testing::Test {
+  protected:
+    static constexpr size_t BytesPerSecond = 44100 * 4;
+
+    void SetUp() override {
+        dir = FreshDir("heard");
+        file = dir / "heard.raw";
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        // A buffer (23 ms of sound) every 5 ms: the device plays faster than real time, so the
+        // test listens for less long.
+        setenv("SDL_DISKAUDIODELAY", "5", 1);
+        // The suite's headless runs pin the silent driver; a window takes the one it finds.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    }
+    void TearDown() override {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+        fs::remove_all(dir);
+    }
+
+    // The loudness (root mean square of the samples) of the next `seconds` the device plays.
+    double Listen(double seconds) {
+        const size_t from = Size() + BytesPerSecond / 20; // past what the mixer had queued
+        const size_t to = from + size_t(seconds * double(BytesPerSecond));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Size() < to && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string bytes = ReadFile(file).substr(0, to);
+        EXPECT_GE(bytes.size(), to) << "the device stopped playing";
+        double sum = 0;
+        size_t n = 0;
+        for (size_t i = from & ~size_t(1); i + 1 < bytes.size(); i += 2, ++n) {
+            int16_t v;
+            std::memcpy(&v, bytes.data() + i, 2);
+            sum += double(v) * double(v);
+        }
+        return n ? std::sqrt(sum / double(n)) : 0.0;
+    }
+    size_t Size() const {
+        std::error_code ec;
+        const auto size = fs::file_size(file, ec);
+        return ec ? 0 : size_t(size);
+    }
+
+    fs::path dir, file;
+    mf::MemoryPreferences prefs;
+};
+
+// The tunes stream from their files to the device, the effects play over them, and the music and
+// effects switches silence what they switch, at once; a muted start stays silent.
+TEST_F(HeardAudio, TunesStreamAndEffectsPlayAsTheSwitchesSay) {
+    constexpr double Audible = 300.0; // a tune at full volume measures some 4000
+    {
+        AudioManager audio(prefs);
+        ASSERT_TRUE(audio.Init(false));
+        ASSERT_TRUE(audio.Sounds());
+        ASSERT_GT(audio.LoadAll(AudioDir), 0);
+        EXPECT_LT(Listen(0.05), 1.0) << "silence before anything plays";
+        ASSERT_TRUE(audio.PlayMusic("MenuMusic"));
+        EXPECT_GT(Listen(0.05), Audible) << "the tune is heard";
+        EXPECT_EQ(audio.DecodedBytes(), 0u) << "streamed, never decoded whole";
+        audio.SetMusicOn(false);
+        EXPECT_LT(Listen(0.05), 1.0) << "music off is silent at once";
+        ASSERT_TRUE(audio.PlaySFX("Zombie Dying v. 1"));
+        EXPECT_GT(Listen(0.05), Audible) << "an effect plays with the music off";
+        audio.SetEffectsOn(false);
+        EXPECT_LT(Listen(0.05), 1.0) << "effects off silences the effect that played";
+        audio.SetMusicOn(true);
+        EXPECT_GT(Listen(0.05), Audible) << "the tune comes back";
+    }
+    // A start with both switched off is silent until the music is switched on.
+    prefs.SetInt(AudioManager::MusicOnKey, 0);
+    prefs.SetInt(AudioManager::EffectsOnKey, 0);
+    AudioManager muted(prefs);
+    ASSERT_TRUE(muted.Init(false));
+    ASSERT_GT(muted.LoadAll(AudioDir), 0);
+    ASSERT_TRUE(muted.PlayMusic("GameMusic"));
+    EXPECT_FALSE(muted.PlaySFX("Hit1"));
+    EXPECT_LT(Listen(0.05), 1.0) << "a muted start is silent";
+    muted.SetMusicOn(true);
+    EXPECT_GT(Listen(0.05), Audible);
 }
 
 TEST(AudioManagerWithoutDevice, KeepsTheBookkeeping) {

@@ -5,8 +5,10 @@
 // rasterised at its own size (times an optional per-sprite scale from
 // SRC_DIR/manifest.json), the sprites are shelf-packed into pages of at most
 // 2048 x 2048 with a transparent gutter, and OUT_DIR/atlas.json tells where each
-// sprite landed. The zombie and vulture rigs and the house window places are copied
-// beside it.
+// sprite landed. Each page is also written at half its size (atlas_N_half.webp, listed as
+// "half_pages"): a window under 1080 pixels wide shows every sprite at half size or less, and
+// the small pages decode in a quarter of the time and take a quarter of the memory. The zombie
+// and vulture rigs and the house window places are copied beside it.
 //
 // It runs in every build, so it rasterises on all cores and writes nothing it
 // does not need to. Any broken source stops the build with the file named.
@@ -386,12 +388,16 @@ int Run(int argc, char** argv) {
             json atlas;
             atlas["pages"] = json::array();
             atlas["sprites"] = json::object();
+            atlas["half_pages"] = json::array();
             std::vector<std::string> pageErrors(pages.size());
+            std::vector<std::string> halfErrors(pages.size());
             std::vector<std::thread> encoders;
             for (size_t p = 0; p < pages.size(); ++p) {
                 const std::string pageName = "atlas_" + std::to_string(p) + ".webp";
+                const std::string halfName = "atlas_" + std::to_string(p) + "_half.webp";
                 atlas["pages"].push_back(pageName);
-                encoders.emplace_back([&, p, pageName] {
+                atlas["half_pages"].push_back(halfName);
+                encoders.emplace_back([&, p, pageName, halfName] {
                     const int pw = std::min(PageSize, RoundUpPow2(pages[p].usedW));
                     const int ph = std::min(PageSize, RoundUpPow2(pages[p].usedH));
                     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
@@ -405,13 +411,27 @@ int Run(int argc, char** argv) {
                     }
                     cairo_destroy(cr);
                     WriteWebp(page, out / pageName, &pageErrors[p]);
+                    // Each pixel of the half page is the mean of the four it covers (cairo
+                    // averages the colour multiplied by alpha, so edges do not darken).
+                    cairo_surface_t* half =
+                        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (pw + 1) / 2, (ph + 1) / 2);
+                    cairo_t* hr = cairo_create(half);
+                    cairo_set_operator(hr, CAIRO_OPERATOR_SOURCE);
+                    cairo_scale(hr, 0.5, 0.5);
+                    cairo_set_source_surface(hr, page, 0, 0);
+                    cairo_pattern_set_filter(cairo_get_source(hr), CAIRO_FILTER_GOOD);
+                    cairo_paint(hr);
+                    cairo_destroy(hr);
+                    WriteWebp(half, out / halfName, &halfErrors[p]);
+                    cairo_surface_destroy(half);
                     cairo_surface_destroy(page);
                 });
             }
             for (auto& t : encoders)
                 t.join();
-            for (const std::string& e : pageErrors)
-                if (!e.empty() && status == 0) status = Fail(e);
+            for (const auto* errors : {&pageErrors, &halfErrors})
+                for (const std::string& e : *errors)
+                    if (!e.empty() && status == 0) status = Fail(e);
             for (const Sprite& s : sprites) {
                 atlas["sprites"][s.name] = {{"page", s.page},
                                             {"x", s.x},
@@ -426,13 +446,17 @@ int Run(int argc, char** argv) {
             for (size_t p = 0; status == 0; ++p) {
                 const fs::path png = out / ("atlas_" + std::to_string(p) + ".png");
                 const fs::path webp = out / ("atlas_" + std::to_string(p) + ".webp");
+                const fs::path half = out / ("atlas_" + std::to_string(p) + "_half.webp");
                 const bool current = p < pages.size();
-                if (!fs::exists(png) && (current || !fs::exists(webp))) {
+                if (!fs::exists(png) && (current || (!fs::exists(webp) && !fs::exists(half)))) {
                     if (!current) break;
                     continue;
                 }
                 fs::remove(png, ec);
-                if (!current) fs::remove(webp, ec);
+                if (!current) {
+                    fs::remove(webp, ec);
+                    fs::remove(half, ec);
+                }
             }
             for (const char* side : {"zombies/rig.json", "birds/vulture.json", "houses.json"}) {
                 if (status != 0) break;

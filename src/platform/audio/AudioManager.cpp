@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -17,11 +18,9 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 
 namespace mf {
-// A clip's samples as the device plays them, decoded before the mixer sees them. `decoded`
-// is false for a file that is not Ogg Vorbis or does not decode: the mixer's own loader
-// then has its say, and its error is the one reported.
 namespace {
 // A file's size and last write as it was read; unknown for a file that cannot be looked at.
 struct FileStamp {
@@ -45,6 +44,9 @@ FileStamp StampOf(const std::string& path) {
 }
 } // namespace
 
+// A clip's samples as the device plays them, decoded before the mixer sees them. `decoded`
+// is false for a file that is not Ogg Vorbis or does not decode: the mixer's own loader
+// then has its say, and its error is the one reported.
 struct AudioManager::Samples {
     bool decoded = false;
     std::vector<uint8_t> bytes;
@@ -52,6 +54,88 @@ struct AudioManager::Samples {
 };
 
 namespace {
+// SDL_mixer is opened when the game first opens a sound device, not by the loader at start: a
+// headless run never opens one, and the mixer brings a dozen libraries (MIDI, tracker and MP3
+// decoders, sound servers' clients) that would be mapped and bound before the game's first line.
+// The functions the manager calls, looked up once.
+struct MixerLibrary {
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_QuerySpec) querySpec = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_ReserveChannels) reserveChannels = nullptr;
+    decltype(&Mix_GroupChannels) groupChannels = nullptr;
+    decltype(&Mix_GroupOldest) groupOldest = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_HaltGroup) haltGroup = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_GetChunk) getChunk = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_QuickLoad_RAW) quickLoadRaw = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+    decltype(&Mix_HookMusic) hookMusic = nullptr;
+};
+
+// The SDL_mixer of the build (2.x keeps this name).
+constexpr const char* MixerSoname = "libSDL2_mixer-2.0.so.0";
+
+MixerLibrary& MixerSlot() {
+    static MixerLibrary mixer;
+    return mixer;
+}
+
+// Opens the mixer once per process; false, with why, when it is not there or lacks a function.
+// Safe on any thread (the device may open on a worker).
+bool OpenMixer(std::string& why) {
+    static std::mutex mutex;
+    static bool tried = false;
+    static std::string error;
+    std::lock_guard lock(mutex);
+    if (!tried) {
+        tried = true;
+        void* handle = dlopen(MixerSoname, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* text = dlerror();
+            error = fmt::format("{} cannot be loaded ({})", MixerSoname, text ? text : "no reason given");
+        } else {
+            MixerLibrary mixer;
+            const auto find = [&](auto& function, const char* name) {
+                if (!error.empty()) return;
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+                if (!function) error = fmt::format("{} has no {}", MixerSoname, name);
+            };
+            find(mixer.openAudio, "Mix_OpenAudio");
+            find(mixer.closeAudio, "Mix_CloseAudio");
+            find(mixer.querySpec, "Mix_QuerySpec");
+            find(mixer.allocateChannels, "Mix_AllocateChannels");
+            find(mixer.reserveChannels, "Mix_ReserveChannels");
+            find(mixer.groupChannels, "Mix_GroupChannels");
+            find(mixer.groupOldest, "Mix_GroupOldest");
+            find(mixer.volume, "Mix_Volume");
+            find(mixer.playChannelTimed, "Mix_PlayChannelTimed");
+            find(mixer.haltChannel, "Mix_HaltChannel");
+            find(mixer.haltGroup, "Mix_HaltGroup");
+            find(mixer.playing, "Mix_Playing");
+            find(mixer.getChunk, "Mix_GetChunk");
+            find(mixer.freeChunk, "Mix_FreeChunk");
+            find(mixer.quickLoadRaw, "Mix_QuickLoad_RAW");
+            find(mixer.loadWavRw, "Mix_LoadWAV_RW");
+            find(mixer.hookMusic, "Mix_HookMusic");
+            // The library stays mapped for the process: chunks and the device outlive any manager.
+            if (error.empty()) MixerSlot() = mixer;
+        }
+    }
+    why = error;
+    return error.empty();
+}
+
+// The mixer, once OpenMixer said yes: every call below is made with a device open.
+const MixerLibrary& Mixer() {
+    return MixerSlot();
+}
+
 constexpr int TotalChannels = AudioManager::MusicVoices + AudioManager::EffectChannels;
 constexpr int EffectGroup = 1;
 
@@ -66,7 +150,7 @@ struct DeviceFormat {
 };
 
 bool QueryDevice(DeviceFormat& d) {
-    return Mix_QuerySpec(&d.frequency, &d.format, &d.channels) != 0 && d.frequency > 0 && d.channels > 0;
+    return Mixer().querySpec(&d.frequency, &d.format, &d.channels) != 0 && d.frequency > 0 && d.channels > 0;
 }
 
 bool StartsLikeOgg(const std::string& path) {
@@ -134,7 +218,7 @@ bool DecodeOgg(const std::string& path, const DeviceFormat& device, std::vector<
     return ok && !pcm.empty() && Convert(pcm, channels, rate, device, out);
 }
 
-bool Decode(const std::string& path, const DeviceFormat& device, std::vector<uint8_t>& out) {
+bool DecodeFile(const std::string& path, const DeviceFormat& device, std::vector<uint8_t>& out) {
     try {
         return DecodeOgg(path, device, out);
     } catch (const std::exception&) {
@@ -148,61 +232,120 @@ constexpr Uint16 Format = AUDIO_S16SYS;
 constexpr int Channels = 2;
 constexpr int ChunkFrames = 1024;
 
-// Decodes the files at `order` side by side (in that order: put the longest first) on up to
-// four threads, this one among them.
-void DecodeSideBySide(const std::vector<std::string>& paths, const std::vector<size_t>& order,
-                      const DeviceFormat& device, std::vector<AudioManager::Samples>& out) {
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < order.size();) {
-            AudioManager::Samples& samples = out[order[k]];
-            samples.stamp = StampOf(paths[order[k]]);
-            samples.decoded = Decode(paths[order[k]], device, samples.bytes);
+} // namespace
+
+// A tune read from its file while it plays, converted to the device's format on the way: the
+// mixer's thread decodes a buffer's worth at a time, so a tune costs a decoder, not 5 MiB of
+// samples. It loops, as the music does.
+struct TuneStream {
+    OggVorbis_File file{};
+    bool opened = false;
+    SDL_AudioStream* convert = nullptr;
+    std::atomic<int> volume{0}; // the mixer's scale, 0 to MIX_MAX_VOLUME
+    std::atomic<bool> paused{false};
+    bool ended = false; // nothing more comes from the file, not even from its start
+    std::vector<uint8_t> buffer;
+
+    TuneStream() = default;
+    TuneStream(const TuneStream&) = delete;
+    TuneStream& operator=(const TuneStream&) = delete;
+    ~TuneStream() {
+        if (convert) SDL_FreeAudioStream(convert);
+        if (opened) ov_clear(&file);
+    }
+
+    // Adds `len` bytes of the tune at its volume to what the device plays next.
+    void MixInto(Uint8* out, int len, Uint16 format) {
+        if (ended || paused.load(std::memory_order_relaxed)) return;
+        buffer.resize(size_t(len));
+        constexpr int BigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+        int have = 0;
+        bool fromStart = false;
+        // Bounded: a file that yields neither samples nor its end (damage) cannot hold the mixer.
+        for (int reads = 0; have < len && reads < 256; ++reads) {
+            const int got = SDL_AudioStreamGet(convert, buffer.data() + have, len - have);
+            if (got < 0) {
+                ended = true;
+                break;
+            }
+            have += got;
+            if (have >= len) break;
+            char pcm[4096];
+            int section = 0;
+            const long n = ov_read(&file, pcm, sizeof pcm, BigEndian, 2, 1, &section);
+            if (n == OV_HOLE) continue; // a gap in the stream: play on after it
+            if (n < 0) {
+                ended = true;
+                break;
+            }
+            if (n == 0) {
+                // The end: round again, unless the start gave nothing either.
+                if (fromStart || ov_pcm_seek(&file, 0) != 0) {
+                    SDL_AudioStreamFlush(convert);
+                    ended = SDL_AudioStreamAvailable(convert) == 0;
+                    if (ended) break;
+                    continue;
+                }
+                fromStart = true;
+                continue;
+            }
+            fromStart = false;
+            if (SDL_AudioStreamPut(convert, pcm, int(n)) != 0) {
+                ended = true;
+                break;
+            }
         }
-    };
-    const size_t helpers =
-        std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u) - 1, order.size());
-    std::vector<std::thread> pool;
-    for (size_t t = 0; t < helpers; ++t)
-        pool.emplace_back([&work] {
-            // Helpers yield to the thread that opens the window or runs the game.
-            SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
-            work();
-            SDL_TLSCleanup();
-        });
-    work();
-    for (std::thread& t : pool)
-        t.join();
-}
-
-// Longest first: the tunes.
-void LongestFirst(std::vector<size_t>& order, const std::vector<PlaylistEntry>& entries) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return entries[a].music && !entries[b].music; });
-}
-
-struct PrefetchedClips {
-    std::string folder;
-    DeviceFormat device{Frequency, Format, Channels};
-    std::vector<std::string> paths;
-    std::vector<AudioManager::Samples> samples;
-    std::thread worker;
-
-    PrefetchedClips() = default;
-    PrefetchedClips(const PrefetchedClips&) = delete;
-    PrefetchedClips& operator=(const PrefetchedClips&) = delete;
-    ~PrefetchedClips() { Finish(); }
-    void Finish() {
-        if (worker.joinable()) worker.join();
+        if (have > 0)
+            SDL_MixAudioFormat(out, buffer.data(), format, Uint32(have),
+                               volume.load(std::memory_order_relaxed));
     }
 };
 
-// Held here, so that a prefetch nobody took is still waited for at exit.
-std::unique_ptr<PrefetchedClips>& Prefetched() {
-    static std::unique_ptr<PrefetchedClips> prefetched;
-    return prefetched;
+namespace {
+// The tunes streaming now, of every manager: the mixer's music hook mixes them all.
+struct TunePlayer {
+    std::mutex mutex;
+    std::vector<TuneStream*> playing;
+    Uint16 format = AUDIO_S16SYS;
+};
+
+TunePlayer& Tunes() {
+    static TunePlayer player;
+    return player;
 }
 
+void SDLCALL MixTunes(void*, Uint8* out, int len) {
+    TunePlayer& player = Tunes();
+    std::lock_guard lock(player.mutex);
+    for (TuneStream* tune : player.playing)
+        tune->MixInto(out, len, player.format);
+}
+
+// Opens the tune for the device; null (and why in `error`) for a file that does not stream.
+std::unique_ptr<TuneStream> OpenTune(const std::string& path, const DeviceFormat& device,
+                                     std::string& error) {
+    auto tune = std::make_unique<TuneStream>();
+    if (!StartsLikeOgg(path) || ov_fopen(path.c_str(), &tune->file) != 0) {
+        error = "not an Ogg Vorbis file";
+        return nullptr;
+    }
+    tune->opened = true;
+    const vorbis_info* info = ov_info(&tune->file, -1);
+    if (!info || info->channels <= 0 || info->rate <= 0 || ov_streams(&tune->file) != 1) {
+        error = "not one stream of Vorbis samples";
+        return nullptr;
+    }
+    tune->convert = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(info->channels), int(info->rate), device.format,
+                                       Uint8(device.channels), device.frequency);
+    if (!tune->convert) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return tune;
+}
+} // namespace
+
+namespace {
 // The samples the last manager of the process decoded, left behind when it went: a game started
 // again in the same process takes them instead of decoding the same files once more. Only the
 // last manager's are kept, and a running game holds none here (its clips hold them).
@@ -244,35 +387,13 @@ bool TakeLeft(const std::string& path, const DeviceFormat& device, AudioManager:
 }
 } // namespace
 
-void AudioManager::Prefetch(const std::string& folder) {
-    auto& slot = Prefetched();
-    if (slot) slot->Finish();
-    slot = std::make_unique<PrefetchedClips>();
-    slot->folder = folder;
-    slot->worker = std::thread([p = slot.get()] {
-        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
-        std::vector<PlaylistEntry> entries;
-        std::string error;
-        if (!ReadPlaylistFile(p->folder, entries, error)) return; // LoadAll reports it
-        std::vector<size_t> order;
-        for (const PlaylistEntry& e : entries) {
-            order.push_back(p->paths.size());
-            p->paths.push_back((std::filesystem::path(p->folder) / e.file).string());
-        }
-        LongestFirst(order, entries);
-        p->samples.resize(p->paths.size());
-        DecodeSideBySide(p->paths, order, p->device, p->samples);
-        SDL_TLSCleanup();
-    });
-}
-
 AudioClip::~AudioClip() {
     if (!chunk_) return;
     // A channel still playing freed samples would read garbage; silence it first.
-    const int channels = Mix_AllocateChannels(-1);
+    const int channels = Mixer().allocateChannels(-1);
     for (int ch = 0; ch < channels; ++ch)
-        if (Mix_GetChunk(ch) == chunk_) Mix_HaltChannel(ch);
-    Mix_FreeChunk(chunk_);
+        if (Mixer().getChunk(ch) == chunk_) Mixer().haltChannel(ch);
+    Mixer().freeChunk(chunk_);
 }
 
 float AudioManager::Voice::Level() const {
@@ -294,7 +415,7 @@ AudioManager::~AudioManager() {
     StopMusic();
     if (leaveDeviceToExit_ && device_) {
         // Silence now; the device itself goes with the process.
-        Mix_HaltChannel(-1);
+        Mixer().haltChannel(-1);
         clips_.clear();
         platform::LeaveAudioToExit();
         return;
@@ -317,6 +438,10 @@ DeviceOpening OpenDevice(bool headless) {
     DeviceOpening r;
     // A headless run must never make a sound, whatever the environment asks for.
     if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (std::string why; !OpenMixer(why)) {
+        r.warnings.push_back(fmt::format("audio: {}; playing without sound", why));
+        return r;
+    }
     if (SDL_WasInit(SDL_INIT_AUDIO)) {
         const char* driver = SDL_GetCurrentAudioDriver();
         if (headless && (!driver || std::string(driver) != "dummy")) {
@@ -325,15 +450,15 @@ DeviceOpening OpenDevice(bool headless) {
                 driver ? driver : "none"));
             return r;
         }
-        r.opened = Mix_OpenAudio(Frequency, Format, Channels, ChunkFrames) == 0;
+        r.opened = Mixer().openAudio(Frequency, Format, Channels, ChunkFrames) == 0;
         if (!r.opened)
             r.warnings.push_back(
-                fmt::format("audio: cannot open the mixer ({}); running without a device", Mix_GetError()));
+                fmt::format("audio: cannot open the mixer ({}); running without a device", SDL_GetError()));
         return r;
     }
     const auto start = [&r] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        r.opened = Mix_OpenAudio(Frequency, Format, Channels, ChunkFrames) == 0;
+        r.opened = Mixer().openAudio(Frequency, Format, Channels, ChunkFrames) == 0;
         r.ownsSubsystem = r.opened;
         if (!r.opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return r.opened;
@@ -383,11 +508,16 @@ void AudioManager::OpenDeviceEarly() {
 
 void AudioManager::SettleEarlyWork() {
     if (Early() && Early()->worker.joinable()) Early()->worker.join();
-    if (Prefetched()) Prefetched()->Finish();
 }
 
 bool AudioManager::Init(bool headless) {
     if (device_) return true;
+    if (headless && !playOnSilentDriver_) {
+        // The silent driver is all a headless run may open, and nothing on it is heard: no
+        // device, no mixer, and the bookkeeping answers as it would with sound.
+        LogInfo("audio: headless, so no device (nothing is decoded)");
+        return false;
+    }
     DeviceOpening r;
     if (std::unique_ptr<EarlyOpening> early = std::move(Early())) {
         if (early->worker.joinable()) early->worker.join();
@@ -400,10 +530,19 @@ bool AudioManager::Init(bool headless) {
     ownsAudioSubsystem_ = r.ownsSubsystem;
     if (!r.opened) return false;
     device_ = true;
-    Mix_AllocateChannels(TotalChannels);
-    // Channels 0 and 1 carry the music; effects never take them.
-    Mix_ReserveChannels(MusicVoices);
-    Mix_GroupChannels(MusicVoices, TotalChannels - 1, EffectGroup);
+    const char* opened = SDL_GetCurrentAudioDriver();
+    silentDriver_ = !opened || std::strcmp(opened, "dummy") == 0;
+    Mixer().allocateChannels(TotalChannels);
+    // Channels 0 and 1 are the music's, as they always were; effects never take them.
+    Mixer().reserveChannels(MusicVoices);
+    if (DeviceFormat device; Sounds() && QueryDevice(device)) {
+        {
+            std::lock_guard lock(Tunes().mutex);
+            Tunes().format = device.format;
+        }
+        Mixer().hookMusic(MixTunes, nullptr);
+    }
+    Mixer().groupChannels(MusicVoices, TotalChannels - 1, EffectGroup);
     for (int v = 0; v < MusicVoices; ++v)
         ApplyMusicVolume(v);
     ApplyEffectsVolume();
@@ -434,7 +573,7 @@ void AudioManager::LeaveSamplesBehind() {
 }
 
 void AudioManager::CloseDevice() {
-    if (device_) Mix_CloseAudio();
+    if (device_) Mixer().closeAudio();
     device_ = false;
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsAudioSubsystem_ = false;
@@ -443,58 +582,81 @@ void AudioManager::CloseDevice() {
 // ---- playlist ----
 
 std::shared_ptr<AudioClip> AudioManager::LoadClip(const std::string& folder, const std::string& name,
-                                                  const std::string& file, float seconds, bool music,
-                                                  Samples* decoded) {
+                                                  const std::string& file, float seconds, bool music) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->seconds = seconds;
     clip->music = music;
     if (!device_) return clip; // no samples to hold, but the bookkeeping still works
     std::string path = (std::filesystem::path(folder) / file).string();
-    // The game scene's start loads the whole playlist again, and its tune once more: the
-    // samples are the same, so the ones held are kept (a tune of 3 MiB decodes in ~10 ms).
+    // The game scene's start loads the whole playlist again, and its tune once more: the clip
+    // held is kept, with the samples it decoded when it played.
     if (std::shared_ptr<AudioClip> held = Held(name, path, music)) return held;
-    Samples own;
-    DeviceFormat device;
-    if (!decoded && QueryDevice(device) && !TakeLeft(path, device, own)) {
-        own.stamp = StampOf(path);
-        own.decoded = Decode(path, device, own.bytes);
-    }
-    if (!decoded) decoded = &own;
-    if (decoded->decoded) {
-        // The chunk plays the clip's own buffer and leaves it to the clip to free.
-        clip->samples_ = std::move(decoded->bytes);
-        if (decoded->stamp.known) {
-            clip->fileSize_ = decoded->stamp.size;
-            clip->fileWritten_ = decoded->stamp.written;
-        }
-        clip->chunk_ = Mix_QuickLoad_RAW(clip->samples_.data(), Uint32(clip->samples_.size()));
-    } else {
-        clip->chunk_ = Mix_LoadWAV(path.c_str());
-    }
-    if (!clip->chunk_) {
-        LogWarning("audio: clip '{}' cannot be loaded from {}: {}", name, path, Mix_GetError());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        LogWarning("audio: clip '{}' cannot be loaded from {}: no such file", name, path);
         return nullptr;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0)
-        clip->seconds =
-            float(clip->chunk_->alen) / float(frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
     clip->path_ = std::move(path);
     return clip;
+}
+
+bool AudioManager::Decode(AudioClip& clip) {
+    if (clip.chunk_) return true;
+    if (clip.failed_ || !Sounds() || clip.path_.empty()) return false;
+    Samples samples;
+    DeviceFormat device;
+    if (QueryDevice(device) && !TakeLeft(clip.path_, device, samples)) {
+        samples.stamp = StampOf(clip.path_);
+        samples.decoded = DecodeFile(clip.path_, device, samples.bytes);
+    }
+    if (samples.decoded) {
+        // The chunk plays the clip's own buffer and leaves it to the clip to free.
+        clip.samples_ = std::move(samples.bytes);
+        if (samples.stamp.known) {
+            clip.fileSize_ = samples.stamp.size;
+            clip.fileWritten_ = samples.stamp.written;
+        }
+        clip.chunk_ = Mixer().quickLoadRaw(clip.samples_.data(), Uint32(clip.samples_.size()));
+    } else {
+        // Not Ogg Vorbis, or damaged: the mixer's own loader has its say, and its error is told.
+        clip.chunk_ = Mixer().loadWavRw(SDL_RWFromFile(clip.path_.c_str(), "rb"), 1);
+    }
+    if (!clip.chunk_) {
+        LogWarning("audio: clip '{}' cannot be loaded from {}: {}", clip.name, clip.path_, SDL_GetError());
+        clip.samples_.clear();
+        clip.failed_ = true;
+        return false;
+    }
+    if (device.frequency > 0 && device.channels > 0)
+        clip.seconds = float(clip.chunk_->alen) /
+                       float(device.frequency * device.channels * (SDL_AUDIO_BITSIZE(device.format) / 8));
+    return true;
 }
 
 std::shared_ptr<AudioClip> AudioManager::Held(const std::string& name, const std::string& path,
                                               bool music) const {
     auto same = [&](const std::shared_ptr<AudioClip>& c) {
-        return c && c->chunk_ && c->name == name && c->music == music && c->path_ == path;
+        return c && !c->path_.empty() && c->name == name && c->music == music && c->path_ == path;
     };
     for (const auto& c : clips_)
         if (same(c)) return c;
     for (const Voice& v : voices_)
         if (same(v.clip)) return v.clip;
     return nullptr;
+}
+
+std::size_t AudioManager::DecodedBytes() const {
+    std::unordered_set<const AudioClip*> counted;
+    std::size_t bytes = 0;
+    const auto count = [&](const std::shared_ptr<AudioClip>& c) {
+        if (c && c->chunk_ && counted.insert(c.get()).second) bytes += c->chunk_->alen;
+    };
+    for (const auto& c : clips_)
+        count(c);
+    for (const Voice& v : voices_)
+        count(v.clip);
+    return bytes;
 }
 
 int AudioManager::LoadAll(const std::string& folder) {
@@ -504,48 +666,10 @@ int AudioManager::LoadAll(const std::string& folder) {
         LogError("audio: {}", error);
         return 0;
     }
-    // Decoding is most of a start's wait for its sound, so the clips not held already are
-    // decoded side by side, the tunes (the longest) first; the mixer takes them in order.
-    std::vector<Samples> decoded(entries.size());
-    DeviceFormat device;
-    if (device_ && QueryDevice(device)) {
-        std::unique_ptr<PrefetchedClips> prefetched;
-        if (Prefetched() && Prefetched()->folder == folder) {
-            prefetched = std::move(Prefetched());
-            prefetched->Finish();
-        }
-        const bool sameDevice = prefetched && prefetched->device.frequency == device.frequency &&
-                                prefetched->device.format == device.format &&
-                                prefetched->device.channels == device.channels;
-        std::vector<std::string> paths(entries.size());
-        std::vector<size_t> order;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            paths[i] = (std::filesystem::path(folder) / entries[i].file).string();
-            if (Held(entries[i].name, paths[i], entries[i].music)) continue;
-            const auto at = sameDevice
-                                ? std::find(prefetched->paths.begin(), prefetched->paths.end(), paths[i])
-                                : std::vector<std::string>::iterator{};
-            if (sameDevice && at != prefetched->paths.end()) {
-                Samples& ready = prefetched->samples[size_t(at - prefetched->paths.begin())];
-                if (ready.decoded) {
-                    decoded[i] = std::move(ready);
-                    continue;
-                }
-            }
-            if (TakeLeft(paths[i], device, decoded[i])) continue;
-            order.push_back(i);
-        }
-        LongestFirst(order, entries);
-        DecodeSideBySide(paths, order, device, decoded);
-    }
     std::vector<std::shared_ptr<AudioClip>> loaded;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const PlaylistEntry& e = entries[i];
-        // What did not decode above goes to the mixer's loader without a second try here.
-        Samples* samples = device_ ? &decoded[i] : nullptr;
-        if (auto clip = LoadClip(folder, e.name, e.file, e.seconds, e.music, samples))
+    for (const PlaylistEntry& e : entries)
+        if (auto clip = LoadClip(folder, e.name, e.file, e.seconds, e.music))
             loaded.push_back(std::move(clip));
-    }
     if (loaded.empty()) {
         LogWarning("audio: no clip could be loaded from {}; the playlist stays as it was", folder);
         return 0;
@@ -617,9 +741,18 @@ void AudioManager::StartVoice(int voice, std::shared_ptr<AudioClip> clip, float 
     v.duration = fadeIn;
     if (wait > 0.0f) return;
     v.started = true;
-    if (device_ && v.clip->chunk_) {
-        Mix_PlayChannel(voice, v.clip->chunk_, -1);
-        if (!musicOn_) Mix_Pause(voice);
+    DeviceFormat device;
+    if (Sounds() && !v.clip->path_.empty() && QueryDevice(device)) {
+        std::string error;
+        v.stream = OpenTune(v.clip->path_, device, error);
+        if (v.stream) {
+            v.stream->paused = !musicOn_;
+            v.stream->volume = MixerVolume(MusicVoiceVolume(voice));
+            std::lock_guard lock(Tunes().mutex);
+            Tunes().playing.push_back(v.stream.get());
+        } else {
+            LogWarning("audio: tune '{}' cannot be played from {}: {}", v.clip->name, v.clip->path_, error);
+        }
     }
     ApplyMusicVolume(voice);
 }
@@ -640,7 +773,12 @@ void AudioManager::FadeVoice(int voice, float to, float seconds) {
 
 void AudioManager::StopVoice(int voice) {
     Voice& v = voices_[std::size_t(voice)];
-    if (device_ && v.started) Mix_HaltChannel(voice);
+    if (v.stream) {
+        // Out of the mixer's hands before the decoder goes.
+        TunePlayer& player = Tunes();
+        std::lock_guard lock(player.mutex);
+        std::erase(player.playing, v.stream.get());
+    }
     v = Voice{};
     ApplyMusicVolume(voice);
 }
@@ -705,9 +843,13 @@ std::string AudioManager::MusicVoiceClip(int voice) const {
     return voices_[std::size_t(voice)].clip->name;
 }
 
+bool AudioManager::MusicVoiceStreams(int voice) const {
+    return voice >= 0 && voice < MusicVoices && voices_[std::size_t(voice)].stream;
+}
+
 void AudioManager::ApplyMusicVolume(int voice) {
-    if (!device_) return;
-    Mix_Volume(voice, MixerVolume(MusicVoiceVolume(voice)));
+    if (TuneStream* stream = voices_[std::size_t(voice)].stream.get())
+        stream->volume = MixerVolume(MusicVoiceVolume(voice));
 }
 
 void AudioManager::Update(float realDeltaSeconds) {
@@ -738,16 +880,17 @@ bool AudioManager::PlaySFX(const std::string& name) {
     if (!effectsOn_) return false;
     std::shared_ptr<AudioClip> clip = Lookup(name);
     if (!clip) return false;
-    if (!device_ || !clip->chunk_) {
+    if (!Sounds()) {
         ++effectsStarted_; // silent run: counted as played
         return true;
     }
-    int channel = Mix_PlayChannel(-1, clip->chunk_, 0);
+    if (!Decode(*clip)) return false;
+    int channel = Mixer().playChannelTimed(-1, clip->chunk_, 0, -1);
     if (channel < 0) {
         // Every effect channel busy: the oldest effect makes way.
-        const int oldest = Mix_GroupOldest(EffectGroup);
-        if (oldest >= 0) Mix_HaltChannel(oldest);
-        channel = Mix_PlayChannel(-1, clip->chunk_, 0);
+        const int oldest = Mixer().groupOldest(EffectGroup);
+        if (oldest >= 0) Mixer().haltChannel(oldest);
+        channel = Mixer().playChannelTimed(-1, clip->chunk_, 0, -1);
     }
     if (channel >= 0) ++effectsStarted_;
     return channel >= 0;
@@ -765,7 +908,7 @@ int AudioManager::EffectsPlaying() const {
     if (!device_) return 0;
     int playing = 0;
     for (int ch = MusicVoices; ch < TotalChannels; ++ch)
-        playing += Mix_Playing(ch) ? 1 : 0;
+        playing += Mixer().playing(ch) ? 1 : 0;
     return playing;
 }
 
@@ -773,7 +916,7 @@ void AudioManager::ApplyEffectsVolume() {
     if (!device_) return;
     const int volume = MixerVolume(effectsOn_ ? effectsVolume_ : 0.0f);
     for (int ch = MusicVoices; ch < TotalChannels; ++ch)
-        Mix_Volume(ch, volume);
+        Mixer().volume(ch, volume);
 }
 
 // ---- settings ----
@@ -781,22 +924,17 @@ void AudioManager::ApplyEffectsVolume() {
 void AudioManager::SetMusicOn(bool on) {
     musicOn_ = on;
     preferences_.SetInt(MusicOnKey, on ? 1 : 0);
-    if (!device_) return;
     // Paused rather than stopped: the tune is still "playing" and comes back where it was.
     for (int v = 0; v < MusicVoices; ++v) {
         ApplyMusicVolume(v);
-        if (!voices_[std::size_t(v)].started) continue;
-        if (on)
-            Mix_Resume(v);
-        else
-            Mix_Pause(v);
+        if (TuneStream* stream = voices_[std::size_t(v)].stream.get()) stream->paused = !on;
     }
 }
 
 void AudioManager::SetEffectsOn(bool on) {
     effectsOn_ = on;
     preferences_.SetInt(EffectsOnKey, on ? 1 : 0);
-    if (device_ && !on) Mix_HaltGroup(EffectGroup);
+    if (device_ && !on) Mixer().haltGroup(EffectGroup);
     ApplyEffectsVolume();
 }
 

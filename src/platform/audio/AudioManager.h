@@ -2,11 +2,14 @@
 // The game's sound: a playlist of named clips, background music, one-shot effects, and the
 // player's music and effects settings kept in the preference store.
 //
-// Music plays on two voices (two reserved mixer channels playing looping clips) so that one
-// tune can fade into the next; the fades are driven by Update(), which the game calls every
-// frame with real time. Effects share the remaining channels. Whether music is playing is our
-// own bookkeeping, so it answers the same with a silent device or none at all. SilentAudio
-// (platform/services/NoServices.h) is the sound of a run without one: it loads and plays nothing.
+// Music plays on two voices, each a tune streamed from its file as it plays (a tune is never
+// held decoded: three of them would be 15 MiB), so that one tune can fade into the next; the
+// fades are driven by Update(), which the game calls every frame with real time. Effects share
+// the mixer's channels; each is decoded the first time it plays. Nothing is decoded where
+// nothing can be heard: a headless run opens no device, and a machine without sound plays on
+// the silent driver. Whether music is playing is our own bookkeeping, so it answers the same
+// with a silent device or none at all. SilentAudio (platform/services/NoServices.h) is the
+// sound of a run without one: it loads and plays nothing.
 #include "platform/storage/Preferences.h"
 
 #include <array>
@@ -18,6 +21,10 @@
 #include <vector>
 
 struct Mix_Chunk;
+
+namespace mf {
+struct TuneStream;
+}
 
 namespace mf {
 enum class MusicTransition {
@@ -33,6 +40,10 @@ struct AudioClip {
     float seconds = 0.0f;
     bool music = false;
 
+    // Whether the samples are held decoded: an effect from its first play on a device that
+    // sounds; a tune never (it streams), unless it was played as an effect.
+    bool Decoded() const { return chunk_ != nullptr; }
+
     AudioClip() = default;
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -41,7 +52,8 @@ struct AudioClip {
   private:
     friend class AudioManager;
     Mix_Chunk* chunk_ = nullptr;   // null when there is no device
-    std::string path_;             // the file the samples came from
+    std::string path_;             // the file the samples come from
+    bool failed_ = false;          // the file did not decode: said once, not tried again
     std::vector<uint8_t> samples_; // what chunk_ plays, when the manager decoded it itself
     // The file's size and last write (ns) when it was read, so that samples a manager leaves
     // behind are only taken again from the very same file.
@@ -69,17 +81,26 @@ class AudioManager {
     // A clip's samples decoded in the device's format (defined with the decoder).
     struct Samples;
 
-    // Opens the audio device. Headless runs use SDL's silent "dummy" driver; when no device
-    // opens at all the manager keeps working without sound. Returns whether a device is open.
+    // Opens the audio device (and SDL_mixer, the first time). A headless run opens none, unless
+    // PlayOnSilentDriver asked for SDL's silent "dummy" driver; when no device opens at all the
+    // manager keeps working without sound. Returns whether a device is open.
     virtual bool Init(bool headless);
     // Opens the device as a window's Init would, on a worker thread: the window opens while
     // the sound system probes its drivers (and, on a machine without sound, gives up on them,
     // which can take a tenth of a second). The next Init takes that device and logs what the
     // opening said. Nothing when the sound system runs already.
     static void OpenDeviceEarly();
-    // Waits for what OpenDeviceEarly and Prefetch started; platform::Shutdown calls it first.
+    // Waits for what OpenDeviceEarly started; platform::Shutdown calls it first.
     static void SettleEarlyWork();
     bool HasDevice() const { return device_; }
+    // Whether what plays is heard: a device is open on a driver other than the silent one.
+    // Without one the manager keeps its bookkeeping (what plays, for how long, at which volume)
+    // and decodes nothing. PlayOnSilentDriver(true), before Init, opens the silent driver even
+    // headless and plays on it as on a sound card, samples and all: the mixer's tests ask for it.
+    bool Sounds() const { return device_ && (!silentDriver_ || playOnSilentDriver_); }
+    void PlayOnSilentDriver(bool on) { playOnSilentDriver_ = on; }
+    // Bytes of decoded samples the playlist's clips and the music voices hold.
+    std::size_t DecodedBytes() const;
     // The process is about to end: when the manager goes, every sound stops at once but the
     // device is not closed. Closing waits for the driver to drain two buffers (about 60 ms),
     // time the quit has no need to spend; the exit takes the device down (platform::Shutdown
@@ -87,19 +108,14 @@ class AudioManager {
     void LeaveDeviceToExit() { leaveDeviceToExit_ = true; }
 
     // ---- playlist ----
-    // Starts decoding every clip of folder/playlist.json on worker threads, for a device of
-    // the format the manager asks for, before any manager exists: a window's start decodes
-    // its sound while the window opens. The next LoadAll of that folder waits for the work and
-    // takes what suits its device; anything else it decodes itself. One prefetch at a time.
-    static void Prefetch(const std::string& folder);
-
-    // Loads every clip listed in folder/playlist.json. When any loads, the playlist is replaced
-    // by them; otherwise (missing or malformed index, no readable clip) it is kept. Returns the
-    // number loaded. A clip already held (in the playlist or playing) from the same file keeps
-    // its samples instead of being read and decoded again, and so does a clip whose samples the
-    // last manager of this process decoded from the same, unchanged file for the same format
-    // (a manager that goes leaves them behind for the next; the tests start hundreds of games,
-    // each with a manager of its own, in one process).
+    // Lists every clip of folder/playlist.json; nothing is decoded yet (an effect decodes on its
+    // first play, a tune streams). With a device open, a listed file that is not there is left
+    // out. When any loads, the playlist is replaced by them; otherwise (missing or malformed
+    // index, no file there) it is kept. Returns the number loaded. A clip already held (in the
+    // playlist or playing) from the same file is kept with its samples, and a clip whose samples
+    // the last manager of this process decoded from the same, unchanged file for the same format
+    // takes them at its first play (a manager that goes leaves them behind for the next; the
+    // tests start hundreds of games, each with a manager of its own, in one process).
     virtual int LoadAll(const std::string& folder);
     void Empty();
     // Loads one clip of folder/playlist.json into the playlist (replacing one of the same name).
@@ -125,9 +141,12 @@ class AudioManager {
     float MusicVoiceVolume(int voice) const;
     // The clip on voice 0 or 1; empty when the voice is idle.
     std::string MusicVoiceClip(int voice) const;
+    // Whether voice 0 or 1 streams its tune from the file to the device now.
+    bool MusicVoiceStreams(int voice) const;
 
     // ---- effects ----
-    // Plays a clip once. Nothing plays (false) when effects are off or the name is missing.
+    // Plays a clip once, decoding it first if it never played. Nothing plays (false) when
+    // effects are off, the name is missing or, on a device that sounds, the file does not decode.
     virtual bool PlaySFX(const std::string& name);
     virtual bool PlaySFXAt(std::size_t index);
     // Effects sounding on the device right now.
@@ -153,16 +172,18 @@ class AudioManager {
     int effectsStarted_ = 0;
     struct Voice {
         std::shared_ptr<AudioClip> clip;
-        bool started = false; // its channel plays
-        float wait = 0.0f;    // seconds before it starts (a linear fade lets the old tune go first)
+        std::unique_ptr<TuneStream> stream; // on a device that sounds, once started
+        bool started = false;               // it plays (a linear fade may hold it back)
+        float wait = 0.0f; // seconds before it starts (a linear fade lets the old tune go first)
         float from = 0.0f, to = 0.0f, elapsed = 0.0f, duration = 0.0f;
         float Level() const;
     };
 
     std::shared_ptr<AudioClip> Lookup(const std::string& name) const;
     std::shared_ptr<AudioClip> LoadClip(const std::string& folder, const std::string& name,
-                                        const std::string& file, float seconds, bool music,
-                                        Samples* decoded = nullptr);
+                                        const std::string& file, float seconds, bool music);
+    // Decodes the clip's samples for the mixer if it has none yet; false when it cannot.
+    bool Decode(AudioClip& clip);
     void StartVoice(int voice, std::shared_ptr<AudioClip> clip, float wait, float fadeIn);
     void FadeVoice(int voice, float to, float seconds);
     void StopVoice(int voice);
@@ -182,6 +203,8 @@ class AudioManager {
     std::shared_ptr<AudioClip> Held(const std::string& name, const std::string& path, bool music) const;
 
     bool device_ = false;
+    bool silentDriver_ = false;
+    bool playOnSilentDriver_ = false;
     bool ownsAudioSubsystem_ = false;
     bool leaveDeviceToExit_ = false;
     std::vector<std::shared_ptr<AudioClip>> clips_;

@@ -4,6 +4,7 @@
 #include "platform/net/HttpTransfer.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,12 +19,73 @@ namespace {
 // Headers are small; a server that sends more than this is not one we want to listen to.
 constexpr std::size_t MaxHeaderBytes = std::size_t{64} * 1024;
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (rc != CURLE_OK) LogError("libcurl failed to start: {}", curl_easy_strerror(rc));
-    });
+// libcurl is opened the first time a client goes online, not by the loader at every start: most
+// runs (headless, offline, the tests) fetch nothing, and the library brings some twenty others
+// (TLS, Kerberos, LDAP, SSH...) that would be mapped and bound before the game's first line.
+// The functions the client calls, looked up once.
+struct CurlLibrary {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
+};
+
+// Opens the library of that name once per process and starts it; null, with why, when it is not
+// there or lacks a function (a libcurl older than 7.68 has no curl_multi_wakeup).
+const CurlLibrary* OpenCurl(const std::string& soname, std::string& why) {
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<std::unique_ptr<CurlLibrary>, std::string>> opened;
+    std::lock_guard lock(mutex);
+    const auto emplaced = opened.try_emplace(soname);
+    std::unique_ptr<CurlLibrary>& library = emplaced.first->second.first;
+    std::string& error = emplaced.first->second.second;
+    if (emplaced.second) {
+        void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* text = dlerror();
+            error = fmt::format("{} cannot be loaded ({})", soname, text ? text : "no reason given");
+        } else {
+            auto curl = std::make_unique<CurlLibrary>();
+            const auto find = [&](auto& function, const char* name) {
+                if (!error.empty()) return;
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+                if (!function) error = fmt::format("{} has no {}", soname, name);
+            };
+            find(curl->globalInit, "curl_global_init");
+            find(curl->easyStrerror, "curl_easy_strerror");
+            find(curl->easyInit, "curl_easy_init");
+            find(curl->easySetopt, "curl_easy_setopt");
+            find(curl->easyGetinfo, "curl_easy_getinfo");
+            find(curl->easyCleanup, "curl_easy_cleanup");
+            find(curl->multiInit, "curl_multi_init");
+            find(curl->multiCleanup, "curl_multi_cleanup");
+            find(curl->multiAddHandle, "curl_multi_add_handle");
+            find(curl->multiRemoveHandle, "curl_multi_remove_handle");
+            find(curl->multiPerform, "curl_multi_perform");
+            find(curl->multiInfoRead, "curl_multi_info_read");
+            find(curl->multiPoll, "curl_multi_poll");
+            find(curl->multiWakeup, "curl_multi_wakeup");
+            if (error.empty()) {
+                if (const CURLcode rc = curl->globalInit(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
+                    error = fmt::format("{} failed to start: {}", soname, curl->easyStrerror(rc));
+            }
+            // The library stays mapped for the process, started or not: its TLS layer does not
+            // take kindly to being unloaded.
+            if (error.empty()) library = std::move(curl);
+        }
+    }
+    why = error;
+    return library.get();
 }
 
 long ToMilliseconds(double seconds, double fallback) {
@@ -72,10 +134,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 class HttpClient::Worker {
   public:
-    Worker() : multi_(curl_multi_init()) {}
+    explicit Worker(const CurlLibrary& curl) : curl_(curl), multi_(curl.multiInit()) {}
     ~Worker() {
         Stop();
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_) curl_.multiCleanup(multi_);
     }
 
     void Start() {
@@ -107,7 +169,7 @@ class HttpClient::Worker {
     int InFlight() const { return inFlight_.load(); }
 
     void Wake() {
-        if (multi_) curl_multi_wakeup(multi_);
+        if (multi_) curl_.multiWakeup(multi_);
     }
 
   private:
@@ -129,12 +191,12 @@ class HttpClient::Worker {
             DropCancelled();
 
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_.multiPerform(multi_, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left))
+            while (CURLMsg* msg = curl_.multiInfoRead(multi_, &left))
                 if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
 
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_.multiPoll(multi_, nullptr, 0, 1000, nullptr);
         }
         // Shutting down: everything still queued or running reads as failed.
         std::deque<std::shared_ptr<HttpTransfer>> rest;
@@ -150,35 +212,35 @@ class HttpClient::Worker {
 
     void Add(std::shared_ptr<HttpTransfer> t) {
         if (t->cancelled.load(std::memory_order_acquire)) return Fail(*t, "cancelled");
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl_.easyInit();
         if (!easy) return Fail(*t, "could not create a transfer");
         auto active = std::make_unique<Active>();
         active->transfer = std::move(t);
         HttpTransfer* raw = active->transfer.get();
         const HttpOptions& o = raw->options;
 
-        curl_easy_setopt(easy, CURLOPT_URL, raw->url.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, o.maxRedirects));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+        curl_.easySetopt(easy, CURLOPT_URL, raw->url.c_str());
+        curl_.easySetopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_.easySetopt(easy, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+        curl_.easySetopt(easy, CURLOPT_MAXREDIRS, std::max(0L, o.maxRedirects));
+        curl_.easySetopt(easy, CURLOPT_TIMEOUT_MS,
                          ToMilliseconds(o.timeoutSeconds, HttpOptions{}.timeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+        curl_.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          ToMilliseconds(o.connectTimeoutSeconds, HttpOptions{}.connectTimeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mergefront");
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, raw);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, raw);
+        curl_.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_.easySetopt(easy, CURLOPT_USERAGENT, "Mergefront");
+        curl_.easySetopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
+        curl_.easySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_.easySetopt(easy, CURLOPT_WRITEDATA, raw);
+        curl_.easySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_.easySetopt(easy, CURLOPT_HEADERDATA, raw);
 
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-            curl_easy_cleanup(easy);
+        if (curl_.multiAddHandle(multi_, easy) != CURLM_OK) {
+            curl_.easyCleanup(easy);
             return Fail(*raw, "could not start the transfer");
         }
         active_.emplace(easy, std::move(active));
@@ -195,8 +257,8 @@ class HttpClient::Worker {
 
     void Abandon(CURL* easy, const char* why) {
         auto it = active_.find(easy);
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        curl_.multiRemoveHandle(multi_, easy);
+        curl_.easyCleanup(easy);
         Fail(*it->second->transfer, why);
         active_.erase(it);
     }
@@ -207,11 +269,11 @@ class HttpClient::Worker {
         HttpTransfer& t = *it->second->transfer;
         const bool ok = result == CURLE_OK || (result == CURLE_WRITE_ERROR && t.bodyCapped);
         long status = 0;
-        if (ok) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (ok) curl_.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         std::string why;
-        if (!ok) why = it->second->errorText[0] ? it->second->errorText : curl_easy_strerror(result);
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        if (!ok) why = it->second->errorText[0] ? it->second->errorText : curl_.easyStrerror(result);
+        curl_.multiRemoveHandle(multi_, easy);
+        curl_.easyCleanup(easy);
         if (ok && status > 0) {
             t.status = int(status);
             t.ok = true;
@@ -233,6 +295,7 @@ class HttpClient::Worker {
         inFlight_.fetch_sub(1);
     }
 
+    const CurlLibrary& curl_;
     CURLM* multi_;
     std::thread thread_;
     std::mutex mutex_;
@@ -243,10 +306,17 @@ class HttpClient::Worker {
     std::map<CURL*, std::unique_ptr<Active>> active_;
 };
 
-HttpClient::HttpClient(bool offline) {
+HttpClient::HttpClient(bool offline, const std::string& curlLibrary) {
     if (offline) return;
-    InitCurlOnce();
-    worker_ = std::make_shared<Worker>();
+    std::string why;
+    const CurlLibrary* curl = OpenCurl(curlLibrary, why);
+    if (!curl) {
+        // Played as offline: the network clock and the probe find no answer, as without a network.
+        unavailable_ = "the network library " + why;
+        LogError("{}; playing offline", unavailable_);
+        return;
+    }
+    worker_ = std::make_shared<Worker>(*curl);
     worker_->Start();
 }
 
@@ -268,7 +338,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpO
     };
     auto request = std::make_shared<HttpRequest>(transfer);
     if (!worker_) {
-        transfer->error = "offline";
+        transfer->error = unavailable_.empty() ? "offline" : "offline: " + unavailable_;
         transfer->done.store(true, std::memory_order_release);
     } else if (!worker_->Enqueue(transfer)) {
         transfer->error = "HTTP client is not running";

@@ -4,6 +4,8 @@
 // HTTPS always checks the certificate and the host name. Destroying the client cancels whatever
 // is still running; requests the game still holds then read as failed. An offline client (the
 // --offline option) starts no worker: every request is done, and failed, the moment it is made.
+// libcurl is opened when the first client goes online; where it is missing a client plays
+// offline and every request's error says why.
 #include "platform/net/HttpRequest.h"
 
 #include <memory>
@@ -12,7 +14,9 @@
 namespace mf {
 class HttpClient {
   public:
-    explicit HttpClient(bool offline = false);
+    // The libcurl of the build: curl 7 and 8 keep this name.
+    static constexpr const char* DefaultCurlLibrary = "libcurl.so.4";
+    explicit HttpClient(bool offline = false, const std::string& curlLibrary = DefaultCurlLibrary);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -27,5 +31,6 @@ class HttpClient {
 
   private:
     std::shared_ptr<Worker> worker_;
+    std::string unavailable_; // why an online client plays offline
 };
 } // namespace mf

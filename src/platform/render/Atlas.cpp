@@ -45,6 +45,7 @@ bool PivotField(const nlohmann::json& sprite, const char* key, float& out) {
 bool Atlas::Load(const std::string& dir, std::string* error) {
     dir_ = dir;
     pages_.clear();
+    halfPages_.clear();
     sprites_.clear();
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -79,7 +80,23 @@ bool Atlas::Load(const std::string& dir, std::string* error) {
             return fail(file + ": sprites." + name + ": expected x, y from 0 and w, h above 0");
         sprites[name] = info;
     }
+    // The pages at half size are a saving, not a need: without them (an older build) or with a
+    // list that does not match, the full pages serve every window.
+    std::vector<std::string> halfPages;
+    if (j.contains("half_pages")) {
+        const auto& h = j["half_pages"];
+        bool good = h.is_array() && h.size() == pages.size();
+        for (size_t i = 0; good && i < h.size(); ++i)
+            good = h[i].is_string();
+        if (good)
+            for (const auto& p : h)
+                halfPages.push_back(p.get<std::string>());
+        else
+            LogWarning("atlas: {}: half_pages: expected a file name for each page; the full pages serve",
+                       file);
+    }
     pages_ = std::move(pages);
+    halfPages_ = std::move(halfPages);
     sprites_ = std::move(sprites);
     return true;
 }

@@ -23,6 +23,9 @@ class Atlas {
     // Size in logical pixels (0, 0 for an unknown sprite).
     Vec2 Size(const std::string& name) const;
     const std::vector<std::string>& pages() const { return pages_; }
+    // The same pages at half their size, for windows under 1080 pixels wide (empty when the
+    // build made none): a sprite at x, y on a page is at x / 2, y / 2 on its half page.
+    const std::vector<std::string>& halfPages() const { return halfPages_; }
     const std::map<std::string, SpriteInfo>& sprites() const { return sprites_; }
     const std::string& dir() const { return dir_; }
     bool empty() const { return sprites_.empty(); }
@@ -33,6 +36,7 @@ class Atlas {
   private:
     std::string dir_;
     std::vector<std::string> pages_;
+    std::vector<std::string> halfPages_;
     std::map<std::string, SpriteInfo> sprites_;
 };
 } // namespace mf

@@ -104,6 +104,7 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr; // offscreen target
     std::vector<SDL_Texture*> pages;
+    float pageScale = 1.0f; // texture pixels per atlas pixel: 0.5 for the half-size pages
     const Atlas* atlas = nullptr;
     // League Spartan in its two weights, read once when the renderer is made. A size is opened from
     // memory the first time a label needs it and kept (each keeps its own glyphs), the least
@@ -269,6 +270,16 @@ struct Renderer::Impl {
         return &texts.front();
     }
 
+    // A rectangle of the atlas in pixels of the page's texture: on a half-size page it covers
+    // every texel the sprite touches (the gutter between sprites is transparent).
+    SDL_Rect PageRect(int x, int y, int w, int h) const {
+        if (pageScale == 1.0f) return {x, y, w, h};
+        const int x0 = int(std::floor(float(x) * pageScale)), y0 = int(std::floor(float(y) * pageScale));
+        const int x1 = int(std::ceil(float(x + w) * pageScale)),
+                  y1 = int(std::ceil(float(y + h) * pageScale));
+        return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    }
+
     void SetColor(SDL_Texture* tex, Color c) {
         SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
         SDL_SetTextureAlphaMod(tex, ToByte(c.a));
@@ -301,7 +312,7 @@ struct Renderer::Impl {
         const float px = (flip & SDL_FLIP_HORIZONTAL) ? 1 - s->pivotX : s->pivotX;
         const float py = (flip & SDL_FLIP_VERTICAL) ? 1 - s->pivotY : s->pivotY;
         SDL_FRect dst{screenPivot.x - px * w, screenPivot.y - py * h, w, h};
-        SDL_Rect src{s->x, s->y, s->w, s->h};
+        const SDL_Rect src = PageRect(s->x, s->y, s->w, s->h);
         SDL_FPoint center{px * w, py * h};
         SetColor(tex, c);
         Copy(tex, &src, &dst, -double(rotationDeg), &center, SDL_RendererFlip(flip), true, opaque, c);
@@ -340,7 +351,7 @@ struct Renderer::Impl {
             return;
         }
         SDL_Rect src{0, 0, 0, 0};
-        if (s) src = {s->x, s->y, s->w, s->h};
+        if (s) src = PageRect(s->x, s->y, s->w, s->h);
         if (fill < 1.0f) {
             if (img.fillMethod == FillMethod::Horizontal) {
                 dst.w *= fill;
@@ -374,8 +385,8 @@ struct Renderer::Impl {
         if (tex) {
             int w, h;
             SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-            tw = float(w);
-            th = float(h);
+            tw = float(w) / pageScale; // in atlas pixels, as the sprite's rectangle
+            th = float(h) / pageScale;
         }
         auto vertex = [&](float ux, float uy) {
             SDL_Vertex v;
@@ -529,7 +540,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(std::string* error) {
 
 struct DecodedPages::Impl {
     std::string dir;
-    std::vector<std::string> names;
+    std::vector<std::string> names; // the atlas's full-size pages: which atlas this is
+    bool half = false;
     std::vector<SDL_Surface*> pictures;
     std::vector<std::string> errors;
     std::vector<std::thread> workers;
@@ -544,22 +556,27 @@ struct DecodedPages::Impl {
     }
 };
 
-DecodedPages::DecodedPages(const Atlas& atlas) : impl_(std::make_unique<Impl>()) {
+DecodedPages::DecodedPages(const Atlas& atlas, bool halfSize) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.dir = atlas.dir();
     m.names = atlas.pages();
+    m.half = halfSize && !atlas.halfPages().empty();
+    const std::vector<std::string> files = m.half ? atlas.halfPages() : atlas.pages();
     m.pictures.assign(m.names.size(), nullptr);
     m.errors.resize(m.names.size());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); // once, before the workers load with it
     for (size_t i = 0; i < m.names.size(); ++i)
-        m.workers.emplace_back([&m, i] {
+        m.workers.emplace_back([&m, i, path = m.dir + "/" + files[i]] {
             // Yields to the thread that opens the window meanwhile.
             SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
-            const std::string path = m.dir + "/" + m.names[i];
             m.pictures[i] = IMG_Load(path.c_str());
             if (!m.pictures[i]) m.errors[i] = IMG_GetError(); // SDL's errors are the thread's own
             SDL_TLSCleanup();
         });
+}
+
+bool DecodedPages::halfSize() const {
+    return impl_->half;
 }
 
 DecodedPages::~DecodedPages() {
@@ -610,9 +627,11 @@ bool Renderer::LoadTextures(const Atlas& atlas, DecodedPages& decoded, std::stri
     for (SDL_Texture* t : impl_->pages)
         SDL_DestroyTexture(t);
     impl_->pages.clear();
+    impl_->pageScale = decoded.impl_->half ? 0.5f : 1.0f;
+    const std::vector<std::string>& files = decoded.impl_->half ? atlas.halfPages() : atlas.pages();
     bool ok = true;
-    for (size_t i = 0; i < atlas.pages().size(); ++i) {
-        const std::string path = atlas.dir() + "/" + atlas.pages()[i];
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string path = atlas.dir() + "/" + files[i];
         std::string why;
         SDL_Surface* picture = decoded.impl_->Take(i, &why);
         if (picture) FindOpaqueSprites(atlas, int(i), picture, impl_->opaqueSprites);

@@ -18,7 +18,12 @@ class Atlas;
 // a renderer's LoadTextures takes the pictures over. What no renderer takes is freed here.
 class DecodedPages {
   public:
-    explicit DecodedPages(const Atlas& atlas);
+    // halfSize: the atlas's half-size pages, when it has them (a window under 1080 pixels wide
+    // never shows a sprite bigger than half its size); sprites are drawn from them as from the
+    // full pages.
+    explicit DecodedPages(const Atlas& atlas, bool halfSize = false);
+    // Whether the pictures are the half-size pages.
+    bool halfSize() const;
     ~DecodedPages();
     DecodedPages(const DecodedPages&) = delete;
     DecodedPages& operator=(const DecodedPages&) = delete;

@@ -191,6 +191,35 @@ TEST(HttpClient, FailuresReadAsNoAnswer) {
     }
 }
 
+// libcurl is opened when a client first goes online. A machine without it (or with another
+// library under its name) still plays: the client is offline, and every request fails at once
+// saying which library is missing, so the network clock falls back as it does without a network.
+TEST(HttpClient, WithoutItsLibraryTheClientPlaysOfflineSayingWhy) {
+    TestHttpServer server;
+    struct Case {
+        const char* library;
+        const char* said;
+    };
+    for (const Case& c : {Case{"libcurl.so.999", "libcurl.so.999 cannot be loaded"},
+                          Case{"libm.so.6", "libm.so.6 has no curl_global_init"}}) {
+        SCOPED_TRACE(c.library);
+        mf::HttpClient client(false, c.library);
+        EXPECT_TRUE(client.offline());
+        auto request = client.Get(server.Url("/status/200"));
+        EXPECT_TRUE(request->IsDone()) << "failed the moment it was made";
+        EXPECT_FALSE(request->Ok());
+        EXPECT_EQ(request->Status(), 0);
+        EXPECT_NE(request->Error().find(c.said), std::string::npos) << request->Error();
+        EXPECT_EQ(client.InFlight(), 0);
+    }
+    // The library of the build is there, and a client of it answers.
+    mf::HttpClient online;
+    EXPECT_FALSE(online.offline());
+    auto request = online.Get(server.Url("/status/200"));
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->Status(), 200);
+}
+
 TEST(HttpClient, DroppedRequestIsSafeAndTheClientGoesOn) {
     TestHttpServer silent(false);
     TestHttpServer server;
