@@ -413,8 +413,11 @@ int Start() {
     }
     Atlas& atlas = Atlas::Main();
     if (atlas.empty()) atlas.Load(std::string(MF_ASSET_DIR) + "/atlas");
+    // The bare window holds the pages the game's window holds: the half-size ones where the atlas
+    // has them (the game's 540-wide window draws from those), else the full ones.
+    const bool half = !atlas.halfPages().empty();
     std::vector<std::string> pages = {"pages"};
-    for (const std::string& p : atlas.pages())
+    for (const std::string& p : half ? atlas.halfPages() : atlas.pages())
         pages.push_back(atlas.dir() + "/" + p);
     const std::vector<std::string> window = {"--scene", "game",       "--offline", "--seconds",
                                              "0.01",    "--save-dir", dir.path};
@@ -438,7 +441,7 @@ int Start() {
     Row("first window frame", Ms(gf, 0), gf, "bare window, GL renderer, a present: " + Ms(bf, 0), bf,
         "<= 250 ms");
     Row("resident, window", MiB(Median(gameWindowPeak)), Median(gameWindowPeak),
-        "bare GL window with the " + std::to_string(atlas.pages().size()) +
+        "bare GL window with the same " + std::to_string(pages.size() - 1) + (half ? " half" : "") +
             " pages: " + MiB(Median(barePeak)),
         Median(barePeak), "ratio <= 1.05");
     return 0;
