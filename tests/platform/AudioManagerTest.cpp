@@ -483,7 +483,7 @@ TEST(AudioOnTheSilentDriver, DecodesNothingAndKeepsTheBookkeeping) {
 // 44.1 kHz, as the manager asks for): a window's sound as a player hears it.
 class HeardAudio : public ::testing::Test {
   protected:
-    static constexpr size_t BytesPerSecond = 44100 * 4;
+    static constexpr size_t BytesPerSecond = size_t{44100} * 4;
 
     void SetUp() override {
         dir = FreshDir("heard");

@@ -713,14 +713,16 @@ void Renderer::Impl::Locate(DrawItem& it) {
 }
 
 void Renderer::Impl::File(DrawItem&& it) {
-    if (it.kind == DrawKind::Camera && it.canvasObj)
-        idle.push_back(std::move(it)); // a camera on a canvas is never looked at
-    else if (it.kind == DrawKind::Camera)
+    // A camera on a canvas is never looked at; images are drawn on canvases only, until one is
+    // moved onto one.
+    const bool camera = it.kind == DrawKind::Camera;
+    const bool unseen = camera ? bool(it.canvasObj) : !it.canvasObj && it.kind == DrawKind::Image;
+    if (unseen)
+        idle.push_back(std::move(it));
+    else if (camera)
         cameras.push_back(std::move(it));
     else if (it.canvasObj)
         ui.push_back(std::move(it));
-    else if (it.kind == DrawKind::Image)
-        idle.push_back(std::move(it)); // images are drawn on canvases only, until one is moved onto one
     else
         world.push_back(std::move(it));
 }
