@@ -146,8 +146,12 @@ void FrameAgainstBox2D(const std::string& name, bench::Fight& f, const std::func
             if (i % StepEvery == StepEvery - 1) {
                 const double s0 = Now();
                 world.Step(step, physics.velocityIterations, physics.positionIterations);
+                // The fallen zombies' world steps beside the main one, as in the game's step.
+                if (b2World* apart = physics.ApartBox2DWorld())
+                    apart->Step(step, physics.velocityIterations, physics.positionIterations);
                 bare.push_back(Now() - s0);
                 bodies += double(world.GetBodyCount());
+                if (const b2World* apart = physics.ApartBox2DWorld()) bodies += double(apart->GetBodyCount());
             }
         }
         solverMeans.push_back(solver / Frames);

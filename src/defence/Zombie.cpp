@@ -216,11 +216,26 @@ void Zombie::KnockOver(Skeleton& skeleton) {
 }
 
 Routine Zombie::SettleCorpse(Ref<GameObject> corpse, float groundY) {
+    if (ZombieSpawner* spawner = ZombieSpawner::Instance.get()) {
+        auto& tumbling = spawner->tumblingCorpses;
+        std::erase_if(tumbling, [](const auto& c) { return !c.first; });
+        while (tumbling.size() >= MaxTumblingCorpses) {
+            const auto [oldest, itsGround] = tumbling.front();
+            tumbling.pop_front();
+            Settle(oldest.get(), itsGround);
+        }
+        tumbling.emplace_back(corpse, groundY);
+    }
     co_await Wait(CorpseSettleSeconds);
-    GameObject* self = corpse.get();
-    if (!self) co_return;
-    if (auto* skeleton = self->GetComponent<Skeleton>()) skeleton->SettleRagdoll(groundY);
-    for (auto& c : self->components())
+    Settle(corpse.get(), groundY);
+}
+
+void Zombie::Settle(GameObject* corpse, float groundY) {
+    if (!corpse) return;
+    if (ZombieSpawner* spawner = ZombieSpawner::Instance.get())
+        std::erase_if(spawner->tumblingCorpses, [corpse](const auto& c) { return c.first.get() == corpse; });
+    if (auto* skeleton = corpse->GetComponent<Skeleton>()) skeleton->SettleRagdoll(groundY);
+    for (auto& c : corpse->components())
         if (dynamic_cast<Rigidbody2D*>(c.get()) || dynamic_cast<Collider2D*>(c.get())) c->SetEnabled(false);
 }
 

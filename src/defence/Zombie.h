@@ -28,6 +28,11 @@ class Zombie : public Component {
     // A fallen zombie stops mattering to play this long after its death: its ragdoll leaves
     // physics (it would only go on tumbling under the fade) and it fades as a still picture.
     static constexpr float CorpseSettleSeconds = 0.7f;
+    // At most this many fallen zombies tumble as ragdolls at once (about what a bombing fells on
+    // the fullest street): a death beyond it settles the oldest early, a still picture that lies
+    // or falls on. A bomb in a street packed past that would heap up ragdolls whose every pair
+    // of boxes the physics looks at and rejects.
+    static constexpr size_t MaxTumblingCorpses = 64;
     static constexpr float KnockOverSpin = 150.0f; // degrees a second, given to the falling trunk
 
     ZombieStats property;
@@ -79,6 +84,8 @@ class Zombie : public Component {
     // are switched off; a figure still thrown through the air flies on down to groundY (world,
     // the street it walked on).
     static Routine SettleCorpse(Ref<GameObject> corpse, float groundY);
+    // The corpse's ragdoll leaves physics now (what SettleCorpse does at its time).
+    static void Settle(GameObject* corpse, float groundY);
     // A zombie falling where it stood topples backwards, away from the house: its ragdoll's
     // limbs are stiff below the hinge and would hold it up, bent over, on its legs.
     static void KnockOver(Skeleton& skeleton);

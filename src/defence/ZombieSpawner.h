@@ -14,7 +14,9 @@
 #include "platform/core/Scene.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mf {
@@ -44,6 +46,9 @@ class ZombieSpawner : public Component {
     std::vector<ZombieTemplate> allZombies;
     // The live zombies, street and wave.
     std::vector<Ref<GameObject>> liveZombies;
+    // The fallen zombies whose ragdolls still tumble, oldest first, each with the street it fell
+    // on (see Zombie::MaxTumblingCorpses).
+    std::deque<std::pair<Ref<GameObject>, float>> tumblingCorpses;
     // The spawn point at the right end of the street.
     Ref<GameObject> objectForGettingPosition;
     Template healthBar; // not read

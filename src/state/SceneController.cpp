@@ -41,6 +41,7 @@ void SceneController::Start() {
     PhysicsWorld& physics = PhysicsWorld::Of(scene());
     for (auto [a, b] : IgnoredLayerPairs())
         physics.IgnoreLayerCollision(a, b);
+    physics.KeepLayerApart(FloorOnlyLayer);
 }
 
 void SceneController::Update() {

@@ -42,6 +42,9 @@ class SceneController : public Component {
     // The pairs of physics layers that never collide (spent projectiles and fallen zombies on
     // 11 pass through everything).
     static const std::vector<std::pair<int, int>>& IgnoredLayerPairs();
+    // The layer kept in a physics world of its own: 11 meets nothing but the floor, so a
+    // bombing's falling corpses are never paired against the living street.
+    static constexpr int FloorOnlyLayer = 11;
 
     // The gate every gated save asks.
     static bool SavingIsOn() { return Instance && Instance->savingEnabled; }

@@ -305,3 +305,60 @@ TEST(Physics, OnlyABodyAskingForContinuousCollisionIsSweptAgainstAThinWall) {
         EXPECT_EQ(ball->position().x < 1, c.stopped) << c.what << ": at " << ball->position().x;
     }
 }
+
+// A layer kept apart (the fallen zombies') steps in a world of its own: what is made on it lands
+// on static bodies as before, wherever they are moved and whether they are on, but passes
+// through every moving body of the main world, even one the layer matrix lets it meet.
+TEST(Physics, ABodyMadeOnALayerKeptApartMeetsStaticBodiesAndNoMovingOne) {
+    struct Case {
+        const char* what;
+        bool apart, kinematicFloor, floorLowered, floorOff;
+        float restsAt; // the box's height at rest, or below -3 when it falls through
+    };
+    const Case cases[] = {
+        {"static floor", false, false, false, false, -1.5f},
+        {"static floor, kept apart", true, false, false, false, -1.5f},
+        {"moving floor", false, true, false, false, -1.5f},
+        {"moving floor, kept apart", true, true, false, false, -100.0f},
+        {"static floor lowered, kept apart", true, false, true, false, -2.5f},
+        {"static floor off, kept apart", true, false, false, true, -100.0f},
+    };
+    for (const Case& c : cases) {
+        Drop d(1.0f);
+        d.box->layer = 11;
+        d.floor->layer = 9;
+        if (c.kinematicFloor) d.floor->AddComponent<Rigidbody2D>(BodyType::Kinematic);
+        if (c.apart) d.world().KeepLayerApart(11);
+        EXPECT_EQ(d.world().IsLayerKeptApart(11), c.apart) << c.what;
+        EXPECT_FALSE(d.world().IsLayerKeptApart(9)) << c.what;
+        RunSeconds(d.scene, 0.1);
+        if (c.floorLowered) d.floor->SetPosition({0, -3});
+        if (c.floorOff) d.floor->GetComponent<BoxCollider2D>()->SetEnabled(false);
+        RunSeconds(d.scene, 2.5);
+        const bool lands = c.restsAt > -3.0f;
+        if (lands)
+            EXPECT_NEAR(d.box->position().y, c.restsAt, 0.03f) << c.what;
+        else
+            EXPECT_LT(d.box->position().y, -3.0f) << c.what;
+        EXPECT_EQ(d.boxLog->hits.size(), lands ? 1u : 0u) << c.what << ": one enter on landing";
+        EXPECT_EQ(d.floorLog->hits.size(), lands ? 1u : 0u) << c.what;
+        EXPECT_EQ(d.world().BodyCount(), c.floorOff ? 1u : 2u) << c.what;
+    }
+}
+
+TEST(Physics, ABodyLeavingALayerKeptApartMeetsMovingBodiesAgainAndIsFoundByPointQueries) {
+    Drop d(1.0f);
+    d.box->layer = 11;
+    d.floor->AddComponent<Rigidbody2D>(BodyType::Kinematic);
+    d.world().KeepLayerApart(11);
+    RunSeconds(d.scene, 0.3);
+    EXPECT_EQ(d.world().OverlapPoint(d.box->position()), d.box->GetComponent<Collider2D>());
+    d.box->layer = 0;
+    RunSeconds(d.scene, 2);
+    EXPECT_NEAR(d.box->position().y, -1.5f, 0.03f) << "back among the moving bodies, it lands";
+    EXPECT_EQ(d.boxLog->hits.size(), 1u);
+    // Its new layer kept apart too, a body already made stays where it is, on the moving floor.
+    d.world().KeepLayerApart(0);
+    RunSeconds(d.scene, 0.5);
+    EXPECT_NEAR(d.box->position().y, -1.5f, 0.03f);
+}

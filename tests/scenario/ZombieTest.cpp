@@ -450,3 +450,48 @@ TEST_F(ZombieTest, AFallenZombieLeavesPhysicsSoonAfterItsDeathAndFadesOnAsAPictu
         EXPECT_FALSE(corpse) << c.how << ": gone 2 s after its death";
     }
 }
+
+// A bombing in a street packed past play: no more than MaxTumblingCorpses ragdolls tumble at
+// once; each death beyond that settles the oldest early, and those still come down on the
+// street and fade like the others.
+TEST_F(ZombieTest, DeathsBeyondTheTumblingCapSettleTheOldestCorpsesEarly) {
+    auto s = Start();
+    s->RunSeconds(0.6);
+    constexpr size_t Extra = 4;
+    std::vector<Zombie*> zombies;
+    for (size_t i = 0; i < Zombie::MaxTumblingCorpses + Extra; ++i)
+        zombies.push_back(Put(*s, "zombie_05", -300.0f + float(i) * 12.0f, 0.0f, false));
+    s->RunSeconds(0.05);
+    PhysicsWorld& physics = PhysicsWorld::Of(s->scene());
+    const size_t before = physics.BodyCount();
+    const float street = zombies.front()->gameObject()->position().y;
+    for (Zombie* z : zombies) {
+        GameObject* o = z->gameObject();
+        z->EnableRagdoll(false);
+        o->GetComponent<RagdollLauncher>()->Launch();
+    }
+    s->RunSeconds(0.1);
+    std::vector<Ref<Skeleton>> figures;
+    figures.reserve(zombies.size());
+    for (Zombie* z : zombies)
+        figures.emplace_back(z->gameObject()->GetComponent<Skeleton>());
+    size_t tumbling = 0;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_EQ(figures[i]->ragdollSettled(), i < Extra) << "corpse " << i;
+        tumbling += !figures[i]->ragdollSettled();
+    }
+    EXPECT_EQ(tumbling, Zombie::MaxTumblingCorpses);
+    EXPECT_EQ(physics.BodyCount(), before - zombies.size() + 5 * Zombie::MaxTumblingCorpses)
+        << "five boxes for each tumbling corpse instead of its own body; none for a settled one";
+    EXPECT_EQ(ZombieSpawner::Instance->tumblingCorpses.size(), Zombie::MaxTumblingCorpses);
+    const Vec2 thrown = figures.front()->Bone("head")->position();
+    s->RunSeconds(Zombie::CorpseSettleSeconds);
+    EXPECT_NE(figures.front()->Bone("head")->position(), thrown) << "settled early, it flies on";
+    for (const Ref<Skeleton>& f : figures) {
+        EXPECT_TRUE(f->ragdollSettled());
+        for (GameObject* bone : f->bones())
+            EXPECT_GT(bone->position().y, street - 0.3f) << bone->name;
+    }
+    EXPECT_TRUE(ZombieSpawner::Instance->tumblingCorpses.empty());
+    EXPECT_EQ(physics.BodyCount(), before - zombies.size());
+}

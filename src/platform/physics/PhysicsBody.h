@@ -19,6 +19,9 @@ class Collider2D;
 struct PhysicsBody {
     GameObject* obj = nullptr;
     b2Body* body = nullptr;
+    // A static body's copy in the world of the layers kept apart, so that what lives there
+    // lands on the same floor; none while no layer is kept apart.
+    b2Body* mirror = nullptr;
     Rigidbody2D* rb = nullptr;
     std::vector<Collider2D*> colliders;
     bool dirty = true;       // type, fixtures or enabled state to be brought up to date

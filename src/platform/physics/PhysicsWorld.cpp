@@ -90,6 +90,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     Scene& scene;
     b2World world{b2Vec2(0, -9.81f)};
     b2Body* ground = nullptr; // the other end of joints pinned to the world
+    // The layers kept apart and their world (made when the first layer is kept apart), with its
+    // own end for pinned joints.
+    uint32_t apartLayers = 0;
+    std::unique_ptr<b2World> apart;
+    b2Body* apartGround = nullptr;
     std::unordered_map<const GameObject*, std::unique_ptr<PhysicsBody>> byObject;
     std::vector<PhysicsBody*> bodies; // in the order they were made
     std::vector<Ref<HingeJoint2D>> pendingJoints;
@@ -103,14 +108,26 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::vector<KinematicRestore> restores;
     std::vector<ColliderShape> shapes;
     bool stepping = false;
-    bool sweeping = false; // a body asking for continuous collision takes part in this step
+    bool sweeping = false;      // a body asking for continuous collision takes part in this step
+    bool sweepingApart = false; // the same, in the world of the layers kept apart
 
-    explicit Impl(Scene& s) : scene(s) {
-        world.SetContactListener(this);
-        world.SetContactFilter(this);
-        world.SetDestructionListener(this);
+    explicit Impl(Scene& s) : scene(s) { ground = Listen(world); }
+
+    // Our callbacks on a world; returns its end for pinned joints.
+    b2Body* Listen(b2World& w) {
+        w.SetContactListener(this);
+        w.SetContactFilter(this);
+        w.SetDestructionListener(this);
         b2BodyDef def;
-        ground = world.CreateBody(&def);
+        return w.CreateBody(&def);
+    }
+
+    bool Apart(int layer) const { return ValidLayer(layer) && (apartLayers & (1u << layer)) != 0; }
+    bool InApart(const b2Body* b) const { return apart && b && b->GetWorld() == apart.get(); }
+    // Where a moving body made now belongs; static bodies live in the main world (with a copy in
+    // the other).
+    b2World& HomeOf(const PhysicsBody* r, b2BodyType type) {
+        return apart && type != b2_staticBody && Apart(r->obj->layer) ? *apart : world;
     }
 
     static std::pair<const Collider2D*, const Collider2D*> Key(const Collider2D* a, const Collider2D* b) {
@@ -184,8 +201,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     }
 
     void Release(PhysicsBody* r) {
-        if (r->body) world.DestroyBody(r->body);
+        if (r->body) r->body->GetWorld()->DestroyBody(r->body);
         r->body = nullptr;
+        DropMirror(r);
         if (r->rb) r->rb->body_ = nullptr;
         for (Collider2D* c : r->colliders)
             c->body_ = nullptr;
@@ -211,14 +229,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     }
 
     void BuildFixtures(PhysicsBody* r) {
-        for (b2Fixture* f = r->body->GetFixtureList(); f;) {
-            b2Fixture* next = f->GetNext();
-            r->body->DestroyFixture(f);
-            f = next;
-        }
         const Vec2 scale = r->obj->lossyScale();
         r->lastScale = scale;
         r->lastLayer = r->obj->layer;
+        BuildFixturesOn(r, r->body, scale);
+        if (r->mirror) BuildFixturesOn(r, r->mirror, scale);
+        ApplyMass(r);
+    }
+
+    void BuildFixturesOn(PhysicsBody* r, b2Body* body, Vec2 scale) {
+        for (b2Fixture* f = body->GetFixtureList(); f;) {
+            b2Fixture* next = f->GetNext();
+            body->DestroyFixture(f);
+            f = next;
+        }
         for (Collider2D* c : r->colliders) {
             c->builtKey_ = c->ShapeKey();
             if (!c->enabled()) continue;
@@ -246,10 +270,56 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 def.isSensor = c->isTrigger;
                 def.filter = FilterFor(r->lastLayer, c->collisionGroup);
                 def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-                r->body->CreateFixture(&def);
+                body->CreateFixture(&def);
             }
         }
-        ApplyMass(r);
+    }
+
+    void DropMirror(PhysicsBody* r) {
+        if (r->mirror) apart->DestroyBody(r->mirror);
+        r->mirror = nullptr;
+    }
+
+    // A static body gets its copy in the other world; one that stopped being static loses it.
+    // The copy follows the body's pose, fixtures and switch.
+    void KeepMirror(PhysicsBody* r) {
+        if (!apart || !r->body || r->body->GetType() != b2_staticBody) {
+            if (r->mirror) DropMirror(r);
+            return;
+        }
+        if (!r->mirror) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = r->body->GetPosition();
+            def.angle = r->body->GetAngle();
+            def.userData.pointer = reinterpret_cast<uintptr_t>(r);
+            r->mirror = apart->CreateBody(&def);
+            BuildFixturesOn(r, r->mirror, r->lastScale);
+        }
+        if (r->mirror->IsEnabled() != r->body->IsEnabled()) r->mirror->SetEnabled(r->body->IsEnabled());
+    }
+
+    // The body is made again in the other world with all its motion; its joints go with the old
+    // one and connect again before the next step.
+    void MoveTo(PhysicsBody* r, b2World& to) {
+        b2Body* old = r->body;
+        b2BodyDef def;
+        def.type = old->GetType();
+        def.position = old->GetPosition();
+        def.angle = old->GetAngle();
+        def.linearVelocity = old->GetLinearVelocity();
+        def.angularVelocity = old->GetAngularVelocity();
+        def.linearDamping = old->GetLinearDamping();
+        def.angularDamping = old->GetAngularDamping();
+        def.gravityScale = old->GetGravityScale();
+        def.fixedRotation = old->IsFixedRotation();
+        def.bullet = old->IsBullet();
+        def.awake = old->IsAwake();
+        def.enabled = old->IsEnabled();
+        def.userData.pointer = reinterpret_cast<uintptr_t>(r);
+        r->body = to.CreateBody(&def);
+        BuildFixtures(r);
+        old->GetWorld()->DestroyBody(old);
     }
 
     void Ensure(PhysicsBody* r) {
@@ -277,14 +347,16 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 def.fixedRotation = rb->freezeRotation_;
                 def.bullet = rb->continuous_;
             }
-            r->body = world.CreateBody(&def);
+            r->body = HomeOf(r, type).CreateBody(&def);
             r->lastPosition = o->position();
             r->lastRotation = o->rotation();
         } else if (r->body->GetType() != type) {
             r->body->SetType(type);
+            if (type == b2_staticBody && InApart(r->body)) MoveTo(r, world);
         }
         BuildFixtures(r);
         if (r->body->IsEnabled() != on) r->body->SetEnabled(on);
+        KeepMirror(r);
     }
 
     void Flush() {
@@ -319,14 +391,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 pendingJoints.push_back(ref);
                 continue;
             }
+            // Joined bodies share a world: a pair split between the two steps in the main one.
+            if (b && a->body->GetWorld() != b->body->GetWorld()) {
+                if (InApart(a->body)) MoveTo(a, world);
+                if (InApart(b->body)) MoveTo(b, world);
+            }
+            b2World& home = *a->body->GetWorld();
             b2RevoluteJointDef def;
-            def.Initialize(b ? b->body : ground, a->body, ToB2(h->gameObject()->TransformPoint(h->anchor)));
+            def.Initialize(b ? b->body : (&home == &world ? ground : apartGround), a->body,
+                           ToB2(h->gameObject()->TransformPoint(h->anchor)));
             def.enableLimit = h->useLimits;
             def.lowerAngle = std::min(h->lowerAngle, h->upperAngle) * DegToRad;
             def.upperAngle = std::max(h->lowerAngle, h->upperAngle) * DegToRad;
             def.collideConnected = h->enableCollision;
             def.userData.pointer = reinterpret_cast<uintptr_t>(h);
-            h->joint_ = world.CreateJoint(&def);
+            h->joint_ = home.CreateJoint(&def);
             ++jointCount;
         }
     }
@@ -350,17 +429,21 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     // Bodies follow what game code and tweens did to their transforms since the last step.
     void PullTransforms(float dt) {
         restores.clear();
-        sweeping = false;
+        sweeping = sweepingApart = false;
         for (PhysicsBody* r : bodies) {
             if (!r->body || !r->body->IsEnabled()) continue;
-            sweeping = sweeping || (r->rb && r->rb->continuous_);
             GameObject* o = r->obj;
             if (o->layer != r->lastLayer) {
                 r->lastLayer = o->layer;
                 // Refilters too: pairs already touching are checked again at this step.
-                for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext())
-                    f->SetFilterData(FilterFor(o->layer, GroupOf(f->GetFilterData())));
+                for (b2Body* b : {r->body, r->mirror})
+                    if (b)
+                        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                            f->SetFilterData(FilterFor(o->layer, GroupOf(f->GetFilterData())));
             }
+            // Off the layers kept apart, a body meets the moving ones again.
+            if (InApart(r->body) && !Apart(o->layer)) MoveTo(r, world);
+            if (r->rb && r->rb->continuous_) (InApart(r->body) ? sweepingApart : sweeping) = true;
             const GameObject::WorldPose pose = o->worldPose();
             bool reshape = pose.scale != r->lastScale;
             for (Collider2D* c : r->colliders)
@@ -373,6 +456,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 std::fabs(a - r->lastRotation) > RotationEpsilon) {
                 r->body->SetTransform(ToB2(p), a * DegToRad);
                 r->body->SetAwake(true);
+                if (r->mirror) r->mirror->SetTransform(ToB2(p), a * DegToRad);
                 r->lastPosition = p;
                 r->lastRotation = a;
             }
@@ -490,8 +574,13 @@ b2World& PhysicsWorld::Box2DWorld() {
     return impl_->world;
 }
 
+b2World* PhysicsWorld::ApartBox2DWorld() {
+    return impl_->apart.get();
+}
+
 void PhysicsWorld::SetGravity(Vec2 g) {
     impl_->world.SetGravity(ToB2(g));
+    if (impl_->apart) impl_->apart->SetGravity(ToB2(g));
 }
 Vec2 PhysicsWorld::gravity() const {
     return FromB2(impl_->world.GetGravity());
@@ -515,9 +604,34 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     // Pairs already touching are checked again at the next step.
     for (PhysicsBody* r : impl_->bodies)
-        if (r->body)
-            for (b2Fixture* f = r->body->GetFixtureList(); f; f = f->GetNext())
-                f->Refilter();
+        for (b2Body* body : {r->body, r->mirror})
+            if (body)
+                for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+                    f->Refilter();
+}
+
+void PhysicsWorld::KeepLayerApart(int layer, bool apart) {
+    if (!ValidLayer(layer)) {
+        LogError("KeepLayerApart: the layer must be 0 to 31, got {}", layer);
+        return;
+    }
+    Impl& m = *impl_;
+    if (apart) {
+        m.apartLayers |= 1u << layer;
+    } else {
+        m.apartLayers &= ~(1u << layer);
+        return; // its bodies go back at the next step
+    }
+    if (m.apart) return;
+    m.apart = std::make_unique<b2World>(m.world.GetGravity());
+    m.apartGround = m.Listen(*m.apart);
+    // The static bodies already made get their copies at the next step (or query).
+    for (PhysicsBody* r : m.bodies)
+        r->dirty = true;
+}
+
+bool PhysicsWorld::IsLayerKeptApart(int layer) const {
+    return impl_->Apart(layer);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -546,6 +660,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 p, uint32_t layerMas
     box.lowerBound = q.point - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = q.point + b2Vec2(1e-4f, 1e-4f);
     impl_->world.QueryAABB(&q, box);
+    if (impl_->apart) impl_->apart->QueryAABB(&q, box); // static copies are found twice, kept once
     std::sort(q.hits.begin(), q.hits.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->seq_ < b->seq_; });
     return std::move(q.hits);
@@ -577,9 +692,11 @@ void PhysicsWorld::FixedStep(Scene&, float dt) {
     // it may touch (a ragdoll's boxes on the floor too): it runs only in steps where a body that
     // can tunnel, and says so, takes part.
     m.world.SetContinuousPhysics(m.sweeping);
+    if (m.apart) m.apart->SetContinuousPhysics(m.sweepingApart);
     m.stepping = true;
     const auto solving = std::chrono::steady_clock::now();
     m.world.Step(dt, velocityIterations, positionIterations);
+    if (m.apart) m.apart->Step(dt, velocityIterations, positionIterations);
     secondsInBox2D_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - solving).count();
     m.stepping = false;
     m.PushTransforms();
@@ -654,7 +771,7 @@ void PhysicsWorld::DetachJoint(HingeJoint2D* j) {
     if (j->joint_) {
         auto* joint = static_cast<b2Joint*>(j->joint_);
         joint->GetUserData().pointer = 0;
-        impl_->world.DestroyJoint(joint);
+        joint->GetBodyA()->GetWorld()->DestroyJoint(joint);
         j->joint_ = nullptr;
         --impl_->jointCount;
     }

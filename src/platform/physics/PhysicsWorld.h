@@ -40,6 +40,16 @@ class PhysicsWorld final : public SceneSystem {
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
+    // Bodies made on a layer kept apart step in a world of their own, which holds a copy of
+    // every static body: they meet static bodies (of layers the matrix lets them meet) and each
+    // other, never a moving body of the main world. For layers whose bodies only ever land on
+    // the floor (corpses falling), so that a pile of them never costs the living crowd the
+    // search for pairs the matrix would reject anyway. A body that later moves onto a layer not
+    // kept apart goes back to the main world; one that moves onto a kept-apart layer stays
+    // where it is (the matrix still filters it).
+    void KeepLayerApart(int layer, bool apart = true);
+    bool IsLayerKeptApart(int layer) const;
+
     // Every enabled collider (static ones and triggers too) under the world point, in the order
     // the colliders were made. layerMask: bit n set = layer n counts.
     std::vector<Collider2D*> OverlapPointAll(Vec2 worldPoint, uint32_t layerMask = ~0u);
@@ -58,6 +68,9 @@ class PhysicsWorld final : public SceneSystem {
     double SecondsInBox2D() const { return secondsInBox2D_; }
     // The Box2D world underneath, for the benches that step it bare as the limit of a frame.
     b2World& Box2DWorld();
+    // The world of the layers kept apart, or null while none is: stepped with the same dt,
+    // right after the main one.
+    b2World* ApartBox2DWorld();
 
     // ---- SceneSystem ----
     void FixedStep(Scene& scene, float dt) override;
