@@ -228,6 +228,7 @@ void Skeleton::SetSorting(int layer, int order) {
 }
 
 GameObject* Skeleton::Bone(const std::string& name) const {
+    PoseIfStale();
     for (size_t i = 0; i < parts_.size(); ++i)
         if (parts_[i].def.name == name) return boneObjects_[i];
     return nullptr;
@@ -254,7 +255,16 @@ void Skeleton::ResolveTracks() {
     }
 }
 
+void Skeleton::PoseIfStale() const {
+    if (poseStale_) const_cast<Skeleton*>(this)->Pose();
+}
+
+void Skeleton::BeforeDraw() {
+    PoseIfStale();
+}
+
 void Skeleton::Pose() {
+    poseStale_ = false;
     if (ragdoll_ || !root_) return;
     auto& pos = posePosition_;
     auto& rot = poseRotation_;
@@ -309,13 +319,18 @@ void Skeleton::Update() {
         time_ += dt * timeScale;
         if (time_ >= duration) time_ = loop_ && duration > 0 ? std::fmod(time_, duration) : duration;
         if (time_ < 0) time_ = 0;
-        Pose();
+        poseStale_ = true;
+        if (!drawNeedAsked_) {
+            scene().DrawNeeds(this);
+            drawNeedAsked_ = true;
+        }
     }
     Tint();
 }
 
 void Skeleton::ApplyRagdoll() {
     if (ragdoll_ || parts_.empty()) return;
+    PoseIfStale(); // the boxes are cut around the figure as it stands now
     ragdoll_ = true;
     const int group = ++nextRagdollGroup;
     GameObject* self = gameObject();
