@@ -255,8 +255,22 @@ void Skeleton::ResolveTracks() {
     }
 }
 
+void Skeleton::PoseLater() {
+    poseStale_ = true;
+    if (drawNeedAsked_) return;
+    scene().DrawNeeds(this);
+    drawNeedAsked_ = true;
+}
+
 void Skeleton::PoseIfStale() const {
-    if (poseStale_) const_cast<Skeleton*>(this)->Pose();
+    if (!poseStale_) return;
+    auto* self = const_cast<Skeleton*>(this);
+    if (ragdoll_) {
+        self->poseStale_ = false;
+        if (!settled_) self->FollowCarriers();
+        return;
+    }
+    self->Pose();
 }
 
 void Skeleton::BeforeDraw() {
@@ -312,18 +326,15 @@ void Skeleton::Tint() {
 void Skeleton::Update() {
     const float dt = scene().time.deltaTime;
     if (IsFlashing()) flashTime_ += dt;
-    if (ragdoll_ && !settled_) FollowCarriers();
+    // The bones without a box of their own are seen only: they follow their boxes when drawn.
+    if (ragdoll_ && !settled_) PoseLater();
     if (drifting_) Drift(dt);
     if (animIndex_ >= 0 && !ragdoll_) {
         const float duration = animations_[size_t(animIndex_)].duration;
         time_ += dt * timeScale;
         if (time_ >= duration) time_ = loop_ && duration > 0 ? std::fmod(time_, duration) : duration;
         if (time_ < 0) time_ = 0;
-        poseStale_ = true;
-        if (!drawNeedAsked_) {
-            scene().DrawNeeds(this);
-            drawNeedAsked_ = true;
-        }
+        PoseLater();
     }
     Tint();
 }

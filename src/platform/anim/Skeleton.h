@@ -105,6 +105,7 @@ class Skeleton : public Component {
     // Poses the bones if the animation moved on since they were last posed. Const, as asking for
     // the bones is: the pose is what they would have stood in all along.
     void PoseIfStale() const;
+    void PoseLater(); // the bones are posed before the next drawing or question
     void Tint();
     void RestIfUnseen();
     void ResolveTracks();
@@ -123,7 +124,7 @@ class Skeleton : public Component {
     std::string animation_;
     int animIndex_ = -1;
     bool loop_ = true;
-    bool poseStale_ = false;     // the animation moved on since the bones were posed
+    bool poseStale_ = false;     // the animation (or a ragdoll's boxes) moved on since the last pose
     bool drawNeedAsked_ = false; // the scene calls BeforeDraw before each drawing
     float time_ = 0;
     Color color_ = Color::White();
