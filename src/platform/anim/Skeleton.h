@@ -82,7 +82,8 @@ class Skeleton : public Component {
 
     // Moves the animation on. Nothing but the bones' sprites reads the walking pose (the figure's
     // own collider is on its object, not on the bones), so the bones are posed only before a
-    // drawing or when asked for: headless, a walking figure costs its clock alone.
+    // drawing or when asked for: headless, a walking figure costs its clock alone. A falling
+    // figure's parts without a box of their own follow their boxes at the same moments.
     void Update() override;
     void BeforeDraw() override;
 
