@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -361,4 +364,23 @@ TEST(Physics, ABodyLeavingALayerKeptApartMeetsMovingBodiesAgainAndIsFoundByPoint
     d.world().KeepLayerApart(0);
     RunSeconds(d.scene, 0.5);
     EXPECT_NEAR(d.box->position().y, -1.5f, 0.03f);
+}
+
+// Box2D's phase timers read no clock: the game never reads the profile they fill, and in a fight
+// of many small islands the reads were a sixth of the time. A step still lands the box on the
+// floor, and the profile it leaves is all zeros, however long the timed work took.
+TEST(Physics, StepsReadNoClockForBox2DsProfile) {
+    b2Timer timer;
+    const auto began = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - began < std::chrono::milliseconds(2)) {
+    }
+    EXPECT_EQ(timer.GetMilliseconds(), 0.0f);
+
+    Drop d(1.0f);
+    RunSeconds(d.scene, 2.0f);
+    EXPECT_FALSE(d.boxLog->hits.empty()); // it fell and met the floor
+    const b2Profile& p = d.world().Box2DWorld().GetProfile();
+    EXPECT_EQ(p.step, 0.0f);
+    EXPECT_EQ(p.collide, 0.0f);
+    EXPECT_EQ(p.solve, 0.0f);
 }

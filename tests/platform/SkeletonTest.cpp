@@ -1,9 +1,11 @@
 #include "platform/anim/Skeleton.h"
+#include "platform/Platform.h"
 #include "platform/anim/RagdollLauncher.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 
 #include "support/SceneFrames.h"
@@ -13,6 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace mf;
 using mf::test::RunSeconds;
@@ -396,5 +401,52 @@ TEST(Skeleton, ASettledRagdollLeavesPhysicsAndLiesWhereItComesDown) {
         f.sk->SetColor(Color::White().WithAlpha(0)); // the fade's end wakes nothing
         f.sk->SetColor(Color::White());
         EXPECT_EQ(PhysicsWorld::Of(f.scene).BodyCount(), 1u) << c.what;
+    }
+}
+
+// Nothing but a drawing reads a walking figure's bones, so frames nobody sees do not pose them:
+// a bone held from before stays put while the walk's clock runs. Drawn, or asked for through the
+// skeleton, the bones stand exactly where posing every frame would have put them (a twin figure
+// asked after each frame is the measure), and a ragdoll starts from that same pose.
+TEST(Skeleton, UnseenFramesLeaveTheBonesUntilADrawingOrAQuestion) {
+    static const bool Ready = platform::Init(true, nullptr);
+    ASSERT_TRUE(Ready);
+    std::string err;
+    auto renderer = Renderer::CreateOffscreen(&err);
+    ASSERT_TRUE(renderer) << err;
+
+    struct Case {
+        const char* how;
+        std::function<void(Figure&, Renderer&)> look;
+    };
+    const Case cases[] = {
+        {"drawn", [](Figure& f, Renderer& r) { r.Draw(f.scene); }},
+        {"asked for", [](Figure& f, Renderer&) { f.sk->bones(); }},
+        {"ragdolled", [](Figure& f, Renderer&) { f.sk->ApplyRagdoll(); }},
+    };
+    for (const Case& c : cases) {
+        Figure unseen, twin;
+        unseen.sk->SetAnimation("walk", true);
+        twin.sk->SetAnimation("walk", true);
+        const std::vector<GameObject*> held = unseen.sk->bones(); // what a renderer would hold
+        const size_t leg =
+            size_t(std::find_if(held.begin(), held.end(), [](GameObject* b) { return b->name == "legL"; }) -
+                   held.begin());
+        ASSERT_LT(leg, held.size());
+        const float standing = held[leg]->localRotation;
+        for (int i = 0; i < 20; ++i) { // a quarter of the walk's cycle
+            unseen.scene.Frame(0.01);
+            twin.scene.Frame(0.01);
+            twin.sk->bones();
+        }
+        EXPECT_EQ(held[leg]->localRotation, standing) << c.how << ": posed unseen";
+        ASSERT_GT(std::fabs(twin.bone("legL")->localRotation - standing), 20) << c.how;
+        c.look(unseen, *renderer);
+        for (size_t i = 0; i < held.size(); ++i) {
+            EXPECT_EQ(held[i]->localRotation, twin.sk->bones()[i]->localRotation)
+                << c.how << ": " << held[i]->name;
+            EXPECT_EQ(held[i]->localPosition, twin.sk->bones()[i]->localPosition)
+                << c.how << ": " << held[i]->name;
+        }
     }
 }

@@ -228,6 +228,7 @@ void Skeleton::SetSorting(int layer, int order) {
 }
 
 GameObject* Skeleton::Bone(const std::string& name) const {
+    PoseIfStale();
     for (size_t i = 0; i < parts_.size(); ++i)
         if (parts_[i].def.name == name) return boneObjects_[i];
     return nullptr;
@@ -254,7 +255,30 @@ void Skeleton::ResolveTracks() {
     }
 }
 
+void Skeleton::PoseLater() {
+    poseStale_ = true;
+    if (drawNeedAsked_) return;
+    scene().DrawNeeds(this);
+    drawNeedAsked_ = true;
+}
+
+void Skeleton::PoseIfStale() const {
+    if (!poseStale_) return;
+    auto* self = const_cast<Skeleton*>(this);
+    if (ragdoll_) {
+        self->poseStale_ = false;
+        if (!settled_) self->FollowCarriers();
+        return;
+    }
+    self->Pose();
+}
+
+void Skeleton::BeforeDraw() {
+    PoseIfStale();
+}
+
 void Skeleton::Pose() {
+    poseStale_ = false;
     if (ragdoll_ || !root_) return;
     auto& pos = posePosition_;
     auto& rot = poseRotation_;
@@ -302,20 +326,22 @@ void Skeleton::Tint() {
 void Skeleton::Update() {
     const float dt = scene().time.deltaTime;
     if (IsFlashing()) flashTime_ += dt;
-    if (ragdoll_ && !settled_) FollowCarriers();
+    // The bones without a box of their own are seen only: they follow their boxes when drawn.
+    if (ragdoll_ && !settled_) PoseLater();
     if (drifting_) Drift(dt);
     if (animIndex_ >= 0 && !ragdoll_) {
         const float duration = animations_[size_t(animIndex_)].duration;
         time_ += dt * timeScale;
         if (time_ >= duration) time_ = loop_ && duration > 0 ? std::fmod(time_, duration) : duration;
         if (time_ < 0) time_ = 0;
-        Pose();
+        PoseLater();
     }
     Tint();
 }
 
 void Skeleton::ApplyRagdoll() {
     if (ragdoll_ || parts_.empty()) return;
+    PoseIfStale(); // the boxes are cut around the figure as it stands now
     ragdoll_ = true;
     const int group = ++nextRagdollGroup;
     GameObject* self = gameObject();

@@ -45,9 +45,17 @@ class Skeleton : public Component {
     int sortingOrder() const { return sortingOrder_; }
     void SetSorting(int layer, int order);
 
+    // The bones stand in the pose of the animation's present time whenever they are asked for
+    // here or drawn; in between, frames nobody sees leave them where they were (see Update).
     GameObject* Bone(const std::string& name) const;
-    const std::vector<GameObject*>& bones() const { return boneObjects_; } // in rig order
-    GameObject* bonesRoot() const { return root_.get(); }
+    const std::vector<GameObject*>& bones() const { // in rig order
+        PoseIfStale();
+        return boneObjects_;
+    }
+    GameObject* bonesRoot() const {
+        PoseIfStale();
+        return root_.get();
+    }
     // The sprite's rectangle around the bone's joint, in the bone's local units.
     Rect BoneRect(size_t index) const;
 
@@ -72,7 +80,12 @@ class Skeleton : public Component {
     void SettleRagdoll(float groundY);
     bool ragdollSettled() const { return settled_; }
 
+    // Moves the animation on. Nothing but the bones' sprites reads the walking pose (the figure's
+    // own collider is on its object, not on the bones), so the bones are posed only before a
+    // drawing or when asked for: headless, a walking figure costs its clock alone. A falling
+    // figure's parts without a box of their own follow their boxes at the same moments.
     void Update() override;
+    void BeforeDraw() override;
 
   private:
     struct Part {
@@ -90,6 +103,10 @@ class Skeleton : public Component {
         bool hasChildren = false; // its turn is worked out once for all the bones it carries
     };
     void Pose();
+    // Poses the bones if the animation moved on since they were last posed. Const, as asking for
+    // the bones is: the pose is what they would have stood in all along.
+    void PoseIfStale() const;
+    void PoseLater(); // the bones are posed before the next drawing or question
     void Tint();
     void RestIfUnseen();
     void ResolveTracks();
@@ -108,6 +125,8 @@ class Skeleton : public Component {
     std::string animation_;
     int animIndex_ = -1;
     bool loop_ = true;
+    bool poseStale_ = false;     // the animation (or a ragdoll's boxes) moved on since the last pose
+    bool drawNeedAsked_ = false; // the scene calls BeforeDraw before each drawing
     float time_ = 0;
     Color color_ = Color::White();
     Color flashColor_ = Color::White();

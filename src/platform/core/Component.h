@@ -36,6 +36,9 @@ class Component {
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    // Called before the scene is drawn, for a component that asked with Scene::DrawNeeds: work
+    // only a picture needs is done here, so frames nobody sees spare it.
+    virtual void BeforeDraw() {}
 
     GameObject* gameObject() const { return owner_; }
     Scene& scene() const;

@@ -297,6 +297,20 @@ void Scene::LeaveDrawn(Component* c) {
     ++drawnHoles_;
 }
 
+void Scene::DrawNeeds(Component* c) {
+    if (drawNeeds_.size() >= drawNeedsSqueezeAt_) {
+        std::erase_if(drawNeeds_, [](const Ref<Component>& r) { return !r; });
+        drawNeedsSqueezeAt_ = std::max<size_t>(64, 2 * drawNeeds_.size());
+    }
+    drawNeeds_.emplace_back(c);
+}
+
+void Scene::ReadyForDrawing() const {
+    // A drawing changes nothing in play: what is called here only brings pictures up to date.
+    for (size_t i = 0; i < drawNeeds_.size(); ++i)
+        if (Component* c = drawNeeds_[i].get()) c->BeforeDraw();
+}
+
 void Scene::CompactWalks() {
     // Squeezing costs the whole list, so it waits until the holes pay for it: each component that
     // leaves then costs a constant share, however big the scene.

@@ -71,6 +71,11 @@ class Scene {
     uint64_t drawOrderVersion() const { return drawOrderVersion_; }
     // How many times an object has moved in the tree (see GameObject::movedAt).
     uint64_t moves() const { return moves_; }
+    // Work only a picture needs (a skeleton's pose, which nothing but its sprites reads) waits
+    // for a drawing: a component asks once, its BeforeDraw is called from ReadyForDrawing, which
+    // every drawing of the scene starts with. Headless, nothing is drawn and the work is spared.
+    void DrawNeeds(Component* c);
+    void ReadyForDrawing() const;
     // Objects wait for the end of the frame to go; until then their subtrees are not drawn.
     bool destroyPending() const { return !destroyQueue_.empty(); }
     // Tells scenes apart for the whole run (a new scene may reuse an old one's address).
@@ -195,6 +200,9 @@ class Scene {
     uint32_t nextRootKey_ = 1;
     std::vector<Component*> drawn_;
     size_t drawnHoles_ = 0;
+    // What asked to be told before a drawing; squeezed of the gone ones as it grows.
+    std::vector<Ref<Component>> drawNeeds_;
+    size_t drawNeedsSqueezeAt_ = 64;
     uint64_t drawOrderVersion_ = 1;
     uint64_t moves_ = 0;
     uint64_t serial_ = 0;

@@ -777,3 +777,15 @@ void PhysicsWorld::DetachJoint(HingeJoint2D* j) {
     }
 }
 } // namespace mf
+
+// Box2D times every phase of a step, and every island's solve within it, for a profile
+// (b2World::GetProfile) the game never reads: two clock reads a timer, and a fight of many
+// zombies is many small islands, so those reads were about a sixth of the realistic fight's
+// time. The program's own definitions below stand in for the library's (its calls to them go
+// through the dynamic linker, which binds them to the program's first): no clock is read and the
+// profile stays at zero. Nothing else in the step depends on them.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}

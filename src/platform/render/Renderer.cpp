@@ -827,6 +827,7 @@ void Renderer::Impl::SetClip(const DrawItem& it) {
 }
 
 void Renderer::Draw(const Scene& scene) {
+    scene.ReadyForDrawing(); // the pictures put off until someone looks (a skeleton's pose)
     Impl& m = *impl_;
     stats_ = {};
     m.textsMade = 0;
