@@ -2,11 +2,11 @@
 
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/SharedLibrary.h"
 #include "platform/audio/PlaylistFile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -95,37 +95,29 @@ bool OpenMixer(std::string& why) {
     std::lock_guard lock(mutex);
     if (!tried) {
         tried = true;
-        void* handle = dlopen(MixerSoname, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* text = dlerror();
-            error = fmt::format("{} cannot be loaded ({})", MixerSoname, text ? text : "no reason given");
-        } else {
-            MixerLibrary mixer;
-            const auto find = [&](auto& function, const char* name) {
-                if (!error.empty()) return;
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                if (!function) error = fmt::format("{} has no {}", MixerSoname, name);
-            };
-            find(mixer.openAudio, "Mix_OpenAudio");
-            find(mixer.closeAudio, "Mix_CloseAudio");
-            find(mixer.querySpec, "Mix_QuerySpec");
-            find(mixer.allocateChannels, "Mix_AllocateChannels");
-            find(mixer.reserveChannels, "Mix_ReserveChannels");
-            find(mixer.groupChannels, "Mix_GroupChannels");
-            find(mixer.groupOldest, "Mix_GroupOldest");
-            find(mixer.volume, "Mix_Volume");
-            find(mixer.playChannelTimed, "Mix_PlayChannelTimed");
-            find(mixer.haltChannel, "Mix_HaltChannel");
-            find(mixer.haltGroup, "Mix_HaltGroup");
-            find(mixer.playing, "Mix_Playing");
-            find(mixer.getChunk, "Mix_GetChunk");
-            find(mixer.freeChunk, "Mix_FreeChunk");
-            find(mixer.quickLoadRaw, "Mix_QuickLoad_RAW");
-            find(mixer.loadWavRw, "Mix_LoadWAV_RW");
-            find(mixer.hookMusic, "Mix_HookMusic");
-            // The library stays mapped for the process: chunks and the device outlive any manager.
-            if (error.empty()) MixerSlot() = mixer;
-        }
+        SharedLibrary library(MixerSoname);
+        MixerLibrary mixer;
+        const auto find = [&](auto& function, const char* name) { library.Find(function, name); };
+        find(mixer.openAudio, "Mix_OpenAudio");
+        find(mixer.closeAudio, "Mix_CloseAudio");
+        find(mixer.querySpec, "Mix_QuerySpec");
+        find(mixer.allocateChannels, "Mix_AllocateChannels");
+        find(mixer.reserveChannels, "Mix_ReserveChannels");
+        find(mixer.groupChannels, "Mix_GroupChannels");
+        find(mixer.groupOldest, "Mix_GroupOldest");
+        find(mixer.volume, "Mix_Volume");
+        find(mixer.playChannelTimed, "Mix_PlayChannelTimed");
+        find(mixer.haltChannel, "Mix_HaltChannel");
+        find(mixer.haltGroup, "Mix_HaltGroup");
+        find(mixer.playing, "Mix_Playing");
+        find(mixer.getChunk, "Mix_GetChunk");
+        find(mixer.freeChunk, "Mix_FreeChunk");
+        find(mixer.quickLoadRaw, "Mix_QuickLoad_RAW");
+        find(mixer.loadWavRw, "Mix_LoadWAV_RW");
+        find(mixer.hookMusic, "Mix_HookMusic");
+        // The library stays mapped for the process: chunks and the device outlive any manager.
+        if (library.ok()) MixerSlot() = mixer;
+        error = library.error();
     }
     why = error;
     return error.empty();

@@ -1,10 +1,10 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/Log.h"
+#include "platform/SharedLibrary.h"
 #include "platform/net/HttpTransfer.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,39 +50,31 @@ const CurlLibrary* OpenCurl(const std::string& soname, std::string& why) {
     std::unique_ptr<CurlLibrary>& library = emplaced.first->second.first;
     std::string& error = emplaced.first->second.second;
     if (emplaced.second) {
-        void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* text = dlerror();
-            error = fmt::format("{} cannot be loaded ({})", soname, text ? text : "no reason given");
-        } else {
-            auto curl = std::make_unique<CurlLibrary>();
-            const auto find = [&](auto& function, const char* name) {
-                if (!error.empty()) return;
-                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-                if (!function) error = fmt::format("{} has no {}", soname, name);
-            };
-            find(curl->globalInit, "curl_global_init");
-            find(curl->easyStrerror, "curl_easy_strerror");
-            find(curl->easyInit, "curl_easy_init");
-            find(curl->easySetopt, "curl_easy_setopt");
-            find(curl->easyGetinfo, "curl_easy_getinfo");
-            find(curl->easyCleanup, "curl_easy_cleanup");
-            find(curl->multiInit, "curl_multi_init");
-            find(curl->multiCleanup, "curl_multi_cleanup");
-            find(curl->multiAddHandle, "curl_multi_add_handle");
-            find(curl->multiRemoveHandle, "curl_multi_remove_handle");
-            find(curl->multiPerform, "curl_multi_perform");
-            find(curl->multiInfoRead, "curl_multi_info_read");
-            find(curl->multiPoll, "curl_multi_poll");
-            find(curl->multiWakeup, "curl_multi_wakeup");
-            if (error.empty()) {
-                if (const CURLcode rc = curl->globalInit(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
-                    error = fmt::format("{} failed to start: {}", soname, curl->easyStrerror(rc));
-            }
-            // The library stays mapped for the process, started or not: its TLS layer does not
-            // take kindly to being unloaded.
-            if (error.empty()) library = std::move(curl);
+        SharedLibrary shared(soname);
+        auto curl = std::make_unique<CurlLibrary>();
+        const auto find = [&](auto& function, const char* name) { shared.Find(function, name); };
+        find(curl->globalInit, "curl_global_init");
+        find(curl->easyStrerror, "curl_easy_strerror");
+        find(curl->easyInit, "curl_easy_init");
+        find(curl->easySetopt, "curl_easy_setopt");
+        find(curl->easyGetinfo, "curl_easy_getinfo");
+        find(curl->easyCleanup, "curl_easy_cleanup");
+        find(curl->multiInit, "curl_multi_init");
+        find(curl->multiCleanup, "curl_multi_cleanup");
+        find(curl->multiAddHandle, "curl_multi_add_handle");
+        find(curl->multiRemoveHandle, "curl_multi_remove_handle");
+        find(curl->multiPerform, "curl_multi_perform");
+        find(curl->multiInfoRead, "curl_multi_info_read");
+        find(curl->multiPoll, "curl_multi_poll");
+        find(curl->multiWakeup, "curl_multi_wakeup");
+        if (shared.ok()) {
+            if (const CURLcode rc = curl->globalInit(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
+                shared.Fail(fmt::format("{} failed to start: {}", soname, curl->easyStrerror(rc)));
         }
+        // The library stays mapped for the process, started or not: its TLS layer does not
+        // take kindly to being unloaded.
+        if (shared.ok()) library = std::move(curl);
+        error = shared.error();
     }
     why = error;
     return library.get();
