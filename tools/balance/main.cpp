@@ -33,9 +33,11 @@ const DateTime FirstMorning = DateTime::FromCivil(2026, 12, 23, 8, 0, 0);
 constexpr double SessionSeconds = 600;
 constexpr double FrameSeconds = 0.01;
 
-const char* const Header = "profile,seed,day,session,game_hours,reach_level,experience_level,coins,diamonds,"
-                           "earning_per_second,wave_level,waves_won,waves_lost,boxes,buys,merges,"
-                           "offline_earnings,time_warps,upgrades_discount,upgrades_looting";
+const char* const Header =
+    "profile,seed,day,session,game_hours,reach_level,experience_level,coins,diamonds,"
+    "earning_per_second,wave_level,waves_won,waves_lost,boxes,buys,merges,"
+    "offline_earnings,time_warps,upgrades_discount,upgrades_looting,kills,coins_from_kills,"
+    "boost_seconds";
 
 struct Args {
     std::string profile;
@@ -114,13 +116,14 @@ struct Counts {
 std::string Row(const Args& a, int day, int session, const json& j, double hours, const Counts& p,
                 double offline) {
     const json& stats = j["stats"];
-    return fmt::format("{},{},{},{},{:.3f},{},{},{:.6g},{},{},{},{},{},{},{},{},{:.6g},{},{},{}\n", a.profile,
-                       a.seed, day, session, hours, j["reach_level"].get<int>(),
-                       j["experience"]["level"].get<int>(), j["coins"].get<double>(),
-                       j["diamonds"].get<int64_t>(), j["earning_per_second"].get<uint64_t>(),
-                       j["wave"]["level"].get<int>(), stats["waves_won"].get<int64_t>(),
-                       stats["waves_lost"].get<int64_t>(), p.boxes, p.buys, p.merges, offline, p.warps,
-                       j["upgrades"]["discount"].get<int>(), j["upgrades"]["looting"].get<int>());
+    return fmt::format(
+        "{},{},{},{},{:.3f},{},{},{:.6g},{},{},{},{},{},{},{},{},{:.6g},{},{},{},{},{:.6g},{}\n", a.profile,
+        a.seed, day, session, hours, j["reach_level"].get<int>(), j["experience"]["level"].get<int>(),
+        j["coins"].get<double>(), j["diamonds"].get<int64_t>(), j["earning_per_second"].get<uint64_t>(),
+        j["wave"]["level"].get<int>(), stats["waves_won"].get<int64_t>(), stats["waves_lost"].get<int64_t>(),
+        p.boxes, p.buys, p.merges, offline, p.warps, j["upgrades"]["discount"].get<int>(),
+        j["upgrades"]["looting"].get<int>(), stats["kills"].get<int64_t>(),
+        stats["coins_from_kills"].get<double>(), j["boost"]["seconds_left"].get<int>());
 }
 
 int Greedy(const Args& a, std::ostream& out) {
@@ -176,7 +179,8 @@ int Casual(const Args& a, std::ostream& out) {
     // runs' stats are added up here.
     Counts counts;
     double offlineTotal = 0;
-    int64_t won = 0, lost = 0;
+    int64_t won = 0, lost = 0, kills = 0;
+    double fromKills = 0;
     double hours = 0;
     for (int day = 1; day <= *a.days; ++day)
         for (int session = 1; session <= perDay; ++session) {
@@ -211,8 +215,12 @@ int Casual(const Args& a, std::ostream& out) {
             hours += played / 3600.0;
             won += j["stats"]["waves_won"].get<int64_t>();
             lost += j["stats"]["waves_lost"].get<int64_t>();
+            kills += j["stats"]["kills"].get<int64_t>();
+            fromKills += j["stats"]["coins_from_kills"].get<double>();
             j["stats"]["waves_won"] = won;
             j["stats"]["waves_lost"] = lost;
+            j["stats"]["kills"] = kills;
+            j["stats"]["coins_from_kills"] = fromKills;
             counts.Add(fresh);
             out << Row(a, day, session, j, hours, counts, offlineTotal) << std::flush;
             s->Quit();
@@ -221,9 +229,7 @@ int Casual(const Args& a, std::ostream& out) {
         }
     return 0;
 }
-} // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     Args a;
     const std::string wrong = Parse(argc, argv, a);
     if (wrong == "help") {
@@ -251,4 +257,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     return rc;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "mergefront_balance: " << e.what() << "\n";
+        return 1;
+    }
 }
