@@ -1,5 +1,5 @@
 # Mergefront: one command to play, one to test. Both install what is missing first.
-.PHONY: deps build play test test-release test-asan tsan soak fuzz fuzz-build fuzz-corpus bench bench-all clean format format-check tidy install package
+.PHONY: deps build play balance test test-release test-asan tsan soak fuzz fuzz-build fuzz-corpus bench bench-all clean format format-check tidy install package
 
 JOBS ?= $(shell nproc)
 SOAK_HOURS ?= 10
@@ -84,6 +84,29 @@ fuzz-corpus: fuzz-build
 	    { cat build/fuzz/corpus-$$t.log; echo "fuzz-corpus: fuzz_$$t fails on an input of fuzz/corpus/$$t"; exit 1; }; \
 	  echo "fuzz-corpus: fuzz_$$t ran $$(ls fuzz/corpus/$$t | wc -l) inputs"; \
 	done
+
+# The balance report: seeded bot runs of the shipped game as CSVs in build/balance/ (a greedy
+# player over BALANCE_HOURS game hours; a casual one over BALANCE_DAYS days at
+# BALANCE_SESSIONS ten-minute sessions a day), then their curves as PNGs beside them when
+# python3-matplotlib is there.
+BALANCE_SEED ?= 1
+BALANCE_HOURS ?= 3
+BALANCE_DAYS ?= 2
+BALANCE_SESSIONS ?= 8
+# Debian's python, where python3-matplotlib installs (a python3 of another install on PATH may lack it).
+BALANCE_PYTHON ?= /usr/bin/python3
+
+balance: build
+	@mkdir -p build/balance
+	build/release/mergefront_balance --profile greedy --seed $(BALANCE_SEED) --hours $(BALANCE_HOURS) \
+	  --out build/balance/greedy.csv 2> build/balance/greedy.log
+	build/release/mergefront_balance --profile casual --seed $(BALANCE_SEED) --days $(BALANCE_DAYS) \
+	  --sessions-per-day $(BALANCE_SESSIONS) --out build/balance/casual.csv 2> build/balance/casual.log
+	@if $(BALANCE_PYTHON) -c 'import matplotlib' 2>/dev/null; then \
+	  $(BALANCE_PYTHON) tools/balance/plot build/balance/greedy.csv build/balance/casual.csv --out-dir build/balance; \
+	else \
+	  echo "balance: no python3-matplotlib here, so no PNGs; the CSVs are in build/balance/"; \
+	fi
 
 # clang-tidy with .clang-tidy over src/, tools/ and tests/, on build/release's compile database.
 tidy: deps

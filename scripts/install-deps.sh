@@ -14,6 +14,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libwebp-dev libvorbis-dev
   fonts-league-spartan
   xvfb xauth xdotool
+  python3-matplotlib
 )
 
 missing=()

@@ -100,6 +100,12 @@ class ScriptedPlayer {
     }
     int decisions() const { return decisions_; }
     int helps() const { return helps_; }
+    // What it has done so far, for the balance report: boxes tapped open, units bought with the
+    // buy button, pairs merged on the board, time warps taken.
+    int boxes() const { return boxes_; }
+    int buys() const { return buys_; }
+    int merges() const { return merges_; }
+    int warps() const { return warps_; }
 
   private:
     static void Press(Session& s, const char* button) {
@@ -168,8 +174,9 @@ class ScriptedPlayer {
             return;
         }
         if (s.scene().Find("TimeWarpFirstButton")) {
-            Press(s, Diamonds::Instance->CanAfford(WarpPrice() + HelpReserve) ? "TimeWarpFirstButton"
-                                                                              : "TimeWarpCloseButton");
+            const bool takes = Diamonds::Instance->CanAfford(WarpPrice() + HelpReserve);
+            Press(s, takes ? "TimeWarpFirstButton" : "TimeWarpCloseButton");
+            if (takes) ++warps_;
             return;
         }
     }
@@ -219,6 +226,7 @@ class ScriptedPlayer {
         for (GameObject* box : s.scene().FindAllWithTag("Box")) {
             l.kind = ScriptLine::Kind::Tap;
             l.from = l.to = Screen(box);
+            ++boxes_;
             return true;
         }
         // A pair of one level (not the last): merge.
@@ -227,6 +235,7 @@ class ScriptedPlayer {
                 if (board[i]->unitType == board[j]->unitType && board[i]->unitType != UnitType::ThirtyFifth) {
                     l = DragLine(Screen(board[i]->homeTile->gameObject()),
                                  Screen(board[j]->homeTile->gameObject()));
+                    ++merges_;
                     return true;
                 }
         if (usesHouse_) {
@@ -299,6 +308,7 @@ class ScriptedPlayer {
             Coins::Instance->CanAfford(double(UnitPrice::CostOf(offer->stats->price)))) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "CreateButton";
+            ++buys_;
             return true;
         }
         return false;
@@ -310,6 +320,10 @@ class ScriptedPlayer {
     double nextAt_ = 0;
     int decisions_ = 0;
     int helps_ = 0;
+    int boxes_ = 0;
+    int buys_ = 0;
+    int merges_ = 0;
+    int warps_ = 0;
     bool spends_ = false;
     double videoSince_ = -1;
     double boostAgainAt_ = 0;
