@@ -92,7 +92,7 @@ TEST_F(ShopBadgeTest, TheMarkGoesWhenTheCheapRowGrowsDearerAndPulsesWhileShown) 
     s->RunSeconds(0.1);
     PriceAllDearer(1024.0f);
     const int32_t b = ButtonIndex();
-    auto& up = *UnitCatalog::Instance->units[size_t(b + 1)].stats;
+    auto& up = *UnitCatalog::Instance->units[size_t(b) + 1].stats;
     up.price = 2048.0f * 0.9f;
     s->RunSeconds(0.1);
     ASSERT_TRUE(Marked(*s));
