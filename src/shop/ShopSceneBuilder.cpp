@@ -13,6 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "shop/Purchaser.h"
 #include "shop/Shop.h"
+#include "shop/ShopBadge.h"
 #include "state/GameKernel.h"
 #include "state/Panel.h"
 #include "state/SceneController.h"
@@ -408,6 +409,19 @@ void ShopSceneBuilder::Build(Scene& s, const SceneRoots& roots, const ShopData& 
     // After the wallets, the board, the boost and the ads, which its grants touch.
     s.CreateObject("Purchaser", roots.managers)->AddComponent<Purchaser>();
 
+    // The marker on the board's shop button (made by the board, under this folder) that points
+    // at a shop row worth more than the buy button's unit for its price.
+    if (GameObject* shopButton = s.FindIncludingInactive("ShopButton")) {
+        auto* marker = shopButton->AddComponent<ShopBadge>();
+        GameObject* mark =
+            MakeImage(s, shopButton, "Badge", "shop_badge", {64, 64}, {92, 56}, Color::Rgb(220, 50, 40));
+        mark->GetComponent<Image>()->raycastTarget = false;
+        Text* bang = MakeLabel(s, mark, "Text", "!", {64, 56}, {0, 0}, 44);
+        bang->raycastTarget = false;
+        mark->SetActive(false);
+        marker->badge = mark;
+    }
+
     // The scene controller opens the shops; it is made before this builder runs.
     for (GameObject* m : roots.managers->children())
         if (auto* controller = m->GetComponent<SceneController>()) {
@@ -422,6 +436,7 @@ void ShopSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     for (const GameObject* root : s.roots())
         if ((shop = OpenShop(root)) != nullptr) break;
     j["shop"] = shop ? ShopSnapshot(*shop) : nlohmann::json(nullptr);
+    j["shop_badge"] = ShopBadge::Instance && ShopBadge::Instance->Shown();
     const RewardVideoSystem* video = RewardVideoSystem::Instance.get();
     nlohmann::json ads = {{"available", video && video->adsAreAvailable},
                           {"ad_removal_until", nullptr},

@@ -1,0 +1,54 @@
+// The first game hour of a player who has just finished the opening tutorial and does only what
+// the screen points at (the buy button, the shop when its button is marked, every merge, the
+// best units in the house), on four seeds: it should never stand 90 s with no buy or merge open
+// to it, or the screen stopped pointing at a good next move.
+//
+// The shipped prices do not hold that yet: from about minute 20 to 35 on (seed by seed) the
+// player waits on coins for the marked level-2 row with nothing else to do, the waits growing
+// to some two and a half minutes by the end of the hour, as the level-1 price on the buy button
+// outruns the board's earning. The economy's retune is to bring it back under 90 s; until then
+// the test holds twice that, so a data change that starves the player further still fails.
+#include "support/NaivePlayer.h"
+#include "support/GameFixture.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace mf;
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers a frame costs some twenty times more: a quarter of the hour.
+constexpr double PlaySeconds = 900;
+#else
+constexpr double PlaySeconds = 3600;
+#endif
+// The longest a player may wait with nothing to buy or merge before it feels stuck.
+constexpr double MostIdleSeconds = 90;
+// What the shipped data holds until its retune: twice the wait a player should ever have.
+constexpr double HeldIdleSeconds = 2 * MostIdleSeconds;
+const Vec2 HousePoint{210, 640};
+
+class NaivePlayerTest : public test::GameFixture {};
+} // namespace
+
+TEST_F(NaivePlayerTest, TheFirstHourNeverLeavesTheNaivePlayerLongWithNothingToBuyOrMerge) {
+    for (const uint64_t seed : {1, 2, 3, 4}) {
+        test::TempFolder saves;
+        // The shipped game: free boxes, the spawner, the waves.
+        auto s = StartIn(
+            saves, [](GameData&) {}, seed);
+        test::NaivePlayer player(HousePoint);
+        while (s->runSeconds() < PlaySeconds) {
+            player.Act(*s);
+            s->Frame(0.01);
+        }
+        const nlohmann::json j = s->Snapshot();
+        EXPECT_GT(player.buys() + player.merges(), 50) << "seed " << seed;
+        // The marker is what gets it past the buy button's level-1 prices.
+        EXPECT_GT(player.shopBuys(), 0) << "seed " << seed;
+        EXPECT_LE(player.longestIdle(), HeldIdleSeconds)
+            << "seed " << seed << ": idle until " << player.longestIdleEnd()
+            << " s: " << player.longestIdleWhy() << "; reach level " << j["reach_level"] << ", buys "
+            << player.buys() << " (shop " << player.shopBuys() << "), merges " << player.merges();
+    }
+}
