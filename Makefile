@@ -102,8 +102,10 @@ balance: build
 	  --out build/balance/greedy.csv 2> build/balance/greedy.log
 	build/release/mergefront_balance --profile casual --seed $(BALANCE_SEED) --days $(BALANCE_DAYS) \
 	  --sessions-per-day $(BALANCE_SESSIONS) --out build/balance/casual.csv 2> build/balance/casual.log
+	build/release/mergefront_balance --profile naive --seed $(BALANCE_SEED) --hours $(BALANCE_HOURS) \
+	  --out build/balance/naive.csv 2> build/balance/naive.log
 	@if $(BALANCE_PYTHON) -c 'import matplotlib' 2>/dev/null; then \
-	  $(BALANCE_PYTHON) tools/balance/plot build/balance/greedy.csv build/balance/casual.csv --out-dir build/balance; \
+	  $(BALANCE_PYTHON) tools/balance/plot build/balance/greedy.csv build/balance/casual.csv build/balance/naive.csv --out-dir build/balance; \
 	else \
 	  echo "balance: no python3-matplotlib here, so no PNGs; the CSVs are in build/balance/"; \
 	fi

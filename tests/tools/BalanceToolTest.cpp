@@ -56,19 +56,22 @@ Report RunTool(const test::TempFolder& dir, std::vector<std::string> args) {
 }
 } // namespace
 
-TEST(BalanceTool, AShortGreedyRunWritesTheHeaderAndARowOfThePlayedGame) {
-    test::TempFolder dir;
-    const Report r = RunTool(dir, {"--profile", "greedy", "--seed", "1", "--hours", "0.05"});
-    ASSERT_FALSE(r.lines.empty());
-    EXPECT_EQ(r.lines[0], Header);
-    ASSERT_EQ(r.rows(), 1u) << "a run shorter than an hour ends with one row";
-    EXPECT_EQ(Split(r.lines[1], ',').size(), r.columns.size()) << r.lines[1];
-    EXPECT_EQ(r.Field(0, "profile"), "greedy");
-    EXPECT_EQ(r.Field(0, "game_hours"), "0.050");
-    // In three minutes the bot has opened the first boxes and merged, so the reach level has moved on.
-    EXPECT_GT(std::stoi(r.Field(0, "reach_level")), 1) << r.lines[1];
-    EXPECT_GT(std::stoi(r.Field(0, "merges")), 0) << r.lines[1];
-    EXPECT_GT(std::stoi(r.Field(0, "buys")), 0) << r.lines[1];
+TEST(BalanceTool, AShortRunOfTheGreedyOrTheNaivePlayerWritesTheHeaderAndARowOfThePlayedGame) {
+    for (const char* profile : {"greedy", "naive"}) {
+        test::TempFolder dir;
+        const Report r = RunTool(dir, {"--profile", profile, "--seed", "1", "--hours", "0.05"});
+        ASSERT_FALSE(r.lines.empty()) << profile;
+        EXPECT_EQ(r.lines[0], Header);
+        ASSERT_EQ(r.rows(), 1u) << profile << ": a run shorter than an hour ends with one row";
+        EXPECT_EQ(Split(r.lines[1], ',').size(), r.columns.size()) << r.lines[1];
+        EXPECT_EQ(r.Field(0, "profile"), profile);
+        EXPECT_EQ(r.Field(0, "game_hours"), "0.050");
+        // In three minutes the bot has opened the first boxes and merged, so the reach level has
+        // moved on.
+        EXPECT_GT(std::stoi(r.Field(0, "reach_level")), 1) << r.lines[1];
+        EXPECT_GT(std::stoi(r.Field(0, "merges")), 0) << r.lines[1];
+        EXPECT_GT(std::stoi(r.Field(0, "buys")), 0) << r.lines[1];
+    }
 }
 
 // The game is closed between two sessions and the world's clock moves on through the time
@@ -90,7 +93,7 @@ TEST(BalanceTool, RefusesArgumentsItCannotPlayAndWritesNothing) {
         const char* says;
     };
     for (const Case& c :
-         {Case{{"--profile", "lazy", "--hours", "1"}, "--profile is greedy or casual"},
+         {Case{{"--profile", "lazy", "--hours", "1"}, "--profile is greedy, casual or naive"},
           Case{{"--profile", "greedy"}, "the greedy profile takes --hours"},
           Case{{"--profile", "greedy", "--hours", "-1"}, "--hours is a number"},
           Case{{"--profile", "casual", "--days", "2"}, "the casual profile takes --days"},

@@ -6,6 +6,7 @@
 // video and diamond. The casual player comes back K times a day for ten minutes, the game closed
 // in between; the world's clock moves on through a time server of its own on 127.0.0.1, so the
 // game measures the time away as it does for a player and offline earnings pay.
+#include "support/NaivePlayer.h"
 #include "support/NetworkGame.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TempFolder.h"
@@ -48,7 +49,7 @@ struct Args {
     std::string out;
 };
 
-const char* const Usage = "usage: mergefront_balance --profile greedy|casual --seed N "
+const char* const Usage = "usage: mergefront_balance --profile greedy|casual|naive --seed N "
                           "(--hours H | --days D --sessions-per-day K) [--out FILE]\n";
 
 std::optional<double> Number(const std::string& text) {
@@ -72,7 +73,8 @@ std::string Parse(int argc, char** argv, Args& a) {
         const std::optional<double> n = Number(value);
         const bool whole = n && *n == double(int64_t(*n));
         if (flag == "--profile") {
-            if (value != "greedy" && value != "casual") return "--profile is greedy or casual, not " + value;
+            if (value != "greedy" && value != "casual" && value != "naive")
+                return "--profile is greedy, casual or naive, not " + value;
             a.profile = value;
         } else if (flag == "--seed") {
             if (!whole) return "--seed is a whole number above 0, not " + value;
@@ -93,8 +95,8 @@ std::string Parse(int argc, char** argv, Args& a) {
         }
     }
     if (a.profile.empty()) return "--profile is missing";
-    if (a.profile == "greedy" && (!a.hours || a.days || a.sessionsPerDay))
-        return "the greedy profile takes --hours, not --days or --sessions-per-day";
+    if (a.profile != "casual" && (!a.hours || a.days || a.sessionsPerDay))
+        return "the " + a.profile + " profile takes --hours, not --days or --sessions-per-day";
     if (a.profile == "casual" && (a.hours || !a.days || !a.sessionsPerDay))
         return "the casual profile takes --days and --sessions-per-day, not --hours";
     return {};
@@ -109,6 +111,12 @@ struct Counts {
         buys += p.buys();
         merges += p.merges();
         warps += p.warps();
+    }
+    // The naive player counts its buys (the shop's among them) and merges; it takes no time warp,
+    // and its box taps are part of its merges' moves, not counted apart.
+    void Add(const test::NaivePlayer& p) {
+        buys += p.buys();
+        merges += p.merges();
     }
 };
 
@@ -126,7 +134,9 @@ std::string Row(const Args& a, int day, int session, const json& j, double hours
         stats["coins_from_kills"].get<double>(), j["boost"]["seconds_left"].get<int>());
 }
 
-int Greedy(const Args& a, std::ostream& out) {
+// One game that never leaves, played for --hours by the greedy player (every video and diamond
+// spent) or the naive one (the buy button, the shop only while its button wears the badge).
+int Hours(const Args& a, std::ostream& out) {
     test::TempFolder saves;
     test::ReturningPlayerIn(saves.String());
     Options o;
@@ -141,16 +151,24 @@ int Greedy(const Args& a, std::ostream& out) {
         return 1;
     }
     s->RunSeconds(0.6); // the device check reveals the scene
-    test::ScriptedPlayer player(HousePoint);
-    player.Spender();
+    test::ScriptedPlayer greedy(HousePoint);
+    greedy.Spender();
+    test::NaivePlayer naive(HousePoint);
+    const bool isNaive = a.profile == "naive";
     const double end = *a.hours * 3600.0;
     double nextRow = std::min(3600.0, end);
     while (true) {
-        player.Act(*s);
+        if (isNaive)
+            naive.Act(*s);
+        else
+            greedy.Act(*s);
         s->Frame(FrameSeconds);
         if (s->runSeconds() >= nextRow - 1e-6) {
             Counts c;
-            c.Add(player);
+            if (isNaive)
+                c.Add(naive);
+            else
+                c.Add(greedy);
             out << Row(a, 0, 0, s->Snapshot(), s->runSeconds() / 3600.0, c, 0) << std::flush;
             if (nextRow >= end) break;
             nextRow = std::min(nextRow + 3600.0, end);
@@ -250,7 +268,7 @@ int Main(int argc, char** argv) {
     }
     std::ostream& out = a.out.empty() ? std::cout : file;
     out << Header << "\n";
-    const int rc = a.profile == "greedy" ? Greedy(a, out) : Casual(a, out);
+    const int rc = a.profile == "casual" ? Casual(a, out) : Hours(a, out);
     out.flush();
     if (!out) {
         std::cerr << "mergefront_balance: writing the report failed\n";
