@@ -24,6 +24,7 @@
 #include "state/Coins.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
+#include "support/BotMoves.h"
 #include "tutorial/Tutorial.h"
 
 #include <fmt/format.h>
@@ -117,18 +118,10 @@ class NaivePlayer {
     }
 
   private:
-    static void Press(Session& s, const char* button) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Button;
-        l.word = button;
-        l.at = s.runSeconds() + 0.005;
-        s.SetScript({l});
-    }
-    static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
-    static bool OnBoard(const BoardUnit* u) {
-        return u && u->unitSpawnerScript && u->homeTile && !u->houseWindow &&
-               u->gameObject()->tag == "Unit" && !u->gameObject()->IsDestroyed();
-    }
+    static constexpr auto Press = bot::Press;
+    static constexpr auto Screen = bot::Screen;
+    static constexpr auto OnBoard = bot::OnBoard;
+    static constexpr auto DragLine = bot::DragLine;
     static std::vector<BoardUnit*> Board() {
         std::vector<BoardUnit*> board;
         for (const auto& ref : UnitSpawner::Instance->unitsExist)
@@ -150,14 +143,6 @@ class NaivePlayer {
                 if (board[i]->unitType == board[j]->unitType && board[i]->unitType != UnitType::ThirtyFifth)
                     return {board[i], board[j]};
         return {nullptr, nullptr};
-    }
-    static ScriptLine DragLine(Vec2 from, Vec2 to) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Drag;
-        l.from = from;
-        l.to = to;
-        l.seconds = 0.3;
-        return l;
     }
 
     // Whether a buy or a merge is open right now; the idle clock runs while none is.

@@ -30,6 +30,7 @@
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
+#include "support/BotMoves.h"
 #include "tutorial/Tutorial.h"
 
 #include <vector>
@@ -108,13 +109,10 @@ class ScriptedPlayer {
     int warps() const { return warps_; }
 
   private:
-    static void Press(Session& s, const char* button) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Button;
-        l.word = button;
-        l.at = s.runSeconds() + 0.005;
-        s.SetScript({l});
-    }
+    static constexpr auto Press = bot::Press;
+    static constexpr auto Screen = bot::Screen;
+    static constexpr auto OnBoard = bot::OnBoard;
+    static constexpr auto DragLine = bot::DragLine;
     static int32_t WarpPrice() { return TimeWarp::Offers[0].diamonds; }
     // Diamonds kept back for the calls for help.
     static constexpr int32_t HelpReserve = 10;
@@ -194,20 +192,6 @@ class ScriptedPlayer {
         if (l < up.lootings.size() && affordable(up.lootings[l].lootingPrice))
             return "ShopLootingButton" + std::to_string(l + 1);
         return {};
-    }
-
-    static Vec2 Screen(const GameObject* o) { return WorldToScreen(o->position()); }
-    static bool OnBoard(const BoardUnit* u) {
-        return u && u->unitSpawnerScript && u->homeTile && !u->houseWindow &&
-               u->gameObject()->tag == "Unit" && !u->gameObject()->IsDestroyed();
-    }
-    static ScriptLine DragLine(Vec2 from, Vec2 to) {
-        ScriptLine l;
-        l.kind = ScriptLine::Kind::Drag;
-        l.from = from;
-        l.to = to;
-        l.seconds = 0.3;
-        return l;
     }
 
     bool Decide(Session& s, ScriptLine& l) {
