@@ -291,7 +291,9 @@ void Shop::SetButton(ShopUnitRow& row, int32_t entry) {
 void Shop::SetButtonVideo(ShopUnitRow& row, int32_t entry) {
     GameObject* button = row.videoButton.get();
     if (!button) return;
-    if (!TimeController::Instance->videoIsAvailable) {
+    // The lesson's shop offers its video whatever the offer's wait: nothing else can be pressed
+    // there, not even the close button.
+    if (!TimeController::Instance->videoIsAvailable && !tutorial_) {
         LogInfo("The shop's video offer is not back yet: row {} is sold for coins", entry + 1);
         SetButton(row, entry);
         return;

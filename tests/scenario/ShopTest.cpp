@@ -436,6 +436,27 @@ TEST_F(ShopTest, InTheShopLessonOnlyTheVideoButtonWorksAndItsRewardEndsTheLesson
     EXPECT_EQ(s->Snapshot()["units"].size(), 1u);
 }
 
+// A video unit taken from the shop before the lesson starts the offer's wait; the lesson's shop
+// lets nothing but its video be pressed, so it offers the video all the same, or a new player
+// would be left in a shop that cannot be closed.
+TEST_F(ShopTest, TheShopLessonOffersItsVideoWhileTheShopsVideoOfferIsAway) {
+    auto s = Start();
+    Tutorial* tutorial = Tutorial::Instance.get();
+    tutorial->StartRoutine(tutorial->ShopTutorial());
+    s->RunSeconds(1);
+    ASSERT_EQ(tutorial->Lesson(), "shop");
+    TimeController::Instance->videoIsAvailable = false;
+    Open(*s, 4);
+    Press(*s, "ShopVideoButton2");
+    ASSERT_TRUE(Ads().Video().showing);
+    s->RunSeconds(5.1);
+    Press(*s, "VideoCloseButton", 0.3);
+    const json j = s->Snapshot();
+    ASSERT_EQ(j["units"].size(), 1u);
+    EXPECT_EQ(j["panels"], json::array());
+    EXPECT_FALSE(tutorial->Teaches(Guide::Lesson::Shop));
+}
+
 TEST_F(ShopTest, ClosingTheShopLetsADueAdBreakShow) {
     const struct {
         const char* close;
