@@ -7,10 +7,10 @@
 #include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
+#include "state/UpgradeSteps.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
+#include <optional>
+#include <string>
 
 namespace mf {
 float UnitPrice::GetPercentage(float discountPercentage) {
@@ -48,19 +48,21 @@ void UnitPrice::OnDisable() {
 }
 
 void UnitPrice::Load() {
-    // 0 while no discount is bought, else a step of the ladder: a larger one would make units
-    // free, or pay the player for them. Any step from the first to the last reads, so one an
-    // earlier ladder had between them still takes off what was bought.
-    SaveReader reader("the unit discount");
+    // 0 while no discount is bought, else a step of the ladder: one above what any ladder may
+    // give would make units free, or pay the player for them. A step an earlier ladder had reads
+    // as today's step below it, so the player keeps the discount that was bought.
+    const std::string what = "the unit discount";
+    SaveReader reader(what);
     float& discount = GameKernel::Instance->session.unitDiscountPercent;
     const float stored =
-        reader.Float(SaveKeys::UnitDiscountPercent, discount, 0.0f, std::max(highestDiscount, 0.0f));
-    if (stored != 0.0f && stored < lowestDiscount) {
-        reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
-                                   SaveKeys::UnitDiscountPercent, stored, lowestDiscount));
+        reader.Float(SaveKeys::UnitDiscountPercent, discount, 0.0f, float(MaxDiscountPercent));
+    if (stored == 0.0f) {
+        discount = stored;
         return;
     }
-    discount = stored;
+    if (const std::optional<int32_t> step =
+            ReadUpgradeStep(reader, what, SaveKeys::UnitDiscountPercent, discountSteps, stored))
+        discount = float(*step);
 }
 
 void UnitPrice::Save() {

@@ -8,6 +8,9 @@
 // tested without a scene.
 #include "platform/core/Component.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace mf {
 class UnitPrice : public Component {
   public:
@@ -27,10 +30,9 @@ class UnitPrice : public Component {
     static float CostOf(float price, float discountPercentage);
     static float CostOf(float price);
 
-    // The discount ladder's first and last percentages (the game data's): a stored discount
-    // outside them, other than 0, is one the game never wrote.
-    float lowestDiscount = 0.0f;
-    float highestDiscount = 0.0f;
+    // The discount ladder's percentages, first level first (the game data's): a stored discount
+    // reads back as one of them (state/UpgradeSteps.h).
+    std::vector<int32_t> discountSteps;
 
     // The discount lives in the save store (SaveKeys::UnitDiscountPercent).
     void Load();

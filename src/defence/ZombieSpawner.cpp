@@ -16,11 +16,11 @@
 #include "state/SaveKeys.h"
 #include "state/SaveReader.h"
 #include "state/SceneController.h"
-
-#include <fmt/format.h>
+#include "state/UpgradeSteps.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace mf {
 namespace {
@@ -221,18 +221,20 @@ const ZombieTemplate* ZombieSpawner::FindZombieByName(const std::string& name) c
 }
 
 void ZombieSpawner::Load() {
-    // 0 while no looting is bought, else a step of the ladder: a larger one would pay every kill
-    // many times over. Any step from the first to the last reads, so one an earlier ladder had
-    // between them still pays what was bought.
-    SaveReader reader("the looting upgrade");
+    // 0 while no looting is bought, else a step of the ladder: one above what any ladder may
+    // give would pay every kill many times over. A step an earlier ladder had reads as today's
+    // step below it, so the player keeps the looting that was bought.
+    const std::string what = "the looting upgrade";
+    SaveReader reader(what);
     const int32_t stored =
-        reader.Int(SaveKeys::LootingCoefficientKey, lootingCoefficient, 0, std::max(highestLooting, 0));
-    if (stored != 0 && stored < lowestLooting) {
-        reader.Damaged(fmt::format("{}: {} is below the ladder's first step {}, read as absent",
-                                   SaveKeys::LootingCoefficientKey, stored, lowestLooting));
+        reader.Int(SaveKeys::LootingCoefficientKey, lootingCoefficient, 0, MaxLootingCoefficient);
+    if (stored == 0) {
+        lootingCoefficient = stored;
         return;
     }
-    lootingCoefficient = stored;
+    if (const std::optional<int32_t> step =
+            ReadUpgradeStep(reader, what, SaveKeys::LootingCoefficientKey, lootingSteps, stored))
+        lootingCoefficient = *step;
 }
 
 void ZombieSpawner::Save() {

@@ -35,10 +35,9 @@ class ZombieSpawner : public Component {
 
     // Payout multiplier of the looting upgrade; 0 while none is owned.
     int32_t lootingCoefficient = 0;
-    // The looting ladder's first and last multipliers (the game data's): a stored coefficient
-    // outside them, other than 0, is one the game never wrote.
-    int32_t lowestLooting = 0;
-    int32_t highestLooting = 0;
+    // The looting ladder's multipliers, first level first (the game data's): a stored
+    // coefficient reads back as one of them (state/UpgradeSteps.h).
+    std::vector<int32_t> lootingSteps;
     Curve spawnInterval;
     Curve spawnIntervalByLiveZombies;
     Curve minOffset;

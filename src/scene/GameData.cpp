@@ -2,6 +2,7 @@
 
 #include "economy/FortuneWheel.h"
 #include "platform/core/Time.h"
+#include "state/UpgradeSteps.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -840,8 +841,8 @@ bool ReadEconomy(const std::string& file, EconomyData& out, std::string& error) 
         xp.bonusExperience.push_back(std::move(b));
     }
     ok = ok && r.Object(d, "", "Upgrades", o) && r.OnlyKeys(*o, "Upgrades", {"Discount", "Looting"}) &&
-         ReadLadder(r, *o, "Upgrades", "Discount", 1, 99, out.upgrades.discount) &&
-         ReadLadder(r, *o, "Upgrades", "Looting", 2, 1000, out.upgrades.looting);
+         ReadLadder(r, *o, "Upgrades", "Discount", 1, MaxDiscountPercent, out.upgrades.discount) &&
+         ReadLadder(r, *o, "Upgrades", "Looting", 2, MaxLootingCoefficient, out.upgrades.looting);
     ok = ok && r.Object(d, "", "DoubleSpeed", o) &&
          r.OnlyKeys(*o, "DoubleSpeed", {"fields", "jumpSeconds"}) &&
          r.Int32(*o, "DoubleSpeed", "fields", out.boost.fields, 1, 10) &&

@@ -17,7 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace mf {
 SceneBuild GameSceneBuilder::Make(const Adjust& adjust, const std::string& dataDir) {
@@ -52,17 +54,20 @@ bool GameSceneBuilder::Build(Scene& s, const GameData& data, std::string* error)
     DefenceSceneBuilder::Build(s, roots, data.start, data.defence, data.units, data.zombies, data.waves,
                                data.helicopter);
     // The bought upgrades are kept by the board's prices and the street's spawner; what they may
-    // read back is the ladders' span.
+    // read back is a step of today's ladders.
+    auto steps = [](const std::vector<UpgradeStep>& ladder) {
+        std::vector<int32_t> out;
+        out.reserve(ladder.size());
+        for (const UpgradeStep& step : ladder)
+            out.push_back(step.percentage);
+        return out;
+    };
     if (GameObject* o = s.Find("UnitPrice"))
-        if (auto* price = o->GetComponent<UnitPrice>()) {
-            price->lowestDiscount = float(data.economy.upgrades.discount.front().percentage);
-            price->highestDiscount = float(data.economy.upgrades.discount.back().percentage);
-        }
+        if (auto* price = o->GetComponent<UnitPrice>())
+            price->discountSteps = steps(data.economy.upgrades.discount);
     if (GameObject* o = s.Find("Spawner"))
-        if (auto* spawner = o->GetComponent<ZombieSpawner>()) {
-            spawner->lowestLooting = data.economy.upgrades.looting.front().percentage;
-            spawner->highestLooting = data.economy.upgrades.looting.back().percentage;
-        }
+        if (auto* spawner = o->GetComponent<ZombieSpawner>())
+            spawner->lootingSteps = steps(data.economy.upgrades.looting);
     ShopSceneBuilder::Build(s, roots, data.shop, data.start);
     TutorialSceneBuilder::Build(s, roots, data.start, data.tutorial);
     // Above every feature, calling down into them: the developer keys (only with --dev).
