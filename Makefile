@@ -85,30 +85,13 @@ fuzz-corpus: fuzz-build
 	  echo "fuzz-corpus: fuzz_$$t ran $$(ls fuzz/corpus/$$t | wc -l) inputs"; \
 	done
 
-# The balance report: seeded bot runs of the shipped game as CSVs in build/balance/ (a greedy
-# player over BALANCE_HOURS game hours; a casual one over BALANCE_DAYS days at
-# BALANCE_SESSIONS ten-minute sessions a day), then their curves as PNGs beside them when
-# python3-matplotlib is there.
-BALANCE_SEED ?= 1
-BALANCE_HOURS ?= 3
-BALANCE_DAYS ?= 2
-BALANCE_SESSIONS ?= 8
-# Debian's python, where python3-matplotlib installs (a python3 of another install on PATH may lack it).
-BALANCE_PYTHON ?= /usr/bin/python3
-
+# The balance report: seeded bot runs of the shipped game as CSVs in build/balance/, four seeds at
+# once (a greedy player over 40 game hours, a casual one over 28 days at 8 ten-minute sessions a
+# day and 35 days at 4, a naive one over 3 hours), the pacing goals checked, and the curves of
+# one seed as PNGs when python3-matplotlib is there. BALANCE_SEEDS, BALANCE_SEED, BALANCE_HOURS,
+# BALANCE_DAYS and BALANCE_JOBS are read by scripts/balance.sh.
 balance: build
-	@mkdir -p build/balance
-	build/release/mergefront_balance --profile greedy --seed $(BALANCE_SEED) --hours $(BALANCE_HOURS) \
-	  --out build/balance/greedy.csv 2> build/balance/greedy.log
-	build/release/mergefront_balance --profile casual --seed $(BALANCE_SEED) --days $(BALANCE_DAYS) \
-	  --sessions-per-day $(BALANCE_SESSIONS) --out build/balance/casual.csv 2> build/balance/casual.log
-	build/release/mergefront_balance --profile naive --seed $(BALANCE_SEED) --hours $(BALANCE_HOURS) \
-	  --out build/balance/naive.csv 2> build/balance/naive.log
-	@if $(BALANCE_PYTHON) -c 'import matplotlib' 2>/dev/null; then \
-	  $(BALANCE_PYTHON) tools/balance/plot build/balance/greedy.csv build/balance/casual.csv build/balance/naive.csv --out-dir build/balance; \
-	else \
-	  echo "balance: no python3-matplotlib here, so no PNGs; the CSVs are in build/balance/"; \
-	fi
+	scripts/balance.sh
 
 # clang-tidy with .clang-tidy over src/, tools/ and tests/, on build/release's compile database.
 tidy: deps

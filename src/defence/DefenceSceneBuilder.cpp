@@ -687,6 +687,8 @@ void DefenceSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
                   {"coins_from_kills", stats.coinsFromKills},
                   {"waves_won", stats.wavesWon},
                   {"waves_lost", stats.wavesLost},
+                  {"loss_streak", stats.lossStreak},
+                  {"longest_loss_streak", stats.longestLossStreak},
                   {"sos_calls", stats.sosCalls},
                   {"bombings", stats.bombings}};
     // The waves: seconds_left is what the timer shows (and what a save keeps).

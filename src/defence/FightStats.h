@@ -11,6 +11,8 @@ struct FightStats {
     double coinsFromKills = 0;
     int64_t wavesWon = 0;
     int64_t wavesLost = 0;
+    int64_t lossStreak = 0;        // waves lost in a row up to now (0 after a win)
+    int64_t longestLossStreak = 0; // the most waves lost in a row since the run began
     int64_t sosCalls = 0; // calls for help raised (a pass while one runs raises none)
     int64_t bombings = 0; // helicopters that came
 };

@@ -189,6 +189,7 @@ Routine WaveManager::StartWave() {
     sp.spawnerIsActive = true;
     ++currentWaveLevel;
     ++sp.stats.wavesWon;
+    sp.stats.lossStreak = 0;
     Services::audio->PlaySFX("Victory");
     // A won wave lets a due ad break show.
     RewardVideoSystem::Instance->StartVideo();
@@ -221,6 +222,7 @@ void WaveManager::StopWave() {
     spawner->spawnerIsActive = true;
     killedZombieInWave = 0;
     ++spawner->stats.wavesLost;
+    spawner->stats.longestLossStreak = std::max(spawner->stats.longestLossStreak, ++spawner->stats.lossStreak);
     GameKernel::Instance->events.waveLost.Invoke(currentWaveLevel);
     const size_t index = size_t(std::max(currentWaveLevel, 1) - 1);
     if (index < secondsToNextWave.size())

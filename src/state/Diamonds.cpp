@@ -30,6 +30,7 @@ void Diamonds::OnDisable() {
 
 void Diamonds::IncreaseDiamonds(int32_t x) {
     diamond += x;
+    if (x > 0) earnedThisRun += x;
     SetValue();
 }
 

@@ -15,6 +15,8 @@ class Diamonds : public Component {
     static inline Published<Diamonds> Instance{"Diamonds"};
 
     int32_t diamond = 10;
+    // Diamonds received since the run began (gifts, the wheel, purchases), for the snapshot.
+    int64_t earnedThisRun = 0;
     Ref<Text> text;
 
     // Only checks: whether the balance covers x.

@@ -146,6 +146,7 @@ void StateSceneBuilder::Snapshot(const Scene& s, nlohmann::json& j) {
     const double coins = Coins::Instance ? Coins::Instance->coin : 0.0;
     j["coins"] = std::isfinite(coins) ? coins : 0.0;
     j["diamonds"] = Diamonds::Instance ? Diamonds::Instance->diamond : 0;
+    j["diamonds_earned"] = Diamonds::Instance ? Diamonds::Instance->earnedThisRun : 0;
     nlohmann::json panels = nlohmann::json::array();
     for (const GameObject* root : s.roots())
         CollectPanels(root, panels);

@@ -117,6 +117,13 @@ class NaivePlayer {
         return rows.empty() ? -1 : rows.front();
     }
 
+    // Whether the row of catalog entry `entry` can be bought now: a free tile and its coins.
+    static bool CanBuy(int32_t entry) {
+        const auto& units = UnitCatalog::Instance->units;
+        return entry >= 0 && size_t(entry) < units.size() && TileFinder::Instance->HasFreeTile() &&
+               Coins::Instance->CanAfford(double(UnitPrice::CostOf(units[size_t(entry)].stats->price)));
+    }
+
   private:
     static constexpr auto Press = bot::Press;
     static constexpr auto Screen = bot::Screen;
@@ -127,11 +134,6 @@ class NaivePlayer {
         for (const auto& ref : UnitSpawner::Instance->unitsExist)
             if (OnBoard(ref.get())) board.push_back(ref.get());
         return board;
-    }
-    static bool CanBuy(int32_t entry) {
-        const auto& units = UnitCatalog::Instance->units;
-        return entry >= 0 && size_t(entry) < units.size() && TileFinder::Instance->HasFreeTile() &&
-               Coins::Instance->CanAfford(double(UnitPrice::CostOf(units[size_t(entry)].stats->price)));
     }
     static int32_t ButtonEntry() {
         const Unit* item = UnitSpawner::Instance->RecommendedUnit();

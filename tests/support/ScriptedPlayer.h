@@ -26,6 +26,8 @@
 #include "economy/Upgrades.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "shop/Shop.h"
+#include "support/NaivePlayer.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
@@ -114,6 +116,14 @@ class ScriptedPlayer {
     static constexpr auto OnBoard = bot::OnBoard;
     static constexpr auto DragLine = bot::DragLine;
     static int32_t WarpPrice() { return TimeWarp::Offers[0].diamonds; }
+    // The shop row sold for a video while the video is back, or -1.
+    static int32_t VideoRow() {
+        if (!TimeController::Instance || !TimeController::Instance->videoIsAvailable) return -1;
+        const int32_t reach = GameKernel::Instance->session.reachLevel;
+        for (int32_t level = 1; level <= reach; ++level)
+            if (Shop::OfferFor(reach, level) == ShopOffer::Video) return level - 1;
+        return -1;
+    }
     // Diamonds kept back for the calls for help.
     static constexpr int32_t HelpReserve = 10;
 
@@ -127,6 +137,13 @@ class ScriptedPlayer {
         if (!NextUpgrade().empty()) {
             Press(s, "ShopButton");
             upgradeTab_ = false;
+            return true;
+        }
+        // The shop's video unit whenever it is back, while a tile is free for it.
+        if (VideoRow() >= 0 && TileFinder::Instance->HasFreeTile()) {
+            Press(s, "ShopButton");
+            upgradeTab_ = false;
+            shopVideo_ = true;
             return true;
         }
         if (TimeController::Instance->spinIsAvailable && s.runSeconds() >= spinAgainAt_) {
@@ -149,6 +166,23 @@ class ScriptedPlayer {
             return;
         }
         if (s.scene().Find("ShopUpgradeTab")) {
+            // What the shop was opened for on its unit tab first: the marked row, the video unit.
+            if (shopRow_ >= 0) {
+                const int32_t row = std::exchange(shopRow_, -1);
+                if (NaivePlayer::CanBuy(row)) {
+                    Press(s, ("ShopCoinButton" + std::to_string(row + 1)).c_str());
+                    ++buys_;
+                    return;
+                }
+            }
+            if (std::exchange(shopVideo_, false)) {
+                const int32_t row = VideoRow();
+                if (row >= 0 && TileFinder::Instance->HasFreeTile()) {
+                    Press(s, ("ShopVideoButton" + std::to_string(row + 1)).c_str());
+                    ++buys_;
+                    return;
+                }
+            }
             const std::string next = NextUpgrade();
             if (!upgradeTab_) {
                 upgradeTab_ = true;
@@ -286,6 +320,16 @@ class ScriptedPlayer {
                 return true;
             }
         }
+        // The shop's marked row before the buy button: it is the better buy.
+        if (spends_) {
+            if (const int32_t row = NaivePlayer::MarkedRow(); NaivePlayer::CanBuy(row)) {
+                shopRow_ = row;
+                upgradeTab_ = false;
+                l.kind = ScriptLine::Kind::Button;
+                l.word = "ShopButton";
+                return true;
+            }
+        }
         // Buy when it can.
         const Unit* offer = UnitSpawner::Instance->RecommendedUnit();
         if (offer && TileFinder::Instance->HasFreeTile() &&
@@ -314,6 +358,8 @@ class ScriptedPlayer {
     int boostVideos_ = 0;
     double spinAgainAt_ = 0;
     int wheelVideos_ = 0;
+    int32_t shopRow_ = -1;   // the marked coin row the shop was opened for
+    bool shopVideo_ = false; // the shop was opened for its video unit
     bool upgradeTab_ = false;
 };
 } // namespace mf::test

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,7 +39,7 @@ const char* const Header =
     "profile,seed,day,session,game_hours,reach_level,experience_level,coins,diamonds,"
     "earning_per_second,wave_level,waves_won,waves_lost,boxes,buys,merges,"
     "offline_earnings,time_warps,upgrades_discount,upgrades_looting,kills,coins_from_kills,"
-    "boost_seconds";
+    "boost_seconds,diamonds_earned,longest_loss_streak";
 
 struct Args {
     std::string profile;
@@ -125,13 +126,14 @@ std::string Row(const Args& a, int day, int session, const json& j, double hours
                 double offline) {
     const json& stats = j["stats"];
     return fmt::format(
-        "{},{},{},{},{:.3f},{},{},{:.6g},{},{},{},{},{},{},{},{},{:.6g},{},{},{},{},{:.6g},{}\n", a.profile,
+        "{},{},{},{},{:.3f},{},{},{:.6g},{},{},{},{},{},{},{},{},{:.6g},{},{},{},{},{:.6g},{},{},{}\n", a.profile,
         a.seed, day, session, hours, j["reach_level"].get<int>(), j["experience"]["level"].get<int>(),
         j["coins"].get<double>(), j["diamonds"].get<int64_t>(), j["earning_per_second"].get<uint64_t>(),
         j["wave"]["level"].get<int>(), stats["waves_won"].get<int64_t>(), stats["waves_lost"].get<int64_t>(),
         p.boxes, p.buys, p.merges, offline, p.warps, j["upgrades"]["discount"].get<int>(),
         j["upgrades"]["looting"].get<int>(), stats["kills"].get<int64_t>(),
-        stats["coins_from_kills"].get<double>(), j["boost"]["seconds_left"].get<int>());
+        stats["coins_from_kills"].get<double>(), j["boost"]["seconds_left"].get<int>(),
+        j["diamonds_earned"].get<int64_t>(), stats["longest_loss_streak"].get<int64_t>());
 }
 
 // One game that never leaves, played for --hours by the greedy player (every video and diamond
@@ -197,7 +199,7 @@ int Casual(const Args& a, std::ostream& out) {
     // runs' stats are added up here.
     Counts counts;
     double offlineTotal = 0;
-    int64_t won = 0, lost = 0, kills = 0;
+    int64_t won = 0, lost = 0, kills = 0, diamondsEarned = 0, longestStreak = 0;
     double fromKills = 0;
     double hours = 0;
     for (int day = 1; day <= *a.days; ++day)
@@ -235,10 +237,14 @@ int Casual(const Args& a, std::ostream& out) {
             lost += j["stats"]["waves_lost"].get<int64_t>();
             kills += j["stats"]["kills"].get<int64_t>();
             fromKills += j["stats"]["coins_from_kills"].get<double>();
+            diamondsEarned += j["diamonds_earned"].get<int64_t>();
+            longestStreak = std::max(longestStreak, j["stats"]["longest_loss_streak"].get<int64_t>());
             j["stats"]["waves_won"] = won;
             j["stats"]["waves_lost"] = lost;
             j["stats"]["kills"] = kills;
             j["stats"]["coins_from_kills"] = fromKills;
+            j["stats"]["longest_loss_streak"] = longestStreak;
+            j["diamonds_earned"] = diamondsEarned;
             counts.Add(fresh);
             out << Row(a, day, session, j, hours, counts, offlineTotal) << std::flush;
             s->Quit();
