@@ -92,6 +92,7 @@ void TimeController::Start() {
             lastTime = Services::save->LoadString(SaveKeys::LastTime).ValueOr(lastTime);
     }
     videoIsAvailable = true;
+    LoadVideoWait();
     LoadSpin();
     if (wheelRewardOwed != WheelReward::None) StartRoutine(PayOwedWheelReward());
     // With the coins in the same save moment, so an offer collected and its coins land together.
@@ -106,6 +107,23 @@ void TimeController::OnDisable() {
     SaveStillRunning(0);
     SaveOffer();
     SaveSpin();
+    SaveVideoWait();
+}
+
+void TimeController::LoadVideoWait() {
+    // A wait longer than the data's own is clamped to it: the editor may have shortened it.
+    SaveReader read("the shop's video offer");
+    videoSecondsLeft = read.Float(SaveKeys::ShopVideoSecondsLeft, 0.0f, 0.0f,
+                                  float(std::max(waitSecondsToUnlockVideo, 0)), SaveReader::OutOfRange::Clamp);
+    if (videoSecondsLeft <= 0.0f) return;
+    videoIsAvailable = false;
+    LogInfo("The shop's video offer comes back in {:.0f} s of play", videoSecondsLeft);
+    StartRoutine(StartTimeForVideoShop());
+}
+
+void TimeController::SaveVideoWait() {
+    if (!SceneController::SavingIsOn() || !Services::save) return;
+    Services::save->SaveFloat(SaveKeys::ShopVideoSecondsLeft, videoIsAvailable ? 0.0f : videoSecondsLeft);
 }
 
 void TimeController::Load() {
@@ -631,13 +649,29 @@ void TimeController::SayTheEarningsWait(std::optional<DateTime> since) const {
 }
 
 void TimeController::StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList) {
-    StartRoutine(StartTimeForVideoShop(Ref<GameObject>(shop), std::move(rebuildList)));
+    // The last shop that asked is rebuilt when the offer comes back.
+    if (shop) {
+        videoShop_ = Ref<GameObject>(shop);
+        videoRebuild_ = std::move(rebuildList);
+    }
+    // One wait at a time: a second one would count the same seconds twice.
+    if (!videoWaitRunning_) StartRoutine(StartTimeForVideoShop());
 }
 
-Routine TimeController::StartTimeForVideoShop(Ref<GameObject> shop, std::function<void()> rebuildList) {
-    co_await Wait(float(waitSecondsToUnlockVideo));
+Routine TimeController::StartTimeForVideoShop() {
+    videoWaitRunning_ = true;
+    // Counted down a second at a time, so every save holds what is left of it.
+    if (videoSecondsLeft <= 0.0f) videoSecondsLeft = float(waitSecondsToUnlockVideo);
+    while (videoSecondsLeft > 0.0f) {
+        const float step = std::min(1.0f, videoSecondsLeft);
+        co_await Wait(step);
+        videoSecondsLeft = std::max(0.0f, videoSecondsLeft - step);
+    }
+    videoWaitRunning_ = false;
     videoIsAvailable = true;
-    if (shop && rebuildList) rebuildList();
+    if (videoShop_ && videoRebuild_) videoRebuild_();
+    videoShop_ = Ref<GameObject>();
+    videoRebuild_ = {};
 }
 
 void TimeController::OnApplicationQuit() {

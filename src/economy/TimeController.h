@@ -44,6 +44,8 @@ class TimeController : public Component {
     int32_t waitSecondsToUnlockVideo = 10;
     // The unit shop may offer a unit for a rewarded video.
     bool videoIsAvailable = false;
+    // Game seconds of play before it may again (0 while it may); saved, so a restart keeps it.
+    float videoSecondsLeft = 0.0f;
     // How often (real seconds of play) the still-running moment is written down.
     float stillRunningBeatSeconds = 10.0f;
 
@@ -110,8 +112,11 @@ class TimeController : public Component {
     OfflineEarning* CreatePanelOfflineEarning(float totalEarning);
     // The unit shop handed out its video unit: the offer comes back after WaitSecondsToUnlockVideo
     // seconds, and the shop, if still open, rebuilds its list then.
+    // A wait already under way (the rest of one a save kept) goes on from where it is.
     void StartTimeVideoShop(GameObject* shop, std::function<void()> rebuildList);
-    Routine StartTimeForVideoShop(Ref<GameObject> shop, std::function<void()> rebuildList);
+    Routine StartTimeForVideoShop();
+    void LoadVideoWait();
+    void SaveVideoWait();
 
     // What the panel offers and has not paid out yet (0 when nothing is on offer).
     float Offer() const { return offer_; }
@@ -132,6 +137,10 @@ class TimeController : public Component {
     void OnApplicationQuit() override;
 
   private:
+    // The shop waiting for its video offer to come back, to rebuild its list then.
+    Ref<GameObject> videoShop_;
+    std::function<void()> videoRebuild_;
+    bool videoWaitRunning_ = false;
     void Load();
     void SetStillRunning(DateTime at);
     void SetNetworkNow(DateTime at);

@@ -61,6 +61,9 @@ class SaveKeys {
     // waiting for a tutorial step to let the panel open.
     static constexpr const char* LastTimeStillRunning = "LastTimeStillRunning";
     static constexpr const char* OfflineEarningOffer = "OfflineEarningOffer";
+    // The game seconds before the shop's video unit is offered again (float, 0 when offered), so
+    // that a restart does not bring the offer back early.
+    static constexpr const char* ShopVideoSecondsLeft = "ShopVideoSecondsLeft";
     // The store's transactions granted so far, oldest first (JSON text: [[transaction, product]]),
     // saved in the same moment as each grant so a transaction offered again is not granted twice.
     static constexpr const char* StoreGrantedTransactions = "StoreGrantedTransactions";

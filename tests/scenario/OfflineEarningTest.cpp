@@ -515,6 +515,7 @@ TEST_F(OfflineEarnings, TheShopVideoOfferComesBackTenSecondsLaterAndTheOpenShopR
     ASSERT_TRUE(shop);
     int rebuilt = 0;
     TimeController::Instance->videoIsAvailable = false;
+    TimeController::Instance->waitSecondsToUnlockVideo = 10;
     TimeController::Instance->StartTimeVideoShop(shop, [&rebuilt] { ++rebuilt; });
     TimeController::Instance->StartTimeVideoShop(nullptr,
                                                  [&rebuilt] { rebuilt += 100; }); // no shop: no rebuild

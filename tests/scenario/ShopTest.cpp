@@ -273,6 +273,36 @@ TEST_F(ShopTest, TheVideoUnitComesInABoxAndTheOfferComesBackWhenTheCooldownEnds)
     EXPECT_TRUE(TimeController::Instance->videoIsAvailable);
 }
 
+// The offer's wait counts play and is saved: a restart does not bring the video unit back early,
+// and the wait goes on after it from where it was.
+TEST_F(ShopTest, TheVideoOffersWaitOutlivesARestart) {
+    const auto wait = [](GameData& d) {
+        Quiet(d);
+        d.economy.timeController.waitSecondsToUnlockVideo = 120;
+    };
+    auto s = Start(wait);
+    Open(*s, 5);
+    Press(*s, "ShopVideoButton2");
+    s->RunSeconds(5.1);
+    Press(*s, "VideoCloseButton", 0.3);
+    ASSERT_FALSE(TimeController::Instance->videoIsAvailable);
+    s->RunSeconds(40);
+    s->Quit();
+    s.reset();
+
+    s = StartIn(folder, wait);
+    EXPECT_FALSE(TimeController::Instance->videoIsAvailable) << "a restart brings the offer back early";
+    const float left = TimeController::Instance->videoSecondsLeft;
+    EXPECT_GT(left, 70.0f);
+    EXPECT_LE(left, 80.0f);
+    s->RunSeconds(double(left) - 1.5);
+    EXPECT_FALSE(TimeController::Instance->videoIsAvailable);
+    s->RunSeconds(2);
+    EXPECT_TRUE(TimeController::Instance->videoIsAvailable);
+    Open(*s, 5);
+    EXPECT_EQ(Row(*s, 2)["offer"], "video");
+}
+
 TEST_F(ShopTest, TheDeveloperKeyJGivesTheVideoUnitOnlyInADeveloperRun) {
     auto s = Start();
     Open(*s, 5);
