@@ -18,7 +18,7 @@ const std::string Header =
     "profile,seed,day,session,game_hours,reach_level,experience_level,coins,diamonds,"
     "earning_per_second,wave_level,waves_won,waves_lost,boxes,buys,merges,"
     "offline_earnings,time_warps,upgrades_discount,upgrades_looting,kills,coins_from_kills,"
-    "boost_seconds";
+    "boost_seconds,diamonds_earned,longest_loss_streak";
 
 std::vector<std::string> Split(const std::string& text, char by) {
     std::vector<std::string> parts;
