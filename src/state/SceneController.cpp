@@ -69,7 +69,11 @@ GameObject* SceneController::OpenPanel(const Template& panel) {
 }
 
 void SceneController::PressOpener(void (SceneController::*open)()) {
-    if (OpenPanels::Any()) return;
+    // One panel at a time; but the shop lesson's shop opens over a call for help that came in
+    // while the lesson began, whose countdown the lesson's pause holds: else neither could end.
+    const bool lessonShop =
+        open == &SceneController::CreateShop && GameKernel::Guiding().Teaches(Guide::Lesson::Shop);
+    if (OpenPanels::Any() && !lessonShop) return;
     (this->*open)();
 }
 

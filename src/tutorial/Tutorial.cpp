@@ -26,6 +26,7 @@
 #include "state/GamePause.h"
 #include "state/InputGate.h"
 #include "state/OnScreenMessage.h"
+#include "state/OpenPanels.h"
 #include "state/SaveBeat.h"
 #include "state/SaveKeys.h"
 #include "state/SaveReader.h"
@@ -671,7 +672,9 @@ Routine Tutorial::ZombieDie() {
 // ---- the lessons ----
 
 Routine Tutorial::ShopTutorial() {
-    co_await WaitWhile([] { return InputGate::Blocked(); });
+    // Its hand points at the shop button, which opens nothing while another panel is open (the
+    // call for help, say, whose countdown the lesson's pause would hold for ever): it waits.
+    co_await WaitWhile([] { return InputGate::Blocked() || OpenPanels::Any(); });
     while (!TileFinder::Instance->GetRandomTile())
         co_await NextFrame();
     Begin(TutorialStep::ShopTutorial, "shop");

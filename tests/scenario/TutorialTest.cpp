@@ -5,6 +5,7 @@
 #include "board/ReachedLevel.h"
 #include "board/UnitCatalog.h"
 #include "board/UnitSpawner.h"
+#include "defence/RescueCall.h"
 #include "defence/TutorialZombie.h"
 #include "defence/WaveManager.h"
 #include "defence/ZombieSpawner.h"
@@ -15,6 +16,7 @@
 #include "state/GameKernel.h"
 #include "state/GamePause.h"
 #include "state/InputGate.h"
+#include "state/OpenPanels.h"
 #include "support/GameFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -281,6 +283,52 @@ TEST_F(TutorialTest, TheShopLessonWaitsForThePanelAndAFreeTileAndGivesASecondInA
     for (const json& u : j["units"])
         secondInABox = secondInABox || (u["type"] == "Second" && u["boxed"] == true);
     EXPECT_TRUE(secondInABox) << j["units"].dump();
+}
+
+// A call for help open when level 4 comes: the lesson's pause would hold the call's countdown
+// and the shop button opens nothing over it, so the lesson waits for the call to end.
+TEST_F(TutorialTest, TheShopLessonWaitsForACallForHelpToEnd) {
+    auto s = Start();
+    RescueCall::Instance->ShowSOSpanel(false);
+    s->RunSeconds(3.7); // the helicopter's sweep, then the call panel
+    ASSERT_TRUE(OpenPanels::Any());
+    T().StartRoutine(T().ShopTutorial());
+    s->RunSeconds(2);
+    EXPECT_EQ(T().Lesson(), "") << "the lesson began under the call";
+    EXPECT_FALSE(GamePause::Instance->pause);
+    while (OpenPanels::Any() && s->runSeconds() < 120)
+        s->Frame(0.01);
+    ASSERT_FALSE(OpenPanels::Any()) << "the call's countdown ends it";
+    s->RunSeconds(0.1);
+    ASSERT_EQ(T().Lesson(), "shop");
+    s->RunSeconds(1.5);
+    Act(*s, true);
+    s->RunSeconds(0.5);
+    EXPECT_TRUE(PanelOpen(*s, "Shop"));
+}
+
+// A call for help that comes in as the lesson begins is held by the lesson's pause: the shop
+// still opens over it, and the call goes on once the lesson is over.
+TEST_F(TutorialTest, TheShopLessonsShopOpensOverACallForHelpThatCameInMeanwhile) {
+    auto s = Start();
+    GameKernel::Instance->session.reachLevel = 4; // the video row of the lesson is level 2's
+    T().StartRoutine(T().ShopTutorial());
+    s->RunSeconds(0.2);
+    ASSERT_EQ(T().Lesson(), "shop");
+    RescueCall::Instance->ShowSOSpanel(false);
+    s->RunSeconds(3.7);
+    ASSERT_TRUE(OpenPanels::Any());
+    Act(*s, true);
+    s->RunSeconds(0.5);
+    ASSERT_TRUE(PanelOpen(*s, "Shop")) << "the lesson's shop did not open over the call";
+    Act(*s, true);
+    s->RunSeconds(6);
+    Press(*s, "VideoCloseButton", 1);
+    EXPECT_FALSE(T().Teaches(Guide::Lesson::Shop));
+    EXPECT_FALSE(GamePause::Instance->pause);
+    while (OpenPanels::Any() && s->runSeconds() < 120)
+        s->Frame(0.01);
+    EXPECT_FALSE(OpenPanels::Any()) << "the call's countdown goes on after the lesson";
 }
 
 TEST_F(TutorialTest, TheWaveLessonSpeaksAtSixSecondsLeftAndOnceAfterTheFirstWin) {
