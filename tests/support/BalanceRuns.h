@@ -49,7 +49,8 @@ struct BotCounts {
 // One row of a run: where it stands (day and session 0 for an hour of the greedy or naive
 // player), the game's snapshot with its fight stats summed over the whole run, the hours played,
 // the bots' counts and the offline earnings collected so far.
-struct BalanceRow {
+// The json member's move checks its invariant, which clang-tidy reads as a possible throw.
+struct BalanceRow { // NOLINT(bugprone-exception-escape)
     int day = 0, session = 0;
     nlohmann::json snapshot;
     double hours = 0;

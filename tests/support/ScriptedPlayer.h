@@ -27,12 +27,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "shop/Shop.h"
-#include "support/NaivePlayer.h"
 #include "state/Coins.h"
 #include "state/Diamonds.h"
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
 #include "support/BotMoves.h"
+#include "support/NaivePlayer.h"
 #include "tutorial/Tutorial.h"
 
 #include <vector>
@@ -66,6 +66,18 @@ class ScriptedPlayer {
             return;
         }
         videoSince_ = -1;
+        // A lesson that begins while the shop is open points past it: the shop is closed first.
+        if (GameObject* open = s.scene().Find("Shop");
+            open && Tutorial::Instance && Tutorial::Instance->WaitsFor().gesture != Tutorial::Gesture::None) {
+            const Shop* shop = open->GetComponent<Shop>();
+            if (shop && !shop->InTutorial() && s.scene().Find("ShopCloseButton")) {
+                shopRow_ = -1;
+                shopVideo_ = false;
+                Press(s, "ShopCloseButton");
+                nextAt_ = s.runSeconds() + 0.5;
+                return;
+            }
+        }
         // A lesson the game gives along the way is followed as its hand shows; a new level's
         // announcement over it is closed first.
         if (const Tutorial* t = Tutorial::Instance.get();
