@@ -4,36 +4,46 @@
 Run by a designer after changing the rules below, the zombie ladder or the economy:
 
     python3 tools/balance/wave_balance.py                      # the table of data/README.md
-    python3 tools/balance/wave_balance.py --follow greedy-*.csv --write
+    python3 tools/balance/wave_balance.py --follow build/balance/greedy-*.csv --write
                                                                # rewrite data/waves.json
+    --data DIR                                                 # read and write DIR, not data/
 
 The ladder follows the player. `--follow` reads the greedy player's CSVs (mergefront_balance
---profile greedy, one row an hour) and takes, hour by hour, the median reach level and
-experience level over the runs: the curve of a player who merges every pair and never leaves.
-Without `--follow` the curve last measured (Curve below) is used; every run with `--follow`
-prints the curve it measured in that form, to paste there.
+--profile greedy, one row a game hour) and takes, hour by hour, the lowest reach level and the
+lowest experience level over the runs: the slowest of the players who merge every pair and never
+leave, so no run meets waves built for a player ahead of it. Without `--follow` the curve last
+measured (Curve below) is used; every run with `--follow` prints the curve it read in that form.
 
-Wave L arrives when the timers before it and the fights between them have run (a fight takes
-about Fight seconds): at that hour the curve gives the reach level R and the experience level,
-and the experience level the house (2, 3, 4 or 6 windows, as economy.json's House bonuses move
-the player). The wave is built for that house with its best shooters at R, R - 1, R - 1, R - 2,
-R - 2, R - 3 (as many as it has windows): a merging player has one unit at its top level and a
-few of the levels under it. Past the last hour of the curve the reach level goes on at the pace
-of its last ten hours, a level above 35 standing for one more window holding a 35, until all six
-do: the strongest house there is.
+Wave L arrives when the timers before it have run, and Fight seconds a wave for the fights and
+the retries of lost waves: at that hour the curve gives the reach level R (between its hours in
+a straight line) and the experience level, and the experience level the house (2, 3, 4 or 6
+windows, as economy.json's House bonuses move the player). The wave is built for that house with
+its best shooters at R, R - 1, R - 1, R - 2, R - 2, R - 3 (as many as it has windows): a merging
+player has one unit at its top level and a few of the levels under it; between two whole levels
+the house's strength is taken between theirs, so the load does not jump as R crosses a level.
+Past the curve's last hour R goes on at the pace of its last ten hours, a level above 35
+standing for one more window holding a 35, until all six do: the strongest house there is.
 
-Its zombies carry a share of what that house can take off while the wave walks in (the parts
-7.5 s apart, then 10 s for the last): Load for most waves, HardLoad for every HardEvery-th, so
-a player on the curve wins most waves with room to spare and now and then meets one that wants
-the next merge first. About 3 + L zombies (at most 40) spread over 2 + (L - 1) / 4 parts (at
-most 8), the tougher templates in the later parts. Once that asks more than the zombie ladder
-has, the wave is the strongest it can field: 40 of its top rung; all waves after it are that one.
+Its zombies carry a share of what that house takes off (damage x rate of fire) while the wave
+walks in: the parts' release 7.5 s apart, then the last part's walk across the screen. Most waves
+carry Load; every HardEvery-th wave carries HardLoad, a wave
+that wants the next merge first and is lost now and then; from RampFrom game hours both grow by
+Ramp an hour, as a merging player's windows fill with its top levels faster than its reach
+level climbs. About 3 + L zombies (at most 40) in 2 + (L - 1) / 4 parts (at most 8), two
+neighbouring templates mixed to the total, the tougher ones last. Once that asks more than the
+zombie ladder has, the wave is the strongest it can field, 40 of its top rung, and from the first
+usual wave that gets there every wave is that one. The first hour's waves (the timers up to the
+curve's first hour) stay as the game has always opened: built for two shooters at about one level
+more every two waves, at 30 % and 10 s for the last part, as a player still learning to merge
+meets them.
 
 The table plays waves against modelled houses as the game plays them: zombies walk in from
 their places at their speed x 1.4, the shooters fire at the zombie nearest the house once it is
 on screen (a shot every 0.7 / rate of fire seconds of 0.7 x damage, arriving 0.8 s later), and a
 zombie that reaches x -540 loses the wave. It knows nothing of the street's own zombies, which
-stop during a wave.
+stop during a wave, nor of what the player merges meanwhile; the measured greedy player holds
+more than the modelled house (its windows hold more of its top levels), so the loads are set
+on its measured losses and the model is there to compare the waves.
 """
 import argparse
 import csv
@@ -49,16 +59,27 @@ PART_GAP = 7.5
 TopLevel = 35
 MaxZombies, MaxParts = 40, 8
 FIRST_X, SPACING = 620, 95
-# The waves in the list: about 130 take the greedy player to the last unit level in some 40
-# hours; the rest, a wave every 20 minutes, keep a player who plays on meeting waves for
-# another ~90 hours of play (months at a casual player's hour or two a day).
+# The waves in the list: about 115 take the greedy player to the last unit level in some 40
+# hours; the rest, a wave every 20 minutes, keep a player who plays on meeting waves for some
+# 100 hours of play more (months at a casual player's hour or two a day).
 WAVES = 400
-Fight = 70.0  # seconds a fight takes, from the wave's start to the next timer
-OpeningLoad, Load, HardLoad, HardEvery = 0.3, 0.8, 1.3, 3
-Ramp, RampFrom = 0.0, 15.0
-# The greedy player's median curve as (game hours, reach level, experience level), measured
-# with --follow on the four seeds; printed by every --follow run.
-Curve = []
+# Seconds a wave adds to the timers on average: its fight, and the retries a lost one brings.
+Fight = 90.0
+# The shares of the house's strength a wave carries: the first hour's, the usual wave's, and every
+# third wave's, which the greedy player loses now and then and wins on a retry or two; set on its
+# measured losses (5 % to 20 % of its waves, never more than 3 in a row). From the fifteenth hour
+# both grow by 3 % an hour: its windows fill with its top levels faster than its reach level climbs.
+OpeningLoad, Load, HardLoad, HardEvery = 0.3, 0.8, 1.2, 3
+Ramp, RampFrom = 0.03, 15.0
+# The slowest greedy player's curve as (game hours, reach level, experience level), read with
+# --follow from the four seeds' 40-hour runs of the retuned economy; printed by every --follow run.
+Curve = [(1, 10, 12), (2, 11, 13), (3, 12, 14), (4, 14, 15), (5, 15, 16), (6, 16, 17), (7, 17, 17),
+         (8, 18, 18), (9, 18, 18), (10, 19, 19), (11, 20, 19), (12, 20, 19), (13, 21, 20),
+         (14, 22, 20), (15, 22, 20), (16, 23, 20), (17, 23, 21), (18, 24, 21), (19, 24, 21),
+         (20, 25, 21), (21, 25, 22), (22, 26, 22), (23, 26, 22), (24, 27, 22), (25, 27, 22),
+         (26, 28, 23), (27, 28, 23), (28, 29, 23), (29, 29, 23), (30, 30, 23), (31, 30, 23),
+         (32, 31, 24), (33, 31, 24), (34, 32, 24), (35, 32, 24), (36, 32, 24), (37, 33, 25),
+         (38, 34, 25), (39, 35, 25), (40, 35, 25)]
 
 
 def load(data):
@@ -91,9 +112,13 @@ def follow(paths):
             sys.exit("wave_balance: cannot read %s: %s" % (path, e))
         if not rows or "reach_level" not in rows[0] or "game_hours" not in rows[0]:
             sys.exit("wave_balance: %s is no greedy CSV of mergefront_balance (no game_hours, reach_level)" % path)
-        for r in rows:
-            h = round(float(r["game_hours"]), 3)
-            by_hour.setdefault(h, []).append((float(r["reach_level"]), float(r["experience_level"])))
+        for i, r in enumerate(rows, 2):
+            try:
+                h = round(float(r["game_hours"]), 3)
+                by_hour.setdefault(h, []).append((float(r["reach_level"]), float(r["experience_level"])))
+            except (TypeError, ValueError):
+                sys.exit("wave_balance: %s line %d: game_hours, reach_level and experience_level must be numbers"
+                         % (path, i))
     n = len(paths)
     # Only the hours every run reached: a run cut short does not pull the median down.
     hours = sorted(h for h, v in by_hour.items() if len(v) == n)
@@ -146,19 +171,23 @@ def dps(units, level):
 
 
 def plan(player, windows, moves, L):
-    """What wave L is built for: the reach level (fractional), the house's windows and the share
-    of the house's strength its zombies carry."""
+    """What wave L is built for: the reach level (fractional), the house's windows, the share of
+    the house's strength its zombies carry, and whether it is one of the first hour's."""
     hours = arrival(L)
     reach, experience = player.at(hours)
     if sum(timer(k) for k in range(1, L + 1)) <= 3600 * player.first:
         # The first hour is the lesson's: before the curve's first measure its waves stay as the
         # game has always opened, for two shooters about one level more every two waves, so a
         # player still learning to merge meets them as before.
-        return math.floor(min(reach, 1 + 0.45 * (L - 1)) + 1e-9), 2, OpeningLoad
+        return math.floor(min(reach, 1 + 0.45 * (L - 1)) + 1e-9), 2, OpeningLoad, True
     house = sum(1 for m in moves if experience + 1e-9 >= m)
     n = windows[min(house, len(windows) - 1)]
     grown = 1 + Ramp * max(0.0, hours - RampFrom)
-    return reach, n, grown * (HardLoad if L % HardEvery == 0 else Load)
+    return reach, n, grown * (HardLoad if hard(L, n, windows) else Load), False
+
+
+def hard(L, n, windows):
+    return L % HardEvery == 0
 
 
 def shooters(reach, n):
@@ -175,6 +204,11 @@ def house_dps(units, reach, n):
     a = sum(dps(units, lv) for lv in shooters(lo, n))
     b = sum(dps(units, lv) for lv in shooters(lo + 1, n))
     return a ** (1 - f) * b ** f
+
+
+def walk(template):
+    """Seconds a zombie of the template takes from the edge of the screen to the house."""
+    return (TARGET_BOUND - PASS_X) / (template["Speed"] * 140.0)
 
 
 def parts_of(L):
@@ -196,19 +230,27 @@ def health_of(wave, templates):
     return sum(by_name[g["zombie"]]["Health"] * g["count"] for p in wave["parts"] for g in p)
 
 
-def build(L, templates, units, reach, n, share):
+def build(L, templates, units, reach, n, share, opening=False):
     P = parts_of(L)
     N = size_of(L)
-    health = share * house_dps(units, reach, n) * (PART_GAP * (P - 1) + 10.0)
     top = strongest(templates)
+    strength = share * house_dps(units, reach, n)
+
+    def pair(health):
+        # The template at or under the mean, and the one above it for the difference.
+        t = 0
+        while t + 1 < len(templates) and templates[t + 1]["Health"] <= health / N:
+            t += 1
+        return templates[t], templates[min(t + 1, len(templates) - 1)]
+
+    # The house has the parts' release, then the last part's walk from the edge of the screen to
+    # the house, at the pace of the tougher template, which the last part is made of (the first
+    # hour's waves keep the ten seconds they were always built with).
+    lo, hi = pair(strength * (PART_GAP * (P - 1) + 10.0))
+    health = strength * (PART_GAP * (P - 1) + (10.0 if opening else walk(hi)))
     if health >= health_of(top, templates):
         return top
-    mean = health / N
-    # The template at or under the mean, and the one above it for the difference.
-    t = 0
-    while t + 1 < len(templates) and templates[t + 1]["Health"] <= mean:
-        t += 1
-    lo, hi = templates[t], templates[min(t + 1, len(templates) - 1)]
+    lo, hi = pair(health)
     if hi is lo:
         heavy = 0
     else:
@@ -308,19 +350,19 @@ def main():
     waves = [build(L, templates, units, *p) for L, p in enumerate(plans, 1)]
     # From the first wave of the usual load that is the strongest, the ladder has nothing more to
     # give: every later wave is that one.
-    top = next((L for L, w in enumerate(waves, 1) if w == strongest(templates) and L % HardEvery), None)
+    top = next((L for L, w in enumerate(waves, 1) if w == strongest(templates) and not hard(L, plans[L - 1][1], windows)), None)
     if top:
         waves[top:] = [strongest(templates)] * (len(waves) - top)
     if args.write:
         write(os.path.join(args.data, "waves.json"), waves)
     shown = sorted({1, 2, 5, 8, 10, 12, 15, 20, 30, 40, 50, 60, 80, 100, 120, 130, 140} | ({top} if top else set()))
-    print("| wave | timer | arrives | load | built for | parts | zombies | kinds | coins | as built | a level weaker | two weaker |")
+    print("| wave | timer | arrives | load | built for | parts | zombies | kinds | coins | as built | a level up | two up |")
     print("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |")
     by_name = {t["name"]: t for t in templates}
     for L in shown:
         if L > len(waves):
             continue
-        w, (reach, n, share) = waves[L - 1], plans[L - 1]
+        w, (reach, n, share, _) = waves[L - 1], plans[L - 1]
         levels = shooters(reach, n)
         kinds = {}
         for p in w["parts"]:
@@ -328,8 +370,8 @@ def main():
                 kinds[g["zombie"]] = kinds.get(g["zombie"], 0) + g["count"]
         coins = sum(by_name[k]["Price"] * c for k, c in kinds.items())
         results = []
-        for drop in (0, 1, 2):
-            won, t = play(w, templates, units, [max(1, lv - drop) for lv in levels])
+        for up in (0, 1, 2):
+            won, t = play(w, templates, units, [min(TopLevel, lv + up) for lv in levels])
             results.append("won %ds" % t if won else "lost")
         print("| %d | %d s | %.1f h | %d %% | %s | %d | %d | %s | %.3g | %s |" % (
             L, timer(L), arrival(L), round(100 * share), "%.1f: %s" % (reach, ", ".join(map(str, levels))),
