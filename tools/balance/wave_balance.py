@@ -183,10 +183,10 @@ def plan(player, windows, moves, L):
     house = sum(1 for m in moves if experience + 1e-9 >= m)
     n = windows[min(house, len(windows) - 1)]
     grown = 1 + Ramp * max(0.0, hours - RampFrom)
-    return reach, n, grown * (HardLoad if hard(L, n, windows) else Load), False
+    return reach, n, grown * (HardLoad if hard(L) else Load), False
 
 
-def hard(L, n, windows):
+def hard(L):
     return L % HardEvery == 0
 
 
@@ -350,13 +350,14 @@ def main():
     waves = [build(L, templates, units, *p) for L, p in enumerate(plans, 1)]
     # From the first wave of the usual load that is the strongest, the ladder has nothing more to
     # give: every later wave is that one.
-    top = next((L for L, w in enumerate(waves, 1) if w == strongest(templates) and not hard(L, plans[L - 1][1], windows)), None)
+    top = next((L for L, w in enumerate(waves, 1) if w == strongest(templates) and not hard(L)), None)
     if top:
         waves[top:] = [strongest(templates)] * (len(waves) - top)
     if args.write:
         write(os.path.join(args.data, "waves.json"), waves)
     shown = sorted({1, 2, 5, 8, 10, 12, 15, 20, 30, 40, 50, 60, 80, 100, 120, 130, 140} | ({top} if top else set()))
-    print("| wave | timer | arrives | load | built for | parts | zombies | kinds | coins | as built | a level up | two up |")
+    print("| wave | timer | arrives | load | built for | parts | zombies | kinds | coins "
+          "| as built | a level up | two up |")
     print("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |")
     by_name = {t["name"]: t for t in templates}
     for L in shown:
