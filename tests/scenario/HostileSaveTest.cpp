@@ -105,12 +105,14 @@ std::vector<Case> Cases() {
         {"house 5", house(5), firstHouse, h},
         {"house of another type", [h](SaveStore& s) { s.SaveString(h, "4"); }, firstHouse, h},
         {"house 4", house(4), [](Expected& e) { e.house = 4; }, nullptr},
-        // Fifty timed waves: level 51 is every wave won.
+        // Four hundred timed waves: level 401 is every wave won.
         {"wave level 0", level(0), firstWave, w},
         {"wave level far past the last", level(std::numeric_limits<int32_t>::max()),
-         [](Expected& e) { e.waveLevel = 51; }, w},
+         [](Expected& e) { e.waveLevel = 401; }, w},
         {"wave level of another type", [w](SaveStore& s) { s.SaveFloat(w, 3); }, firstWave, w},
-        {"wave level every wave won", level(51), [](Expected& e) { e.waveLevel = 51; }, nullptr},
+        {"wave level every wave won", level(401), [](Expected& e) { e.waveLevel = 401; }, nullptr},
+        // Every wave of the fifty the list once held won: the waves after them come.
+        {"wave level past the old list", level(51), [](Expected& e) { e.waveLevel = 51; }, nullptr},
         {"wave timer of a year", timer("31536000"), noTimer, t},
         {"wave timer below 0", timer("-5"), noTimer, t},
         {"wave timer not a number", timer("soon"), noTimer, t},

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -386,6 +387,51 @@ TEST(GameData, TheZombieFileIsCheckedLikeTheOthers) {
     }
 }
 
+TEST(GameData, TheShippedWavesGoOnLongPastTheLastUnitLevel) {
+    const mf::GameDataResult shipped = mf::LoadGameData(MF_DATA_DIR);
+    ASSERT_TRUE(shipped) << shipped.error;
+    const mf::WaveData& w = shipped.data->waves;
+    // The greedy player reaches the last unit level some 40 hours in: the timers keep waves
+    // coming for at least as long again.
+    double seconds = 0;
+    for (const int32_t t : w.timeToNextWave)
+        seconds += t;
+    EXPECT_GE(seconds / 3600.0, 80.0);
+    for (const int32_t t : w.timeToNextWave)
+        EXPECT_LE(t, 1200) << "a lost wave comes back within 60 % of this";
+    // Past the player's top the list repeats the strongest wave the zombies can field: a full
+    // wave of the toughest template, written out wave by wave.
+    const auto& templates = shipped.data->zombies.templates;
+    const auto toughest = std::max_element(templates.begin(), templates.end(),
+                                           [](const auto& a, const auto& b) { return a.health < b.health; });
+    ASSERT_NE(toughest, templates.end());
+    ASSERT_GE(w.waves.size(), 100u);
+    const mf::WaveTemplateData& last = w.waves.back();
+    int count = 0;
+    for (const mf::WavePartData& p : last.parts)
+        for (const mf::WaveGroupData& g : p.groups) {
+            EXPECT_EQ(g.zombie, toughest->name);
+            count += g.count;
+        }
+    EXPECT_EQ(count, 40);
+    for (size_t i = w.waves.size() - 50; i < w.waves.size(); ++i) {
+        ASSERT_EQ(w.waves[i].parts.size(), last.parts.size()) << i;
+        for (size_t p = 0; p < last.parts.size(); ++p) {
+            ASSERT_EQ(w.waves[i].parts[p].groups.size(), last.parts[p].groups.size()) << i;
+            for (size_t g = 0; g < last.parts[p].groups.size(); ++g)
+                EXPECT_EQ(w.waves[i].parts[p].groups[g].count, last.parts[p].groups[g].count) << i;
+        }
+    }
+    // One wave a line, and small enough to read at every start.
+    const fs::path file = fs::path(MF_DATA_DIR) / "waves.json";
+    EXPECT_LT(fs::file_size(file), 400u * 1024u);
+    std::ifstream in(file);
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    EXPECT_LT(lines, w.waves.size() + 20);
+}
+
 TEST(GameData, TheWaveAndHelicopterFilesAreCheckedLikeTheOthers) {
     {
         // The shipped waves: a timer and a wave for at least thirty levels, the waves never
@@ -439,8 +485,12 @@ TEST(GameData, TheWaveAndHelicopterFilesAreCheckedLikeTheOthers) {
         {"zero coefficient", "waves.json", [](json& w, json&) { w["WaveManager"]["TimeCoefficient"][1] = 0; },
          "WaveManager.TimeCoefficient[1]: expected a number above 0"},
         {"a timer without its wave", "waves.json",
-         [](json& w, json&) { w["WaveManager"]["Waves"].erase(49); },
-         "WaveManager.Waves: expected a wave for each of the 50 timers, found 49"},
+         [](json& w, json&) {
+             w["WaveManager"]["TimeToNextWave"] = json::array({60, 90, 120});
+             json& waves = w["WaveManager"]["Waves"];
+             waves.erase(waves.begin() + 2, waves.end());
+         },
+         "WaveManager.Waves: expected a wave for each of the 3 timers, found 2"},
         {"a wave of no part", "waves.json",
          [](json& w, json&) { w["WaveManager"]["Waves"][2]["parts"] = json::array(); },
          "WaveManager.Waves[2].parts: expected at least one part"},
