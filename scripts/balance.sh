@@ -4,9 +4,11 @@
 # seed drawn as PNGs by tools/balance/plot when python3-matplotlib is there.
 #
 #   BALANCE_SEEDS     seeds played (default 1 2 3 4)
-#   BALANCE_SEED      the seed drawn (default the first)
+#   BALANCE_SEED      the seed drawn (default the first); given alone, the one seed played
 #   BALANCE_HOURS     game hours of the greedy player (default 40; the naive player plays 3)
-#   BALANCE_DAYS      days of the casual player at 8 sessions a day (default 28; at 4 a day, a week more)
+#   BALANCE_DAYS      days of the casual player at BALANCE_SESSIONS a day (default 28; at 4 a day,
+#                     a week more)
+#   BALANCE_SESSIONS  sessions a day of the first casual player (default 8)
 #   BALANCE_JOBS      runs at once (default the cores)
 #   BALANCE_OUT       where the report goes (default build/balance)
 #   MERGEFRONT_DATA   the data folder played (default the shipped data/), as for the game
@@ -14,7 +16,8 @@ set -eu
 cd "$(dirname "$0")/.."
 bin=build/release/mergefront_balance
 out=${BALANCE_OUT:-build/balance}
-seeds=${BALANCE_SEEDS:-1 2 3 4}
+seeds=${BALANCE_SEEDS:-${BALANCE_SEED:-1 2 3 4}}
+sessions=${BALANCE_SESSIONS:-8}
 hours=${BALANCE_HOURS:-40}
 days=${BALANCE_DAYS:-28}
 jobs=${BALANCE_JOBS:-$(nproc)}
@@ -25,7 +28,7 @@ rm -f "$out"/*.csv "$out"/*.png "$out"/*.log
 runs=""
 for s in $seeds; do
   runs="$runs greedy-$s:--profile,greedy,--hours,$hours"
-  runs="$runs casual8-$s:--profile,casual,--days,$days,--sessions-per-day,8"
+  runs="$runs casual$sessions-$s:--profile,casual,--days,$days,--sessions-per-day,$sessions"
   runs="$runs casual4-$s:--profile,casual,--days,$((days + 7)),--sessions-per-day,4"
   runs="$runs naive-$s:--profile,naive,--hours,3"
 done
@@ -39,9 +42,9 @@ echo "balance: $(echo $runs | wc -w) runs in $(( $(date +%s) - start )) s, CSVs 
 
 first=${BALANCE_SEED:-${seeds%% *}}
 if "$python" -c 'import matplotlib' 2>/dev/null; then
-  "$python" tools/balance/plot "$out/greedy-$first.csv" "$out/casual8-$first.csv" "$out/casual4-$first.csv" \
+  "$python" tools/balance/plot "$out/greedy-$first.csv" "$out/casual$sessions-$first.csv" "$out/casual4-$first.csv" \
     "$out/naive-$first.csv" --out-dir "$out"
 else
   echo "balance: no python3-matplotlib here, so no PNGs"
 fi
-"$python" tools/balance/bands --data "${MERGEFRONT_DATA:-data}" "$out"/greedy-*.csv "$out"/casual8-*.csv "$out"/casual4-*.csv | tee "$out/bands.txt"
+"$python" tools/balance/bands --data "${MERGEFRONT_DATA:-data}" "$out"/greedy-*.csv "$out"/casual*-*.csv | tee "$out/bands.txt"

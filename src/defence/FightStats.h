@@ -13,7 +13,7 @@ struct FightStats {
     int64_t wavesLost = 0;
     int64_t lossStreak = 0;        // waves lost in a row up to now (0 after a win)
     int64_t longestLossStreak = 0; // the most waves lost in a row since the run began
-    int64_t sosCalls = 0; // calls for help raised (a pass while one runs raises none)
-    int64_t bombings = 0; // helicopters that came
+    int64_t sosCalls = 0;          // calls for help raised (a pass while one runs raises none)
+    int64_t bombings = 0;          // helicopters that came
 };
 } // namespace mf

@@ -222,7 +222,8 @@ void WaveManager::StopWave() {
     spawner->spawnerIsActive = true;
     killedZombieInWave = 0;
     ++spawner->stats.wavesLost;
-    spawner->stats.longestLossStreak = std::max(spawner->stats.longestLossStreak, ++spawner->stats.lossStreak);
+    spawner->stats.longestLossStreak =
+        std::max(spawner->stats.longestLossStreak, ++spawner->stats.lossStreak);
     GameKernel::Instance->events.waveLost.Invoke(currentWaveLevel);
     const size_t index = size_t(std::max(currentWaveLevel, 1) - 1);
     if (index < secondsToNextWave.size())

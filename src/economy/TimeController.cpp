@@ -113,8 +113,9 @@ void TimeController::OnDisable() {
 void TimeController::LoadVideoWait() {
     // A wait longer than the data's own is clamped to it: the editor may have shortened it.
     SaveReader read("the shop's video offer");
-    videoSecondsLeft = read.Float(SaveKeys::ShopVideoSecondsLeft, 0.0f, 0.0f,
-                                  float(std::max(waitSecondsToUnlockVideo, 0)), SaveReader::OutOfRange::Clamp);
+    videoSecondsLeft =
+        read.Float(SaveKeys::ShopVideoSecondsLeft, 0.0f, 0.0f, float(std::max(waitSecondsToUnlockVideo, 0)),
+                   SaveReader::OutOfRange::Clamp);
     if (videoSecondsLeft <= 0.0f) return;
     videoIsAvailable = false;
     LogInfo("The shop's video offer comes back in {:.0f} s of play", videoSecondsLeft);

@@ -2,6 +2,7 @@
 // again after a while away, over and over: no absence is ever offered twice. The offers are read
 // from the game's log, which says each one only once it has landed in the save.
 #include "support/ChildProcess.h"
+#include "support/GameFixture.h"
 #include "support/TempFolder.h"
 #include "support/TimeServer.h"
 
@@ -21,7 +22,8 @@
 using namespace mf::test;
 
 namespace {
-constexpr double Cap = 7200;
+// The offline earnings' cap of the shipped data, in seconds away.
+const double Cap = double(mf::test::ShippedData().economy.timeController.maxOfflineEarningPerSecond);
 
 struct Offered {
     int run;

@@ -81,17 +81,18 @@ std::vector<Case> Cases() {
     const char* w = SaveKeys::WaveManagerCurrentLevel;
     const char* t = SaveKeys::WaveManagerCurrentTime;
     return {
-        // The looting ladder runs x2 to x6, and no ladder above x1000: nothing else but 0 (none
-        // bought) was ever written.
+        // The looting ladder runs x2 to x4 (an earlier one to x6), and no ladder above x1000:
+        // nothing else but 0 (none bought) was ever written.
         {"looting a million", looting(1000000), noLooting, l},
         // A step an earlier ladder had reads as today's step below it (UpgradeStepsTest).
-        {"looting one above the ladder", looting(7), [](Expected& e) { e.looting = 6; }, nullptr},
+        {"looting one above the ladder", looting(5), [](Expected& e) { e.looting = 4; }, nullptr},
+        {"looting the old ladder's top", looting(6), [](Expected& e) { e.looting = 4; }, nullptr},
         {"looting above any ladder", looting(1001), noLooting, l},
         {"looting below the ladder", looting(1), noLooting, l},
         {"looting below 0", looting(-3), noLooting, l},
         {"looting of another type", [l](SaveStore& s) { s.SaveString(l, "6"); }, noLooting, l},
         {"looting as a float", [l](SaveStore& s) { s.SaveFloat(l, 6); }, noLooting, l},
-        {"looting the ladder's top", looting(6), [](Expected& e) { e.looting = 6; }, nullptr},
+        {"looting the ladder's top", looting(4), [](Expected& e) { e.looting = 4; }, nullptr},
         {"looting none bought", looting(0), noLooting, nullptr},
         // The discount ladder runs 5 % to 30 %, and no ladder above 99 %.
         {"discount of every unit", discount(100), noDiscount, d},

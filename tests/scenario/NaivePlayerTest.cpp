@@ -3,11 +3,14 @@
 // best units in the house), on four seeds: it should never stand 90 s with no buy or merge open
 // to it, or the screen stopped pointing at a good next move.
 //
-// The shipped prices do not hold that yet: from about minute 20 to 35 on (seed by seed) the
-// player waits on coins for the marked level-2 row with nothing else to do, the waits growing
-// to some two and a half minutes by the end of the hour, as the level-1 price on the buy button
-// outruns the board's earning. The economy's retune is to bring it back under 90 s; until then
-// the test holds twice that, so a data change that starves the player further still fails.
+// The shipped data does not hold that yet. From about minute 25 on (seed by seed) the player
+// stands at reach level 6 with two or three units on the board, the rest in the house's
+// windows, where they shoot but earn nothing: the buy button still sells level 1, dearer by 15 %
+// with every one bought (some 75K by then), the marked level-2 row is as far off, and the waits
+// for coins grow to some two and a half minutes (154 to 164 s on seeds 1 to 4). The economy's
+// retune for weeks of play left the first hour's prices as they were; until the opening gets its
+// own, the test holds twice the goal, so a data change that starves the player further still
+// fails.
 #include "support/NaivePlayer.h"
 #include "support/GameFixture.h"
 

@@ -14,6 +14,8 @@
 #include "state/Coins.h"
 #include "state/GamePause.h"
 #include "state/InputGate.h"
+#include "state/NumberFormat.h"
+#include "support/GameFixture.h"
 #include "support/NetworkGame.h"
 #include "tutorial/Tutorial.h"
 
@@ -27,6 +29,15 @@ using nlohmann::json;
 
 namespace {
 const DateTime Left = DateTime::FromCivil(2026, 12, 23, 8, 0, 0);
+
+// The offline earnings' cap of the shipped data, in seconds away: a hundred a second pays this
+// many hundreds at most.
+double Cap() {
+    return double(test::ShippedData().economy.timeController.maxOfflineEarningPerSecond);
+}
+std::string Shown(double amount) {
+    return "+ " + ToKMB(amount);
+}
 
 class OfflineEarnings : public test::NetworkGameFixture {
   protected:
@@ -101,18 +112,18 @@ TEST_F(OfflineEarnings, AFirstStartOpensNoPanel) {
     EXPECT_TRUE(s->store().KeyExists(SaveKeys::LastTimeStillRunning));
 }
 
-TEST_F(OfflineEarnings, TheTimeAwayTimesTheRateIsOfferedUpToTwoHoursAndAMemberGetsAFifthMore) {
+TEST_F(OfflineEarnings, TheTimeAwayTimesTheRateIsOfferedUpToTheCapAndAMemberGetsAFifthMore) {
     struct Case {
         const char* name;
         double away;
         bool member;
         float offered;
-        const char* shown;
+        std::string shown;
     };
     const Case cases[] = {
         {"30 minutes", 1800, false, 180000.0f, "+ 180K"},
-        {"3 hours, capped", 3 * 3600, false, 720000.0f, "+ 720K"},
-        {"3 hours, a member", 3 * 3600, true, 864000.0f, "+ 864K"},
+        {"an hour past the cap, capped", Cap() + 3600, false, float(100 * Cap()), Shown(100 * Cap())},
+        {"an hour past the cap, a member", Cap() + 3600, true, float(120 * Cap()), Shown(120 * Cap())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,8 +323,8 @@ TEST_F(OfflineEarnings, ATimeServerThatLiesYearsAheadPaysTheCapOnceAndNeverAgain
     server.SetNow(Left.AddSeconds(600));
     server.QueueDate(test::TimeServer::Date::Text, "Tue, 23 Dec 2036 08:00:00 GMT");
     auto s = Play();
-    // As a three-hour absence would: the cap.
-    EXPECT_FLOAT_EQ(Offered(*s), 720000.0f);
+    // As an absence past the cap would: the cap.
+    EXPECT_FLOAT_EQ(Offered(*s), float(100 * Cap()));
     Press(*s, "OfflineCollectButton", 0.5);
     // Honest again: what lay beyond the lie is not paid a second time.
     Away(*s, 600);
@@ -328,7 +339,7 @@ TEST_F(OfflineEarnings, AfterALieYearsAheadTheNextHonestAbsencesArePaidAgain) {
     server.SetNow(Left.AddSeconds(600));
     server.QueueDate(test::TimeServer::Date::Text, "Tue, 23 Dec 2036 08:00:00 GMT");
     auto s = Play();
-    EXPECT_FLOAT_EQ(Offered(*s), 720000.0f);
+    EXPECT_FLOAT_EQ(Offered(*s), float(100 * Cap()));
     Press(*s, "OfflineCollectButton", 0.5);
     // The first honest return finds the moments the lie left ten years ahead: it pays nothing and
     // drops them, so the absences from here on are measured from the truth.
@@ -341,9 +352,9 @@ TEST_F(OfflineEarnings, AfterALieYearsAheadTheNextHonestAbsencesArePaidAgain) {
         float offered;
     } cases[] = {
         {"half an hour", 1800, 180000.0f},
-        {"two hours", 7200, 720000.0f},
-        {"thirty days", 30 * 86400.0, 720000.0f},
-        {"a year", 365 * 86400.0, 720000.0f},
+        {"the cap", Cap(), float(100 * Cap())},
+        {"thirty days", 30 * 86400.0, float(100 * Cap())},
+        {"a year", 365 * 86400.0, float(100 * Cap())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,7 +369,7 @@ TEST_F(OfflineEarnings, AfterALieYearsAheadTheNextHonestAbsencesArePaidAgain) {
     s.reset();
     server.Advance(365 * 86400.0);
     auto again = Play();
-    EXPECT_GE(Offered(*again), 720000.0f - 2 * Slack);
+    EXPECT_GE(Offered(*again), float(100 * Cap()) - 2 * Slack);
 }
 
 TEST_F(OfflineEarnings, TheTutorialOpensNoPanelThoughTheAmountIsComputed) {
@@ -539,7 +550,7 @@ TEST_F(OfflineEarnings, TheQuitSchedulesTheCallsBackAndTheNextStartCancelsThem) 
     EXPECT_EQ(list[0].channelId, "OfflineEarning");
     EXPECT_EQ(list[0].title, "Offline Earning");
     EXPECT_EQ(list[0].text, "You reach the maximum of earning, come back and grab your coins!");
-    EXPECT_NEAR(list[0].fireTimeUtc.SecondsSince(quitAt), 7200, 1);
+    EXPECT_NEAR(list[0].fireTimeUtc.SecondsSince(quitAt), Cap(), 1);
     EXPECT_EQ(list[1].id, 3);
     EXPECT_EQ(list[1].channelId, "ComeBackAfterSevenDays");
     EXPECT_EQ(list[1].title, "Your tower is left without defence!");
@@ -656,7 +667,7 @@ TEST_F(OfflineEarningsAndTheMenu, AQuitFromEitherSceneLeavesTheSameMomentAndCall
         std::map<int, DateTime> at;
         for (const ScheduledNotification& n : list)
             at[n.id] = n.fireTimeUtc;
-        EXPECT_NEAR(at[1].SecondsSince(device), 7200, 2);
+        EXPECT_NEAR(at[1].SecondsSince(device), Cap(), 2);
         EXPECT_NEAR(at[3].SecondsSince(device), 604800, 2);
         // The midnight by the network, on the device's clock: an hour earlier on its face.
         EXPECT_NEAR(at[2].SecondsSince(midnight.AddSeconds(-3600)), 0, 2);

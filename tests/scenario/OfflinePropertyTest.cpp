@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
 #include "state/GameKernel.h"
+#include "support/GameFixture.h"
 #include "support/NetworkGame.h"
 
 #include <fmt/format.h>
@@ -27,7 +28,8 @@ using namespace mf;
 namespace {
 constexpr int SequencesPerShard = 25;
 constexpr int Shards = 12;
-constexpr double Cap = 7200;
+// The offline earnings' cap of the shipped data, in seconds away.
+const double Cap = double(test::ShippedData().economy.timeController.maxOfflineEarningPerSecond);
 
 struct Absence {
     DateTime from, to;

@@ -140,7 +140,7 @@ TEST_F(ProgressTest, ADiscountLevelReplacesTheOneBeforeAndTheLaddersGoInOrder) {
     s->RunSeconds(1.5);
 
     // The last looting level unlocks nothing and raises nothing.
-    Coins::Instance->coin = 1e15;
+    Coins::Instance->coin = 1e18;
     while (up->BuyNextLooting()) {
     }
     EXPECT_EQ(ZombieSpawner::Instance->lootingCoefficient, up->lootings.back().lootingPercentage);

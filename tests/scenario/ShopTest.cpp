@@ -321,7 +321,7 @@ TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked
     auto s = Start();
     const std::vector<mf::Discount>& d = Upgrades::Instance->discounts;
     ASSERT_EQ(d.size(), 6u);
-    ASSERT_EQ(Upgrades::Instance->lootings.size(), 5u);
+    ASSERT_EQ(Upgrades::Instance->lootings.size(), 3u);
     // d<level><state> and l<level><state>, state: $ for sale, o owned, x locked.
     const struct {
         const char* what;
@@ -329,12 +329,12 @@ TEST_F(ShopTest, TheUpgradeTabPutsTheLevelsForSaleFirstThenTheOwnedThenTheLocked
         int looting;
         std::string rows;
     } cases[] = {
-        {"nothing bought", 0, 0, "d1$ l1$ d2x d3x d4x d5x d6x l2x l3x l4x l5x"},
+        {"nothing bought", 0, 0, "d1$ l1$ d2x d3x d4x d5x d6x l2x l3x"},
         {"the discount at the last level", float(d.back().discountPercentage), 0,
-         "l1$ d1o d2o d3o d4o d5o d6o l2x l3x l4x l5x"},
+         "l1$ d1o d2o d3o d4o d5o d6o l2x l3x"},
         {"a discount between the second and the third",
          float(d[1].discountPercentage + d[2].discountPercentage) / 2,
-         Upgrades::Instance->lootings[1].lootingPercentage, "l3$ d1o d2o l1o l2o d3x d4x d5x d6x l4x l5x"},
+         Upgrades::Instance->lootings[1].lootingPercentage, "l3$ d1o d2o l1o l2o d3x d4x d5x d6x"},
     };
     for (const auto& c : cases) {
         GameKernel::Instance->session.unitDiscountPercent = c.discount;
@@ -366,7 +366,7 @@ TEST_F(ShopTest, EveryUpgradeRowSaysWhatItsLevelDoes) {
     const json rows = s->Snapshot()["shop"]["rows"];
     const std::vector<GameObject*> shown = s->scene().Find("Content")->children();
     ASSERT_EQ(shown.size(), rows.size());
-    ASSERT_EQ(rows.size(), 11u);
+    ASSERT_EQ(rows.size(), 9u);
     auto text = [](GameObject* row, const std::string& name) {
         return row->FindChild(name)->GetComponent<Text>()->text;
     };
@@ -408,7 +408,7 @@ TEST_F(ShopTest, BuyingADiscountLevelThroughItsRowRebuildsTheTabAndLowersTheCoin
                                           {"level", 2},
                                           {"state", "for_sale"},
                                           {"price", Upgrades::Instance->discounts[1].discountPrice}}));
-    EXPECT_EQ(s->scene().Find("Content")->childCount(), 11u) << "the old rows are gone";
+    EXPECT_EQ(s->scene().Find("Content")->childCount(), 9u) << "the old rows are gone";
     // An owned level's row has nothing to press.
     EXPECT_EQ(s->scene().Find("ShopDiscountButton1"), nullptr);
     Press(*s, "ShopUnitTab");

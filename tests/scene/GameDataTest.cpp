@@ -110,8 +110,8 @@ TEST(GameData, TheShippedDataLoads) {
     EXPECT_EQ(data.tutorial.messages.size(), 14u);
     EXPECT_EQ(data.saveBeat.interval, 30.0f);
     EXPECT_FALSE(data.sceneController.offlineEarningsTripleButton);
-    EXPECT_EQ(data.economy.timeController.maxOfflineEarningPerSecond, 7200u);
-    EXPECT_EQ(data.economy.timeController.waitSecondsToUnlockVideo, 10);
+    EXPECT_EQ(data.economy.timeController.maxOfflineEarningPerSecond, 10800u);
+    EXPECT_EQ(data.economy.timeController.waitSecondsToUnlockVideo, 3600);
     EXPECT_EQ(data.shop.waitTime, 250);
     // Certificates are checked on https://, so the shipped clock is one.
     EXPECT_EQ(data.economy.network.timeServer.rfind("https://", 0), 0u);
@@ -168,7 +168,7 @@ TEST(GameData, BrokenFilesNameTheFileAndTheField) {
         {"house zero", [](json&, json& g) { g["House"]["houseNumber"] = 0; }, "game.json",
          "House.houseNumber: expected a whole number from 1 to 4"},
         {"intervals crossed", [](json&, json& g) { g["UnitSpawner"]["MaximumInterval"] = 1; }, "game.json",
-         "UnitSpawner.MaximumInterval: expected a number of at least 60"},
+         "UnitSpawner.MaximumInterval: expected a number of at least 150"},
         {"a save beat under a second", [](json&, json& g) { g["SaveBeat"]["interval"] = 0.25; }, "game.json",
          "SaveBeat.interval: expected a number of at least 1"},
         {"too few tiles", [](json&, json& g) { g["Board"]["tiles"].erase(12); }, "game.json",

@@ -69,17 +69,17 @@ Fight = 90.0
 # third wave's, which the greedy player loses now and then and wins on a retry or two; set on its
 # measured losses (5 % to 20 % of its waves, never more than 3 in a row). From the fifteenth hour
 # both grow by 3 % an hour: its windows fill with its top levels faster than its reach level climbs.
-OpeningLoad, Load, HardLoad, HardEvery = 0.3, 0.8, 1.2, 3
-Ramp, RampFrom = 0.03, 15.0
+OpeningLoad, Load, HardLoad, HardEvery = 0.3, 0.72, 1.1, 3
+Ramp, RampFrom = 0.02, 15.0
 # The slowest greedy player's curve as (game hours, reach level, experience level), read with
 # --follow from the four seeds' 40-hour runs of the retuned economy; printed by every --follow run.
-Curve = [(1, 10, 12), (2, 11, 13), (3, 12, 14), (4, 14, 15), (5, 15, 16), (6, 16, 17), (7, 17, 17),
-         (8, 18, 18), (9, 18, 18), (10, 19, 19), (11, 20, 19), (12, 20, 19), (13, 21, 20),
-         (14, 22, 20), (15, 22, 20), (16, 23, 20), (17, 23, 21), (18, 24, 21), (19, 24, 21),
-         (20, 25, 21), (21, 25, 22), (22, 26, 22), (23, 26, 22), (24, 27, 22), (25, 27, 22),
-         (26, 28, 23), (27, 28, 23), (28, 29, 23), (29, 29, 23), (30, 30, 23), (31, 30, 23),
-         (32, 31, 24), (33, 31, 24), (34, 32, 24), (35, 32, 24), (36, 32, 24), (37, 33, 25),
-         (38, 34, 25), (39, 35, 25), (40, 35, 25)]
+Curve = [(1, 12, 13), (2, 14, 16), (3, 16, 17), (4, 17, 18), (5, 18, 18), (6, 19, 19), (7, 19, 19),
+         (8, 20, 20), (9, 21, 20), (10, 21, 21), (11, 22, 21), (12, 23, 21), (13, 23, 21),
+         (14, 24, 22), (15, 24, 22), (16, 25, 22), (17, 25, 22), (18, 26, 23), (19, 27, 23),
+         (20, 27, 23), (21, 28, 23), (22, 28, 23), (23, 29, 24), (24, 29, 24), (25, 30, 24),
+         (26, 30, 24), (27, 31, 24), (28, 31, 25), (29, 32, 25), (30, 32, 25), (31, 33, 25),
+         (32, 34, 26), (33, 34, 26), (34, 35, 26), (35, 35, 26), (36, 35, 26), (37, 35, 26),
+         (38, 35, 26), (39, 35, 27), (40, 35, 27)]
 
 
 def load(data):
