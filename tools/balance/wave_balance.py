@@ -68,7 +68,7 @@ Fight = 90.0
 # The shares of the house's strength a wave carries: the first hour's, the usual wave's, and every
 # third wave's, which the greedy player loses now and then and wins on a retry or two; set on its
 # measured losses (5 % to 20 % of its waves, never more than 3 in a row). From the fifteenth hour
-# both grow by 3 % an hour: its windows fill with its top levels faster than its reach level climbs.
+# both grow by 2 % an hour: its windows fill with its top levels faster than its reach level climbs.
 OpeningLoad, Load, HardLoad, HardEvery = 0.3, 0.72, 1.1, 3
 Ramp, RampFrom = 0.02, 15.0
 # The slowest greedy player's curve as (game hours, reach level, experience level), read with
