@@ -46,9 +46,13 @@ TEST_F(NaivePlayerTest, TheFirstHourNeverLeavesTheNaivePlayerLongWithNothingToBu
             s->Frame(0.01);
         }
         const nlohmann::json j = s->Snapshot();
-        EXPECT_GT(player.buys() + player.merges(), 50) << "seed " << seed;
-        // The marker is what gets it past the buy button's level-1 prices.
-        EXPECT_GT(player.shopBuys(), 0) << "seed " << seed;
+        // Fifty moves an hour at the least (some 130 in the shipped game's first hour).
+        EXPECT_GT(player.buys() + player.merges(), 50 * PlaySeconds / 3600) << "seed " << seed;
+        // The marker is what gets it past the buy button's level-1 prices, from about the
+        // twentieth minute on: the quarter hour under the sanitizers comes before it.
+        if (PlaySeconds >= 3600) {
+            EXPECT_GT(player.shopBuys(), 0) << "seed " << seed;
+        }
         EXPECT_LE(player.longestIdle(), HeldIdleSeconds)
             << "seed " << seed << ": idle until " << player.longestIdleEnd()
             << " s: " << player.longestIdleWhy() << "; reach level " << j["reach_level"] << ", buys "
