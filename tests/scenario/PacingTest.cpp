@@ -61,9 +61,6 @@ TEST_F(PacingTest, FourDaysOfACasualPlayerKeepThePaceOfWeeks) {
         const int moves =
             r.counts.buys + r.counts.merges - (before ? before->counts.buys + before->counts.merges : 0);
         EXPECT_GT(moves, 0) << at << ": a session with nothing to buy or merge";
-        EXPECT_FALSE(j["upgrades"]["discount"].get<int>() >= discounts &&
-                     j["upgrades"]["looting"].get<int>() >= lootings)
-            << at << ": every upgrade bought before day 10";
         if (before) {
             const double away = (86400.0 / SessionsPerDay - test::CasualSessionSeconds) / 60;
             const double offline = (r.offline - before->offline) / away;
@@ -78,6 +75,9 @@ TEST_F(PacingTest, FourDaysOfACasualPlayerKeepThePaceOfWeeks) {
         before = &r;
     }
     const json& last = rows.back().snapshot;
+    EXPECT_FALSE(last["upgrades"]["discount"].get<int>() >= discounts &&
+                 last["upgrades"]["looting"].get<int>() >= lootings)
+        << "every upgrade bought before day 10";
     EXPECT_LT(last["reach_level"].get<int>(), 27) << "past the fastest pace to day 14";
     for (int level = 29; level <= TopLevel; ++level)
         if (reachedAt[level]) {
