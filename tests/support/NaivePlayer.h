@@ -105,24 +105,9 @@ class NaivePlayer {
     // Every stretch with nothing open, as {start, seconds}, in order.
     const std::vector<std::pair<double, double>>& idleStretches() const { return stretches_; }
 
-    // The cheapest shop row the marker points at, or -1.
-    static int32_t MarkedRow() {
-        if (!ShopBadge::Instance || !ShopBadge::Instance->Shown()) return -1;
-        const Unit* item = UnitSpawner::Instance->RecommendedUnit();
-        if (!item) return -1;
-        const auto& units = UnitCatalog::Instance->units;
-        const SessionState& session = GameKernel::Instance->session;
-        const std::vector<int32_t> rows = ShopBadge::BetterRows(
-            units, session.reachLevel, int32_t(item - units.data()), float(session.unitDiscountPercent));
-        return rows.empty() ? -1 : rows.front();
-    }
-
-    // Whether the row of catalog entry `entry` can be bought now: a free tile and its coins.
-    static bool CanBuy(int32_t entry) {
-        const auto& units = UnitCatalog::Instance->units;
-        return entry >= 0 && size_t(entry) < units.size() && TileFinder::Instance->HasFreeTile() &&
-               Coins::Instance->CanAfford(double(UnitPrice::CostOf(units[size_t(entry)].stats->price)));
-    }
+    // What the screen offers, shared with the greedy player (support/BotMoves.h).
+    static int32_t MarkedRow() { return bot::MarkedRow(); }
+    static bool CanBuy(int32_t entry) { return bot::CanBuy(entry); }
 
   private:
     static constexpr auto Press = bot::Press;
@@ -135,10 +120,7 @@ class NaivePlayer {
             if (OnBoard(ref.get())) board.push_back(ref.get());
         return board;
     }
-    static int32_t ButtonEntry() {
-        const Unit* item = UnitSpawner::Instance->RecommendedUnit();
-        return item ? int32_t(item - UnitCatalog::Instance->units.data()) : -1;
-    }
+    static int32_t ButtonEntry() { return bot::ButtonEntry(); }
     static std::pair<BoardUnit*, BoardUnit*> Pair(const std::vector<BoardUnit*>& board) {
         for (size_t i = 0; i < board.size(); ++i)
             for (size_t j = i + 1; j < board.size(); ++j)

@@ -32,7 +32,6 @@
 #include "state/GameKernel.h"
 #include "state/InputGate.h"
 #include "support/BotMoves.h"
-#include "support/NaivePlayer.h"
 #include "tutorial/Tutorial.h"
 
 #include <vector>
@@ -181,7 +180,7 @@ class ScriptedPlayer {
             // What the shop was opened for on its unit tab first: the marked row, the video unit.
             if (shopRow_ >= 0) {
                 const int32_t row = std::exchange(shopRow_, -1);
-                if (NaivePlayer::CanBuy(row)) {
+                if (bot::CanBuy(row)) {
                     Press(s, ("ShopCoinButton" + std::to_string(row + 1)).c_str());
                     ++buys_;
                     return;
@@ -334,7 +333,7 @@ class ScriptedPlayer {
         }
         // The shop's marked row before the buy button: it is the better buy.
         if (spends_) {
-            if (const int32_t row = NaivePlayer::MarkedRow(); NaivePlayer::CanBuy(row)) {
+            if (const int32_t row = bot::MarkedRow(); bot::CanBuy(row)) {
                 shopRow_ = row;
                 upgradeTab_ = false;
                 l.kind = ScriptLine::Kind::Button;
@@ -343,9 +342,7 @@ class ScriptedPlayer {
             }
         }
         // Buy when it can.
-        const Unit* offer = UnitSpawner::Instance->RecommendedUnit();
-        if (offer && TileFinder::Instance->HasFreeTile() &&
-            Coins::Instance->CanAfford(double(UnitPrice::CostOf(offer->stats->price)))) {
+        if (bot::CanBuy(bot::ButtonEntry())) {
             l.kind = ScriptLine::Kind::Button;
             l.word = "CreateButton";
             ++buys_;
